@@ -1,0 +1,86 @@
+#pragma once
+// Firebird for tests.
+//
+// Each test process gets a Firebird root of its own in a temporary folder,
+// laid out on first use (which must come before anything else in the process
+// calls the client): SuperClassic, a free port for a server on 127.0.0.1, and
+// a security database of its own that knows the user LEDRIX. Tests that need
+// a server start the private one (/usr/sbin/firebird in the foreground with
+// that root); it is stopped, and the folder removed, when the process's tests
+// end. The machine's own Firebird service is never used or changed.
+
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace dbtest {
+
+inline constexpr const char* User = "LEDRIX";
+inline constexpr const char* Password = "tolvaz";
+
+struct ToolRun {
+    proc::ExitStatus status;
+    std::string output;  // standard output and error together
+};
+
+class TestFirebird final {
+public:
+    // Sets the process up on the first call.
+    static TestFirebird& Get();
+
+    const std::filesystem::path& Root() const { return root_; }
+    int Port() const { return port_; }
+
+    // A new, empty folder for one test's files.
+    std::filesystem::path NewWorkFolder(const std::string& name);
+
+    // Starts the private server once and waits until it accepts connections.
+    void StartServer();
+    void StopServer() noexcept;
+    bool ServerRunning();
+
+    // Maps LEDRIX to the RDB$ADMIN role for every database and service of
+    // this root's server (a global mapping in its security database). The
+    // server's list of attached databases answers only administrators.
+    void GrantServerAdmin();
+
+    // Runs isql-fb (embedded unless the database name says a host) as LEDRIX
+    // with lc_ctype SJIS_0208, feeding it the script.
+    ToolRun Isql(const std::string& database, const std::string& script);
+    // Runs a Firebird tool with the process's root.
+    ToolRun Tool(std::vector<std::string> args);
+
+    // Stops the server and removes the folder.
+    void TearDown() noexcept;
+
+private:
+    TestFirebird();
+
+    std::filesystem::path folder_;
+    std::filesystem::path root_;
+    int port_ = 0;
+    std::unique_ptr<proc::ChildProcess> server_;
+    unsigned workCount_ = 0;
+};
+
+// A folder of its own for every test.
+class FirebirdTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    // A database file name in the test's folder.
+    std::string DbPath(const std::string& name) const { return (folder_ / name).string(); }
+    std::filesystem::path folder_;
+};
+
+// The same, with the private server running.
+class FirebirdServerTest : public FirebirdTest {
+protected:
+    void SetUp() override;
+};
+
+}  // namespace dbtest
