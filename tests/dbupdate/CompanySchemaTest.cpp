@@ -1,0 +1,843 @@
+#include "dbupdate/SchemaBuilder.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/FirebirdServerFixture.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using dbtest::FirebirdTest;
+using dbtest::TestFirebird;
+
+dbupdate::SchemaBuildOptions Options()
+{
+    dbupdate::SchemaBuildOptions options;
+    options.user = dbtest::User;
+    options.password = dbtest::Password;
+    return options;
+}
+
+// One attachment with one transaction; committed when it goes.
+class Session final {
+public:
+    explicit Session(const std::string& path) : transaction_(database_)
+    {
+        database_.Attach(path, dbtest::User, dbtest::Password);
+        transaction_.Start();
+    }
+    ~Session()
+    {
+        try {
+            if (transaction_.InTransaction())
+                transaction_.Commit();
+            database_.Detach();
+        } catch (...) {
+        }
+    }
+
+    // The rows of a query, each row its columns as text ("<null>" for null).
+    std::vector<std::vector<std::string>> Rows(const std::string& sql)
+    {
+        db::Query query(database_, transaction_);
+        query.SetParamCheck(false);
+        query.SetSQL(sql);
+        query.Open();
+        std::vector<std::vector<std::string>> rows;
+        while (!query.Eof()) {
+            std::vector<std::string> row;
+            for (std::size_t i = 0; i < query.FieldCount(); ++i) {
+                const db::Field field = query.FieldByIndex(i);
+                row.push_back(field.IsNull() ? "<null>" : field.AsString());
+            }
+            rows.push_back(std::move(row));
+            query.Next();
+        }
+        query.Close();
+        return rows;
+    }
+
+    std::optional<std::string> Value(const std::string& sql)
+    {
+        const auto rows = Rows(sql);
+        if (rows.empty())
+            return std::nullopt;
+        return rows.front().at(0);
+    }
+
+    int Count(const std::string& sql) { return std::stoi(Value(sql).value_or("0")); }
+
+    void Exec(const std::string& sql)
+    {
+        db::Query query(database_, transaction_);
+        query.SetParamCheck(false);
+        query.SetSQL(sql);
+        query.ExecSQL();
+    }
+
+private:
+    db::Database database_;
+    db::Transaction transaction_;
+};
+
+std::string Quote(const std::string& text)
+{
+    std::string quoted = "'";
+    for (char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted + "'";
+}
+
+std::vector<std::string> SplitCommas(const std::string& text)
+{
+    std::vector<std::string> parts;
+    std::stringstream stream(text);
+    std::string part;
+    while (std::getline(stream, part, ','))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+// The company base, built once per test process.
+const std::string& CompanyBase()
+{
+    static const std::string path = [] {
+        const fs::path folder = TestFirebird::Get().NewWorkFolder("CompanyBase");
+        const std::string file = (folder / "qhacc.fdb").string();
+        dbupdate::BuildBaseDatabase(file, dbupdate::BaseSchema::CompanyDatabase, fs::path(LEDRIX_SQL_DIR), Options());
+        return file;
+    }();
+    return path;
+}
+
+class SchemaCompanyTest : public FirebirdTest {
+protected:
+    std::string CopyOfBase(const std::string& name)
+    {
+        const std::string copy = DbPath(name);
+        fs::copy_file(CompanyBase(), copy);
+        return copy;
+    }
+    void RunScript(const std::string& database, const std::string& name, const std::string& text)
+    {
+        const fs::path script = folder_ / name;
+        std::ofstream(script) << text;
+        dbupdate::RunSchemaScript(database, script, Options());
+    }
+};
+
+enum class Kind { Table, View, Procedure, Trigger, Function, Domain, Generator, Constraint, UniqueKey };
+
+struct Expected {
+    Kind kind;
+    const char* name;
+    // Table/View: its columns; Procedure: "in:...;out:..."; Trigger: its
+    // table; Function: argument count; Constraint: its table; UniqueKey:
+    // the key's columns.
+    const char* detail;
+};
+
+void PrintTo(const Expected& e, std::ostream* os) { *os << e.name << " (" << e.detail << ")"; }
+
+// What the program and the first updates use of the delivered base.
+const Expected kPresent[] = {
+    {Kind::Domain, "AC_CODE", ""},
+    {Kind::Domain, "CURRENCY", ""},
+    {Kind::Domain, "LONGINT", ""},
+    {Kind::Domain, "AC_NAME", ""},  // the total-name table of 1.0.5 declares its names with it
+    {Kind::Generator, "KSSETSWKINIT_GEN", ""},
+    {Kind::Generator, "KSSETSWK_GEN", ""},
+    {Kind::Generator, "TEKDICTI_GEN", ""},
+    {Kind::Generator, "SIWAKE_REC_GEN", ""},
+    {Kind::Function, "F_ROUND", "1"},
+    {Kind::Function, "F_RIGHT", "2"},
+    {Kind::Table, "ACCVERSION", "REC,MAJOR,MINOR1,MINOR2,MEMO"},
+    {Kind::Table, "ACCDEF1",
+     "REC,GROUPID,ENTTEXT,SERIAL,TANTOU,GYOUSHU,DATATYPE,CODETYPE,SCODE1,SCODE2,SKANA,SHOUGOU,POST,ADD1,ADD2,TEL,"
+     "AO_ADD1,AO_ADD2,AO_KANA,AO_SIMEI,AO_GYOUSHU,AO_YAGO,AO_KANYU,AO_TEL,AO_SHOKUGYO1,AO_SHOKUGYO2,MAIL,ZZKISHU,"
+     "ZKISHU,NENDO,KISHU,KIMATU,KAISI,SIME,KAISINO,GENGOU_FLG,GENGOU_HOSEI,GENGOU_NAME,YAKUMEI1,YAKUMEI2,YAKUMEI3,"
+     "OLD_TAX_RATE1,OLD_TAX_RATE5,NEW_TAX_RATE1,NEW_TAX_RATE5,CHG_DAYS1,CHG_DAYS5,KANSA_FIXDATE,KANSA_DATE,CALCU,"
+     "TAXU_HASUU,TAXH_HASUU,TAXDEFUH,TAXKANNI,TAXJIGYOU,GENKAPRINT,KANSA_LOCK,TEGATADICSW,CASHFLOWSW,SDAI_HASUU1,"
+     "SDAI_HASUU2,CONVERT,SHOUHYOU,SITEN,BUMON,DATALOCK,GENKA_USE,GENKA_HWORD1,GENKA_HWORD5,PASWORD,FUMEI_KCODE,"
+     "HOJO_INS_MODE"},
+    {Kind::UniqueKey, "ACCDEF1", "REC"},
+    {Kind::Table, "ACCDEF2", "KCODE,KNAME"},
+    {Kind::Table, "ACCDEF5", "SCODE,BCODE,MNUM,NUM1"},
+    {Kind::Table, "ACCREG", "AGROUP,ACODE,ATYPE,ATEXT,AMEMO"},
+    {Kind::UniqueKey, "ACCREG", "AGROUP,ACODE"},
+    {Kind::Table, "ACCREG_BLOB_BINARY", "FGROUP,FKEY,FTYPE,FVALUE"},
+    {Kind::Table, "MSD_HOUKOKU", "MDGROUP,MDCODE,MDTYPE,MDTEXT1"},
+    {Kind::Table, "OPINF", "JOBNAME"},
+    {Kind::Table, "GENKADIV", "CODE,GDNAM"},
+    {Kind::Table, "SISETUMST", "SCODE,SNAME,BUMEX,MB_JIGYOU,XSTR,SIWAKECOUNT"},
+    {Kind::UniqueKey, "SISETUMST", "SCODE"},
+    {Kind::Table, "BUMONMST", "BCODE,BNAME"},
+    {Kind::UniqueKey, "BUMONMST", "BCODE"},
+    {Kind::Table, "SISETUBUM", "SCODE,BCODE"},
+    {Kind::UniqueKey, "SISETUBUM", "SCODE,BCODE"},
+    {Kind::Table, "SISETUGROUPLIST", "GCODE,SCODE"},
+    {Kind::Table, "GROUPLIST", "GCODE,BCODE"},
+    {Kind::Table, "KAMOKUMST",
+     "REC,KCODE,USERCODE,KNAME,GROUPM1,GROUPM2,BPFLG,DAC,BLDAC,USE,DELFLG,TAX_LCODE,TAX_RCODE,FUN_LCODE,FUN_RCODE,"
+     "HOJOSW,KEIHKUBU,EXT1_A4,EXT1_A3,EXT1_KS"},
+    {Kind::UniqueKey, "KAMOKUMST", "KCODE"},
+    {Kind::Table, "HOJOMST", "REC,KCODE,HCODE,HNAME,TAX_LCODE,TAX_RCODE,BPFLG"},
+    {Kind::UniqueKey, "HOJOMST", "KCODE,HCODE"},
+    {Kind::Table, "KAMOKU_SZ", "SCODE,KCODE,HCODE,BCODE,KAISIZAN,HAIBUN01,HAIBUN16,KAKOZAN"},
+    {Kind::Table, "KAMOKU_MS", "SCODE,KCODE,HCODE,BCODE,MNUM,KAR_NUK,KAR_TAX,KAS_NUK,KAS_TAX,BYOSAN,BYOSOKU"},
+    {Kind::Table, "KAMOKU_PZ", "SCODE,KCODE,HCODE,BCODE,MNUM,NUKIZAN,ZEIGAKU,KOMIZAN,HAIBUN"},
+    {Kind::Table, "KAMOKU_TAX", "SCODE,BCODE,KKUBUN,MNUM,KAR,KAS"},
+    {Kind::Table, "YOSOKUINF", "SCODE,BCODE"},
+    {Kind::Table, "SIWAKE",
+     "REC,SWKREC,SWKNO,DELFLG,TAISHAKU,HIZUKE,MNUM,KESSAN,SDAYNUM,MDAYNUM,DNUM,SNUM,SCODE,SITREC,KGROUP,KCODE,HCODE,"
+     "BCODE,KNAME,HNAME,BNAME,TAXCODE,TAXUH,TAXDC,NUK,ZEI,RIT,SIKIN,R_KGROUP,R_KCODE,R_HCODE,R_BCODE,R_KNAME,"
+     "R_HNAME,R_BNAME,R_TAXCODE,R_TAXUH,R_TAXDC,R_NUK,R_ZEI,R_RIT,R_SIKIN,KINGAKU,ZEIGAKU,ZEIRITUNO,AUTCALCU,"
+     "TAXCALCU,OLDRATE,TEKCODE,TEKTEXT,TORCODE,TORTEXT,FUSEN1,FUSEN2,FUSEN3,FUSEN4,FUSEN5,CTIME,COMMENT,AO_COMMENT,"
+     "LINKKEY,LINKKUB,LINKREC,LOCALFLG,RESERVE1,RESERVE2,OPCODE,RTIME"},
+    {Kind::Table, "SWK_SEARCH", "REC"},
+    {Kind::UniqueKey, "SWK_SEARCH", "REC"},
+    {Kind::Table, "KANSA", "REC,TITLE,NOTE,JIMUSHO,TANTOU"},
+    {Kind::Table, "TORDICTI", "CREC,SCODE,SORTCODE,TEXT,MOVEMENT"},
+    {Kind::Table, "SWKDICTI", "REC,SCODE,SORTCODE,TEXT,E_HIZUKE,E_SIWAKE,E_KINGAKU,E_TEKIYOU,E_TORIHIKI,E_CARET"},
+    {Kind::Table, "TEKDICTI", "CREC,SCODE,SORTCODE,TEXT,MOVEMENT"},
+    {Kind::Table, "TEKDIC",
+     "TEKCODE,CREC,KANA,FNUM,TEXT,SCODE,ROW,COL,KAR_KCODE,KAR_HCODE,KAR_BCODE,KAR_TAXCODE,KAS_KCODE,KAS_HCODE,"
+     "KAS_BCODE,KAS_TAXCODE,WAITFLG,TAXOLD,TAXNUM,MOVEMENT,HAIBUN,RTIME"},
+    {Kind::Table, "TORDIC",
+     "TEKCODE,CREC,KANA,MCODE,TEXT,TEKTEXT,SCODE,ROW,COL,KAR_KCODE,KAR_HCODE,KAR_BCODE,KAR_TAXCODE,KAS_KCODE,"
+     "KAS_HCODE,KAS_BCODE,KAS_TAXCODE,WAITFLG,TAXOLD,TAXNUM,MOVEMENT,RTIME"},
+    {Kind::Table, "ORGDIC_1", "REC,CREC,SORTCODE,TEXT"},
+    {Kind::Table, "ORGDIC_2",
+     "REC,CREC,KANA,TEXT,ROW,COL,KAR_KCODE,KAR_HCODE,KAR_TAXCODE,KAS_KCODE,KAS_HCODE,KAS_TAXCODE"},
+    {Kind::Table, "KS_TRANSSWK", "SCODE"},
+    {Kind::View, "SIWAKE_VIEW",
+     "REC,SWKREC,SWKNO,DELFLG,TAISHAKU,HIZUKE,MNUM,KESSAN,DNUM,SNUM,MDAYNUM,SDAYNUM,SCODE,KGROUP,KCODE,USERCODE,"
+     "HCODE,BCODE,KNAME,HNAME,BNAME,TAXCODE,TAXUH,TAXDC,NUK,ZEI,RIT,SIKIN,R_KGROUP,R_KCODE,R_USERCODE,R_HCODE,"
+     "R_BCODE,R_KNAME,R_HNAME,R_BNAME,R_TAXCODE,R_TAXUH,R_TAXDC,R_NUK,R_ZEI,R_RIT,R_SIKIN,KINGAKU,ZEIGAKU,ZEIRITUNO,"
+     "AUTCALCU,TAXCALCU,OLDRATE,TEKCODE,TEKTEXT,TORCODE,TORTEXT,FUSEN1,FUSEN2,FUSEN3,FUSEN4,FUSEN5,CTIME,COMMENT,"
+     "AO_COMMENT,LINKKEY,LINKKUB,LINKREC,LOCALFLG,RESERVE1,RESERVE2,RTIME,OPCODE"},
+    // 0.2.2 drops the view and the table before building them anew.
+    {Kind::View, "KAMOKU_VIEW",
+     "SCODE,SNAME,GROUPM1,GROUPM2,KCODE,USERCODE,KNAME,DAC,BCODE,BNAME,BPFLG,HCODE,HNAME,KAISIZAN"},
+    {Kind::Table, "CHARTINF", "OPCODE"},
+    {Kind::Procedure, "SP_KAMOKU_TAX_INSERT", "in:PSCODE,PBCODE;out:"},
+    {Kind::Procedure, "SP_HOJO_EXIST", "in:PKCODE,PHCODE;out:HCODE"},
+    {Kind::Procedure, "SP_GETZANDAKA", "in:PZEIKBN,PDAC,PTAISHAKU,PNUK,PZEI,PZANDAKA;out:ZANDAKA"},
+    {Kind::Procedure, "SP_MB_SELECT_SYUGYOU", "in:PSCODE,PBCODE;out:"},
+    {Kind::Procedure, "SYSKMKCODEINF", "in:TXT;out:CODE"},
+    {Kind::Procedure, "SP_SISANHYO", "in:PTAX,PSCODE,PSITENGROUP;out:"},
+    {Kind::Procedure, "SP_SIWAKE_INS", "in:HIZUKE,MNUM,KESSAN,SDAYNUM,MDAYNUM,DNUM,SNUM,SCODE,L_KGROUP,L_KCODE,L_HCODE,"
+                                       "L_BCODE,L_KNAME,L_HNAME,L_BNAME,L_TAXCODE,L_TAXUH,L_TAXDC,L_NUK,L_ZEI,L_RIT,"
+                                       "L_SIKIN,R_KGROUP,R_KCODE,R_HCODE,R_BCODE,R_KNAME,R_HNAME,R_BNAME,R_TAXCODE,"
+                                       "R_TAXUH,R_TAXDC,R_NUK,R_ZEI,R_RIT,R_SIKIN,KINGAKU,ZEIGAKU,ZEIRITUNO,AUTCALCU,"
+                                       "TAXCALCU,OLDRATE,TEKCODE,TEKTEXT,TORCODE,TORTEXT,FUSEN1,FUSEN2,FUSEN3,FUSEN4,"
+                                       "FUSEN5,CTIME,COMMENT,AO_COMMENT,LINKKEY,LINKKUB,LINKREC,LOCALFLG,RESERVE1,"
+                                       "RESERVE2,OPCODE;out:NEWREC,NEWSWKREC,NEWSDAYNUM,NEWSITREC"},
+    {Kind::Procedure, "SP_UPDATE_KANENDOZAN_SUB", "in:PSCODE,PKCODE,PHCODE,PBCODE,PMNUM,PTAXUH,PVALUE;out:"},
+    {Kind::Procedure, "SP_MB_UPDATE_HASSEIYOSAN",
+     "in:PSCODE,PKCODE,PBCODE,PKIND,PYOSAN1,PYOSAN2,PYOSAN3,PYOSAN4,PYOSAN5,PYOSAN6,PYOSAN7,PYOSAN8,PYOSAN9,"
+     "PYOSAN10,PYOSAN11,PYOSAN12;out:"},
+    {Kind::Procedure, "SP_SEIGO_TEKDIC", "in:;out:"},
+    {Kind::Procedure, "SP_SEIGO_TORDIC", "in:;out:"},
+    // What 0.1.1 drops, in its order, and 0.1.3 after it.
+    {Kind::Procedure, "SP_KS_BUMONHB_ADD", "in:PSCODE;out:"},
+    {Kind::Procedure, "SP_KS_SISAN_MUJUN", "in:PSCODE;out:"},
+    {Kind::Procedure, "SP_KS_DAICHO_UPDATE", "in:PREC,PHIZUKE,PDTYPE,PTEKIYO,PSYUTOKIN,PKISHU,PSYOKYAKU,PBOKAGAKU;out:"},
+    {Kind::Procedure, "SP_KS_BUMONHB_REC_ADD", "in:PREC,PSCODE,PBCODE,PHAIBUN;out:"},
+    {Kind::Trigger, "SIWAKE_AFTER_INSERT", "SIWAKE"},
+    {Kind::Trigger, "SIWAKE_AFTER_UPDATE", "SIWAKE"},
+    {Kind::Constraint, "KSDAICHO_REC", "KS_DAICHO"},
+    {Kind::Constraint, "KSBUMONHB_REC", "KS_BUMONHB"},
+    {Kind::Constraint, "KSBUMONHB_SBCODE", "KS_BUMONHB"},
+    {Kind::Trigger, "SISETUMST_AFTER_INSERT", "SISETUMST"},
+    {Kind::Trigger, "KAMOKUMST_AFTER_INSERT", "KAMOKUMST"},
+    {Kind::Procedure, "SP_KS_INSSETSWK_CALL_SISETU", "in:PSCODE;out:"},
+    {Kind::Procedure, "SP_KS_INSSETSWK_CALL_KAMOKU", "in:PKCODE,PGROUPM1;out:"},
+    {Kind::Procedure, "SP_KS_INSSETSWK", "in:PSCODE,PGROUPM1,PKCODE;out:"},
+    {Kind::Constraint, "KSSETSWKINIT_BAIEKIKCODE", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWKINIT_BAISONKCODE", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWKINIT_JYOSONKCODE", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWKINIT_KCODE", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWKINIT_RUIKEIKCODE", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWKINIT_SYOKYAKUKCODE", "KS_SETSWK_INIT"},
+    {Kind::Trigger, "KSSETSWKINIT_BEFORE_INSERT", "KS_SETSWK_INIT"},
+    {Kind::Constraint, "KSSETSWK_BAIEKIKHCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_BAISONKHCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_JYOSONKHCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_KCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_RUIKEIKHCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_SCODE", "KS_SETSWK"},
+    {Kind::Constraint, "KSSETSWK_SYOKYAKUKHCODE", "KS_SETSWK"},
+    {Kind::Trigger, "KSSETSWK_BEFORE_INSERT", "KS_SETSWK"},
+    {Kind::Constraint, "KSSISAN_KHCODE", "KS_SISAN"},
+    {Kind::Constraint, "KSSISAN_SCODE", "KS_SISAN"},
+    {Kind::Constraint, "KSSISAN_SIHAKHCODE", "KS_SISAN"},
+    {Kind::Constraint, "KSSISAN_SYUNYUKHCODE", "KS_SISAN"},
+    {Kind::Constraint, "KANSA_ITEM_SIWAKE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_MOTO", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_MOTBCODE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_MOTHCODE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_MOTKCODE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_TOZBCODE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_TOZHCODE", "KANSA_ITEM"},
+    {Kind::Constraint, "KANSA_ITEM_TOZKCODE", "KANSA_ITEM"},
+};
+
+// Created or added by the updates (0.1.1 to 0.1.3 and the column checks
+// they carry, and later ones) without dropping first: a base that had them
+// would stop them.
+const Expected kAbsent[] = {
+    {Kind::Procedure, "SP_KS_SISAN_SYUFUKU_HAIBUNRITU", ""},
+    {Kind::Procedure, "ONE_TIME_PROC", ""},
+    {Kind::Procedure, "SP_TOUZACHOSEIHYO_LISTUP", ""},
+    {Kind::Procedure, "SP_TOUZACHOSEIHYO_LISTDOWN", ""},
+    {Kind::Procedure, "SP_TOUZACHOSEIHYO_ZENZAN", ""},
+    {Kind::Table, "ACCDEF1", "SDAI_HASUU3,KESSAN_KIKAN,CASHFLOW_KIKAN1,CASHFLOW_KIKAN2,WEB_HOLDER"},
+    {Kind::Table, "KAMOKUMST", "GROUPM0"},
+    {Kind::Table, "KAMOKU_MS", "RYOSAN"},
+    {Kind::Table, "ACCTOTALNAME", ""},
+    {Kind::Table, "TUSIN_ID", ""},
+};
+
+int CountObject(Session& session, const Expected& e)
+{
+    const std::string name = Quote(e.name);
+    switch (e.kind) {
+    case Kind::Table:
+        return session.Count("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NULL AND RDB$RELATION_NAME = " +
+                             name);
+    case Kind::View:
+        return session.Count(
+            "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$VIEW_BLR IS NOT NULL AND RDB$RELATION_NAME = " + name);
+    case Kind::Procedure:
+        return session.Count("SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = " + name);
+    case Kind::Trigger:
+        return session.Count("SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = " + name +
+                             " AND RDB$RELATION_NAME = " + Quote(e.detail));
+    case Kind::Function:
+        return session.Count("SELECT COUNT(*) FROM RDB$FUNCTIONS WHERE RDB$FUNCTION_NAME = " + name);
+    case Kind::Domain:
+        return session.Count("SELECT COUNT(*) FROM RDB$FIELDS WHERE RDB$FIELD_NAME = " + name);
+    case Kind::Generator:
+        return session.Count("SELECT COUNT(*) FROM RDB$GENERATORS WHERE RDB$GENERATOR_NAME = " + name);
+    case Kind::Constraint:
+        return session.Count("SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_NAME = " + name +
+                             " AND RDB$RELATION_NAME = " + Quote(e.detail));
+    case Kind::UniqueKey:
+        break;
+    }
+    return -1;
+}
+
+int CountColumn(Session& session, const std::string& relation, const std::string& column)
+{
+    return session.Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = " + Quote(relation) +
+                         " AND RDB$FIELD_NAME = " + Quote(column));
+}
+
+std::string Parameters(Session& session, const std::string& procedure, int type)
+{
+    std::string names;
+    for (const auto& row : session.Rows("SELECT TRIM(RDB$PARAMETER_NAME) FROM RDB$PROCEDURE_PARAMETERS"
+                                        " WHERE RDB$PROCEDURE_NAME = " + Quote(procedure) +
+                                        " AND RDB$PARAMETER_TYPE = " + std::to_string(type) +
+                                        " ORDER BY RDB$PARAMETER_NUMBER"))
+        names += (names.empty() ? "" : ",") + row[0];
+    return names;
+}
+
+void ExpectPresent(Session& session, const Expected& e)
+{
+    if (e.kind == Kind::UniqueKey) {
+        bool found = false;
+        for (const auto& key : session.Rows("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$RELATION_CONSTRAINTS"
+                                            " WHERE RDB$RELATION_NAME = " + Quote(e.name) +
+                                            " AND RDB$CONSTRAINT_TYPE IN ('PRIMARY KEY', 'UNIQUE')")) {
+            std::string columns;
+            for (const auto& segment : session.Rows("SELECT TRIM(RDB$FIELD_NAME) FROM RDB$INDEX_SEGMENTS"
+                                                    " WHERE RDB$INDEX_NAME = " + Quote(key[0]) +
+                                                    " ORDER BY RDB$FIELD_POSITION"))
+                columns += (columns.empty() ? "" : ",") + segment[0];
+            found = found || columns == e.detail;
+        }
+        EXPECT_TRUE(found) << "no key (" << e.detail << ") on " << e.name;
+        return;
+    }
+    ASSERT_EQ(CountObject(session, e), 1) << e.name;
+    if (e.kind == Kind::Table || e.kind == Kind::View) {
+        for (const std::string& column : SplitCommas(e.detail))
+            EXPECT_EQ(CountColumn(session, e.name, column), 1) << e.name << "." << column;
+        if (e.kind == Kind::View) {  // a view has exactly the listed columns
+            EXPECT_EQ(session.Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME = " +
+                                    Quote(e.name)),
+                      static_cast<int>(SplitCommas(e.detail).size()));
+        }
+    } else if (e.kind == Kind::Procedure) {
+        const std::string detail = e.detail;
+        const auto semicolon = detail.find(';');
+        EXPECT_EQ(Parameters(session, e.name, 0), detail.substr(3, semicolon - 3)) << e.name << " inputs";
+        const std::string out = detail.substr(semicolon + 5);
+        if (!out.empty()) {
+            EXPECT_EQ(Parameters(session, e.name, 1), out) << e.name << " outputs";
+        }
+    } else if (e.kind == Kind::Function) {
+        EXPECT_EQ(session.Count("SELECT COUNT(*) FROM RDB$FUNCTION_ARGUMENTS WHERE RDB$FUNCTION_NAME = " +
+                                Quote(e.name) + " AND RDB$ARGUMENT_NAME IS NOT NULL"),
+                  std::stoi(e.detail));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+TEST_F(SchemaCompanyTest, BuildsAtDataVersion010)
+{
+    Session session(CompanyBase());
+    const auto rows = session.Rows(
+        "SELECT MON$PAGE_SIZE, TRIM(RDB$CHARACTER_SET_NAME) FROM MON$DATABASE CROSS JOIN RDB$DATABASE");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"16384", "SJIS_0208"}));
+    EXPECT_EQ(session.Rows("SELECT REC, MAJOR, MINOR1, MINOR2 FROM ACCVERSION"),
+              (std::vector<std::vector<std::string>>{{"1", "0", "1", "0"}}));
+    EXPECT_EQ(session.Rows("SELECT REC, DATATYPE, CODETYPE FROM ACCDEF1"),
+              (std::vector<std::vector<std::string>>{{"1", "1", "1"}}));
+}
+
+TEST_F(SchemaCompanyTest, EverythingTheProgramAndTheFirstUpdatesUseIsThere)
+{
+    Session session(CompanyBase());
+    for (const Expected& e : kPresent) {
+        SCOPED_TRACE(::testing::PrintToString(e));
+        ExpectPresent(session, e);
+    }
+}
+
+TEST_F(SchemaCompanyTest, NothingTheFirstUpdatesCreateIsThereYet)
+{
+    Session session(CompanyBase());
+    for (const Expected& e : kAbsent) {
+        SCOPED_TRACE(::testing::PrintToString(e));
+        if (e.kind == Kind::Table && *e.detail != '\0') {
+            for (const std::string& column : SplitCommas(e.detail))
+                EXPECT_EQ(CountColumn(session, e.name, column), 0) << e.name << "." << column;
+        } else {
+            EXPECT_EQ(CountObject(session, e), 0) << e.name;
+        }
+    }
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM GENKADIV WHERE CODE = 6"), 0);  // 0.1.1 inserts it
+}
+
+// The accounts the fixed-asset settings of the updates name through
+// foreign keys, for corporations and individuals alike.
+const char* const kSeedAccounts[] = {"1401", "1402", "1403", "1404", "1405", "1406", "1407", "1408", "1409", "1410",
+                                     "1411", "1412", "1416", "1501", "1502", "1503", "1504", "1505", "1506", "1601",
+                                     "1602", "1603", "1604", "1605", "1606", "1607", "1608", "1620", "1701", "1702",
+                                     "1703", "5606", "6204", "6202", "8101", "8201", "8202", "2205"};
+
+TEST_F(SchemaCompanyTest, ChartHoldsEveryAccountTheSeedsReferTo)
+{
+    // The fixed-asset settings that 0.1.1, 0.2.2 and 2.0.4 insert for both
+    // data types refer to these accounts through foreign keys.
+    Session session(CompanyBase());
+    for (const char* code : kSeedAccounts)
+        EXPECT_EQ(session.Count(std::string("SELECT COUNT(*) FROM KAMOKUMST WHERE KCODE = ") + Quote(code)), 1)
+            << code;
+    // The asset groups the settings procedure classifies by.
+    struct Group {
+        const char* from;
+        const char* to;
+        int low;
+        int high;
+    };
+    const Group groups[] = {{"1401", "1416", 1400, 1599}, {"1501", "1506", 1600, 1699},
+                            {"1601", "1620", 1700, 1799}, {"1701", "1703", 1800, 1800}};
+    for (const Group& g : groups)
+        EXPECT_EQ(session.Count(std::string("SELECT COUNT(*) FROM KAMOKUMST WHERE KCODE BETWEEN ") + Quote(g.from) +
+                                " AND " + Quote(g.to) + " AND CAST(GROUPM1 AS INTEGER) NOT BETWEEN " +
+                                std::to_string(g.low) + " AND " + std::to_string(g.high)),
+                  0)
+            << g.from;
+    // Every account has its own sub-account row, and the company facility
+    // its 16 period rows per account.
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKUMST K WHERE NOT EXISTS"
+                            " (SELECT 1 FROM HOJOMST H WHERE H.KCODE = K.KCODE AND H.HCODE = ' ')"),
+              0);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_MS WHERE SCODE = ' ' AND HCODE = ' ' AND BCODE = ' '"),
+              16 * session.Count("SELECT COUNT(*) FROM KAMOKUMST"));
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_TAX WHERE SCODE = ' ' AND BCODE = ' '"), 32);
+}
+
+TEST_F(SchemaCompanyTest, SystemAccountsAreFoundByName)
+{
+    const char* const names[] = {"現金", "仮払消費税", "仮受消費税", "諸口", "繰越利益剰余金",
+                                 "受取手形", "割引手形", "裏書手形"};
+    Session session(CompanyBase());
+    for (const char* name : names) {
+        const auto rows = session.Rows(std::string("SELECT A.KCODE, K.USERCODE FROM ACCDEF2 A"
+                                                   " INNER JOIN KAMOKUMST K ON (A.KCODE=K.KCODE)"
+                                                   " WHERE A.KNAME=") + Quote(name));
+        ASSERT_EQ(rows.size(), 1u) << name;
+        EXPECT_EQ(session.Value("SELECT KNAME FROM KAMOKUMST WHERE KCODE = " + Quote(rows[0][0])), name);
+        EXPECT_EQ(session.Value("SELECT CODE FROM SYSKMKCODEINF(" + Quote(name) + ")"), rows[0][0]);
+    }
+    EXPECT_EQ(session.Rows("SELECT CODE FROM SYSKMKCODEINF('存在しない')"),
+              (std::vector<std::vector<std::string>>{{""}}));
+}
+
+TEST_F(SchemaCompanyTest, IndividualAndMedicalChartsKeepTheSeedAccountsAndNameTheirSystemAccounts)
+{
+    struct Case {
+        const char* script;
+        const char* dataType;
+        std::vector<const char*> names;  // system accounts the program looks up for this kind
+    };
+    const Case cases[] = {
+        {"qhacc-chart-individual.sql", "2",
+         {"現金", "仮払消費税", "仮受消費税", "諸口", "繰越利益剰余金", "事業主貸", "事業主借", "元入金"}},
+        {"qhacc-chart-medical.sql", "3",
+         {"現金", "仮払消費税", "仮受消費税", "諸口", "前期繰越利益", "給料", "賞与", "賞与引当金繰入額",
+          "退職給付費用"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const std::string path = CopyOfBase(std::string(c.script) + ".fdb");
+        dbupdate::RunSchemaScript(path, fs::path(LEDRIX_SQL_DIR) / "base" / c.script, Options());
+        Session session(path);
+        EXPECT_EQ(session.Value("SELECT DATATYPE FROM ACCDEF1 WHERE REC = 1"), c.dataType);
+        for (const char* code : kSeedAccounts)
+            EXPECT_EQ(session.Count(std::string("SELECT COUNT(*) FROM KAMOKUMST WHERE KCODE = ") + Quote(code)), 1)
+                << code;
+        for (const char* name : c.names) {
+            const auto rows = session.Rows(std::string("SELECT A.KCODE FROM ACCDEF2 A INNER JOIN KAMOKUMST K"
+                                                       " ON (A.KCODE = K.KCODE AND A.KNAME = K.KNAME)"
+                                                       " WHERE A.KNAME = ") + Quote(name));
+            EXPECT_EQ(rows.size(), 1u) << name;
+        }
+        // Every account in use still has its period rows in the company facility.
+        EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_MS WHERE SCODE = ' ' AND HCODE = ' ' AND BCODE = ' '"),
+                  16 * session.Count("SELECT COUNT(*) FROM KAMOKUMST"));
+    }
+}
+
+TEST_F(SchemaCompanyTest, FirstUpdatesCanDropWhatTheyReplace)
+{
+    // The drops of 0.1.1 and 0.1.3 in their order: any dependency the base
+    // adds on these objects, or one missing, stops the script.
+    const std::string path = CopyOfBase("drops.fdb");
+    EXPECT_NO_THROW(RunScript(path, "drops.sql",
+                              "DROP PROCEDURE SP_KS_BUMONHB_ADD;\n"
+                              "DROP PROCEDURE SP_KS_SISAN_MUJUN;\n"
+                              "DROP PROCEDURE SP_KS_DAICHO_UPDATE;\n"
+                              "DROP PROCEDURE SP_KS_BUMONHB_REC_ADD;\n"
+                              "DROP TRIGGER SIWAKE_AFTER_INSERT;\n"
+                              "DROP TRIGGER SIWAKE_AFTER_UPDATE;\n"
+                              "ALTER TABLE KS_DAICHO DROP CONSTRAINT KSDAICHO_REC;\n"
+                              "DROP TABLE KS_DAICHO;\n"
+                              "ALTER TABLE KS_BUMONHB DROP CONSTRAINT KSBUMONHB_REC;\n"
+                              "ALTER TABLE KS_BUMONHB DROP CONSTRAINT KSBUMONHB_SBCODE;\n"
+                              "DROP TABLE KS_BUMONHB;\n"
+                              "DROP TRIGGER SISETUMST_AFTER_INSERT;\n"
+                              "DROP TRIGGER KAMOKUMST_AFTER_INSERT;\n"
+                              "DROP PROCEDURE SP_KS_INSSETSWK_CALL_SISETU;\n"
+                              "DROP PROCEDURE SP_KS_INSSETSWK_CALL_KAMOKU;\n"
+                              "DROP PROCEDURE SP_KS_INSSETSWK;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_BAIEKIKCODE;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_BAISONKCODE;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_JYOSONKCODE;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_KCODE;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_RUIKEIKCODE;\n"
+                              "ALTER TABLE KS_SETSWK_INIT DROP CONSTRAINT KSSETSWKINIT_SYOKYAKUKCODE;\n"
+                              "DROP TRIGGER KSSETSWKINIT_BEFORE_INSERT;\n"
+                              "DROP TABLE KS_SETSWK_INIT;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_BAIEKIKHCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_BAISONKHCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_JYOSONKHCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_KCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_RUIKEIKHCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_SCODE;\n"
+                              "ALTER TABLE KS_SETSWK DROP CONSTRAINT KSSETSWK_SYOKYAKUKHCODE;\n"
+                              "DROP TRIGGER KSSETSWK_BEFORE_INSERT;\n"
+                              "DROP TABLE KS_SETSWK;\n"
+                              "ALTER TABLE KS_SISAN DROP CONSTRAINT KSSISAN_KHCODE;\n"
+                              "ALTER TABLE KS_SISAN DROP CONSTRAINT KSSISAN_SCODE;\n"
+                              "ALTER TABLE KS_SISAN DROP CONSTRAINT KSSISAN_SIHAKHCODE;\n"
+                              "ALTER TABLE KS_SISAN DROP CONSTRAINT KSSISAN_SYUNYUKHCODE;\n"
+                              "DROP TABLE KS_SISAN;\n"
+                              "COMMIT;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_SIWAKE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_MOTO;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_MOTBCODE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_MOTHCODE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_MOTKCODE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_TOZBCODE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_TOZHCODE;\n"
+                              "ALTER TABLE KANSA_ITEM DROP CONSTRAINT KANSA_ITEM_TOZKCODE;\n"
+                              "DROP TABLE KANSA_ITEM;\n"
+                              "COMMIT;\n"));
+}
+
+// ---------------------------------------------------------------------------
+// The base objects at work
+
+// A call of SP_SIWAKE_INS with every parameter in its order: the given
+// values (SQL literals) by name, 0 or '' for the rest.
+std::string InsertEntry(const std::vector<std::pair<std::string, std::string>>& values)
+{
+    static const char* const params[] = {
+        "HIZUKE", "MNUM", "KESSAN", "SDAYNUM", "MDAYNUM", "DNUM", "SNUM", "SCODE", "L_KGROUP", "L_KCODE",
+        "L_HCODE", "L_BCODE", "L_KNAME", "L_HNAME", "L_BNAME", "L_TAXCODE", "L_TAXUH", "L_TAXDC", "L_NUK",
+        "L_ZEI", "L_RIT", "L_SIKIN", "R_KGROUP", "R_KCODE", "R_HCODE", "R_BCODE", "R_KNAME", "R_HNAME",
+        "R_BNAME", "R_TAXCODE", "R_TAXUH", "R_TAXDC", "R_NUK", "R_ZEI", "R_RIT", "R_SIKIN", "KINGAKU",
+        "ZEIGAKU", "ZEIRITUNO", "AUTCALCU", "TAXCALCU", "OLDRATE", "TEKCODE", "TEKTEXT", "TORCODE", "TORTEXT",
+        "FUSEN1", "FUSEN2", "FUSEN3", "FUSEN4", "FUSEN5", "CTIME", "COMMENT", "AO_COMMENT", "LINKKEY",
+        "LINKKUB", "LINKREC", "LOCALFLG", "RESERVE1", "RESERVE2", "OPCODE"};
+    static const std::string texts = ",SCODE,L_KGROUP,L_KNAME,L_HNAME,L_BNAME,R_KGROUP,R_KNAME,R_HNAME,R_BNAME,"
+                                     "TEKTEXT,TORTEXT,COMMENT,AO_COMMENT,LINKKEY,";
+    std::string call = "SELECT NEWREC, NEWSWKREC, NEWSDAYNUM, NEWSITREC FROM SP_SIWAKE_INS(";
+    for (const char* param : params) {
+        std::string value;
+        for (const auto& [name, given] : values)
+            if (name == param)
+                value = given;
+        if (value.empty()) {
+            const std::string name = param;
+            if (name == "HIZUKE")
+                value = "DATE '2025-04-10'";
+            else if (name == "CTIME")
+                value = "NULL";
+            else if (name.ends_with("HCODE") || name.ends_with("BCODE") || name == "SCODE")
+                value = "' '";
+            else
+                value = texts.find("," + name + ",") != std::string::npos ? "''" : "0";
+        }
+        call += (call.back() == '(' ? "" : ", ") + value;
+    }
+    return call + ")";
+}
+
+using Table = std::vector<std::vector<std::string>>;
+
+TEST_F(SchemaCompanyTest, JournalEntriesPostIntoTheTotalsAndVoidingTakesThemOut)
+{
+    const std::string path = CopyOfBase("journal.fdb");
+    {
+        // Cash sale of 1,000 plus tax 100: the credit side carries the tax.
+        Session session(path);
+        EXPECT_EQ(session.Rows(InsertEntry({{"MNUM", "1"}, {"L_KCODE", "'1101'"}, {"L_NUK", "1100"},
+                                            {"R_KCODE", "'4101'"}, {"R_TAXUH", "1"}, {"R_NUK", "1000"},
+                                            {"R_ZEI", "100"}, {"KINGAKU", "1100"}})),
+                  (Table{{"1", "1", "1", "1"}}));
+        // A second entry of the same day takes the next day number.
+        EXPECT_EQ(session.Rows(InsertEntry({{"MNUM", "2"}, {"L_KCODE", "'6108'"}, {"L_TAXUH", "2"},
+                                            {"L_NUK", "500"}, {"L_ZEI", "50"}, {"R_KCODE", "'1101'"},
+                                            {"R_NUK", "550"}})),
+                  (Table{{"3", "2", "2", "2"}}));
+    }
+    const auto totals = [](Session& session) {
+        return session.Rows(
+            "SELECT KCODE, MNUM, KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX FROM KAMOKU_MS"
+            " WHERE KAR_NUK <> 0 OR KAR_TAX <> 0 OR KAS_NUK <> 0 OR KAS_TAX <> 0 ORDER BY KCODE, MNUM");
+    };
+    const Table posted = {{"1101", "1", "1100", "0", "0", "0"},
+                          {"1101", "2", "0", "0", "550", "0"},
+                          {"4101", "1", "0", "0", "1000", "100"},
+                          {"6108", "2", "500", "50", "0", "0"}};
+    {
+        Session session(path);
+        EXPECT_EQ(totals(session), posted);
+        EXPECT_EQ(session.Value("SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE = ' '"), "2");
+        EXPECT_EQ(session.Rows("SELECT KKUBUN, MNUM, KAR, KAS FROM KAMOKU_TAX WHERE KAR <> 0 OR KAS <> 0"
+                               " ORDER BY KKUBUN"),
+                  (Table{{"1", "1", "0", "100"}, {"2", "2", "50", "0"}}));
+        // The rows keep internal codes; the view adds the user codes of both sides.
+        EXPECT_EQ(session.Rows("SELECT REC, TAISHAKU, KCODE, USERCODE, R_USERCODE, SWKNO FROM SIWAKE_VIEW"
+                               " WHERE SWKREC = 1 ORDER BY REC"),
+                  (Table{{"1", "1", "1101", "1101", "4101", "1"}, {"2", "2", "4101", "4101", "1101", "1"}}));
+        session.Exec("UPDATE SIWAKE SET DELFLG = 1 WHERE SWKREC = 1");
+    }
+    {
+        Session session(path);
+        EXPECT_EQ(totals(session), (Table{posted[1], posted[3]}));
+        EXPECT_EQ(session.Value("SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE = ' '"), "1");
+        session.Exec("UPDATE SIWAKE SET DELFLG = 0 WHERE SWKREC = 1");   // restored
+        session.Exec("UPDATE SIWAKE SET DELFLG = 2 WHERE SWKREC = 2");   // replaced: out for good
+    }
+    Session session(path);
+    session.Exec("UPDATE SIWAKE SET DELFLG = 0 WHERE SWKREC = 2");       // 2 to 0 does not post again
+    EXPECT_EQ(totals(session), (Table{posted[0], posted[2]}));
+    EXPECT_EQ(session.Value("SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE = ' '"), "1");
+}
+
+TEST_F(SchemaCompanyTest, TrialBalanceListsAccountsThenSubAccountsInEitherTaxMode)
+{
+    const std::string path = CopyOfBase("sisanhyo.fdb");
+    {
+        Session session(path);
+        session.Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1103', '001', 'Ａ銀行')");
+        session.Exec("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN) VALUES (' ', '1103', '001', ' ', 300)");
+        session.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 200 WHERE KCODE = '1103' AND HCODE = ' '");
+    }
+    {
+        Session session(path);
+        session.Rows(InsertEntry({{"MNUM", "3"}, {"L_KCODE", "'1103'"}, {"L_HCODE", "'001'"}, {"L_NUK", "1100"},
+                                  {"R_KCODE", "'4101'"}, {"R_TAXUH", "1"}, {"R_NUK", "1000"}, {"R_ZEI", "100"}}));
+    }
+    Session session(path);
+    const std::string columns = "SELECT USERCODE, HOJCNT, HCODE, HNAME, KAISIZAN, KAR03, KAS03 FROM SP_SISANHYO(";
+    const Table deposits = {{"1103", "1", "", "", "500", "1100", "0"},
+                            {"1103", "0", " ", "普通預金", "200", "0", "0"},
+                            {"1103", "0", "001", "Ａ銀行", "300", "1100", "0"}};
+    struct Case {
+        const char* tax;
+        const char* code;
+        Table expected;
+    };
+    const Case cases[] = {
+        {"0", "1103", deposits},
+        {"1", "1103", deposits},
+        {"0", "4101", {{"4101", "0", "", "", "0", "0", "1100"}}},
+        {"1", "4101", {{"4101", "0", "", "", "0", "0", "1000"}}},
+        {"0", "2109", {{"2109", "0", "", "", "0", "0", "0"}}},
+        {"1", "2109", {{"2109", "0", "", "", "0", "0", "100"}}},  // tax received
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session.Rows(columns + c.tax + ", '', '') WHERE USERCODE = " + Quote(c.code)), c.expected)
+            << "tax " << c.tax << " account " << c.code;
+    // One row per account in use, in group and code order, plus the sub-account rows.
+    const auto all = session.Rows("SELECT GROUPM1, USERCODE, HCODE FROM SP_SISANHYO(0, '', '')");
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(session.Count("SELECT COUNT(*) FROM KAMOKUMST") + 2));
+    EXPECT_TRUE(std::is_sorted(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return std::tie(a[0], a[1]) < std::tie(b[0], b[1]);
+    }));
+    // A facility that does not exist has nothing.
+    EXPECT_EQ(session.Value("SELECT SUM(KAR03) FROM SP_SISANHYO(0, 'XX', '')"), "0");
+}
+
+TEST_F(SchemaCompanyTest, NewFacilityGetsItsRows)
+{
+    const std::string path = CopyOfBase("facility.fdb");
+    {
+        Session session(path);
+        session.Exec("INSERT INTO ORGDIC_1 (REC, CREC, SORTCODE, TEXT) VALUES (1, 7, 1, '売上')");
+        session.Exec("INSERT INTO ORGDIC_2 (REC, CREC, KANA, TEXT, KAR_KCODE, KAR_HCODE, KAS_KCODE, KAS_HCODE)"
+                     " VALUES (1, 7, 'ｳ', '現金売上', '1101', '999', '4101', ' ')");
+        session.Exec("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('01', '営業')");
+        session.Exec("INSERT INTO SISETUMST (SCODE, SNAME, BUMEX) VALUES ('01', '本店', 1)");
+    }
+    Session session(path);
+    const int accounts = session.Count("SELECT COUNT(*) FROM KAMOKUMST");
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_SZ WHERE SCODE = '01'"), accounts);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_MS WHERE SCODE = '01'"), 16 * accounts);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_PZ WHERE SCODE = '01'"), 48 * accounts);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_TAX WHERE SCODE = '01'"), 32);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM TORDICTI WHERE SCODE = '01'"), 50);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM SWKDICTI WHERE SCODE = '01'"), 50);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM ACCDEF5 WHERE SCODE = '01'"), 48);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KS_TRANSSWK WHERE SCODE = '01'"), 1);
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM YOSOKUINF WHERE SCODE = '01'"), 1);
+    // The asset accounts (groups 1400 to 1800) get their journal settings.
+    EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KS_SETSWK WHERE SCODE = '01'"),
+              session.Count("SELECT COUNT(*) FROM KAMOKUMST WHERE CAST(GROUPM1 AS INTEGER) BETWEEN 1400 AND 1800"));
+    // Departments other than ' ' when the facility keeps them.
+    EXPECT_EQ(session.Rows("SELECT BCODE FROM SISETUBUM WHERE SCODE = '01' ORDER BY BCODE"),
+              (Table{{"00"}, {"01"}}));
+    // The template copy: a sub-account the account lacks becomes ' '.
+    EXPECT_EQ(session.Rows("SELECT D.TEXT, D.KAR_KCODE, D.KAR_HCODE, D.KAS_HCODE FROM TEKDIC D"
+                           " INNER JOIN TEKDICTI H ON (H.CREC = D.CREC) WHERE H.SCODE = '01'"),
+              (Table{{"現金売上", "1101", " ", " "}}));
+}
+
+TEST_F(SchemaCompanyTest, SmallHelpersAnswerAsTheirCallersExpect)
+{
+    Session session(CompanyBase());
+    struct Case {
+        const char* query;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SELECT F_ROUND(2.5) FROM RDB$DATABASE", "3"},
+        {"SELECT F_ROUND(2.4999) FROM RDB$DATABASE", "2"},
+        {"SELECT F_ROUND(-2.5) FROM RDB$DATABASE", "-3"},
+        {"SELECT F_ROUND(NULL) FROM RDB$DATABASE", "<null>"},
+        {"SELECT f_Right('10007', 4) FROM RDB$DATABASE", "0007"},
+        {"SELECT f_Right('abc', 0) FROM RDB$DATABASE", ""},
+        // Balance after one side: tax counts only when included (0); the
+        // side raises a balance of its own nature and lowers the other.
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(0, 1, 1, 100, 10, 1000)", "1110"},
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(1, 1, 1, 100, 10, 1000)", "1100"},
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(0, 1, 2, 100, 10, 1000)", "890"},
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(0, 2, 2, 100, 10, 1000)", "1110"},
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(0, 3, 1, 100, 10, 1000)", "890"},
+        {"SELECT ZANDAKA FROM SP_GETZANDAKA(0, 4, 1, 100, 10, 1000)", "1110"},
+        {"SELECT HCODE FROM SP_HOJO_EXIST('1101', ' ')", " "},
+        {"SELECT HCODE FROM SP_HOJO_EXIST('1101', '001')", " "},
+        {"SELECT COUNT(*) FROM SP_MB_SELECT_SYUGYOU('', '')", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(session.Value(c.query), c.expected) << c.query;
+}
+
+TEST_F(SchemaCompanyTest, BalanceWritersAndDictionaryChecksChangeTheirRows)
+{
+    const std::string path = CopyOfBase("writers.fdb");
+    {
+        Session session(path);
+        // Month budgets 1..12 of 10 each, as movements: cumulative per period.
+        session.Exec("EXECUTE PROCEDURE SP_MB_UPDATE_HASSEIYOSAN(' ', '6102', ' ', 1,"
+                     " 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10)");
+        session.Exec("EXECUTE PROCEDURE SP_UPDATE_KANENDOZAN_SUB(' ', '1101', ' ', ' ', -3, 1, 123)");
+        session.Exec("EXECUTE PROCEDURE SP_UPDATE_KANENDOZAN_SUB(' ', '1101', ' ', ' ', -3, 0, 456)");
+        session.Exec("EXECUTE PROCEDURE SP_UPDATE_KANENDOZAN_SUB(' ', '1101', ' ', ' ', -40, 0, 7)");  // new row
+        session.Exec("INSERT INTO TEKDIC (TEKCODE, TEXT, KAR_KCODE, KAR_HCODE, KAS_KCODE, KAS_HCODE)"
+                     " VALUES (0, 'a', '1101', 'ZZZ', '4101', ' ')");
+        session.Exec("EXECUTE PROCEDURE SP_SEIGO_TEKDIC");
+        session.Exec("EXECUTE PROCEDURE SP_SEIGO_TORDIC");
+    }
+    Session session(path);
+    const Table budgets = {{"1", "10"},  {"2", "20"},  {"3", "30"},  {"4", "30"},  {"5", "40"},  {"6", "50"},
+                           {"7", "60"},  {"8", "60"},  {"9", "70"},  {"10", "80"}, {"11", "90"}, {"12", "90"},
+                           {"13", "100"}, {"14", "110"}, {"15", "120"}, {"16", "120"}};
+    EXPECT_EQ(session.Rows("SELECT MNUM, BYOSAN FROM KAMOKU_MS WHERE SCODE = ' ' AND KCODE = '6102'"
+                           " AND HCODE = ' ' AND BCODE = ' ' ORDER BY MNUM"),
+              budgets);
+    EXPECT_EQ(session.Rows("SELECT MNUM, NUKIZAN, KOMIZAN FROM KAMOKU_PZ WHERE KCODE = '1101' AND MNUM IN (-3, -40)"
+                           " ORDER BY MNUM"),
+              (Table{{"-40", "0", "7"}, {"-3", "123", "456"}}));
+    EXPECT_EQ(session.Rows("SELECT KAR_HCODE, KAS_HCODE, TEKCODE FROM TEKDIC"), (Table{{"<null>", " ", "1"}}));
+}
+
+TEST_F(SchemaCompanyTest, HeadCountsMapPeriodsToMonthsOfThreeYears)
+{
+    const std::string path = CopyOfBase("syugyou.fdb");
+    {
+        Session session(path);
+        session.Exec("UPDATE ACCDEF5 SET NUM1 = 3 WHERE MNUM = 1");
+        session.Exec("UPDATE ACCDEF5 SET NUM1 = 4 WHERE MNUM = 5");    // the 4th month
+        session.Exec("UPDATE ACCDEF5 SET NUM1 = 9 WHERE MNUM = 4");    // a settlement period: ignored
+        session.Exec("UPDATE ACCDEF5 SET NUM1 = 7 WHERE MNUM = -1");   // last year's 12th month
+        session.Exec("UPDATE ACCDEF5 SET NUM1 = 8 WHERE MNUM = -31");  // two years back, 1st month
+    }
+    Session session(path);
+    EXPECT_EQ(session.Rows("SELECT T_NINZU1, T_NINZU3, T_NINZU4, Z_NINZU12, ZZ_NINZU1, T_NINZU12"
+                           " FROM SP_MB_SELECT_SYUGYOU('', '')"),
+              (Table{{"3", "0", "4", "7", "8", "0"}}));
+}
+
+}  // namespace
