@@ -10,15 +10,33 @@ function(ledrix_library name)
 endfunction()
 
 # ledrix_test(<name> SOURCES ... DEPS ...)
-# A GoogleTest executable; every test becomes its own ctest entry so that
-# ctest -j runs them in parallel.
+# A GoogleTest executable; every test suite becomes its own ctest entry (see
+# AddTestSuites.cmake) so that ctest -j runs the suites in parallel.
 function(ledrix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE LEDRIX_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    BYPRODUCTS "${suites_file}"
+    COMMAND "${CMAKE_COMMAND}"
+            "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>"
+            "-DCTEST_FILE=${suites_file}"
+            "-DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
+            "-DTEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen"
+            -P "${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake"
+    VERBATIM)
+  # ctest reads the suites when the executable has been built; before that
+  # it shows one entry that fails and says so.
+  file(WRITE "${include_file}"
+    "if(EXISTS \"${suites_file}\")\n"
+    "  include(\"${suites_file}\")\n"
+    "else()\n"
+    "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()
