@@ -7,7 +7,9 @@
 # than once per case; the suites still run in parallel under ctest -j.
 #
 # -DTEST_EXECUTABLE=<file> -DCTEST_FILE=<file> -DWORKING_DIRECTORY=<dir>
-# -DTEST_ENVIRONMENT=<VAR=value;...>
+# -DTEST_ENVIRONMENT=<VAR=value|...>
+
+string(REPLACE "|" ";" TEST_ENVIRONMENT "${TEST_ENVIRONMENT}")
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env ${TEST_ENVIRONMENT} "${TEST_EXECUTABLE}" --gtest_list_tests

@@ -9,6 +9,10 @@ function(ledrix_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# The folder of ICU probe stops (src/platform/db/IcuProbeStops.h) on the
+# library path of every test process.
+set(LEDRIX_TEST_ICU_PROBE_STOPS "${CMAKE_BINARY_DIR}/icu-probe-stops")
+
 # ledrix_test(<name> SOURCES ... DEPS ...)
 # A GoogleTest executable; every test suite becomes its own ctest entry (see
 # AddTestSuites.cmake) so that ctest -j runs the suites in parallel.
@@ -27,7 +31,7 @@ function(ledrix_test name)
             "-DTEST_EXECUTABLE=$<TARGET_FILE:${name}>"
             "-DCTEST_FILE=${suites_file}"
             "-DWORKING_DIRECTORY=${CMAKE_CURRENT_BINARY_DIR}"
-            "-DTEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen"
+            "-DTEST_ENVIRONMENT=QT_QPA_PLATFORM=offscreen|LD_LIBRARY_PATH=${LEDRIX_TEST_ICU_PROBE_STOPS}"
             -P "${PROJECT_SOURCE_DIR}/cmake/AddTestSuites.cmake"
     VERBATIM)
   # ctest reads the suites when the executable has been built; before that
@@ -39,4 +43,5 @@ function(ledrix_test name)
     "  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)\n"
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
+  add_dependencies(${name} icu_probe_stops_folder)
 endfunction()

@@ -1,16 +1,17 @@
 #include "platform/db/FirebirdRoot.h"
 
 #include "platform/db/FbClient.h"
+#include "platform/db/IcuProbeStops.h"
+#include "platform/db/WholeInPlace.h"
 
 #include <dlfcn.h>
 #include <langinfo.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -28,37 +29,16 @@ bool LooksLikeRoot(const fs::path& folder)
            fs::exists(folder / "firebird.msg", ec);
 }
 
-// A name beside target that no other process picks.
-fs::path TemporarySibling(const fs::path& target)
-{
-    static std::atomic<unsigned> counter{0};
-    std::random_device random;
-    std::ostringstream name;
-    name << '.' << target.filename().string() << ".tmp-" << ::getpid() << '-' << counter++ << '-' << random();
-    return target.parent_path() / name.str();
-}
-
 // Copies a folder or file (following symbolic links, so the result holds
-// real files) into place in one rename. A target that appears meanwhile wins.
+// real files) into place whole.
 void CopyIntoPlace(const fs::path& source, const fs::path& target)
 {
-    std::error_code ec;
-    if (fs::exists(target, ec))
-        return;
-    const fs::path temporary = TemporarySibling(target);
-    try {
+    MakeWholeInPlace(target, [&](const fs::path& temporary) {
         if (fs::is_directory(source))
             fs::copy(source, temporary, fs::copy_options::recursive);
         else
             fs::copy_file(source, temporary);
-        fs::rename(temporary, target, ec);
-        if (ec && !fs::exists(target))
-            throw fs::filesystem_error("cannot move the copy into place", temporary, target, ec);
-    } catch (...) {
-        fs::remove_all(temporary, ec);
-        throw;
-    }
-    fs::remove_all(temporary, ec);  // left only when another process won
+    });
 }
 
 std::string ReadFile(const fs::path& path)
@@ -174,6 +154,7 @@ void LayOutFirebirdRoot(const fs::path& root, const FirebirdRootSettings& settin
     fs::create_directories(root / "plugins" / "udr");
     fs::create_directories(root / "lock");
     fs::create_directories(root / "tmp");
+    WriteIcuProbeStops(root / "icu-probe-stops");
 
     WriteIfChanged(root / "plugins.conf", PluginsConf(fs::absolute(root)));
     WriteIfChanged(root / "databases.conf", DatabasesConf(settings));
@@ -197,6 +178,18 @@ void UseFirebirdRoot(const fs::path& root)
     ::setenv("FIREBIRD", absolute.c_str(), 1);
     ::setenv("FIREBIRD_LOCK", (absolute / "lock").c_str(), 1);
     ::setenv("FIREBIRD_TMP", (absolute / "tmp").c_str(), 1);
+    // The tools started from here (isql-fb, gbak, a server) find the stops
+    // first; this process read its library path when it started.
+    const std::string stops = (absolute / "icu-probe-stops").string();
+    std::string libraryPath = stops;
+    if (const char* inherited = std::getenv("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0') {
+        std::istringstream folders(inherited);
+        bool listed = false;
+        for (std::string folder; std::getline(folders, folder, ':');)
+            listed = listed || folder == stops;
+        libraryPath = listed ? std::string(inherited) : stops + ":" + inherited;
+    }
+    ::setenv("LD_LIBRARY_PATH", libraryPath.c_str(), 1);
 }
 
 }  // namespace db
