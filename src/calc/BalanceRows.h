@@ -12,7 +12,8 @@
 // is formed exactly. Per-period amounts live in TPeriodArray, indexed -32 to
 // 19: 1 to 16 the current fiscal year's periods (4, 8, 12 and 16 the
 // settlements), p - 16 the previous year's period p, p - 32 the period p of
-// the year before; index 17 to 19 is never filled.
+// the year before; index 17 to 19 is never filled. A sub-account's debit
+// and credit (KAR, KAS) hold the current year's periods 1 to 16 only.
 
 #include "platform/NumberText.h"
 
@@ -30,12 +31,13 @@ inline constexpr int FirstAccountRowMedical = 61;
 inline constexpr int BalanceCapacityGeneral = 500;
 inline constexpr int BalanceCapacityMedical = 700;
 
-// 52 amounts indexed -32 to 19. An index outside that range throws
+// Amounts indexed First to Last. An index outside that range throws
 // std::out_of_range rather than reaching into a neighbouring field.
-class TPeriodArray final {
+template <int First, int Last>
+class TIndexedAmounts final {
 public:
-    static constexpr int Low = -32;
-    static constexpr int High = 19;
+    static constexpr int Low = First;
+    static constexpr int High = Last;
 
     Currency& operator[](int index) { return values_.at(Slot(index)); }
     Currency operator[](int index) const { return values_.at(Slot(index)); }
@@ -45,11 +47,19 @@ private:
     static std::size_t Slot(int index)
     {
         if (index < Low || index > High)
-            throw std::out_of_range("period index " + std::to_string(index) + " outside -32 to 19");
+            throw std::out_of_range("period index " + std::to_string(index) + " outside " + std::to_string(Low) +
+                                    " to " + std::to_string(High));
         return static_cast<std::size_t>(index - Low);
     }
     std::array<Currency, High - Low + 1> values_{};
 };
+
+// 52 amounts indexed -32 to 19.
+using TPeriodArray = TIndexedAmounts<-32, 19>;
+// The debit or credit of the current year's periods 1 to 16: all that a
+// sub-account keeps of them (the range columns read nothing else), where
+// an account may have thousands of sub-accounts.
+using TMovementArray = TIndexedAmounts<1, 16>;
 
 // Facility part: filled only by facility-based loading.
 struct TSISREC {
@@ -118,8 +128,8 @@ struct THOJOUTIWAKE {
     Currency RangeClosing = 0;
     Currency RangeRatio = 0;  // share of the row's closing, percent with one decimal
     Currency KAISIZAN = 0;
-    TPeriodArray KAR;
-    TPeriodArray KAS;
+    TMovementArray KAR;
+    TMovementArray KAS;
     TPeriodArray PeriodChange;
     TPeriodArray PeriodBalance;
     std::array<Currency, 20> YOSAN{};

@@ -44,6 +44,17 @@ TEST(PeriodArrayTest, CoversMinusThirtyTwoToNineteenOnly)
     EXPECT_THROW(a[-33], std::out_of_range);
 }
 
+TEST(PeriodArrayTest, SubAccountMovementsCoverPeriodsOneToSixteenOnly)
+{
+    THOJOUTIWAKE sub;
+    sub.KAR[1] = 1;
+    sub.KAS[16] = 2;
+    EXPECT_EQ(sub.KAR[1], 1);
+    EXPECT_EQ(sub.KAS[16], 2);
+    for (const int outside : {0, 17, -15})
+        EXPECT_THROW(sub.KAR[outside], std::out_of_range) << outside;
+}
+
 TEST(RollUpTotalTest, FirstEnclosingRangeTopToBottom)
 {
     struct Case {

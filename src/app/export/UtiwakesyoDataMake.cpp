@@ -8,6 +8,19 @@
 
 namespace {
 
+// The names, made once: the writer is called for every account and
+// sub-account, and most of these are too long to be built without the heap.
+const std::string KanjyoKamoku = "KANJYOKAMOKU";
+const std::string KanjyoKamokuCode = "KANJYOKAMOKU_CODE";
+const std::string KanjyoKamokuName = "KANJYOKAMOKU_NAME";
+const std::string KanjyoKamokuZandaka = "KANJYOKAMOKU_ZANDAKA";
+const std::string HojyoKamoku = "HOJYOKAMOKU";
+const std::string HojyoKamokuCode = "HOJYOKAMOKU_CODE";
+const std::string HojyoKamokuName = "HOJYOKAMOKU_NAME";
+const std::string HojyoKamokuZandaka = "HOJYOKAMOKU_ZANDAKA";
+const std::string CountAttribute = "Count";
+const std::string None;
+
 Currency SignedBalance(std::int32_t taishaku, Currency closing)
 {
     return taishaku == 2 || taishaku == 4 ? -closing : closing;
@@ -41,10 +54,10 @@ TXmlNode TUtiwakesyoDataMake::AddKamokuNode(TXmlSaveDoc& doc, const TBALANCE& ro
         throw EDataExportError("空の科目名が設定されています。", "科目ｺｰﾄﾞ:" + code, ExportErrorAccountName);
 
     ++accountCount_;
-    TXmlNode node = doc.AddNode(data_, "KANJYOKAMOKU", "Count", std::to_string(accountCount_));
-    doc.AddTextNode(node, "KANJYOKAMOKU_CODE", "", "", code);
-    doc.AddTextNode(node, "KANJYOKAMOKU_NAME", "", "", name);
-    doc.AddTextNode(node, "KANJYOKAMOKU_ZANDAKA", "", "", ZandakaText(balance));
+    TXmlNode node = doc.AddNode(data_, KanjyoKamoku, CountAttribute, std::to_string(accountCount_));
+    doc.AddTextNode(node, KanjyoKamokuCode, None, None, code);
+    doc.AddTextNode(node, KanjyoKamokuName, None, None, name);
+    doc.AddTextNode(node, KanjyoKamokuZandaka, None, None, ZandakaText(balance));
     return node;
 }
 
@@ -57,8 +70,8 @@ void TUtiwakesyoDataMake::AddKamokuNode(TXmlSaveDoc& doc, const TBALANCE& row, c
                                ExportErrorSubAccountName);
 
     ++subCount_;
-    TXmlNode node = doc.AddNode(account_, "HOJYOKAMOKU", "Count", std::to_string(subCount_));
-    doc.AddTextNode(node, "HOJYOKAMOKU_CODE", "", "", sub.HCODE);
-    doc.AddTextNode(node, "HOJYOKAMOKU_NAME", "", "", name);
-    doc.AddTextNode(node, "HOJYOKAMOKU_ZANDAKA", "", "", ZandakaText(balance));
+    TXmlNode node = doc.AddNode(account_, HojyoKamoku, CountAttribute, std::to_string(subCount_));
+    doc.AddTextNode(node, HojyoKamokuCode, None, None, sub.HCODE);
+    doc.AddTextNode(node, HojyoKamokuName, None, None, name);
+    doc.AddTextNode(node, HojyoKamokuZandaka, None, None, ZandakaText(balance));
 }

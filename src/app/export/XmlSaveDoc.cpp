@@ -8,6 +8,7 @@
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <system_error>
@@ -54,6 +55,14 @@ TXmlSaveDoc::TXmlSaveDoc(const std::string& version, const std::string& standalo
     doc_ = xmlNewDoc(X(version));
     if (doc_ == nullptr)
         throw EXmlDocError("XML document: out of memory");
+    // Element and attribute names go through the document's dictionary:
+    // the file repeats a handful of names tens of thousands of times, and
+    // each would otherwise be a copy of its own.
+    doc_->dict = xmlDictCreate();
+    if (doc_->dict == nullptr) {
+        xmlFreeDoc(doc_);
+        throw EXmlDocError("XML document: out of memory");
+    }
     doc_->standalone = standalone.empty() ? -1 : (standalone == "yes" ? 1 : 0);
     if (!encoding.empty())
         doc_->encoding = xmlStrdup(X(encoding));
@@ -64,17 +73,24 @@ TXmlSaveDoc::~TXmlSaveDoc()
     xmlFreeDoc(doc_);
 }
 
-void TXmlSaveDoc::CheckText(const std::string& text, const std::string& what) const
+void TXmlSaveDoc::CheckText(const std::string& text, const std::function<std::string()>& what) const
 {
+    // One pass finds the control characters and whether the text is plain
+    // ASCII: most texts of the file are codes and amounts, which need
+    // neither the UTF-8 check nor a trial conversion to code page 932.
+    bool ascii = true;
     for (const char c : text) {
         const auto b = static_cast<unsigned char>(c);
         if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
-            throw EXmlDocError("XML document: " + what + " holds a control character XML cannot carry");
+            throw EXmlDocError("XML document: " + what() + " holds a control character XML cannot carry");
+        ascii = ascii && b < 0x80;
     }
+    if (ascii)
+        return;
     if (xmlCheckUTF8(X(text)) == 0)
-        throw EXmlDocError("XML document: " + what + " is not valid UTF-8");
+        throw EXmlDocError("XML document: " + what() + " is not valid UTF-8");
     if (cp932_ && !cp932::IsRepresentable(text))
-        throw EXmlDocError("XML document: " + what + " \"" + text +
+        throw EXmlDocError("XML document: " + what() + " \"" + text +
                            "\" holds a character Shift-JIS (CP932) cannot hold");
 }
 
@@ -83,13 +99,15 @@ TXmlNode TXmlSaveDoc::NewElement(TXmlNode parent, const std::string& name, const
 {
     if (!IsPlainXmlName(name))
         throw EXmlDocError("XML document: \"" + name + "\" is not an element name");
+    // The descriptions are only made for a message: the file has tens of
+    // thousands of elements.
     if (!attrName.empty()) {
         if (!IsPlainXmlName(attrName))
             throw EXmlDocError("XML document: \"" + attrName + "\" is not an attribute name");
-        CheckText(attrValue, "the attribute " + attrName + " of " + name);
+        CheckText(attrValue, [&] { return "the attribute " + attrName + " of " + name; });
     }
     if (text != nullptr)
-        CheckText(*text, "the text of " + name);
+        CheckText(*text, [&] { return "the text of " + name; });
 
     // xmlNewTextChild takes the content as plain text: the serializer
     // escapes it once. An empty text gives an empty element.
@@ -113,7 +131,7 @@ TXmlNode TXmlSaveDoc::CreateRootNode(const std::string& name, const std::string&
         throw EXmlDocError("XML document: cannot add " + name);
     xmlDocSetRootElement(doc_, root);
     if (!nameSpace.empty()) {
-        CheckText(nameSpace, "the namespace of " + name);
+        CheckText(nameSpace, [&] { return "the namespace of " + name; });
         xmlSetNs(root, xmlNewNs(root, X(nameSpace), nullptr));
     }
     return root;

@@ -23,6 +23,7 @@
 // in the target's folder that is renamed over the target, so a failed save
 // leaves a file of that name as it was.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -62,7 +63,8 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
 private:
-    void CheckText(const std::string& text, const std::string& what) const;
+    // what describes the text for the message; asked only on a failure.
+    void CheckText(const std::string& text, const std::function<std::string()>& what) const;
     TXmlNode NewElement(TXmlNode parent, const std::string& name, const std::string& attrName,
                         const std::string& attrValue, const std::string* text);
 

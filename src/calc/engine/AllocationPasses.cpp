@@ -4,6 +4,7 @@
 #include "calc/engine/AccumulationConditions.h"
 #include "calc/engine/AccumulationStatements.h"
 #include "calc/engine/TrialBalanceContext.h"
+#include "calc/engine/TrialBalanceRecord.h"
 #include "foundation/DataModule.h"
 
 #include <cmath>
@@ -53,6 +54,17 @@ Currency WeightedShare(Currency amount, double ratio)
 {
     const long double tenThousandths = std::nearbyint(static_cast<long double>(amount) * ratio);
     return RoundTaxAmount(0, static_cast<Currency>(tenThousandths));
+}
+
+TAllocationRatios ReadAllocationRatios(db::Query& query)
+{
+    TAllocationRatios ratios{};
+    query.Open();
+    for (; !query.Eof(); query.Next())
+        for (int p = 1; p <= 16; ++p)
+            ratios[static_cast<std::size_t>(p)] = query.FieldByName(TwoDigits("HAIBUN", p)).AsDouble();
+    query.Close();
+    return ratios;
 }
 
 void ForEachAllocationPair(const TCalcSisanhyoSettingRec& Setting,

@@ -37,6 +37,10 @@ using TAllocationRatios = std::array<double, 17>;
 // -1000 yen -333.
 Currency WeightedShare(Currency amount, double ratio);
 
+// Opens the statement, takes its ratios HAIBUN01 to HAIBUN16 (the last
+// line's, when it has several; all 0 when it has none) and closes it.
+TAllocationRatios ReadAllocationRatios(db::Query& query);
+
 // The allocation passes: reads the facilities that keep departments
 // (SISETUMST.BUMEX 1) and the departments of the group Setting.BCODE, and
 // runs pass once for every facility and department, in code order, with a

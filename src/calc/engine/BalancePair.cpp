@@ -264,13 +264,8 @@ private:
         AddLine(sql, "WHERE (NENDO=:NENDO) AND (KCODE=:KCODE) AND (HCODE=:HCODE)");
         AddConditionLine(sql, " AND ", pair_);
         AddLine(sql, "ORDER BY NENDO");
-        db::Query& rq = statements_.Prepare(sql, {{"KCODE", kcode}, {"HCODE", " "}}, {{"NENDO", year.Nendo}});
-        TAllocationRatios ratios{};
-        rq.Open();
-        for (; !rq.Eof(); rq.Next())
-            for (int n = 1; n <= 16; ++n)
-                ratios[static_cast<std::size_t>(n)] = rq.FieldByName(TwoDigits("HAIBUN", n)).AsDouble();
-        rq.Close();
+        const TAllocationRatios ratios =
+            ReadAllocationRatios(statements_.Prepare(sql, {{"KCODE", kcode}, {"HCODE", " "}}, {{"NENDO", year.Nendo}}));
 
         if (setting_.BCODE == CommonDepartment) {
             year.Opening = WeightedShare(year.Opening, ratios[1]);

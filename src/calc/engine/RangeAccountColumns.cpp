@@ -20,7 +20,7 @@ void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, std::int3
     // starts from 0; its sub-accounts follow it, so that they still add up
     // to the account.
     const bool restart = profitAndLoss && ProfitOpeningRestarts(kind, first);
-    auto opening = [&](Currency start, const TPeriodArray& debit, const TPeriodArray& credit) {
+    auto opening = [&](Currency start, const auto& debit, const auto& credit) {
         if (noOpening == 1 || restart)
             return Currency{0};
         Currency value = start;

@@ -318,14 +318,7 @@ private:
             "FROM KAMOKU_SZ\r\n"
             "WHERE (KCODE=:KCODE) AND (HCODE=:HCODE)";
         AddConditionLine(sql, " AND ", pair_);
-        db::Query& q = statements_.Prepare(sql, {{"KCODE", kcode}, {"HCODE", " "}});
-        TAllocationRatios ratios{};
-        q.Open();
-        for (; !q.Eof(); q.Next())
-            for (int p = 1; p <= 16; ++p)
-                ratios[static_cast<std::size_t>(p)] = q.FieldByName(TwoDigits("HAIBUN", p)).AsDouble();
-        q.Close();
-        return ratios;
+        return ReadAllocationRatios(statements_.Prepare(sql, {{"KCODE", kcode}, {"HCODE", " "}}));
     }
 
     // The opening of the pair's own rows (KISHU_KOMI or KISHU_NUKI), and
