@@ -35,9 +35,11 @@
 #include "controls/widgets/TBSDI.h"
 #include "dataselect/DataKensakuRec.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "foundation/BackupTrailer.h"
 #include "foundation/DataInfomationRec.h"
 #include "foundation/ProcessRegistry.h"
 #include "foundation/UserMessage.h"
+#include "platform/DateTime.h"
 
 #include <QIcon>
 #include <cstdint>
@@ -141,6 +143,38 @@ public:
     // "QvKihonWiz"; its answer (1 made), 0 when the folder is not free.
     std::int32_t CreateNewData(int row);
     void ClearChosenPath();
+    // Runs the shared-data transfer that automatic sharing wants before
+    // ("download") or after ("upload") the use of the current row; above 0
+    // to go on.
+    std::int32_t AutoShareStep(const std::string& kind);
+
+    // Saving and restoring the current row's data set through a backup file
+    // "qhacc.fbk" (TDataSentakuBoxSaveRestore.cpp). The folder is the fixed
+    // place of the backup; an empty one (the location dialog's case) is
+    // refused. BackupData: 1 saved, -1 the backup failed, 0 nothing done.
+    // RestoreData: 1 restored, -1 refused consent or the restore failed,
+    // 0 stopped before (a refused check, no backup file).
+    std::int32_t BackupData(const std::string& folder);
+    std::int32_t RestoreData(const std::string& folder, bool keepCloud);
+    // The checks before data goes over a target (operation "復元" or
+    // "貼り付け"): 1 go on, 0 refused.
+    std::int32_t CheckGassanPattern(const std::string& operation, const TDataInfomationRec& source,
+                                    const std::string& target);
+    std::int32_t CompareDataInfo(const std::string& operation, const TDataInfomationRec& source,
+                                 const TDataInfomationRec& target);
+    // The merged-data settings of the row's data after a restore, from the
+    // restored backup's kind.
+    void WriteGassanSettings(int row);
+
+    // What the last restore's checks learnt of its backup.
+    struct TRestoreSourceRec {
+        std::string SHOUGOU;
+        TDateTime KISHU = 0;
+        TDateTime KIMATU = 0;
+        std::string VERSION;
+        std::int32_t GASSAN = 0;
+    };
+    const TRestoreSourceRec& RestoreSource() const { return restoreSource_; }
 
     // Keys and hints.
     void UpdateFunctionKeys();
@@ -179,6 +213,8 @@ public:
     std::uint8_t CarryMode() const { return carryMode_; }
     const std::string& BackupFolder() const { return backupPath_; }
     const std::vector<std::int32_t>& DisplayList() const { return dispList_; }
+    // The folder of the row being chosen; empty after a refusal.
+    const std::string& ChosenPath() const { return chosenPath_; }
 
     // Controls.
     QWidget* pnlTop;
@@ -251,6 +287,19 @@ private:
     TDataSentakuRec* GetLoadedEntry(int row);
     void RefillRow();
     void SetProgressLabel(const QString& text);
+    // Kind 5: the save or restore of the chosen row (data: the folder holds
+    // data); closes with 1 when it went through.
+    void RunCarryStep(int row, bool data);
+    void MarkRowDamaged(int row);
+    bool FolderAccepted(int row, const std::string& folder);
+    // The restore once the backup file lies in the work folder; the checks,
+    // then the restore itself.
+    std::int32_t RestoreChecked(int row, const std::string& target, const std::string& backupFile,
+                                TBackupTrailerValues& trailer, bool hasTrailer, bool damaged);
+    bool RestoreIntoTarget(int row, const std::string& target, const std::string& backupFile,
+                           const TBackupTrailerValues& trailer, bool hadData);
+    void TakeRestoredData(int row, const std::string& target, bool hadData);
+    void KeepRestoreSource(const TDataInfomationRec& source);
     TDataInfomation& DataInfomation();
     // Runs a handler at the edge of an event: nothing thrown gets further.
     template <class F>
@@ -288,6 +337,7 @@ private:
     std::int32_t keyState_ = 0;
     std::int32_t searchTag_ = 0;
     QString gridHint_;
+    TRestoreSourceRec restoreSource_;
 
     std::unique_ptr<TDataSentakuListCtl> listCtl_;
     std::unique_ptr<TDbUpdateCheck> updateCheck_;

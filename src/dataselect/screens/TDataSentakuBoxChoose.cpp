@@ -127,12 +127,8 @@ void TDataSentakuBox::RefuseRow(int row, std::int32_t check)
     ClearChosenPath();
     // Damaged data is marked before the row is refreshed, so that the
     // refresh does not open it again.
-    if (check == -3) {
-        if (TDataListRec* rec = GetRowRecord(row))
-            rec->DATA_STATUS = 1;
-        PerfectGrid1->SetCellText(row, colStatus, QStringLiteral("1"));
-        PerfectGrid1->SetRowBackColor(row, QColor(255, 0, 0));
-    }
+    if (check == -3)
+        MarkRowDamaged(row);
     DataListRefresh(row);
     if (PerfectGrid1->CellText(row, colGassan).toInt() > 2 && row < PerfectGrid1->Rows())
         PerfectGrid1->MoveCursor(row, 0);
@@ -155,12 +151,13 @@ void TDataSentakuBox::ChooseDataSet(const TDataListRec& rec, int row)
         return;
     }
     if (check == 0) {
-        if (syoriType_ == 5) {
-            // Saving needs data; restoring into the empty place needs the
-            // restore step, which this program does not have.
-            if (carryMode_ == 0)
-                ShowUserMessage(NoDataHere, TMsgDlgType::mtInformation);
+        if (syoriType_ == 5 && carryMode_ == 0) {
+            ShowUserMessage(NoDataHere, TMsgDlgType::mtInformation);
             ClearChosenPath();
+            return;
+        }
+        if (syoriType_ == 5) {
+            RunCarryStep(row, false);
             return;
         }
         if (ShowUserMessage(NewDataQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) !=
@@ -194,9 +191,8 @@ void TDataSentakuBox::ChooseDataSet(const TDataListRec& rec, int row)
         done(1);
         return;
     }
-    // Kind 5 (carrying data out and back) needs the save and restore steps,
-    // which this program does not have: the choice stays open.
-    ClearChosenPath();
+    // Kind 5 (carrying data out and back); no data set is cloud-shared here.
+    RunCarryStep(row, true);
 }
 
 void TDataSentakuBox::ChooseEmptyPlace(int row)

@@ -7,6 +7,7 @@
 #include "dataselect/screens/TDataSentakuBox.h"
 
 #include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "dataselect/screens/DataSentakuProgress.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataSentakuListCtl.h"
@@ -377,26 +378,8 @@ void TDataSentakuBox::btnListUpdateClick()
     }
     if (ShowUserMessage(RefreshQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
         return;
-    TxAnimeProgressDialog progress(this);
-    progress.SetCaption(QStringLiteral("更新中"));
-    progress.SetInfoLabel(QString::fromUtf8(RefreshingLabel));
-    progress.SetAviFile(QString::fromStdString(SystemDef.ProgramDir + "/progress.avi"));
-    progress.CancelBtnShow = true;
-    progress.ShowProgressDialog(this);
-    xAnimeProgressDialog1 = &progress;
     // The window closes and the form comes back whatever the refresh did.
-    struct Close {
-        TDataSentakuBox* form;
-        TxAnimeProgressDialog& window;
-        ~Close()
-        {
-            form->xAnimeProgressDialog1 = nullptr;
-            window.CloseProgressDialog();
-            form->raise();
-            form->activateWindow();
-            form->show();
-        }
-    } close{this, progress};
+    const TDataSentakuProgress progress(*this, QStringLiteral("更新中"), QString::fromUtf8(RefreshingLabel), true);
     DataListRefresh(-1);
     UpdateFunctionKeys();
 }

@@ -2,7 +2,8 @@
 // list as any caller sees it (one data set forbidding the update it needs,
 // one in use, one blank area), and the same list as the wizard opens it,
 // which keeps the corporations and medical corporations at version 15;
-// the whole list after a refresh from the data folders; and the
+// the list as the carrying of data out and back opens it (kind 5); the
+// whole list after a refresh from the data folders; and the
 // search-conditions dialog. Given a system folder as well, it saves
 // the wizard's view of that installation's data list instead.
 #include "dataselect/screens/DataSentakuWorld.h"
@@ -99,10 +100,12 @@ int main(int argc, char** argv)
             for (const dstest::ListRow& row : rows)
                 world.AddRow(row);
             const std::string wizardOut = out.substr(0, out.rfind('.')) + "_wizard.png";
+            const std::string carryOut = out.substr(0, out.rfind('.')) + "_carry.png";
             const std::pair<std::string, TProcessParams> starts[] = {
                 {out, {"SyoriType=0", "FormStyle=2"}},
                 {wizardOut,
-                 {"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0", "DataVerMajor=15", "FormStyle=2"}}};
+                 {"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0", "DataVerMajor=15", "FormStyle=2"}},
+                {carryOut, {"SyoriType=5", "OnlySA_Syori=Restore", "OnlySA_BackupPath=/tmp", "FormStyle=2"}}};
             for (const auto& [file, lines] : starts) {
                 TDataSentakuBox box;
                 box.KeepOnClose = true;

@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -803,6 +804,105 @@ TEST_F(DataSentakuBoxServerTest, ThePlacesDialogNamesOrdersAndDeletesAndTheCombo
         EXPECT_EQ(0, f.DataPlaceNo());
         EXPECT_TRUE(Recs(f).empty());
         f.ESCClick();
+    });
+    EXPECT_EQ(2, result);
+}
+
+// The list update in the server modes: the list's numbers are closed up,
+// then every row is read again through the server; the update's cancel
+// stops it between rows.
+class DataSentakuBoxServerRefreshTest : public DataSentakuBoxServerTest {
+protected:
+    // Esc at the end of the checks, whether they all ran or not.
+    struct CloseWithEsc {
+        TDataSentakuBox& form;
+        ~CloseWithEsc() { QTest::keyClick(form.PerfectGrid1, Qt::Key_Escape); }
+    };
+    // A named row whose data-list entry tells an older story than its data.
+    void StaleRow(int rec, const std::string& name)
+    {
+        NameRow(0, rec, name, false);
+        char number[8];
+        std::snprintf(number, sizeof number, "%.4d", rec);
+        dstest::DataSentakuWorld::PutCompanyData(Root().string() + "/" + number, {FromData, "A01", 1, 3});
+        Exec("UPDATE DATALIST SET SHOUGOU='古い商号',DATACODE='OLD' WHERE REC=" + std::to_string(rec));
+    }
+    std::string Shougou(int rec) { return Single("SELECT SHOUGOU FROM DATALIST WHERE REC=" + std::to_string(rec)); }
+
+    static constexpr const char* FromData = "株式会社青葉商事";
+};
+
+TEST_F(DataSentakuBoxServerRefreshTest, TheUpdateRereadsEveryRowOnTheServerAndClosesTheGapsInTheList)
+{
+    StaleRow(1, "本社");
+    NameRow(0, 2, "消えたデータ", false);
+    StaleRow(6, "追加分");
+    const std::string fromData = FromData;
+
+    const int result = Run(Create({"SyoriType=0"}), [&](TDataSentakuBox& f) {
+        const CloseWithEsc close{f};
+        EXPECT_EQ((std::vector<int>{1, 2, 6}), Recs(f));
+        // Choosing the row whose data is gone refreshes that row alone.
+        Choose(f, 2);
+        EXPECT_EQ(1u, presenter.shown.size());
+        EXPECT_EQ("このフォルダには財務データがありません。\r", presenter.shown.front().Text);
+        EXPECT_EQ("", Single("SELECT ENTTEXT FROM DATALIST WHERE REC=2"));
+        EXPECT_EQ(QString(), f.PerfectGrid1->CellText(RowOf(f, 2), TDataSentakuBox::colName));
+        EXPECT_EQ("古い商号", Shougou(1));
+
+        presenter.answers = {mrYes};
+        f.PerfectGrid1->MoveCursor(RowOf(f, 2), 0);
+        f.btnListUpdate->Click();
+        EXPECT_EQ(2u, presenter.shown.size()) << presenter.shown.back().Text;
+        EXPECT_EQ((std::vector<int>{1, 2, 4}), Recs(f));
+        EXPECT_EQ(RowOf(f, 2), f.PerfectGrid1->CurRow()) << "the cursor stays on the same data";
+        EXPECT_EQ(fromData, Shougou(1));
+        EXPECT_EQ(fromData, Shougou(4));
+        EXPECT_EQ("追加分", Single("SELECT ENTTEXT FROM DATALIST WHERE REC=4"));
+        EXPECT_EQ(Root().string() + "/0006", Single("SELECT PASNAME FROM DATALIST WHERE REC=4"));
+        EXPECT_EQ(QStringLiteral("本社"), f.PerfectGrid1->CellText(RowOf(f, 1), TDataSentakuBox::colName));
+    });
+    EXPECT_EQ(2, result);
+}
+
+TEST_F(DataSentakuBoxServerRefreshTest, CancellingTheUpdateKeepsTheRowsAlreadyReadAndLeavesTheRest)
+{
+    StaleRow(1, "一");
+    StaleRow(2, "二");
+    StaleRow(3, "三");
+    StaleRow(5, "五");
+    const std::string fromData = FromData;
+
+    const int result = Run(Create({"SyoriType=0"}), [&](TDataSentakuBox& f) {
+        const CloseWithEsc close{f};
+        // The operator presses the progress window's cancel once he sees the
+        // first row read again (the update lets the screens work after
+        // each row).
+        QTimer watcher;
+        int pressedAt = -1;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (pressedAt >= 0 || f.PerfectGrid1->CellText(0, TDataSentakuBox::colCode) != QStringLiteral("A01"))
+                return;
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* cancel = window->isVisible() ? window->findChild<QPushButton*>("CancelButton") : nullptr;
+                if (cancel && cancel->isVisible()) {
+                    pressedAt = 0;
+                    cancel->click();
+                }
+            }
+        });
+        watcher.start(0);
+        presenter.answers = {mrYes};
+        f.btnListUpdate->Click();
+        watcher.stop();
+        EXPECT_EQ(0, pressedAt);
+        // The list was closed up before the rows were read.
+        EXPECT_EQ((std::vector<int>{1, 2, 3, 4}), Recs(f));
+        EXPECT_EQ(fromData, Shougou(1)) << "the row read before the cancel keeps what it read";
+        for (int rec : {2, 3, 4})
+            EXPECT_EQ("古い商号", Shougou(rec)) << rec;
+        EXPECT_TRUE(f.isEnabled());
+        EXPECT_EQ(nullptr, f.xAnimeProgressDialog1);
     });
     EXPECT_EQ(2, result);
 }

@@ -1,0 +1,297 @@
+// The data-selection screen's processing kind 5: the chosen data set saved
+// into the parameters' backup folder, or a backup restored into the chosen
+// place, over real company databases and real engine backups.
+
+#include "dataselect/screens/TDataSentakuBox.h"
+
+#include "controls/dialogs/TMessageBox.h"
+#include "controls/widgets/TPerfectGrid.h"
+#include "controls/widgets/TxCheckBox.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSentakuWorld.h"
+#include "foundation/BackupTrailer.h"
+#include "foundation/SystemDef.h"
+#include "platform/IniFile.h"
+#include "support/ModalDriver.h"
+#include "support/RecordingMessagePresenter.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using dstest::DataSentakuWorld;
+using Col = TDataSentakuBox::Column;
+
+constexpr const char* Aoba = "株式会社青葉商事";
+constexpr const char* Hikari = "合同会社ひかり";
+
+class DataSentakuSaveRestoreTest : public dbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        world_ = std::make_unique<DataSentakuWorld>(folder_);
+        SystemDef.TempDir = (folder_ / "home" / "temp").string();
+        fs::create_directories(SystemDef.TempDir);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        world_.reset();
+    }
+
+    std::string Folder(int rec) const { return world_->Folder(rec); }
+    std::string Carry() const { return (folder_ / "carry").string(); }
+    // A named row with real company data, or a blank area.
+    void DataRow(int rec, const std::string& company, int gassan = 0)
+    {
+        world_->AddRow({rec, "C" + std::to_string(rec), company});
+        DataSentakuWorld::PutCompanyData(Folder(rec), {company, "C" + std::to_string(rec), 1, 3, gassan});
+    }
+    void BlankRow(int rec) { world_->AddRow({rec, "", "", 0, 0, 0, 0, 1, false}); }
+
+    // Kind 5 as the carry-out starts it, shown but not modal.
+    TDataSentakuBox& Open(const std::string& what, const std::string& folder)
+    {
+        form_ = std::make_unique<TDataSentakuBox>();
+        form_->KeepOnClose = true;
+        form_->SetParams({"SyoriType=5", "OnlySA_Syori=" + what, "OnlySA_BackupPath=" + folder, "FormStyle=2"});
+        form_->PrepareSyoriType(true);
+        form_->show();
+        return *form_;
+    }
+    int RowOf(int rec) const
+    {
+        for (int r = 0; r < form_->PerfectGrid1->Rows(); ++r)
+            if (form_->PerfectGrid1->CellText(r, Col::colNo) == QString::number(rec))
+                return r;
+        return -1;
+    }
+    // F12 on the row; the screen's result (0 while it stays open).
+    int Choose(int rec)
+    {
+        form_->setResult(0);
+        form_->PerfectGrid1->MoveCursor(RowOf(rec), 0);
+        form_->PerfectGrid1->setFocus();
+        QTest::keyClick(form_->PerfectGrid1, Qt::Key_F12);
+        return form_->result();
+    }
+    // A backup of the row's data in the carry folder, made by the screen.
+    void SaveToCarry(int rec)
+    {
+        Open("Backup", Carry());
+        ASSERT_EQ(1, Choose(rec));
+        form_.reset();
+    }
+    static std::string CompanyOf(const std::string& folder)
+    {
+        db::Database database;
+        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query q(database, tr, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
+        q.Open();
+        std::string name = q.FieldByIndex(0).AsString();
+        q.Close();
+        tr.Commit();
+        return name;
+    }
+    static int StatusOf(const std::string& folder)
+    {
+        return IniFile(folder + "/qhacc.ini").ReadInteger("DATASTS", "STATUS", -1);
+    }
+    // Reads the next message box and answers it: OK (ticking the agree box
+    // first when it has one) or cancel.
+    void AnswerBox(bool ok)
+    {
+        WhenModalShows([this, ok](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            boxCaption = box->windowTitle();
+            boxText = box->lblMain->text();
+            boxLines = box->MessageArea->toPlainText();
+            boxAgree = box->cboxAgree->isVisible() ? box->cboxAgree->text() : QString();
+            if (!ok) {
+                box->btnCancel->Click();
+                return;
+            }
+            if (box->cboxAgree->isVisible())
+                box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+    }
+
+    RecordingMessagePresenter presenter;
+    std::unique_ptr<TDataSentakuBox> form_;
+    QString boxCaption;
+    QString boxText;
+    QString boxLines;
+    QString boxAgree;
+
+private:
+    std::unique_ptr<DataSentakuWorld> world_;
+};
+
+TEST_F(DataSentakuSaveRestoreTest, BackupSavesTheRowsDataWithItsSummaryBehindIt)
+{
+    DataRow(1, Aoba);
+    BlankRow(2);
+    TDataSentakuBox& f = Open("Backup", Carry());
+
+    // A blank area has nothing to save.
+    EXPECT_EQ(0, Choose(2));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("この場所にはデータがありません。他の場所を選んで下さい。", presenter.shown[0].Text);
+    EXPECT_EQ("", f.ChosenPath());
+
+    EXPECT_EQ(1, Choose(1));
+    EXPECT_EQ(1u, presenter.shown.size()) << presenter.shown.back().Text;
+    EXPECT_EQ(Folder(1), SystemDef.DataDir);
+    TBackupTrailerValues trailer;
+    ASSERT_TRUE(trailer.GetBackupFileInfo(Carry() + "/qhacc.fbk", false));
+    EXPECT_EQ(Aoba, trailer.SHOUGOU);
+    EXPECT_EQ("2024/04/01", trailer.KISHU);
+    EXPECT_EQ("2025/03/31", trailer.KIMATU);
+    EXPECT_EQ(0, trailer.GASSAN);
+    EXPECT_EQ(3u, std::count(trailer.DATAVARSION.begin(), trailer.DATAVARSION.end(), '.') + 1u) << trailer.DATAVARSION;
+    EXPECT_NE("0.0.0", trailer.DATAVARSION);
+    EXPECT_EQ(1, StatusOf(Folder(1))) << "the data is free again";
+}
+
+TEST_F(DataSentakuSaveRestoreTest, ABackupFolderThatCannotTakeTheBackupIsRefused)
+{
+    DataRow(1, Aoba);
+    struct Case {
+        std::string folder;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {SystemDef.TempDir, "このフォルダは選択出来ません。他の場所を選んで下さい。"},
+        {"", "保存先の場所が指定されていません。\r処理を中止します。"},
+        // A file stands where the folder would be made.
+        {(folder_ / "afile" / "below").string(), "バックアップフォルダの作成に失敗しました。"},
+    };
+    std::ofstream(folder_ / "afile") << "x";
+    for (const Case& c : cases) {
+        presenter.shown.clear();
+        TDataSentakuBox& f = Open("Backup", c.folder);
+        EXPECT_EQ(0, Choose(1)) << c.folder;
+        ASSERT_EQ(1u, presenter.shown.size()) << c.folder;
+        EXPECT_EQ(c.message, presenter.shown[0].Text);
+        EXPECT_EQ("", f.ChosenPath());
+        EXPECT_EQ(1, StatusOf(Folder(1)));
+    }
+}
+
+TEST_F(DataSentakuSaveRestoreTest, RestoreIntoABlankAreaRunsNoComparisonAndNamesTheRow)
+{
+    DataRow(1, Aoba);
+    BlankRow(2);
+    SaveToCarry(1);
+    TDataSentakuBox& f = Open("Restore", Carry());
+
+    EXPECT_EQ(1, Choose(2));
+    EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().Text;
+    EXPECT_EQ(Aoba, CompanyOf(Folder(2)));
+    EXPECT_EQ(QString::fromUtf8(Aoba), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
+    EXPECT_EQ(Aoba, f.RestoreSource().SHOUGOU);
+    EXPECT_EQ(1, StatusOf(Folder(2)));
+    EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.rs_"));
+}
+
+TEST_F(DataSentakuSaveRestoreTest, RestoreOverOtherDataGoesOnOnlyWhenTheOperatorAgreesToTheDifferences)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    SaveToCarry(1);
+    TDataSentakuBox& f = Open("Restore", Carry());
+
+    AnswerBox(false);
+    EXPECT_EQ(0, Choose(3));
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), boxCaption);
+    EXPECT_EQ(QStringLiteral("以下の項目に違いが検出されました。"), boxText);
+    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), boxAgree);
+    EXPECT_TRUE(
+        boxLines.startsWith(QStringLiteral("会社名に違いがありました。\n　【復元元】：株式会社青葉商事\n"
+                                           "　【復元先】：合同会社ひかり")))
+        << boxLines.toStdString();
+    EXPECT_EQ("", f.ChosenPath());
+    EXPECT_EQ(Hikari, CompanyOf(Folder(3)));
+    EXPECT_EQ(1, StatusOf(Folder(3)));
+
+    AnswerBox(true);
+    EXPECT_EQ(1, Choose(3));
+    EXPECT_EQ(Aoba, CompanyOf(Folder(3)));
+    EXPECT_EQ(Folder(3), SystemDef.DataDir);
+    EXPECT_EQ(1, StatusOf(Folder(3)));
+    EXPECT_FALSE(fs::exists(Folder(3) + "/qhacc.rs_"));
+}
+
+TEST_F(DataSentakuSaveRestoreTest, NormalDataIsNeverRestoredOverMergedData)
+{
+    DataRow(1, Aoba);
+    DataRow(4, "合算本社", 1);
+    SaveToCarry(1);
+    TDataSentakuBox& f = Open("Restore", Carry());
+
+    AnswerBox(true);
+    EXPECT_EQ(0, Choose(4));
+    EXPECT_EQ(QStringLiteral("警告"), boxCaption);
+    EXPECT_EQ(
+        QStringLiteral("復元先の合算データ区分が妥当ではありません。\nデータリストの空行を選んで処理を行って下さい。"),
+        boxText.replace('\r', '\n'));
+    EXPECT_TRUE(
+        boxLines.startsWith(QStringLiteral("以下のパターンの復元（貼付）は禁止されています。\n"
+                                           " ①通常データ       を 合算データ（合算本支店データ） へ")))
+        << boxLines.toStdString();
+    EXPECT_EQ(QString(), boxAgree);
+    EXPECT_EQ("", f.ChosenPath());
+    EXPECT_EQ("合算本社", CompanyOf(Folder(4)));
+    EXPECT_EQ(1, StatusOf(Folder(4)));
+}
+
+TEST_F(DataSentakuSaveRestoreTest, AFailingRestoreKeepsWhatThePlaceHeldAndTheScreenOpen)
+{
+    DataRow(1, Aoba);
+    BlankRow(2);
+    // A backup whose summary matches the data but whose body is no backup.
+    fs::create_directories(Carry());
+    std::ofstream(Carry() + "/qhacc.fbk", std::ios::binary) << std::string(4096, 'x');
+    TBackupTrailerValues trailer;
+    trailer.SHOUGOU = Aoba;
+    trailer.KISHU = "2024/04/01";
+    trailer.KIMATU = "2025/03/31";
+    trailer.DATAVARSION = "15.0.0";
+    trailer.AppendBackupTrailer(Carry() + "/qhacc.fbk");
+    TDataSentakuBox& f = Open("Restore", Carry());
+
+    for (int rec : {1, 2}) {
+        presenter.shown.clear();
+        EXPECT_EQ(0, Choose(rec)) << rec;
+        ASSERT_FALSE(presenter.shown.empty()) << rec;
+        EXPECT_EQ(0u, presenter.shown.back().Text.rfind("データベースの復元に失敗しました。", 0))
+            << presenter.shown.back().Text;
+        EXPECT_EQ(TMsgDlgType::mtWarning, presenter.shown.back().Type);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ("", f.ChosenPath());
+        EXPECT_FALSE(fs::exists(Folder(rec) + "/qhacc.rs_"));
+    }
+    EXPECT_EQ(Aoba, CompanyOf(Folder(1)));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+    EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "no half-restored data is left";
+    EXPECT_EQ(QString(), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
+}
+
+}  // namespace
