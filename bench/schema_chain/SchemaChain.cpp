@@ -143,7 +143,6 @@ fs::path JoinScripts(const fs::path& captureDir, const fs::path& target)
     return target;
 }
 
-
 }  // namespace
 
 int main(int argc, char** argv)
