@@ -9,7 +9,10 @@
 //            units handed to isql-fb, captured on the way, joined into one
 //            script with one CONNECT and one EXIT.
 // Each runs on its own copy of the same start database. Prints both times
-// and their ratio, the number of tool runs and where the units' time went.
+// and their ratio, the number of tool runs and where the units' time went,
+// and the floor of the units' way: as many runs of the tool as the units
+// made that only connect and exit (what starting the tool and the engine in
+// it costs), plus the session's time.
 //
 // The session goes on past a failing statement: a few statements rely on
 // what a unit does through its own connection before its script (3.0.7's
@@ -17,8 +20,10 @@
 // such statements is printed; they fail at once, so they take the session
 // no time it would otherwise spend.
 //
-//   schema_chain [--kind 11|21|22|23|31] [--start <qhacc.fdb>] [--work <folder>]
+//   schema_chain [--kind 11|21|22|23|31] [--start <qhacc.fdb>] [--work <folder>] [--units]
 //
+// --units adds a table of the units: each one's time, the tool's part of it
+// and the rest (the copy that guards it, its own reads and writes).
 // --start begins from a copy of the given company database instead of the
 // base (to time a stretch of the list). The work folder (default a new one
 // under the temporary folder) keeps the captured scripts and is removed at
@@ -43,6 +48,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -70,22 +77,44 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-// A stand-in for isql-fb in the program folder: keeps a copy of every
-// script it is given (numbered in run order), then runs the real tool.
-void WriteCapturingTool(const fs::path& programDir, const fs::path& captureDir, const std::string& realTool)
+// The stand-in for isql-fb in the program folder (schema_chain_tool): keeps
+// a copy of every script it is given, numbered in run order, and the times
+// of the real tool's runs in <captureDir>.times.
+void UseCapturingTool(const fs::path& programDir, const fs::path& captureDir, const std::string& realTool)
 {
     fs::create_directories(programDir);
     fs::create_directories(captureDir);
-    const fs::path tool = programDir / "isql-fb";
-    std::ofstream(tool) << "#!/bin/sh\n"
-                        << "n=$(ls '" << captureDir.string() << "' | wc -l)\n"
-                        << "cp \"$3\" '" << captureDir.string() << "'/$(printf %04d \"$n\").sql\n"
-                        << "s=$(date +%s.%N)\n"
-                        << "'" << realTool << "' \"$@\"\n"
-                        << "r=$?\n"
-                        << "echo \"$s $(date +%s.%N)\" >> '" << captureDir.string() << ".times'\n"
-                        << "exit $r\n";
-    fs::permissions(tool, fs::perms::owner_all);
+    fs::create_symlink(SCHEMA_CHAIN_TOOL, programDir / "isql-fb");
+    ::setenv("SCHEMA_CHAIN_REAL_TOOL", realTool.c_str(), 1);
+    ::setenv("SCHEMA_CHAIN_CAPTURE", captureDir.c_str(), 1);
+}
+
+// Seconds on the steady clock, as the stand-in writes them.
+double SteadyNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the tool with the arguments, without a shell between; its exit code.
+int RunProgram(const std::string& program, const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0) {
+    }
+    return child > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The captured scripts as one: the first CONNECT, every statement in run
@@ -114,26 +143,29 @@ fs::path JoinScripts(const fs::path& captureDir, const fs::path& target)
     return target;
 }
 
-double Seconds(std::chrono::steady_clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string kindName = "11";
     std::optional<fs::path> start;
+    bool perUnit = false;
     fs::path work = fs::temp_directory_path() / ("schema_chain-" + std::to_string(::getpid()));
-    for (int i = 1; i + 1 < argc; i += 2) {
+    for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--units") {
+            perUnit = true;
+            continue;
+        }
+        if (i + 1 == argc)
+            break;
+        ++i;
         if (option == "--kind")
-            kindName = argv[i + 1];
+            kindName = argv[i];
         else if (option == "--start")
-            start = fs::absolute(argv[i + 1]);
+            start = fs::absolute(argv[i]);
         else if (option == "--work")
-            work = fs::absolute(argv[i + 1]);
+            work = fs::absolute(argv[i]);
     }
     try {
         const dbupdate::InitialDataKind& kind = dbupdate::FindInitialDataKind(kindName);
@@ -176,12 +208,17 @@ int main(int argc, char** argv)
                 realTool = (fs::path(realTool) / "isql-fb").string();
                 break;
             }
-        WriteCapturingTool(work / "program", work / "captured", realTool);
+        UseCapturingTool(work / "program", work / "captured", realTool);
         SystemDef.ProgramDir = (work / "program").string();
-        const auto unitsStart = std::chrono::steady_clock::now();
+        // When each unit ended, for the table of units.
+        std::vector<std::pair<std::string, double>> unitEnds;
+        settings.afterUnit = [&unitEnds](const TDbUpdateListRec& rec) {
+            unitEnds.emplace_back(dbupdate::VersionOf(rec).Text(), SteadyNow());
+        };
+        const double unitsBegin = SteadyNow();
         const dbupdate::DatabaseBuildReport report = dbupdate::RunPendingUpdates(
             dbupdate::UpdateListKind::CompanyData, work / "units", GetAccountingUpdateList(), settings);
-        const double units = Seconds(std::chrono::steady_clock::now() - unitsStart);
+        const double units = SteadyNow() - unitsBegin;
         if (!report.Succeeded()) {
             std::cerr << "schema_chain: update " << report.failedAt->Text() << " answered " << report.failedResult
                       << " (logs in " << settings.logDir.string() << ")\n";
@@ -198,9 +235,9 @@ int main(int argc, char** argv)
         std::ofstream(joined, std::ios::binary | std::ios::trunc) << text;
         const std::string command =
             "'" + realTool + "' -i '" + joined.string() + "' -m -o '" + (work / "session.log").string() + "'";
-        const auto sessionStart = std::chrono::steady_clock::now();
+        const double sessionBegin = SteadyNow();
         const int status = std::system(command.c_str());
-        const double session = Seconds(std::chrono::steady_clock::now() - sessionStart);
+        const double session = SteadyNow() - sessionBegin;
         std::size_t failedStatements = 0;
         for (const std::string& line : Lines(ReadAll(work / "session.log")))
             if (line.rfind("Statement failed", 0) == 0)
@@ -217,24 +254,70 @@ int main(int argc, char** argv)
         }
 
         // How much of the units' time the tool itself took.
-        double inTool = 0;
-        std::size_t toolRuns = 0;
+        std::vector<std::pair<double, double>> runs;
         for (const std::string& line : Lines(ReadAll(work / "captured.times"))) {
             std::istringstream pair(line);
             double begin = 0, end = 0;
-            if (pair >> begin >> end) {
-                inTool += end - begin;
-                ++toolRuns;
+            if (pair >> begin >> end)
+                runs.emplace_back(begin, end);
+        }
+        double inTool = 0;
+        for (const auto& [begin, end] : runs)
+            inTool += end - begin;
+        const std::size_t toolRuns = runs.size();
+
+        // The floor: as many runs of the tool as the units made, each doing
+        // nothing but what every unit's script does first and last (connect,
+        // and exit), on the session's copy with the runner's options.
+        const fs::path startsScript = work / "starts.sql";
+        {
+            std::ofstream out(startsScript, std::ios::binary);
+            for (const std::string& line : Lines(ReadAll(joined)))
+                if (line.rfind("CONNECT ", 0) == 0 || line.rfind("SET NAMES", 0) == 0)
+                    out << line << "\r\n";
+            out << "EXIT;\r\n";
+        }
+        const std::string startsLog = (work / "starts.log").string();
+        const double startsBegin = SteadyNow();
+        for (std::size_t i = 0; i < toolRuns; ++i) {
+            fs::remove(startsLog);
+            if (RunProgram(realTool, {"-b", "-i", startsScript.string(), "-e", "-m", "-o", startsLog}) != 0) {
+                std::cerr << "schema_chain: the tool could not connect (see " << startsLog << ")\n";
+                return 1;
             }
         }
-        std::cout << std::fixed << std::setprecision(2) << "kind " << kind.number << ": " << report.start.Text()
-                  << " -> " << report.reached.Text() << ", " << report.applied.size() << " updates\n"
+        const double starts = SteadyNow() - startsBegin;
+
+        std::cout << std::fixed << std::setprecision(2);
+        if (perUnit) {
+            // Per unit: its whole time, the tool's part, the rest (the copy
+            // that guards it, its own reads and writes, the version checks).
+            std::cout << "unit        total   tool  other  runs\n";
+            double from = unitsBegin;
+            for (const auto& [version, end] : unitEnds) {
+                double tool = 0;
+                int count = 0;
+                for (const auto& [runBegin, runEnd] : runs)
+                    if (runBegin >= from && runEnd <= end) {
+                        tool += runEnd - runBegin;
+                        ++count;
+                    }
+                std::cout << std::left << std::setw(10) << version << std::right << std::setw(7) << end - from
+                          << std::setw(7) << tool << std::setw(7) << end - from - tool << std::setw(6) << count << "\n";
+                from = end;
+            }
+        }
+        std::cout << "kind " << kind.number << ": " << report.start.Text() << " -> " << report.reached.Text() << ", "
+                  << report.applied.size() << " updates\n"
                   << "units   " << units << " s: " << inTool << " s in " << toolRuns << " isql-fb runs ("
                   << inTool / static_cast<double>(std::max<std::size_t>(toolRuns, 1)) << " s each), " << units - inTool
                   << " s in the program (copies, data fixes, checks)\n"
                   << "session " << session << " s (" << failedStatements
                   << " statements failed for want of the units' own data fixes)\n"
-                  << "ratio   " << units / session << "\n";
+                  << "starts  " << starts << " s for " << toolRuns << " runs that only connect ("
+                  << starts / static_cast<double>(std::max<std::size_t>(toolRuns, 1)) << " s each)\n"
+                  << "ratio   " << units / session << " (floor with one run a unit: " << (starts + session) / session
+                  << ")\n";
         fs::remove_all(work);
         return 0;
     } catch (const dbupdate::SchemaBuildError& error) {

@@ -62,20 +62,45 @@ platform::UniqueFd CreateUniquePrivateFile(const std::string& folder, const std:
     return fd;
 }
 
-void CopyFileBytes(int source, int target, const std::string& sourceName, const std::string& targetName)
+void FlushFileBytes(int fd, const std::string& name)
 {
-    std::vector<char> buffer(1 << 20);
-    for (;;) {
-        const ssize_t got = ::read(source, buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail("cannot read", sourceName);
-        }
+    if (::fsync(fd) != 0)
+        Fail("cannot write", name);
+}
+
+void CopyFileBytes(int source, int target, const std::string& sourceName, const std::string& targetName,
+                   TCopyFlush flush)
+{
+    // The kernel copies without passing the bytes through this process; a
+    // file system or a pair of files it cannot serve so says before the
+    // first byte, and the plain copy takes over from there.
+    bool inKernel = true;
+    while (inKernel) {
+        const ssize_t got = ::copy_file_range(source, nullptr, target, nullptr, std::size_t{1} << 30, 0);
+        if (got > 0)
+            continue;
         if (got == 0)
             break;
-        WriteAll(target, buffer.data(), static_cast<std::size_t>(got), targetName);
+        if (errno == EINTR)
+            continue;
+        if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP && errno != EBADF)
+            Fail("cannot copy to " + targetName + " from", sourceName);
+        inKernel = false;
     }
-    if (::fsync(target) != 0)
-        Fail("cannot write", targetName);
+    if (!inKernel) {
+        std::vector<char> buffer(1 << 20);
+        for (;;) {
+            const ssize_t got = ::read(source, buffer.data(), buffer.size());
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail("cannot read", sourceName);
+            }
+            if (got == 0)
+                break;
+            WriteAll(target, buffer.data(), static_cast<std::size_t>(got), targetName);
+        }
+    }
+    if (flush == TCopyFlush::ToDisk)
+        FlushFileBytes(target, targetName);
 }

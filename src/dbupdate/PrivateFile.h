@@ -33,6 +33,12 @@ void WritePrivateFile(const std::string& path, std::string_view bytes);
 platform::UniqueFd CreateUniquePrivateFile(const std::string& folder, const std::string& prefix,
                                            const std::string& suffix, std::string& path);
 
-// Copies every byte the source descriptor has left to the target descriptor
-// and flushes the target to the disk.
-void CopyFileBytes(int source, int target, const std::string& sourceName, const std::string& targetName);
+// Copies every byte the source descriptor has left to the target descriptor,
+// inside the kernel where the file system allows it. The target is flushed
+// to the disk only when flush says so.
+enum class TCopyFlush { None, ToDisk };
+void CopyFileBytes(int source, int target, const std::string& sourceName, const std::string& targetName,
+                   TCopyFlush flush = TCopyFlush::ToDisk);
+
+// Flushes the file's bytes to the disk.
+void FlushFileBytes(int fd, const std::string& name);

@@ -179,16 +179,23 @@ private:
                                     std::error_code(errno, std::generic_category()).message());
         const platform::UniqueFd target =
             CreateUniquePrivateFile(SystemDef.TempDir, UnitCopyPrefix, UnitFileCopySuffix, file_);
-        CopyFileBytes(source.Get(), target.Get(), database_, file_);
+        // Not flushed here: while the unit runs the copy is read back from
+        // the system's cache, and most copies are removed before the system
+        // would write them at all. It goes to the disk before it is written
+        // over the database (PutFileCopyBack).
+        CopyFileBytes(source.Get(), target.Get(), database_, file_, TCopyFlush::None);
     }
 
-    // In place: the database keeps its inode, owner and mode.
+    // In place: the database keeps its inode, owner and mode. The copy is
+    // on the disk before the database is cut short, so that a crash in the
+    // middle leaves the kept copy whole.
     void PutFileCopyBack()
     {
         const platform::UniqueFd source(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
         if (!source)
             throw TPrivateFileError("cannot open " + file_ + ": " +
                                     std::error_code(errno, std::generic_category()).message());
+        FlushFileBytes(source.Get(), file_);
         const platform::UniqueFd target(::open(database_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
         if (!target)
             throw TPrivateFileError("cannot write " + database_ + ": " +

@@ -25,7 +25,9 @@
 //                    back, the file written over the database in place or
 //                    the backup restored over it, and then removed. A copy
 //                    that cannot be put back is kept, and the message names
-//                    it.
+//                    it. A file copy goes to the disk only here, before the
+//                    database is written over: a copy that is removed
+//                    after a good run never needs to.
 //
 // A local database that does not exist has nothing to keep: the unit runs
 // unguarded and fails on its own.
