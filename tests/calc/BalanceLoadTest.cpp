@@ -242,29 +242,22 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
     }
     OpenData();
 
+    // The earlier years follow KURIKOSI1 under the notes-offset mode, never
+    // the data's own tax mode TAXDEFUH.
     const struct {
         int tax;
         int trialBalanceMode;
-        int kurikosi;  // -1: the data has no KURIKOSI1
+        int kurikosi;
         int taxdefuh;
         int earlierTax;  // the tax mode of the earlier years and budgets
     } cases[] = {
-        {0, 0, -1, 1, 0}, {1, 0, -1, 0, 1}, {0, 1, -1, 1, 1}, {1, 1, -1, 0, 0}, {1, 1, 2, 1, 0}, {0, 1, 1, 0, 1},
+        {0, 0, 1, 1, 0}, {1, 0, 0, 0, 1}, {0, 1, 1, 0, 1}, {1, 1, 0, 1, 0}, {1, 1, 2, 1, 0}, {0, 1, 1, 1, 1},
     };
-    bool columnAdded = false;
     for (const auto& c : cases) {
         SCOPED_TRACE("tax " + std::to_string(c.tax) + " mode " + std::to_string(c.trialBalanceMode) + " KURIKOSI1 " +
                      std::to_string(c.kurikosi) + " TAXDEFUH " + std::to_string(c.taxdefuh));
-        if (c.kurikosi >= 0 && !columnAdded) {
-            Session(Path()).Exec("ALTER TABLE ACCDEF1 ADD KURIKOSI1 INTEGER");
-            columnAdded = true;
-        }
-        {
-            Session s(Path());
-            s.Exec("UPDATE ACCDEF1 SET TAXDEFUH = " + std::to_string(c.taxdefuh) +
-                   (c.kurikosi >= 0 ? ", KURIKOSI1 = " + std::to_string(c.kurikosi) : std::string()) +
-                   " WHERE REC = 1");
-        }
+        Session(Path()).Exec("UPDATE ACCDEF1 SET TAXDEFUH = " + std::to_string(c.taxdefuh) +
+                             ", KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
         BalanceArrays a(BalanceCapacity());
         ASSERT_TRUE(
             LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", c.tax, 0, 0, 0, 0, c.trialBalanceMode, 2, 0));
@@ -452,20 +445,57 @@ TEST_F(BalanceLoadTest, ScopesReadTheirDepartments)
     }
 }
 
-// The A4 layout finds its lines by group and line number (the cash line
-// holds the account alone, in its own group), without sub-accounts.
-TEST_F(BalanceLoadTest, FixedFormLayoutFindsItsLines)
+// The A4 and A3 layouts, of the whole data and of a department: each
+// account's line (every account of the ledger has one of its own) shows
+// the current year of the trial balance, both earlier years and, in the A4
+// layout, the budgets on one row, also where the layout's group differs
+// from the account's (receivables: group 1200 on the line, 1130 in the
+// chart; tax paid: 1130 on the line, 1300 in the chart).
+TEST_F(BalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
 {
     Prepare();
     OpenData();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", 1, 0, 1, 0, 0, 0, 2, 0));
-    const TBALANCE* cash = FindAccount(a, "1101");
-    ASSERT_NE(cash, nullptr);
-    for (int p : {1, 12, 16})
-        EXPECT_EQ(cash->PeriodBalance[Index(1, p)], EarlierBalance("1101", "", 1, p, 1)) << p;
-    EXPECT_EQ(cash->OpeningByYear[3], Opening("1101", "", 2));
-    EXPECT_TRUE(cash->Hojo.empty());
+    const struct {
+        int layout;
+        int scope;
+        int tax;
+    } cases[] = {{1, 0, 0}, {2, 0, 1}, {1, 3, 1}, {2, 3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("layout " + std::to_string(c.layout) + " scope " + std::to_string(c.scope) + " tax " +
+                     std::to_string(c.tax));
+        BalanceArrays a(BalanceCapacity());
+        ASSERT_TRUE(
+            LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", c.tax, c.scope, c.layout, 0, 0, 0, 2, 0));
+        EXPECT_TRUE(presenter.shown.empty());
+        for (const Account& account : Accounts) {
+            SCOPED_TRACE(account.kcode);
+            const TBALANCE* row = FindAccount(a, account.kcode);
+            ASSERT_NE(row, nullptr);
+            EXPECT_TRUE(row->Hojo.empty());
+            // The current year of the suspense tax accounts is the layout
+            // procedures' own tax arithmetic, not a matter of their lines.
+            const bool suspense = std::string(account.kcode) == "1304" || std::string(account.kcode) == "2109";
+            Currency balance = 0;
+            for (int p = 1; p <= 16 && !suspense; ++p) {
+                balance += Movement(account.kcode, "", 0, p, c.tax);
+                EXPECT_EQ(row->PeriodChange[p], Movement(account.kcode, "", 0, p, c.tax)) << p;
+                EXPECT_EQ(row->PeriodBalance[p], balance) << p;
+            }
+            for (int year : {1, 2}) {
+                EXPECT_EQ(row->OpeningByYear[static_cast<std::size_t>(year + 1)], Opening(account.kcode, "", year));
+                for (int p = 1; p <= 16; ++p)
+                    EXPECT_EQ(row->PeriodBalance[Index(year, p)], EarlierBalance(account.kcode, "", year, p, c.tax))
+                        << year << " " << p;
+            }
+        }
+        // The A3 layout reads budgets only by department (the A4 statements).
+        const Currency noBudget = c.layout == 1 || c.scope == 3 ? 1 : 0;
+        for (std::size_t i = 1; i <= 15; ++i) {
+            EXPECT_EQ(FindAccount(a, "4101")->YOSAN[i], noBudget * Yen(100 * static_cast<long long>(i))) << i;
+            EXPECT_EQ(FindAccount(a, "6110")->YOSAN[i], noBudget * Yen(10 * static_cast<long long>(i))) << i;
+        }
+        EXPECT_EQ(a.rows[0].YOSAN[1], 0);
+    }
 }
 
 // A trial balance that cannot be loaded (more accounts than rows) ends the

@@ -154,10 +154,10 @@ protected:
     }
 
     bool Load(BalanceArrays& a, const std::string& scode, const std::string& bcode, int tax, int scope, int layout,
-              int kind = 0)
+              int kind = 0, int carryOver = 0)
     {
         return LoadBalancesMedical(a.rows, a.High(), a.order, a.High(), scode, bcode, tax, scope, layout, 0, kind, 2,
-                                   0);
+                                   carryOver);
     }
 
     std::vector<PastRow> past_;
@@ -170,10 +170,21 @@ TEST_F(MedicalBalanceLoadTest, EarlierYearsOfEveryAccountAndTotalFollowKakozan)
 {
     WritePast({1, 2}, {" ", "D1"});
     OpenMedical();
-    for (const int tax : {0, 1}) {
-        SCOPED_TRACE("tax mode " + std::to_string(tax));
+    // With the carry-over switch the earlier years follow the tax mode in
+    // which the previous year was carried forward, as the data holds it
+    // when the load runs.
+    const struct {
+        int tax;
+        int carryOver;
+        int kurikosi;
+    } cases[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 1}, {1, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("tax mode " + std::to_string(c.tax) + " carry-over " + std::to_string(c.carryOver) +
+                     " KURIKOSI1 " + std::to_string(c.kurikosi));
+        Session(Path()).Exec("UPDATE ACCDEF1 SET KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
+        const int tax = c.carryOver == 1 ? c.kurikosi : c.tax;
         BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, " ", " ", tax, 0, 0));
+        ASSERT_TRUE(Load(a, " ", " ", c.tax, 0, 0, 0, c.carryOver));
         for (const std::string kcode : {"1101", "4101", "5102"}) {
             SCOPED_TRACE(kcode);
             const auto mine = [&](const PastRow& r) { return r.kcode == kcode; };

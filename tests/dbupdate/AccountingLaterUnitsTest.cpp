@@ -217,9 +217,9 @@ TEST_P(LaterUnitChainTest, ReachesTheLastVersionAndKeepsTheHistory)
     EXPECT_EQ(data.Line("SELECT MAX(MAJOR*10000+MINOR1*100+MINOR2) FROM ACCVERSION"), "150000");
     EXPECT_EQ(data.Count("SELECT COUNT(*) FROM ACCVERSION WHERE REC>1 AND MAJOR=13 AND MINOR2=3"), 1);
     // What the program reads of the later versions is there.
-    for (const char* column : {"ACCDEF1.CLOUD_LINE", "ACCDEF1.CLOUD_TIME", "ACCDEF1.READ_ONLY", "KAMOKU_SZ.KISHU_KOMI",
-                               "KAMOKU_SZ.KISHU_NUKI", "KESSAN.TEGATASOSAI", "MEISAI_JYOKEN_RULE.FTEKIYOA_TIKAN_FIELD7",
-                               "KAMOKU_MS.BYOSAN3"}) {
+    for (const char* column : {"ACCDEF1.CLOUD_LINE", "ACCDEF1.CLOUD_TIME", "ACCDEF1.READ_ONLY", "ACCDEF1.KURIKOSI1",
+                               "ACCDEF1.KURIKOSI2", "KAMOKU_SZ.KISHU_KOMI", "KAMOKU_SZ.KISHU_NUKI",
+                               "KESSAN.TEGATASOSAI", "MEISAI_JYOKEN_RULE.FTEKIYOA_TIKAN_FIELD7", "KAMOKU_MS.BYOSAN3"}) {
         const std::string name(column);
         const std::size_t dot = name.find('.');
         EXPECT_EQ(data.Count("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME='" +
@@ -227,6 +227,9 @@ TEST_P(LaterUnitChainTest, ReachesTheLastVersionAndKeepsTheHistory)
                   1)
             << column;
     }
+    // Data converted at 9.0.0 carried its earlier years forward in its own
+    // tax mode.
+    EXPECT_EQ(data.Line("SELECT KURIKOSI1,KURIKOSI2,TAXDEFUH FROM ACCDEF1 WHERE REC=1"), "0|0|0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Charts, LaterUnitChainTest,

@@ -3,6 +3,7 @@
 #include "calc/TaxAmounts.h"
 #include "calc/engine/AccumulationConditions.h"
 #include "calc/engine/AccumulationStatements.h"
+#include "calc/engine/LoadSnapshot.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceRecord.h"
 #include "foundation/DataModule.h"
@@ -12,20 +13,9 @@
 #include <memory>
 #include <vector>
 
-namespace {
-
-db::Transaction& Snapshot()
-{
-    if (!DM)
-        throw TTrialBalanceError("データモジュールがありません。");
-    return DM->IBTransactionDATSS;
-}
-
-}  // namespace
-
 TSnapshotUse::TSnapshotUse()
 {
-    db::Transaction& snapshot = Snapshot();
+    db::Transaction& snapshot = DataSnapshot();
     if (!snapshot.InTransaction()) {
         snapshot.Start();
         started_ = true;
@@ -46,7 +36,7 @@ TSnapshotUse::~TSnapshotUse()
 void TSnapshotUse::Finish()
 {
     if (started_)
-        Snapshot().Commit();
+        DataSnapshot().Commit();
     started_ = false;
 }
 

@@ -9,12 +9,8 @@
 #include "calc/engine/TrialBalanceLoad.h"
 #include "calc/engine/TrialBalanceTotals.h"
 #include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/QueryFactory.h"
-#include "platform/AsciiText.h"
 
 #include <map>
-#include <memory>
 
 namespace {
 
@@ -152,22 +148,14 @@ void ReadScope(TTrialBalanceContext& load)
 }
 
 // The tax mode of the earlier years under the notes-offset statements: the
-// data's carry-forward setting, 1 without tax, anything else with tax.
-// Data that has no such setting (ACCDEF1 without KURIKOSI1, as the updates
-// leave it) carried its years forward in its own tax mode TAXDEFUH.
+// tax mode in which the previous year was carried forward, 1 without tax,
+// anything else with tax.
 std::int32_t CarryForwardTaxMode(TTrialBalanceContext& load)
 {
     db::Query& query = *load.Query;
-    query.SetSQL("SELECT * FROM ACCDEF1 WHERE REC=1");
+    query.SetSQL("SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC=1");
     query.Open();
-    std::int32_t mode = 0;
-    if (!query.Eof()) {
-        std::string column = "TAXDEFUH";
-        for (std::size_t i = 0; i < query.FieldCount(); ++i)
-            if (ascii::Upper(query.FieldByIndex(i).Name()) == "KURIKOSI1")
-                column = "KURIKOSI1";
-        mode = query.FieldByName(column).AsInteger() == 1 ? 1 : 0;
-    }
+    const std::int32_t mode = !query.Eof() && query.FieldByName("KURIKOSI1").AsInteger() == 1 ? 1 : 0;
     query.Close();
     return mode;
 }
@@ -215,43 +203,28 @@ bool LoadBalancesGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSOR
                          const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
                          std::int32_t Layout, std::int32_t HAIBUN, std::int32_t trialBalanceMode)
 {
-    const std::int32_t keskubun = trialBalanceMode == 1 ? 3 : 2;
-    if (!LoadTrialBalanceGeneral(Rows, RowsHigh, Order, OrderHigh, SCODE, BCODE, TAX, Scope, Layout, keskubun, HAIBUN,
-                                 -1))
-        return false;
     TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
     load.SCODE = SCODE;
     load.BCODE = BCODE;
     load.TAX = TAX;
     load.Scope = Scope;
     load.Layout = Layout;
-    load.KESKUBUN = keskubun;
+    load.KESKUBUN = trialBalanceMode == 1 ? 3 : 2;
     load.HAIBUN = HAIBUN;
-    if (!DM)
-        throw TTrialBalanceError("データモジュールがありません。");
-    db::Transaction& snapshot = DM->IBTransactionDATSS;
-    try {
-        if (snapshot.InTransaction())
-            snapshot.Commit();
-        snapshot.Start();
-        const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", true);
-        if (!query)
-            throw TTrialBalanceError("会社データの問合せを作れません。");
-        load.Query = query.get();
+    load.ZENTAX = -1;
+    // The earlier years and budgets are read in the trial balance's own
+    // snapshot, before its commit: every figure of the load comes from one
+    // state of the data.
+    return LoadTrialBalanceGeneralThen(load, [&](TTrialBalanceContext& balances) {
         if (trialBalanceMode == 1)
-            load.TAX = CarryForwardTaxMode(load);
-        ClearEarlierYears(load);
-        ReadExpenseKinds(load);
-        ReadScope(load);
+            balances.TAX = CarryForwardTaxMode(balances);
+        ClearEarlierYears(balances);
+        ReadExpenseKinds(balances);
+        ReadScope(balances);
         for (int k = TPeriodArray::Low; k <= 16; ++k)
             RollUpPeriod(Rows, RowsHigh, k);
         RollUpOpenings(Rows, RowsHigh);
         for (int i = 1; i <= 15; ++i)
             RollUpBudget(Rows, RowsHigh, i);
-        snapshot.Commit();
-        return true;
-    } catch (...) {
-        snapshot.RollbackQuietly();
-        throw;
-    }
+    });
 }

@@ -14,21 +14,22 @@
 // group BCODE, added up in the same rows; layouts 0 all accounts, 1 the A4
 // and 2 the A3 layout). Other scopes and layouts load the trial balance
 // only; the department total has no A3 form and reads nothing more there.
-// The facility x department accumulation (scope 6) is not available here.
+// Scope 6 accumulates the departments of the group BCODE over every
+// facility (BalanceAccumulation.h).
 //
 // trialBalanceMode 1 loads the trial balance for the notes-offset
 // statements (KESKUBUN 3) and then takes the tax mode of the earlier years
-// from the data's carry-forward setting (ACCDEF1.KURIKOSI1, or the data's
-// tax mode TAXDEFUH where the data has no such column: 1 without tax,
+// from the data's carry-forward setting (ACCDEF1.KURIKOSI1: 1 without tax,
 // anything else with tax); any other value loads KESKUBUN 2 and keeps TAX.
 //
 // Returns false when the trial-balance load failed (it has shown why): the
 // rows must then not be used, and nothing more was read. The earlier years
-// and budgets are read in the data module's snapshot transaction, started
-// here and committed at the end; a database error there rolls it back and
-// passes to the caller, as do last indexes beyond the arrays
-// (std::out_of_range). Amounts are added into the rows that the
-// trial-balance load cleared. Main thread only.
+// and budgets are read in the trial-balance load's own snapshot transaction
+// before it commits, so that every figure comes from one state of the data
+// (LoadSnapshot.h); a database error there rolls it back and passes to the
+// caller, as do last indexes beyond the arrays (std::out_of_range). Amounts
+// are added into the rows that the trial-balance load cleared. Main thread
+// only.
 
 #include "calc/BalanceRows.h"
 #include "foundation/KeySort.h"

@@ -10,12 +10,8 @@
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/MedicalTrialBalanceLoad.h"
 #include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/QueryFactory.h"
 
 #include <algorithm>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -205,6 +201,16 @@ void ReadExpenseClasses(db::Query& query, std::span<TBALANCE> rows, int last)
     query.Close();
 }
 
+// The tax mode in which the previous year was carried forward.
+std::int32_t CarryForwardTaxMode(db::Query& query)
+{
+    query.SetSQL("SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC=1");
+    query.Open();
+    const std::int32_t mode = query.Eof() ? 0 : query.FieldByName("KURIKOSI1").AsInteger();
+    query.Close();
+    return mode;
+}
+
 }  // namespace
 
 bool LoadBalancesMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
@@ -212,72 +218,60 @@ bool LoadBalancesMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSOR
                          std::int32_t Layout, std::int32_t HAIBUN, std::int32_t businessKind, std::int32_t KESKUBUN,
                          std::int32_t carryOver)
 {
-    if (!LoadTrialBalanceMedical(Rows, RowsHigh, Order, OrderHigh, SCODE, BCODE, TAX, Scope, Layout, KESKUBUN, HAIBUN,
-                                 businessKind))
-        return false;
-    ClearBeforeStart(Rows, RowsHigh);
-    db::Transaction& snapshot = DM->IBTransactionDATSS;
-    try {
-        const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", true);
-        if (!query)
-            throw std::runtime_error("no query on the company data");
-        // The previous year's tax mode as the accounting information read it
-        // at opening: KURIKOSI1 where the data has the column, which no
-        // update of these data adds, else the data's own tax mode. Asking
-        // the column itself would fail on every such database.
-        TBinding binding{carryOver == 1 ? AccInf.YearTaxModes[1] : TAX, SCODE, BCODE, HAIBUN, businessKind};
-        ReadExpenseClasses(*query, Rows, RowsHigh);
+    // The earlier years and budgets are read in the trial balance's own
+    // snapshot, before its commit: every figure of the load comes from one
+    // state of the data.
+    return LoadTrialBalanceMedical(
+        Rows, RowsHigh, Order, OrderHigh, SCODE, BCODE, TAX, Scope, Layout, KESKUBUN, HAIBUN, businessKind,
+        [&](db::Query& query) {
+            ClearBeforeStart(Rows, RowsHigh);
+            TBinding binding{carryOver == 1 ? CarryForwardTaxMode(query) : TAX, SCODE, BCODE, HAIBUN, businessKind};
+            ReadExpenseClasses(query, Rows, RowsHigh);
 
-        if (Scope == 6) {
-            // The facility x department accumulation reads its earlier
-            // years and budgets pair by pair itself.
-            TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
-            load.BCODE = BCODE;
-            load.TAX = binding.tax;
-            load.Scope = Scope;
-            load.Layout = Layout;
-            load.KESKUBUN = KESKUBUN;
-            load.HAIBUN = HAIBUN;
-            load.ZENTAX = -1;
-            AccumulateBalances(Rows, RowsHigh, Order, OrderHigh, FacilityDepartmentSetting(load));
-        }
-        const TStatements statements = Statements(Layout, Scope, !Blank(BCODE));
-        // The A3 layout of the whole data names the facility but reads every
-        // one.
-        if (Layout == 2 && Scope == 0)
-            binding.facility.clear();
-        std::vector<std::string> departments{BCODE};
-        if (Scope == 4 && (statements.years || statements.budgets))
-            departments = FacilityGroupDepartments(*query, BCODE, SCODE);
-        const TMedicalReadSetting setting{Rows, RowsHigh, Layout, businessKind};
-        // Cleared once: the departments of a group add their openings
-        // into the same rows.
-        if (statements.years)
-            ClearOpeningsForEarlierYears(Rows, RowsHigh);
-        for (const std::string& department : departments) {
-            binding.department = department;
-            if (statements.years) {
-                Bind(*query, statements.years, binding);
-                ReadMedicalEarlierYears(*query, setting);
+            if (Scope == 6) {
+                // The facility x department accumulation reads its earlier
+                // years and budgets pair by pair itself.
+                TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
+                load.BCODE = BCODE;
+                load.TAX = binding.tax;
+                load.Scope = Scope;
+                load.Layout = Layout;
+                load.KESKUBUN = KESKUBUN;
+                load.HAIBUN = HAIBUN;
+                load.ZENTAX = -1;
+                AccumulateBalances(Rows, RowsHigh, Order, OrderHigh, FacilityDepartmentSetting(load));
             }
-            if (statements.budgets) {
-                Bind(*query, statements.budgets, binding);
-                ReadMedicalBudgets(*query, setting);
+            const TStatements statements = Statements(Layout, Scope, !Blank(BCODE));
+            // The A3 layout of the whole data names the facility but reads every
+            // one.
+            if (Layout == 2 && Scope == 0)
+                binding.facility.clear();
+            std::vector<std::string> departments{BCODE};
+            if (Scope == 4 && (statements.years || statements.budgets))
+                departments = FacilityGroupDepartments(query, BCODE, SCODE);
+            const TMedicalReadSetting setting{Rows, RowsHigh, Layout, businessKind};
+            // Cleared once: the departments of a group add their openings
+            // into the same rows.
+            if (statements.years)
+                ClearOpeningsForEarlierYears(Rows, RowsHigh);
+            for (const std::string& department : departments) {
+                binding.department = department;
+                if (statements.years) {
+                    Bind(query, statements.years, binding);
+                    ReadMedicalEarlierYears(query, setting);
+                }
+                if (statements.budgets) {
+                    Bind(query, statements.budgets, binding);
+                    ReadMedicalBudgets(query, setting);
+                }
             }
-        }
-        // Once, after the last line of every department.
-        if (statements.years)
-            ShiftShortEarlierYears(Rows, RowsHigh);
+            // Once, after the last line of every department.
+            if (statements.years)
+                ShiftShortEarlierYears(Rows, RowsHigh);
 
-        for (int i = TPeriodArray::Low; i <= 16; ++i)
-            RollUpMedicalTotals(Rows, RowsHigh, i, businessKind);
-        RollUpMedicalOpenings(Rows, RowsHigh);
-        RollUpMedicalBudgets(Rows, RowsHigh);
-        if (snapshot.InTransaction())
-            snapshot.Commit();
-        return true;
-    } catch (...) {
-        snapshot.RollbackQuietly();
-        throw;
-    }
+            for (int i = TPeriodArray::Low; i <= 16; ++i)
+                RollUpMedicalTotals(Rows, RowsHigh, i, businessKind);
+            RollUpMedicalOpenings(Rows, RowsHigh);
+            RollUpMedicalBudgets(Rows, RowsHigh);
+        });
 }

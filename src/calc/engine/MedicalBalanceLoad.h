@@ -11,9 +11,8 @@
 // Parameters as the trial-balance load takes them, but the order: the
 // allocation switch (HAIBUN) and the business kind before the KESKUBUN
 // selector, and a carry-over switch last; with carry-over 1 the earlier
-// years and budgets are read in the tax mode of the previous year
-// (AccInf.YearTaxModes [1]: ACCDEF1.KURIKOSI1 where the data has it)
-// instead of TAX. The business kind binds the
+// years and budgets are read in the tax mode in which the previous year
+// was carried forward (ACCDEF1.KURIKOSI1) instead of TAX. The business kind binds the
 // procedures' kind and chooses the grouping the totals roll up by.
 //
 // Scope 4 reads each department of the group within the facility in turn
@@ -22,8 +21,10 @@
 // load the trial balance alone (layout 2 reads no budgets).
 //
 // False when the trial-balance load failed (shown to the user; the rows
-// must not be used). A database error of the later reads rolls the
-// snapshot transaction back and passes on, as does any other exception.
+// must not be used). The later reads run in the trial-balance load's own
+// snapshot transaction before it commits, so that every figure comes from
+// one state of the data; a database error there rolls it back and passes
+// on, as does any other exception.
 
 #include "calc/BalanceRows.h"
 #include "foundation/KeySort.h"

@@ -1,6 +1,7 @@
 #include "calc/engine/MedicalTrialBalanceLoad.h"
 
 #include "calc/engine/CalcFront.h"
+#include "calc/engine/LoadSnapshot.h"
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceContext.h"
@@ -375,7 +376,8 @@ std::vector<std::string> FacilityGroupDepartments(db::Query& query, const std::s
 
 bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
                              const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t businessKind)
+                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t businessKind,
+                             const std::function<void(db::Query&)>& more)
 {
     TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
     load.SCODE = SCODE;
@@ -386,18 +388,9 @@ bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<T
     load.KESKUBUN = KESKUBUN;
     load.HAIBUN = HAIBUN;
     MedicalLoad m{load, businessKind};
-    if (!DM)
-        throw TTrialBalanceError("データモジュールがありません。");
-    db::Transaction& snapshot = DM->IBTransactionDATSS;
-    try {
-        InitBalanceRows(Rows, RowsHigh, Order, OrderHigh);
-        if (snapshot.InTransaction())
-            snapshot.Commit();
-        snapshot.Start();
-        const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", true);
-        if (!query)
-            throw TTrialBalanceError("会社データの問合せを作れません。");
-        load.Query = query.get();
+    InitBalanceRows(Rows, RowsHigh, Order, OrderHigh);
+    auto read = [&](db::Query& query) {
+        load.Query = &query;
         SetupTotals(m);
         const int last = ReadScope(m);
         if (Layout == 4)
@@ -406,18 +399,6 @@ bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<T
         if (Layout != 1 && Layout != 2)
             HideKey(load, 17);
         QuickSortStrInt(Order, 1, std::min(last, OrderHigh));
-        snapshot.Commit();
-        return true;
-    } catch (const db::FbError& error) {
-        snapshot.RollbackQuietly();
-        ShowFBError(error, TrialBalanceErrorTitle);
-        return false;
-    } catch (const TTrialBalanceError& error) {
-        snapshot.RollbackQuietly();
-        ShowCommaMessage(std::string(TrialBalanceErrorTitle) + "," + error.what(), TMsgDlgType::mtError);
-        return false;
-    } catch (...) {
-        snapshot.RollbackQuietly();
-        throw;
-    }
+    };
+    return RunTrialBalanceLoad(read, more);
 }

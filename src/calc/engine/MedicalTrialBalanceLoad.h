@@ -16,7 +16,9 @@
 // comparison. A scope without a statement for the layout reads nothing.
 //
 // The load runs in the data module's snapshot transaction (an open one is
-// committed first). Failures end it with false, the rows as far as filled;
+// committed first; LoadSnapshot.h); more, when given, reads on through the
+// load's query in that transaction before the commit, and its failures
+// roll back and pass on. Failures end it with false, the rows as far as filled;
 // the caller must not use them:
 //  - a database error: rolled back, shown by ShowFBError under "試算表読込";
 //  - more accounts than positions 61 to High - 1 (or order entries):
@@ -30,14 +32,15 @@
 #include "platform/db/Query.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
                              const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN,
-                             std::int32_t businessKind);
+                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t businessKind,
+                             const std::function<void(db::Query&)>& more = {});
 
 // The departments of the department group that belong to the facility, in
 // the order GROUPLIST gives them (the query's SQL is replaced).

@@ -7,11 +7,9 @@
 #include "calc/engine/TrialBalanceRead.h"
 #include "calc/engine/TrialBalanceTotals.h"
 #include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
+#include "calc/engine/LoadSnapshot.h"
 
-#include <memory>
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -224,33 +222,20 @@ bool LoadTrialBalanceGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<T
     load.KESKUBUN = KESKUBUN;
     load.HAIBUN = HAIBUN;
     load.ZENTAX = ZENTAX;
-    if (!DM)
-        throw TTrialBalanceError("データモジュールがありません。");
-    db::Transaction& snapshot = DM->IBTransactionDATSS;
-    try {
-        if (snapshot.InTransaction())
-            snapshot.Commit();
-        snapshot.Start();
-        const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", true);
-        if (!query)
-            throw TTrialBalanceError("会社データの問合せを作れません。");
-        load.Query = query.get();
-        InitBalanceRows(Rows, RowsHigh, Order, OrderHigh);
-        SetupTotalRows(load, Scope == 3 || Scope == 4);
+    return LoadTrialBalanceGeneralThen(load, {});
+}
+
+bool LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const std::function<void(TTrialBalanceContext&)>& more)
+{
+    auto read = [&](db::Query& query) {
+        load.Query = &query;
+        InitBalanceRows(load.Rows, load.RowsHigh, load.Order, load.OrderHigh);
+        SetupTotalRows(load, load.Scope == 3 || load.Scope == 4);
         const int last = ReadScope(load);
-        QuickSortStrInt(Order, 0, std::min(last, OrderHigh));
-        snapshot.Commit();
-        return true;
-    } catch (const db::FbError& error) {
-        snapshot.RollbackQuietly();
-        ShowFBError(error, TrialBalanceErrorTitle);
-        return false;
-    } catch (const TTrialBalanceError& error) {
-        snapshot.RollbackQuietly();
-        ShowCommaMessage(std::string(TrialBalanceErrorTitle) + "," + error.what(), TMsgDlgType::mtError);
-        return false;
-    } catch (...) {
-        snapshot.RollbackQuietly();
-        throw;
-    }
+        QuickSortStrInt(load.Order, 0, std::min(last, load.OrderHigh));
+    };
+    std::function<void(db::Query&)> then;
+    if (more)
+        then = [&](db::Query&) { more(load); };
+    return RunTrialBalanceLoad(read, then);
 }

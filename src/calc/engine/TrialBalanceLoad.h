@@ -17,7 +17,7 @@
 //
 // The whole load runs in the data module's snapshot transaction
 // IBTransactionDATSS: an open one is committed first, and the load commits
-// its own at the end.
+// its own at the end (LoadSnapshot.h).
 //
 // Failures end the load with false and leave the rows as far as they were
 // filled; the caller must not use them:
@@ -28,9 +28,11 @@
 // beyond the arrays (std::out_of_range, before anything is read).
 
 #include "calc/BalanceRows.h"
+#include "calc/engine/TrialBalanceContext.h"
 #include "foundation/KeySort.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -39,3 +41,9 @@ inline constexpr const char* TrialBalanceErrorTitle = "試算表読込";
 bool LoadTrialBalanceGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
                              const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
                              std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t ZENTAX);
+
+// The same load with its parameters in load (its rows, order entries and
+// arguments; the query is the load's own), followed in the same snapshot,
+// before the commit, by more (when given) on that context with its query
+// still open. A failure of more rolls the snapshot back and passes on.
+bool LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const std::function<void(TTrialBalanceContext&)>& more);

@@ -179,6 +179,57 @@ BEGIN
         SUSPEND;
 END ^
 
+/* The A4 and A3 trial balances, of the whole data, a facility or a
+   facility group and of a department, name each line by the layout's own
+   group (KGROUP of EXTERA4 or EXTERA3) in GROUPM1 and GROUPM2, as the
+   earlier-year and budget readers above and the program's facility and
+   department accumulation name it, so that the figures of every year of a
+   line fall on one row. Up to this version they gave the groups of the
+   line's last account, which differ from the line's where the layout puts
+   an account under another group. Their arithmetic stays as the database
+   holds it: each is copied into a procedure of its own
+   (SP_SISANHYO_KAMOKU_A4, _A3, SP_SISANHYO_BUMON_KAMOKU_A4, _A3), which
+   the form reads. */
+EXECUTE BLOCK AS
+DECLARE VARIABLE VBODY BLOB SUB_TYPE TEXT CHARACTER SET UTF8;
+DECLARE VARIABLE VARGS VARCHAR(400) CHARACTER SET ASCII;
+BEGIN
+    /*@ FOR F IN A4, A3 */
+    VARGS = '(PTAX INTEGER, PSCODE VARCHAR(6) CHARACTER SET ASCII, PSITENGROUP VARCHAR(6) CHARACTER SET ASCII)';
+/*@ INCLUDE "copy-layout-trial-balance.sqlinc" WITH P = SISANHYO, C = KAMOKU */
+    VARGS = '(PTAX INTEGER, PHIBUN INTEGER, PSCODE VARCHAR(6) CHARACTER SET ASCII, PBCODE VARCHAR(6) CHARACTER SET ASCII)';
+/*@ INCLUDE "copy-layout-trial-balance.sqlinc" WITH P = SISANHYO_BUMON, C = KAMOKU */
+    /*@ END */
+END ^
+COMMIT ^
+
+/*@ FOR F IN A4, A3 */
+CREATE OR ALTER PROCEDURE SP_SISANHYO_{F} (
+    PTAX INTEGER,
+    PSCODE VARCHAR(6) CHARACTER SET ASCII,
+    PSITENGROUP VARCHAR(6) CHARACTER SET ASCII)
+RETURNS (
+/*@ INCLUDE "layout-trial-balance-row.sqlinc" */
+    )
+AS
+BEGIN
+    FOR SELECT * FROM SP_SISANHYO_KAMOKU_{F}(:PTAX, :PSCODE, :PSITENGROUP)
+/*@ INCLUDE "layout-group-rows.sqlinc" */
+
+CREATE OR ALTER PROCEDURE SP_SISANHYO_BUMON_{F} (
+    PTAX INTEGER,
+    PHIBUN INTEGER,
+    PSCODE VARCHAR(6) CHARACTER SET ASCII,
+    PBCODE VARCHAR(6) CHARACTER SET ASCII)
+RETURNS (
+/*@ INCLUDE "layout-trial-balance-row.sqlinc" */
+    )
+AS
+BEGIN
+    FOR SELECT * FROM SP_SISANHYO_BUMON_KAMOKU_{F}(:PTAX, :PHIBUN, :PSCODE, :PBCODE)
+/*@ INCLUDE "layout-group-rows.sqlinc" */
+
+/*@ END */
 /* The settlement trial balance by line of the settlement layout (EXTERKS,
    in line order), a line coming out when one of its accounts has balance
    rows: the current year's opening and movements of its accounts as the
@@ -187,28 +238,17 @@ END ^
    movements of its periods 1 to 16 in ZANM15 to ZANM00) and the current
    year before the data's start (opening KISHU0, ZANP01 to ZANP15). The
    earlier years are read in the tax mode PTAX when PZENTAX is 1, else in
-   the previous year's own (KURIKOSI1 of ACCDEF1 where the data has it,
-   else the data's tax mode TAXDEFUH). The line takes the name KNAME1 or
-   that of its last account in code order, whose groups, side and kind it
-   reports; its codes are its account's when it holds one account under
+   the previous year's own (KURIKOSI1 of ACCDEF1). The line takes the
+   name KNAME1 or that of its last account in code order, whose groups,
+   side and kind it reports; its codes are its account's when it holds one account under
    that account's name, else '-'. An earlier-year figure is added towards
    the line's side: an account of the other side counts negative. */
 CREATE OR ALTER PROCEDURE SP_SISANHYO_KESSAN (
     PTAX INTEGER,
     PZENTAX INTEGER)
 RETURNS (
-    GROUPM1 VARCHAR(6) CHARACTER SET ASCII,
-    GROUPM2 VARCHAR(6) CHARACTER SET ASCII,
-    MSTREC INTEGER,
-    SUBREC INTEGER,
-    USERCODE VARCHAR(6) CHARACTER SET ASCII,
-    KCODE VARCHAR(6) CHARACTER SET ASCII,
-    KNAME VARCHAR(14),
-    BSPL VARCHAR(1) CHARACTER SET ASCII,
-    TAISHAKU INTEGER,
-    KAISIZAN NUMERIC(16,4),
-    /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */KAR{NN} NUMERIC(16,4)/*@ END */,
-    /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */KAS{NN} NUMERIC(16,4)/*@ END */,
+/*@ INCLUDE "layout-trial-balance-row.sqlinc" */
+    ,
     KISHU1 NUMERIC(16,4),
     /*@ FOR N IN 15..0 JOIN ", " WRAP 4 */ZANM{NN} NUMERIC(16,4)/*@ END */,
     KISHU0 NUMERIC(16,4),
@@ -224,10 +264,7 @@ BEGIN
     VT = PTAX;
     IF (COALESCE(PZENTAX, 0) <> 1) THEN
     BEGIN
-        SELECT TAXDEFUH FROM ACCDEF1 WHERE REC = 1 INTO :VT;
-        IF (EXISTS (SELECT 1 FROM RDB$RELATION_FIELDS
-                     WHERE RDB$RELATION_NAME = 'ACCDEF1' AND RDB$FIELD_NAME = 'KURIKOSI1')) THEN
-            EXECUTE STATEMENT 'SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC = 1' INTO :VT;
+        SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC = 1 INTO :VT;
         VT = IIF(VT = 1, 1, 0);
     END
     FOR SELECT L.REC, L.SUBREC, L.KNAME1, SUM(S.KAISIZAN),

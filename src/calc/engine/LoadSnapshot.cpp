@@ -1,0 +1,67 @@
+#include "calc/engine/LoadSnapshot.h"
+
+#include "calc/engine/TrialBalanceContext.h"
+#include "calc/engine/TrialBalanceLoad.h"
+#include "foundation/DataModule.h"
+#include "foundation/ErrorHandling.h"
+#include "foundation/QueryFactory.h"
+
+#include <optional>
+#include <string>
+
+db::Transaction& DataSnapshot()
+{
+    if (!DM)
+        throw TTrialBalanceError("データモジュールがありません。");
+    return DM->IBTransactionDATSS;
+}
+
+TLoadSnapshot::TLoadSnapshot() : transaction_(DataSnapshot())
+{
+    if (transaction_.InTransaction())
+        transaction_.Commit();
+    transaction_.Start();
+    open_ = true;
+    query_ = CreateAccQuery("ACCDAT", true);
+    if (!query_) {
+        transaction_.RollbackQuietly();
+        open_ = false;
+        throw TTrialBalanceError("会社データの問合せを作れません。");
+    }
+}
+
+TLoadSnapshot::~TLoadSnapshot()
+{
+    query_.reset();
+    if (open_)
+        transaction_.RollbackQuietly();
+}
+
+void TLoadSnapshot::Commit()
+{
+    query_->Close();
+    transaction_.Commit();
+    open_ = false;
+}
+
+bool RunTrialBalanceLoad(const std::function<void(db::Query&)>& readTrialBalance,
+                         const std::function<void(db::Query&)>& more)
+{
+    std::optional<TLoadSnapshot> snapshot;
+    try {
+        snapshot.emplace();
+        readTrialBalance(snapshot->Query());
+    } catch (const db::FbError& error) {
+        snapshot.reset();
+        ShowFBError(error, TrialBalanceErrorTitle);
+        return false;
+    } catch (const TTrialBalanceError& error) {
+        snapshot.reset();
+        ShowCommaMessage(std::string(TrialBalanceErrorTitle) + "," + error.what(), TMsgDlgType::mtError);
+        return false;
+    }
+    if (more)
+        more(snapshot->Query());
+    snapshot->Commit();
+    return true;
+}
