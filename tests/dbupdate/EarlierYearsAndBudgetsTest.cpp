@@ -231,13 +231,16 @@ TEST_F(EarlierYearsAndBudgetsTest, SettlementLinesCarryTheEarlierYearsInTheirTax
     const struct {
         int tax;
         int zentax;
-        int taxdefuh;
+        int kurikosi1;
         int pastTax;
     } cases[] = {{0, 1, 1, 0}, {1, 1, 0, 1}, {0, -1, 1, 1}, {1, -1, 0, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("tax " + std::to_string(c.tax) + " zentax " + std::to_string(c.zentax) + " taxdefuh " +
-                     std::to_string(c.taxdefuh));
-        s.Exec("UPDATE ACCDEF1 SET TAXDEFUH = " + std::to_string(c.taxdefuh) + " WHERE REC = 1");
+        SCOPED_TRACE("tax " + std::to_string(c.tax) + " zentax " + std::to_string(c.zentax) + " kurikosi1 " +
+                     std::to_string(c.kurikosi1));
+        // The earlier years' mode is the previous year's (KURIKOSI1), not
+        // this year's: TAXDEFUH is set the other way to tell them apart.
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = " + std::to_string(c.kurikosi1) +
+               ", TAXDEFUH = " + std::to_string(1 - c.kurikosi1) + " WHERE REC = 1");
         const std::string call =
             "SP_SISANHYO_KESSAN(" + std::to_string(c.tax) + ", " + std::to_string(c.zentax) + ") WHERE MSTREC = ";
         const bool withTax = c.tax == 0;

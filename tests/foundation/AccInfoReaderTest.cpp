@@ -202,7 +202,11 @@ TEST_F(AccInfoReaderTest, ReadsEachKindOfData)
 
         // Columns this data does not have read as their defaults.
         EXPECT_EQ(AccInf.READ_ONLY, 0);
-        EXPECT_EQ(AccInf.YearTaxModes, (std::array<std::int32_t, 3>{2, 2, 2}));
+        // This year's tax mode and the two earlier years' kept beside it.
+        EXPECT_EQ(AccInf.YearTaxModes, (std::array<std::int32_t, 3>{
+                                           std::stoi(Scalar("SELECT TAXDEFUH FROM ACCDEF1 WHERE REC=1").value()),
+                                           std::stoi(Scalar("SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC=1").value()),
+                                           std::stoi(Scalar("SELECT KURIKOSI2 FROM ACCDEF1 WHERE REC=1").value())}));
         EXPECT_EQ(AccInf.FacilitySwitch, 1);   // no facilities
         EXPECT_EQ(AccInf.DepartmentCount, 0);  // no departments kept
         EXPECT_EQ(AccInf.TaxRateSwitches, (std::array<std::uint8_t, 5>{0, 0, 1, 1, 1}));
