@@ -56,7 +56,6 @@ constexpr const char* WorkCopyFailed = "ワーク領域にファイルをコピ�
 constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに復元を行います。\rよろしいですか？";
 constexpr const char* SafetyCopyFailed = "データベースの復元に失敗しました。\r復元先のデータを退避出来ませんでした。";
-constexpr std::uint8_t StatusFree = 1;
 
 bool IsServerMode()
 {
@@ -68,16 +67,27 @@ std::string Joined(const std::string& folder, const std::string& name)
     return IncludePathDelim(folder) + name;
 }
 
-std::string WithoutTrailingSeparator(std::string path)
-{
-    while (path.size() > 1 && path.back() == '/')
-        path.pop_back();
-    return path;
-}
-
 bool SameFolder(const std::string& a, const std::string& b)
 {
-    return !a.empty() && WithoutTrailingSeparator(a) == WithoutTrailingSeparator(b);
+    return !a.empty() && ExcludePathDelim(a) == ExcludePathDelim(b);
+}
+
+// The caller's folder for a backup, or "" after telling the operator why it
+// cannot serve. The location dialogs (F6, F7) are not on this screen, so
+// only a fixed folder can take or give a backup; the work folder is emptied
+// by every restore, so a backup there would go.
+std::string AcceptedBackupFolder(const std::string& fixedFolder)
+{
+    const std::string folder = ExcludePathDelim(TrimZen(fixedFolder));
+    if (folder.empty()) {
+        ShowUserMessage(NoLocation, TMsgDlgType::mtError);
+        return {};
+    }
+    if (SameFolder(folder, SystemDef.TempDir)) {
+        ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
+        return {};
+    }
+    return folder;
 }
 
 bool Confirmed(const std::string& question)
@@ -163,7 +173,7 @@ public:
     {
         std::error_code ec;
         if (IsServerMode() || fs::is_directory(folder_, ec))
-            info_.SetDataStatus(folder_, StatusFree);
+            info_.SetDataStatus(folder_, DataStatusFree);
     }
     StatusBack(const StatusBack&) = delete;
     StatusBack& operator=(const StatusBack&) = delete;
@@ -246,25 +256,16 @@ std::int32_t TDataSentakuBox::BackupData(const std::string& fixedFolder)
     if (!FolderAccepted(row, folder))
         return 0;
     const std::uint8_t status = CheckDataStatus(folder, true, true);
-    if (status != StatusFree && !(IsServerMode() && status == DataStatusInUse && Confirmed(InUseSave)))
+    if (status != DataStatusFree && !(IsServerMode() && status == DataStatusInUse && Confirmed(InUseSave)))
         return 0;
     TDataInfomation& info = DataInfomation();
     if (!info.IsDataSiyouKengen(folder)) {
         DataListRefresh(row);
         return 0;
     }
-    // The location dialog (F6) is not on this screen: only a fixed place
-    // can take the backup.
-    const std::string target = WithoutTrailingSeparator(TrimZen(fixedFolder));
-    if (target.empty()) {
-        ShowUserMessage(NoLocation, TMsgDlgType::mtError);
+    const std::string target = AcceptedBackupFolder(fixedFolder);
+    if (target.empty())
         return 0;
-    }
-    // The work folder is emptied by every restore: a backup there would go.
-    if (SameFolder(target, SystemDef.TempDir)) {
-        ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
-        return 0;
-    }
     const std::string backupFile = Joined(target, BackupFileName);
     std::error_code ec;
     fs::remove(backupFile, ec);
@@ -323,7 +324,7 @@ std::int32_t TDataSentakuBox::RestoreData(const std::string& fixedFolder, bool k
         if ((rec->KISHU != 0 || rec->KIMATU != 0) && !FolderAccepted(row, target))
             return 0;
         const std::uint8_t status = CheckDataStatus(target, false, true);
-        if (status != StatusFree) {
+        if (status != DataStatusFree) {
             if (IsServerMode() && status == DataStatusInUse)
                 ShowUserMessage(InUseRestore, TMsgDlgType::mtInformation);
             return 0;
@@ -331,19 +332,11 @@ std::int32_t TDataSentakuBox::RestoreData(const std::string& fixedFolder, bool k
         if (!info.IsDataSiyouKengen(target))
             return 0;
     }
-    // The location dialog (F7) is not on this screen: only a fixed place
-    // can give the backup.
-    const std::string source = WithoutTrailingSeparator(TrimZen(fixedFolder));
-    if (source.empty()) {
-        ShowUserMessage(NoLocation, TMsgDlgType::mtError);
+    const std::string source = AcceptedBackupFolder(fixedFolder);
+    if (source.empty())
         return 0;
-    }
-    if (SameFolder(source, SystemDef.TempDir)) {
-        ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
-        return 0;
-    }
     const std::uint8_t status = CheckDataStatus(target, false, true);
-    if (status != StatusFree && status != DataStatusDamaged) {
+    if (status != DataStatusFree && status != DataStatusDamaged) {
         if (IsServerMode() && status == DataStatusInUse)
             ShowUserMessage(InUseRestore, TMsgDlgType::mtInformation);
         return 0;
@@ -421,7 +414,7 @@ std::int32_t TDataSentakuBox::RestoreChecked(int row, const std::string& target,
         } else {
             // A backup without its summary tells what it holds only once it
             // is a database again: the work copy answers for it.
-            const std::string workFolder = WithoutTrailingSeparator(SystemDef.TempDir);
+            const std::string workFolder = ExcludePathDelim(SystemDef.TempDir);
             TBackupRestoreThread job;
             job.Mode = 1;
             job.ProcessName = CallerName;
