@@ -14,6 +14,8 @@
 #include "platform/Registry.h"
 #include "dataselect/DataSentakuListCtl.h"
 
+#include "support/SystemDbStatements.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,21 +63,8 @@ protected:
         AppInfo = savedInfo_;
     }
 
-    void Exec(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query(DM->IBDatabaseDEF, tr, sql).ExecSQL();
-        tr.Commit();
-    }
-    std::string Single(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query q(DM->IBDatabaseDEF, tr, sql);
-        q.Open();
-        return q.Eof() ? std::string() : q.FieldByIndex(0).AsString();
-    }
+    void Exec(const std::string& sql) { dbtest::ExecOnSystemDb(sql); }
+    std::string Single(const std::string& sql) { return dbtest::SingleFromSystemDb(sql); }
     // A row of DATALIST; blank when name is empty.
     void Row(int rec, const std::string& name, int nendo = 1, const std::string& path = {}, int kyoyu = 0,
              int gassan = 0)

@@ -15,6 +15,8 @@
 
 #include <QApplication>
 
+#include "support/SystemDbStatements.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -69,24 +71,8 @@ protected:
                 return r;
         return -1;
     }
-    std::string Single(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query q(DM->IBDatabaseDEF, tr, sql);
-        q.Open();
-        std::string value = q.Eof() ? std::string("<none>") : q.FieldByIndex(0).AsString();
-        q.Close();
-        tr.Commit();
-        return value;
-    }
-    void Exec(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query(DM->IBDatabaseDEF, tr, sql).ExecSQL();
-        tr.Commit();
-    }
+    std::string Single(const std::string& sql) { return dbtest::SingleFromSystemDb(sql, "<none>"); }
+    void Exec(const std::string& sql) { dbtest::ExecOnSystemDb(sql); }
     // Answers the confirmation with the button and presses "更新".
     void PressUpdate(TModalResult answer)
     {

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/SystemDbStatements.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,17 +63,7 @@ protected:
 
     void AddRow(const ListRow& row) { world_->AddRow(row); }
     std::string Folder(int rec) const { return world_->Folder(rec); }
-    std::string Single(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query q(DM->IBDatabaseDEF, tr, sql);
-        q.Open();
-        std::string value = q.Eof() ? std::string("<none>") : q.FieldByIndex(0).AsString();
-        q.Close();
-        tr.Commit();
-        return value;
-    }
+    std::string Single(const std::string& sql) { return dbtest::SingleFromSystemDb(sql, "<none>"); }
 
     // The launcher's part: the form registered under the name, with the
     // caller's lines and the modal form style.
@@ -579,13 +571,7 @@ protected:
     }
 
     fs::path Root() const { return folder_ / "srv" / "data"; }
-    void Exec(const std::string& sql)
-    {
-        db::Transaction tr(DM->IBDatabaseDEF);
-        tr.Start();
-        db::Query(DM->IBDatabaseDEF, tr, sql).ExecSQL();
-        tr.Commit();
-    }
+    void Exec(const std::string& sql) { dbtest::ExecOnSystemDb(sql); }
     // A named row of the place's list, with a company database when
     // withData.
     void NameRow(int place, int rec, const std::string& name, bool withData)
