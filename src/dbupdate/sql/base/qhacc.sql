@@ -1961,11 +1961,18 @@ RETURNS (
 AS
 DECLARE VARIABLE VKARIUKE VARCHAR(6) CHARACTER SET ASCII;
 DECLARE VARIABLE VKARIBARAI VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VINSZ INTEGER;
-DECLARE VARIABLE VHOJCNT INTEGER;
-DECLARE VARIABLE VACCOUNTHOJCNT INTEGER;
-DECLARE VARIABLE VHOLDS INTEGER;
-DECLARE VARIABLE VHNAME VARCHAR(14);
+DECLARE VARIABLE VEND INTEGER;
+DECLARE VARIABLE VORDER BIGINT;
+DECLARE VARIABLE VK VARCHAR(6) CHARACTER SET ASCII;
+DECLARE VARIABLE VPART VARCHAR(6) CHARACTER SET ASCII;
+DECLARE VARIABLE VH VARCHAR(6) CHARACTER SET ASCII;
+DECLARE VARIABLE VP INTEGER;
+DECLARE VARIABLE VA NUMERIC(18,4);
+DECLARE VARIABLE VB NUMERIC(18,4);
+DECLARE VARIABLE VSTARTED INTEGER = 0;
+DECLARE VARIABLE VINSZ INTEGER = 0;
+DECLARE VARIABLE VLASTH VARCHAR(6) CHARACTER SET ASCII;
+DECLARE VARIABLE VACCOUNTHOJCNT INTEGER = 0;
 BEGIN
     PTAX = COALESCE(PTAX, 0);
     PSCODE = TRIM(COALESCE(PSCODE, ''));
@@ -1973,118 +1980,139 @@ BEGIN
     SELECT CODE FROM SYSKMKCODEINF('仮受消費税') INTO :VKARIUKE;
     SELECT CODE FROM SYSKMKCODEINF('仮払消費税') INTO :VKARIBARAI;
 
-    /* One pass over the balance tables, set-wise: reading them once per
-       account or per sub-account costs a full scan each, because they are
-       keyed by facility first.
+    /* One pass over the balance tables: reading them once per account or
+       per sub-account costs a full scan each, because they are keyed by
+       facility first. The rows come narrow (a part, a period, two amounts)
+       and in output order, and the loop below sums them; spreading them
+       into the sixteen periods and grouping them in SQL costs about as
+       much again, because Firebird evaluates every period's sum on every
+       row.
 
-       M spreads the movements of each part into the sixteen periods. A
-       period row without any amount is left out first: most parts move in
-       few periods, and a row of zeros adds nothing.
-
-       P holds the parts of every account: each sub-account code with its
-       opening (INSZ 1, from KAMOKU_SZ) and its movements, and an empty part
-       (HCODE null) for every account in use, so that accounts without
-       balance rows still come out. X crosses P with two levels: level 0
-       keeps each part under its own code, level 1 files it under the
-       account (HCODE null) as well. One grouping then yields the account
-       rows with their totals and the count of their sub-accounts (the
-       distinct codes but ' ' that have a balance key), beside the part
-       rows, in one sort. */
-    VACCOUNTHOJCNT = 0;
+       S holds what makes up each part of an account: a row per account in
+       use (P -1), so that accounts without balance rows still come out;
+       each balance key's opening (P 0, from KAMOKU_SZ), which also marks
+       the part as one that is shown; each period's movements (P 1-16),
+       leaving out period rows without any amount; and, without tax, the
+       tax totals of KAMOKU_TAX under the tax accounts' own part ' '.
+       Every row comes twice: once under the account (PART null), which
+       sorts first and gives the account row its totals and the count of
+       its sub-accounts, and once under its own part. The accounts'
+       order is numbered first, so that the sort carries a number and not
+       three codes. */
     FOR WITH
-        M AS (
-            SELECT M.KCODE, M.HCODE,
-                   /*@ FOR N IN 1..16 JOIN ",\n" */SUM(IIF(M.MNUM = {N}, M.KAR_NUK + IIF(:PTAX = 0, M.KAR_TAX, 0), 0)) AS KAR{NN}/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ",\n" */SUM(IIF(M.MNUM = {N}, M.KAS_NUK + IIF(:PTAX = 0, M.KAS_TAX, 0), 0)) AS KAS{NN}/*@ END */
-              FROM KAMOKU_MS M
-             WHERE (M.KAR_NUK <> 0 OR M.KAR_TAX <> 0 OR M.KAS_NUK <> 0 OR M.KAS_TAX <> 0)
-               AND (:PSCODE = '' OR M.SCODE = :PSCODE)
-               AND (:PSITENGROUP = ''
-                    OR M.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
-             GROUP BY M.KCODE, M.HCODE),
-        P AS (
-            SELECT K.KCODE, CAST(NULL AS VARCHAR(6) CHARACTER SET ASCII) AS HCODE, 0 AS INSZ,
-                   CAST(0 AS NUMERIC(18,4)) AS KAISIZAN,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */CAST(0 AS NUMERIC(18,4)) AS KAR{NN}/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */CAST(0 AS NUMERIC(18,4)) AS KAS{NN}/*@ END */
+        S AS (
+            SELECT K.KCODE, CAST(NULL AS VARCHAR(6) CHARACTER SET ASCII) AS HCODE, -1 AS P,
+                   CAST(0 AS NUMERIC(18,4)) AS A, CAST(0 AS NUMERIC(18,4)) AS B
               FROM KAMOKUMST K
              WHERE K.USE = 1
             UNION ALL
-            SELECT Z.KCODE, Z.HCODE, 1, Z.KAISIZAN,
-                   /*@ FOR N IN 1..32 JOIN ", " WRAP 16 */0/*@ END */
+            SELECT Z.KCODE, Z.HCODE, 0, Z.KAISIZAN, 0
               FROM KAMOKU_SZ Z
              WHERE (:PSCODE = '' OR Z.SCODE = :PSCODE)
                AND (:PSITENGROUP = ''
                     OR Z.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
             UNION ALL
-            SELECT M.KCODE, M.HCODE, 0, 0,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */M.KAR{NN}/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */M.KAS{NN}/*@ END */
-              FROM M
+            SELECT M.KCODE, M.HCODE, M.MNUM,
+                   M.KAR_NUK + IIF(:PTAX = 0, M.KAR_TAX, 0), M.KAS_NUK + IIF(:PTAX = 0, M.KAS_TAX, 0)
+              FROM KAMOKU_MS M
+             WHERE (M.KAR_NUK <> 0 OR M.KAR_TAX <> 0 OR M.KAS_NUK <> 0 OR M.KAS_TAX <> 0)
+               AND (:PSCODE = '' OR M.SCODE = :PSCODE)
+               AND (:PSITENGROUP = ''
+                    OR M.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
             UNION ALL
-            SELECT IIF(T.KKUBUN = 1, :VKARIUKE, :VKARIBARAI), ' ', 0, 0,
-                   /*@ FOR N IN 1..16 JOIN ",\n" */SUM(IIF(T.MNUM = {N}, T.KAR, 0))/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ",\n" */SUM(IIF(T.MNUM = {N}, T.KAS, 0))/*@ END */
+            SELECT IIF(T.KKUBUN = 1, :VKARIUKE, :VKARIBARAI), ' ', T.MNUM, T.KAR, T.KAS
               FROM KAMOKU_TAX T
              WHERE :PTAX = 1 AND T.KKUBUN IN (1, 2)
                AND (:PSCODE = '' OR T.SCODE = :PSCODE)
                AND (:PSITENGROUP = ''
-                    OR T.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
-             GROUP BY T.KKUBUN),
+                    OR T.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))),
+        R AS (
+            SELECT K.KCODE, ROW_NUMBER() OVER (ORDER BY K.GROUPM1, K.USERCODE, K.KCODE) AS RNK
+              FROM KAMOKUMST K
+             WHERE K.USE = 1),
         L AS (
             SELECT 0 AS LVL FROM RDB$DATABASE
             UNION ALL
-            SELECT 1 FROM RDB$DATABASE),
-        X AS (
-            SELECT P.*, IIF(L.LVL = 1, NULL, P.HCODE) AS PARTCODE,
-                   IIF(L.LVL = 1 AND P.INSZ = 1 AND P.HCODE <> ' ', P.HCODE, NULL) AS SUBCODE
-              FROM P
-             CROSS JOIN L
-             WHERE L.LVL = 0 OR P.HCODE IS NOT NULL),
-        U AS (
-            SELECT X.KCODE, X.PARTCODE AS HCODE, MAX(X.INSZ) AS INSZ, COUNT(DISTINCT X.SUBCODE) AS HOJCNT,
-                   SUM(X.KAISIZAN) AS KAISIZAN,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */SUM(X.KAR{NN}) AS KAR{NN}/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 4 */SUM(X.KAS{NN}) AS KAS{NN}/*@ END */
-              FROM X
-             GROUP BY X.KCODE, X.PARTCODE)
-        SELECT K.KCODE, K.GROUPM1, K.GROUPM2, K.USERCODE, K.KNAME, K.BPFLG, K.DAC,
-               U.HCODE, U.INSZ, H.HNAME, U.HOJCNT,
-               IIF(U.KAISIZAN <> 0
-                   /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR U.KAR{NN} <> 0/*@ END */
-                   /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR U.KAS{NN} <> 0/*@ END */, 1, 0),
-               COALESCE(U.KAISIZAN, 0),
-               /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */COALESCE(U.KAR{NN}, 0)/*@ END */,
-               /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */COALESCE(U.KAS{NN}, 0)/*@ END */
-          FROM U
-          JOIN KAMOKUMST K ON K.KCODE = U.KCODE
-          LEFT JOIN HOJOMST H ON H.KCODE = U.KCODE AND H.HCODE = U.HCODE
-         WHERE K.USE = 1
-         ORDER BY K.GROUPM1, K.USERCODE, K.KCODE, U.HCODE NULLS FIRST
-          INTO :KCODE, :GROUPM1, :GROUPM2, :USERCODE, :KNAME, :BSPL, :TAISHAKU,
-               :HCODE, :VINSZ, :VHNAME, :VHOJCNT, :VHOLDS, :KAISIZAN,
-               /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAR{NN}/*@ END */,
-               /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAS{NN}/*@ END */ DO
+            SELECT 1 FROM RDB$DATABASE)
+        SELECT 0 AS E, R.RNK, S.KCODE, IIF(L.LVL = 1, NULL, S.HCODE) AS PART, S.HCODE, S.P, S.A, S.B
+          FROM S
+          JOIN R ON R.KCODE = S.KCODE
+         CROSS JOIN L
+         WHERE L.LVL = 1 OR S.HCODE IS NOT NULL
+        /* A last row past every account ends the last part. */
+        UNION ALL
+        SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM RDB$DATABASE
+         ORDER BY 1, 2, 4 NULLS FIRST, 5
+          INTO :VEND, :VORDER, :VK, :VPART, :VH, :VP, :VA, :VB DO
     BEGIN
-        IF (HCODE IS NULL) THEN
+        IF (VEND = 1 OR VSTARTED = 0 OR VK <> KCODE OR VPART IS DISTINCT FROM HCODE) THEN
         BEGIN
-            /* The account row first, with the count of its sub-accounts. */
-            VACCOUNTHOJCNT = VHOJCNT;
-            HOJCNT = VHOJCNT;
-            HCODE = '';
-            HNAME = '';
-            SUSPEND;
-        END
-        /* Then, when it has sub-accounts, each part that has a balance key,
-           the account's own part ' ' (named after the account) only when it
-           holds an amount. The account row carried the count; parts carry
-           0. */
-        ELSE IF (VACCOUNTHOJCNT > 0 AND VINSZ = 1 AND (HCODE <> ' ' OR VHOLDS = 1)) THEN
-        BEGIN
+            IF (VSTARTED = 1) THEN
+            BEGIN
+                IF (HCODE IS NULL) THEN
+                BEGIN
+                    /* The account row first, with the count of its
+                       sub-accounts. */
+                    SELECT K.GROUPM1, K.GROUPM2, K.USERCODE, K.KNAME, K.BPFLG, K.DAC
+                      FROM KAMOKUMST K
+                     WHERE K.KCODE = :KCODE
+                      INTO :GROUPM1, :GROUPM2, :USERCODE, :KNAME, :BSPL, :TAISHAKU;
+                    VACCOUNTHOJCNT = HOJCNT;
+                    HCODE = '';
+                    HNAME = '';
+                    SUSPEND;
+                END
+                /* Then, when it has sub-accounts, each part that has a
+                   balance key, the account's own part ' ' (named after the
+                   account) only when it holds an amount. The account row
+                   carried the count; parts carry 0. */
+                ELSE IF (VACCOUNTHOJCNT > 0 AND VINSZ = 1
+                         AND (HCODE <> ' ' OR KAISIZAN <> 0
+                              /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAR{NN} <> 0/*@ END */
+                              /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAS{NN} <> 0/*@ END */)) THEN
+                BEGIN
+                    HOJCNT = 0;
+                    IF (HCODE = ' ') THEN
+                        HNAME = KNAME;
+                    ELSE
+                    BEGIN
+                        HNAME = NULL;
+                        SELECT H.HNAME FROM HOJOMST H WHERE H.KCODE = :KCODE AND H.HCODE = :HCODE INTO :HNAME;
+                    END
+                    SUSPEND;
+                END
+            END
+            IF (VEND = 1) THEN
+                LEAVE;
+            VSTARTED = 1;
+            KCODE = VK;
+            HCODE = VPART;
             HOJCNT = 0;
-            HNAME = IIF(HCODE = ' ', KNAME, VHNAME);
-            SUSPEND;
+            VINSZ = 0;
+            VLASTH = NULL;
+            KAISIZAN = 0;
+            /*@ FOR N IN 1..16 JOIN " " WRAP 8 */KAR{NN} = 0;/*@ END */
+            /*@ FOR N IN 1..16 JOIN " " WRAP 8 */KAS{NN} = 0;/*@ END */
         END
+        IF (VP = 0) THEN
+        BEGIN
+            /* Under the account, the count of sub-accounts: the distinct
+               balance keys but ' ', which arrive in code order. */
+            VINSZ = 1;
+            KAISIZAN = KAISIZAN + VA;
+            IF (VPART IS NULL AND VH <> ' ' AND VH IS DISTINCT FROM VLASTH) THEN
+            BEGIN
+                HOJCNT = HOJCNT + 1;
+                VLASTH = VH;
+            END
+        END
+        /*@ FOR N IN 1..16 */
+        ELSE IF (VP = {N}) THEN
+        BEGIN
+            KAR{NN} = KAR{NN} + VA;
+            KAS{NN} = KAS{NN} + VB;
+        END
+        /*@ END */
     END
 END ^
 
