@@ -21,10 +21,14 @@ SET TERM ^ ;
    figures, as the chart's trial balance gives them (with tax for PTAX 0;
    without, the suspense tax accounts taking the tax totals). A line of
    one account takes its codes and name; a line of several the codes "-"
-   and the line's own name KNAME1, else its last account's. The groupings,
-   BSPL and TAISHAKU are those of the line's last account (code order),
-   the second grouping beside the first as the chart's trial balance
-   gives it. */
+   and the line's own name KNAME1, else its last account's. BSPL and
+   TAISHAKU are those of the line's last account (code order). Both
+   groupings (GROUPM1, GROUPM2, GROUPR1, GROUPR2) name the line by the
+   layout's own group (KGROUP), as the earlier-year and budget readers and
+   the facility and department accumulation name it, so that every year
+   of a line falls on one row also where the layout puts an account under
+   another group than its own (receivables: 1130 in the chart, 1200 on
+   the line). */
 /*@ FOR F IN A4, A3 */
 CREATE OR ALTER PROCEDURE SP_SISANHYO_{F} (
     PSCODE VARCHAR(6) CHARACTER SET ASCII,
@@ -46,7 +50,7 @@ BEGIN
     PJIGYOU = IIF(COALESCE(PJIGYOU, 0) IN (1, 2, 4, 8, 16), PJIGYOU, 0);
     /* The account rows of the trial balance (HCODE empty; the own part ' '
        is as long as one blank) summed by line. */
-    FOR SELECT L.REC, L.SUBREC, MAX(L.KNAME1), COUNT(*), SUM(S.KAISIZAN),
+    FOR SELECT L.KGROUP, L.REC, L.SUBREC, MAX(L.KNAME1), COUNT(*), SUM(S.KAISIZAN),
                /*@ FOR N IN 1..16 JOIN ", " WRAP 6 */SUM(S.KAR{NN})/*@ END */,
                /*@ FOR N IN 1..16 JOIN ", " WRAP 6 */SUM(S.KAS{NN})/*@ END */
           FROM SP_SISANHYO(:PSCODE, :PTAX, :PJIGYOU) S
@@ -58,18 +62,21 @@ BEGIN
                           AND (:PJIGYOU = 0 OR Z.SCODE IN (SELECT X.SCODE FROM SISETUMST X WHERE X.MB_JIGYOU = :PJIGYOU)))
          GROUP BY L.KGROUP, L.SUBREC, L.REC
          ORDER BY L.KGROUP, L.SUBREC, L.REC
-          INTO :MSTREC, :SUBREC, :VKNAME1, :VCOUNT, :KAISIZAN,
+          INTO :GROUPM1, :MSTREC, :SUBREC, :VKNAME1, :VCOUNT, :KAISIZAN,
                /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAR{NN}/*@ END */,
                /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAS{NN}/*@ END */ DO
     BEGIN
-        SELECT FIRST 1 K.KCODE, K.USERCODE, K.KNAME, K.GROUPM1, K.GROUPM2, K.GROUPR1, K.GROUPR2, K.BPFLG, K.DAC
+        SELECT FIRST 1 K.KCODE, K.USERCODE, K.KNAME, K.BPFLG, K.DAC
           FROM KAMOKUMST K
          WHERE K.EXT1_{F} = :MSTREC AND K.USE = 1
            AND EXISTS (SELECT 1 FROM KAMOKU_SZ Z
                         WHERE Z.KCODE = K.KCODE AND (:PSCODE = '' OR Z.SCODE = :PSCODE)
                           AND (:PJIGYOU = 0 OR Z.SCODE IN (SELECT X.SCODE FROM SISETUMST X WHERE X.MB_JIGYOU = :PJIGYOU)))
          ORDER BY K.KCODE DESC
-          INTO :KCODE, :USERCODE, :VN, :GROUPM1, :GROUPM2, :GROUPR1, :GROUPR2, :BSPL, :TAISHAKU;
+          INTO :KCODE, :USERCODE, :VN, :BSPL, :TAISHAKU;
+        GROUPM2 = GROUPM1;
+        GROUPR1 = GROUPM1;
+        GROUPR2 = GROUPM1;
         KNAME = VN;
         IF (VCOUNT <> 1) THEN
         BEGIN
