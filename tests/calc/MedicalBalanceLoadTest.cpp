@@ -453,4 +453,53 @@ TEST_F(MedicalBalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
     }
 }
 
+// A load reads its trial balance, earlier years, budgets and carry-over
+// tax mode in one state of the data: what a second attachment commits once
+// the trial balance is read (a sale, an earlier year's movement, a budget,
+// the carry-over tax mode) shows in none of the load's figures, so the
+// actual figures still agree with the trial balance; the next load shows
+// all of it.
+TEST_F(MedicalBalanceLoadTest, OneStateOfTheDataPerLoad)
+{
+    WritePast({1, 2}, {" "});
+    {
+        Session s(Path());
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 0 WHERE REC = 1");
+        s.Exec(
+            "UPDATE KAMOKU_MS SET BYOSAN = 10 * MNUM WHERE SCODE = 'F1' AND BCODE = ' ' AND HCODE = ' ' AND KCODE = '4101'");
+    }
+    OpenMedical();
+    calctest::TrialBalanceReadStep change([&] {
+        Session s(Path());
+        calctest::PostSide(s, calctest::JournalSide{900001, 1, "1101", " ", " ", 1, 0, 7000, 0}, "F1");
+        calctest::PostSide(s, calctest::JournalSide{900002, 2, "4101", " ", " ", 1, 0, 7000, 0}, "F1");
+        s.Exec(
+            "UPDATE KAKOZAN SET KOMIZAN_3 = KOMIZAN_3 + 500, NUKIZAN_3 = NUKIZAN_3 + 500"
+            " WHERE NENDO = 1 AND SCODE = 'F1' AND KCODE = '1101'");
+        s.Exec(
+            "UPDATE KAMOKU_MS SET BYOSAN = BYOSAN + 9 WHERE SCODE = 'F1' AND BCODE = ' ' AND HCODE = ' ' AND KCODE = '4101'");
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 1 WHERE REC = 1");
+    });
+
+    // The first load in the state before the change (earlier years with
+    // tax), the second after it (without tax); the sale's 7000 in period 1.
+    for (const int load : {0, 1}) {
+        SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
+        BalanceArrays a(BalanceCapacityMedical);
+        ASSERT_TRUE(Load(a, " ", " ", 0, 0, 0, 0, 1));
+        EXPECT_EQ(change.taken, 1);
+        change.Remove();
+        const TBALANCE& revenue = Account(a, "4101");
+        EXPECT_EQ(revenue.PeriodChange[1], Yen(7000) * load);
+        EXPECT_EQ(revenue.JISSEKI[1], Yen(7000) * load);
+        EXPECT_EQ(revenue.YOSAN[1], Yen(10 + 9 * load));
+        const PastRow cash = Sum(1, load, [](const PastRow& r) { return r.kcode == "1101"; });
+        Currency closing = Yen(cash.kishu + 500 * load);
+        for (std::size_t t = 1; t <= 16; ++t)
+            closing += Yen(cash.zan[t]);
+        EXPECT_EQ(Account(a, "1101").PeriodChange[-13], Yen(cash.zan[3] + 500 * load));
+        EXPECT_EQ(Account(a, "1101").PeriodBalance[0], closing);
+    }
+}
+
 }  // namespace
