@@ -511,4 +511,47 @@ TEST_F(BalanceLoadTest, FailedTrialBalanceEndsTheLoad)
         EXPECT_EQ(a.rows[static_cast<std::size_t>(i)].OpeningByYear[2], 0) << i;
 }
 
+// A load reads its trial balance, earlier years, budgets and carry-forward
+// setting in one state of the data: what a second attachment commits once
+// the trial balance is read (a sale, an earlier year's movement, a budget,
+// the carry-forward tax mode) shows in none of the load's figures, so the
+// actual figures still agree with the trial balance; the next load shows
+// all of it.
+TEST_F(BalanceLoadTest, OneStateOfTheDataPerLoad)
+{
+    Prepare();
+    Session(Path()).Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 0 WHERE REC = 1");
+    OpenData();
+    calctest::TrialBalanceReadStep change([&] {
+        Session s(Path());
+        PostSide(s, JournalSide{900001, 1, "1202", "01", " ", 1, 0, 7000, 0});
+        PostSide(s, JournalSide{900002, 2, "4101", " ", " ", 1, 0, 7000, 0});
+        s.Exec(
+            "UPDATE KAKOZAN SET KOMIZAN_3 = KOMIZAN_3 + 500, NUKIZAN_3 = NUKIZAN_3 + 500"
+            " WHERE NENDO = 1 AND KCODE = '1101'");
+        s.Exec("UPDATE KAMOKU_MS SET BYOSAN = BYOSAN + 9 WHERE SCODE = ' ' AND BCODE = ' ' AND KCODE = '4101'");
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 1 WHERE REC = 1");
+    });
+
+    // The first load in the state before the change (earlier years with
+    // tax), the second after it (without tax); the sale's 7000 in period 1.
+    for (const int load : {0, 1}) {
+        SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
+        BalanceArrays a(BalanceCapacity());
+        ASSERT_TRUE(LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", 0, 0, 0, 0, 0, 1, 2, 0));
+        EXPECT_EQ(change.taken, 1);
+        change.Remove();
+        const int t = load;
+        const Currency sale = Yen(7000) * load;
+        const TBALANCE& sales = *FindAccount(a, "4101");
+        EXPECT_EQ(sales.PeriodChange[1], Movement("4101", "", 0, 1, 0) + sale);
+        EXPECT_EQ(sales.JISSEKI[1], Movement("4101", "", 0, 1, t) + sale);
+        EXPECT_EQ(sales.YOSAN[1], Yen(100 + 9 * load));
+        const TBALANCE& cash = *FindAccount(a, "1101");
+        EXPECT_EQ(cash.PeriodChange[Index(1, 3)], Movement("1101", "", 1, 3, t) + Yen(500) * load);
+        EXPECT_EQ(cash.PeriodBalance[Index(1, 16)], EarlierBalance("1101", "", 1, 16, t) + Yen(500) * load);
+        EXPECT_EQ(FindAccount(a, "6110")->PeriodBalance[Index(1, 9)], EarlierBalance("6110", "", 1, 9, t));
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "calc/AccountCodeTables.h"
 #include "calc/BalanceRows.h"
+#include "calc/engine/LoadSnapshot.h"
 #include "dbupdate/SchemaTestSupport.h"
 #include "foundation/AccInf.h"
 #include "foundation/DataModule.h"
@@ -20,8 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace calctest {
@@ -129,6 +132,26 @@ private:
     const TSystemDef savedSystem_ = SystemDef;
     const TACCINF savedAccInf_ = AccInf;
     const std::uint8_t savedMode_ = ConnectionMode;
+};
+
+// A step the loads take once their trial balance is read (LoadSnapshot.h),
+// counted; removed by Remove or with the object.
+class TrialBalanceReadStep final {
+public:
+    explicit TrialBalanceReadStep(std::function<void()> step)
+    {
+        SetAfterTrialBalanceRead([this, step = std::move(step)] {
+            ++taken;
+            step();
+        });
+    }
+    ~TrialBalanceReadStep() { Remove(); }
+    TrialBalanceReadStep(const TrialBalanceReadStep&) = delete;
+    TrialBalanceReadStep& operator=(const TrialBalanceReadStep&) = delete;
+
+    void Remove() { SetAfterTrialBalanceRead({}); }
+
+    int taken = 0;
 };
 
 // Rows and order entries as the export allocates them.

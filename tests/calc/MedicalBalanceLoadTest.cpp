@@ -87,18 +87,20 @@ protected:
         AccInf.zzKISHU = 0;
     }
 
-    // Writes the years of the accounts into every facility and the
-    // departments given, amounts from one counter, and keeps them.
-    void WritePast(const std::vector<int>& years, const std::vector<std::string>& departments)
+    // Writes the years of the accounts (and sub-accounts) into every
+    // facility and the departments given, amounts from one counter, and
+    // keeps them.
+    void WritePast(const std::vector<int>& years, const std::vector<std::string>& departments,
+                   const std::vector<std::pair<std::string, std::string>>& keys = {
+                       {"1101", " "}, {"4101", " "}, {"4101", "H1"}, {"5102", " "}})
     {
         Session s(Path());
         long long n = 0;
         for (const int nendo : years)
             for (const std::string scode : {"F1", "F2"})
                 for (const std::string& bcode : departments)
-                    for (const auto& [kcode, hcode] :
-                         {std::pair{"1101", " "}, {"4101", " "}, {"4101", "H1"}, {"5102", " "}}) {
-                        if (std::string(hcode) == "H1" && (scode != "F1" || bcode != " "))
+                    for (const auto& [kcode, hcode] : keys) {
+                        if (hcode == "H1" && (scode != "F1" || bcode != " "))
                             continue;
                         PastRow row{nendo, scode, bcode, kcode, hcode, 1000 * ++n, {}};
                         std::string columns, values;
@@ -335,6 +337,168 @@ TEST_F(MedicalBalanceLoadTest, DepartmentGroupAndLayoutsByLine)
         BalanceArrays a(BalanceCapacityMedical);
         ASSERT_TRUE(Load(a, " ", " ", 0, 0, 3));
         ExpectYear(Account(a, "5102"), Sum(1, 0, [](const PastRow& r) { return r.kcode == "5102"; }), -15);
+    }
+}
+
+// The A4 and A3 layouts of a facility, a business kind (of either
+// grouping) and a department: every line here holds one account, and the
+// line's current year, both earlier years and, in the A4 layout, its
+// budgets fall on its one row, also where the layout puts the account
+// under another group than its own (receivables 1202: 1130 in the chart,
+// 1200 on the line; prepaid 1302: 1300 and 1130; insurance 6201: 6100 and
+// 6200). Nothing falls on the scratch row.
+TEST_F(MedicalBalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
+{
+    const std::vector<std::string> accounts = {"1101", "1202", "1302", "4101", "6201"};
+    struct Posted {
+        std::string scode, bcode;
+        int mnum;
+        std::string debit, credit;
+        long long amount;
+    };
+    const std::vector<Posted> journal = {
+        {"F1", " ", 1, "1202", "4101", 1000}, {"F1", "D1", 2, "1302", "1101", 300}, {"F2", " ", 3, "6201", "1101", 200},
+        {"F2", "D1", 5, "1202", "4101", 700}, {"F1", "D1", 16, "6201", "1202", 50}, {"F1", "D2", 9, "1101", "4101", 40},
+    };
+    // The first budget of a revenue and an expense account by facility and
+    // department.
+    const auto budget = [](const std::string& kcode, const std::string& scode, const std::string& bcode, int j) {
+        if (bcode == "D2")
+            return Yen(0);
+        return Yen(10 * j + (scode == "F1" ? 1 : 2) + (bcode == "D1" ? 100 : 0) + (kcode == "6201" ? 1000 : 0));
+    };
+    {
+        Session s(Path());
+        for (const char* scode : {"F1", "F2"})
+            for (const char* bcode : {" ", "D1", "D2"})
+                for (const char* kcode : {"1202", "1302", "6201"})
+                    s.Exec(std::string("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('") +
+                           scode + "', '" + kcode + "', ' ', '" + bcode + "') MATCHING (SCODE, KCODE, HCODE, BCODE)");
+        int rec = 710000;
+        for (const Posted& p : journal)
+            for (const auto& [side, kcode] : {std::pair{1, p.debit}, {2, p.credit}})
+                calctest::PostSide(s, calctest::JournalSide{++rec, side, kcode, " ", p.bcode, p.mnum, 0, p.amount, 0},
+                                   p.scode);
+        for (const char* scode : {"F1", "F2"})
+            for (const char* bcode : {" ", "D1"})
+                for (const char* kcode : {"4101", "6201"})
+                    for (int j = 1; j <= 15; ++j)
+                        s.Exec("UPDATE KAMOKU_MS SET BYOSAN = " +
+                               std::to_string(budget(kcode, scode, bcode, j) / CurrencyScale) + " WHERE SCODE = '" +
+                               scode + "' AND BCODE = '" + bcode + "' AND KCODE = '" + kcode +
+                               "' AND HCODE = ' ' AND MNUM = " + std::to_string(j));
+    }
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const std::string& kcode : accounts)
+        keys.emplace_back(kcode, " ");
+    WritePast({1, 2}, {" ", "D1", "D2"}, keys);
+    OpenMedical();
+
+    const std::set<std::string> every = {" ", "D1", "D2"};
+    const struct {
+        int layout;
+        int scope;
+        const char* scode;
+        const char* bcode;
+        int kind;
+        int tax;
+        std::set<std::string> facilities;
+        std::set<std::string> departments;
+    } cases[] = {
+        {1, 2, "F1", " ", 0, 0, {"F1"}, every},  {1, 1, " ", " ", 0, 1, {"F1", "F2"}, every},
+        {1, 1, " ", " ", 4, 0, {"F2"}, every},   {1, 3, "F1", "D1", 0, 1, {"F1"}, {"D1"}},
+        {1, 1, " ", "D1", 8, 0, {"F1"}, {"D1"}}, {2, 2, "F2", " ", 0, 1, {"F2"}, every},
+        {2, 1, " ", " ", 8, 0, {"F1"}, every},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("layout " + std::to_string(c.layout) + " scope " + std::to_string(c.scope) + " facility '" +
+                     c.scode + "' department '" + c.bcode + "' kind " + std::to_string(c.kind) + " tax " +
+                     std::to_string(c.tax));
+        const auto taken = [&](const std::string& scode, const std::string& bcode) {
+            return c.facilities.count(scode) > 0 && c.departments.count(bcode) > 0;
+        };
+        BalanceArrays a(BalanceCapacityMedical);
+        ASSERT_TRUE(Load(a, c.scode, c.bcode, c.tax, c.scope, c.layout, c.kind));
+        EXPECT_TRUE(presenter.shown.empty());
+        for (const std::string& kcode : accounts) {
+            SCOPED_TRACE(kcode);
+            const TBALANCE& row = Account(a, kcode);
+            // Revenue counts credits, the others debits.
+            const int sign = kcode == "4101" ? -1 : 1;
+            for (int p = 1; p <= 16; ++p) {
+                Currency change = 0;
+                for (const Posted& j : journal)
+                    if (j.mnum == p && taken(j.scode, j.bcode))
+                        change += Yen(sign * ((j.debit == kcode ? j.amount : 0) - (j.credit == kcode ? j.amount : 0)));
+                EXPECT_EQ(row.PeriodChange[p], change) << p;
+            }
+            const auto mine = [&](const PastRow& r) { return r.kcode == kcode && taken(r.scode, r.bcode); };
+            ExpectYear(row, Sum(1, c.tax, mine), -15);
+            ExpectYear(row, Sum(2, c.tax, mine), -31);
+            EXPECT_EQ(row.OpeningByYear[2], Yen(Sum(1, c.tax, mine).kishu));
+            EXPECT_EQ(row.OpeningByYear[3], Yen(Sum(2, c.tax, mine).kishu));
+            // The A3 layout reads no budgets.
+            for (int j = 1; j <= 15; ++j) {
+                Currency expected = 0;
+                for (const std::string scode : {"F1", "F2"})
+                    for (const std::string& bcode : every)
+                        if (c.layout == 1 && kcode >= "4" && taken(scode, bcode))
+                            expected += budget(kcode, scode, bcode, j);
+                EXPECT_EQ(row.YOSAN[static_cast<std::size_t>(j)], expected) << j;
+            }
+        }
+        EXPECT_EQ(a.rows[0].PeriodBalance[-15], 0);
+        EXPECT_EQ(a.rows[0].OpeningByYear[2], 0);
+        EXPECT_EQ(a.rows[0].YOSAN[1], 0);
+    }
+}
+
+// A load reads its trial balance, earlier years, budgets and carry-over
+// tax mode in one state of the data: what a second attachment commits once
+// the trial balance is read (a sale, an earlier year's movement, a budget,
+// the carry-over tax mode) shows in none of the load's figures, so the
+// actual figures still agree with the trial balance; the next load shows
+// all of it.
+TEST_F(MedicalBalanceLoadTest, OneStateOfTheDataPerLoad)
+{
+    WritePast({1, 2}, {" "});
+    {
+        Session s(Path());
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 0 WHERE REC = 1");
+        s.Exec(
+            "UPDATE KAMOKU_MS SET BYOSAN = 10 * MNUM WHERE SCODE = 'F1' AND BCODE = ' ' AND HCODE = ' ' AND KCODE = '4101'");
+    }
+    OpenMedical();
+    calctest::TrialBalanceReadStep change([&] {
+        Session s(Path());
+        calctest::PostSide(s, calctest::JournalSide{900001, 1, "1101", " ", " ", 1, 0, 7000, 0}, "F1");
+        calctest::PostSide(s, calctest::JournalSide{900002, 2, "4101", " ", " ", 1, 0, 7000, 0}, "F1");
+        s.Exec(
+            "UPDATE KAKOZAN SET KOMIZAN_3 = KOMIZAN_3 + 500, NUKIZAN_3 = NUKIZAN_3 + 500"
+            " WHERE NENDO = 1 AND SCODE = 'F1' AND KCODE = '1101'");
+        s.Exec(
+            "UPDATE KAMOKU_MS SET BYOSAN = BYOSAN + 9 WHERE SCODE = 'F1' AND BCODE = ' ' AND HCODE = ' ' AND KCODE = '4101'");
+        s.Exec("UPDATE ACCDEF1 SET KURIKOSI1 = 1 WHERE REC = 1");
+    });
+
+    // The first load in the state before the change (earlier years with
+    // tax), the second after it (without tax); the sale's 7000 in period 1.
+    for (const int load : {0, 1}) {
+        SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
+        BalanceArrays a(BalanceCapacityMedical);
+        ASSERT_TRUE(Load(a, " ", " ", 0, 0, 0, 0, 1));
+        EXPECT_EQ(change.taken, 1);
+        change.Remove();
+        const TBALANCE& revenue = Account(a, "4101");
+        EXPECT_EQ(revenue.PeriodChange[1], Yen(7000) * load);
+        EXPECT_EQ(revenue.JISSEKI[1], Yen(7000) * load);
+        EXPECT_EQ(revenue.YOSAN[1], Yen(10 + 9 * load));
+        const PastRow cash = Sum(1, load, [](const PastRow& r) { return r.kcode == "1101"; });
+        Currency closing = Yen(cash.kishu + 500 * load);
+        for (std::size_t t = 1; t <= 16; ++t)
+            closing += Yen(cash.zan[t]);
+        EXPECT_EQ(Account(a, "1101").PeriodChange[-13], Yen(cash.zan[3] + 500 * load));
+        EXPECT_EQ(Account(a, "1101").PeriodBalance[0], closing);
     }
 }
 

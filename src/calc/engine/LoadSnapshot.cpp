@@ -8,6 +8,17 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+
+namespace {
+
+std::function<void()>& AfterTrialBalanceRead()
+{
+    static std::function<void()> step;
+    return step;
+}
+
+}  // namespace
 
 db::Transaction& DataSnapshot()
 {
@@ -60,8 +71,15 @@ bool RunTrialBalanceLoad(const std::function<void(db::Query&)>& readTrialBalance
         ShowCommaMessage(std::string(TrialBalanceErrorTitle) + "," + error.what(), TMsgDlgType::mtError);
         return false;
     }
+    if (const std::function<void()>& step = AfterTrialBalanceRead())
+        step();
     if (more)
         more(snapshot->Query());
     snapshot->Commit();
     return true;
+}
+
+void SetAfterTrialBalanceRead(std::function<void()> step)
+{
+    AfterTrialBalanceRead() = std::move(step);
 }

@@ -46,3 +46,11 @@ private:
 // pass on, as do exceptions of any other kind. True once committed.
 bool RunTrialBalanceLoad(const std::function<void(db::Query&)>& readTrialBalance,
                          const std::function<void(db::Query&)>& more);
+
+// A step that every trial-balance load takes once it has read its trial
+// balance, before it reads on or commits: the point where reads of their
+// own transaction would meet another state of the data. Tests put a change
+// committed from a second attachment there; an empty function (the
+// program's) takes no step. What the step throws rolls the load back and
+// passes on.
+void SetAfterTrialBalanceRead(std::function<void()> step);

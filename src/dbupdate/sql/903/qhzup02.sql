@@ -64,8 +64,9 @@ BEGIN
         SUSPEND;
 END ^
 
-/* The same in the lines of the A4 or A3 layout, with the second grouping
-   of the accounts that give a line its first grouping. */
+/* The same in the lines of the A4 or A3 layout, both groupings naming
+   the line by the layout's own group (KGROUP), as the chart's A4 and A3
+   trial balances and its earlier-year and budget readers name it. */
 /*@ FOR F IN A4, A3 */
 CREATE OR ALTER PROCEDURE SP_SISANHYO_BUMON_{F} (
     PSCODE VARCHAR(6) CHARACTER SET ASCII,
@@ -86,11 +87,10 @@ BEGIN
                /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAR{NN}/*@ END */,
                /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAS{NN}/*@ END */ DO
     BEGIN
-        GROUPR1 = NULL;
-        GROUPR2 = NULL;
-        SELECT MAX(K.GROUPR1), MAX(K.GROUPR2) FROM KAMOKUMST K
-         WHERE K.EXT1_{F} = :MSTREC AND K.GROUPM1 = :GROUPM1 AND K.GROUPM2 = :GROUPM2
-          INTO :GROUPR1, :GROUPR2;
+        SELECT KGROUP FROM EXTER{F} WHERE REC = :MSTREC INTO :GROUPM1;
+        GROUPM2 = GROUPM1;
+        GROUPR1 = GROUPM1;
+        GROUPR2 = GROUPM1;
         SUSPEND;
     END
 END ^
