@@ -1,7 +1,9 @@
-// The general chart's trial-balance procedure over the whole company, one
-// facility and a facility group, in both tax modes: every row of the
-// accounts the journal touches against figures the test computes from the
-// journal sides and openings it wrote, and the order and shape of all rows.
+// The trial-balance procedure of both charts over the whole company, one
+// facility and a selection of facilities (a facility group in the general
+// chart, a business kind in the medical one), in both tax modes: every row
+// of the accounts the journal touches against figures the test computes
+// from the journal sides and openings it wrote, and the order and shape of
+// all rows.
 
 #include "CalcTestSupport.h"
 
@@ -18,6 +20,7 @@ namespace {
 using calctest::CompanyDataTest;
 using calctest::JournalSide;
 using calctest::PostSide;
+using dbtest::DataKind;
 using schematest::Session;
 
 // Ten-thousandths of the text of a NUMERIC(16,4).
@@ -62,17 +65,26 @@ struct Opening {
     long long yen;
 };
 
-class TrialBalanceProcedureTest : public CompanyDataTest {
+class TrialBalanceProcedureTest : public CompanyDataTest, public ::testing::WithParamInterface<DataKind> {
 protected:
     void SetUp() override
     {
         CompanyDataTest::SetUp();
-        Copy();
+        if (GetParam() == DataKind::Medical)
+            Copy(DataKind::Medical, "");
+        else
+            Copy();
         Session s(Path());
         paid_ = s.Value("SELECT CODE FROM SYSKMKCODEINF('仮払消費税')").value();
         received_ = s.Value("SELECT CODE FROM SYSKMKCODEINF('仮受消費税')").value();
         s.Exec("UPDATE OR INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('F2', 'Second') MATCHING (SCODE)");
-        s.Exec("INSERT INTO SISETUGROUPLIST (GCODE, SCODE) VALUES ('G1', ' ')");
+        // The selection of facilities holds the first facility alone.
+        if (GetParam() == DataKind::Medical) {
+            s.Exec("UPDATE SISETUMST SET MB_JIGYOU = 8 WHERE SCODE = ' '");
+            s.Exec("UPDATE SISETUMST SET MB_JIGYOU = 4 WHERE SCODE = 'F2'");
+        } else {
+            s.Exec("INSERT INTO SISETUGROUPLIST (GCODE, SCODE) VALUES ('G1', ' ')");
+        }
         s.Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '01', 'North')");
         s.Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '02', 'South')");
         // Balance keys: the receivable's own part and both customers in
@@ -134,17 +146,22 @@ protected:
     };
 };
 
-TEST_F(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
+TEST_P(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
 {
+    const bool medical = GetParam() == DataKind::Medical;
     struct Scope {
         const char* name;
-        std::string call;  // the facility and group arguments
+        std::string facility, selection;
         std::set<std::string> scodes;
     };
-    const Scope scopes[] = {{"whole company", "'', ''", {" ", "F2"}},
-                            {"facility F2", "'F2', ''", {"F2"}},
-                            {"facility group G1", "'', 'G1'", {" "}}};
+    const std::vector<Scope> scopes = {{"whole company", "''", medical ? "0" : "''", {" ", "F2"}},
+                                       {"facility F2", "'F2'", medical ? "0" : "''", {"F2"}},
+                                       {"selection", "''", medical ? "8" : "'G1'", {" "}}};
     Session s(Path());
+    std::map<std::string, std::string> secondGrouping;
+    if (medical)
+        for (const auto& row : s.Rows("SELECT KCODE, GROUPR1, GROUPR2 FROM KAMOKUMST"))
+            secondGrouping[row[0]] = row[1] + "/" + row[2];
     const auto order = s.Rows("SELECT KCODE FROM KAMOKUMST WHERE USE = 1 ORDER BY GROUPM1, USERCODE, KCODE");
     const std::set<std::string> touched = {"1101", "1202", "4101", "6110", paid_, received_};
 
@@ -156,8 +173,11 @@ TEST_F(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
             for (int n = 1; n <= 16; ++n)
                 columns += (n < 10 ? ", KAR0" : ", KAR") + std::to_string(n) + (n < 10 ? ", KAS0" : ", KAS") +
                            std::to_string(n);
-            const auto rows =
-                s.Rows("SELECT " + columns + " FROM SP_SISANHYO(" + std::to_string(tax) + ", " + scope.call + ")");
+            if (medical)
+                columns += ", GROUPR1, GROUPR2";
+            const std::string call = medical ? scope.facility + ", " + std::to_string(tax) + ", " + scope.selection
+                                             : std::to_string(tax) + ", " + scope.facility + ", " + scope.selection;
+            const auto rows = s.Rows("SELECT " + columns + " FROM SP_SISANHYO(" + call + ")");
 
             // Each account in use once, in the chart's order, its parts
             // after it in code order.
@@ -165,6 +185,9 @@ TEST_F(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
             std::string account, lastPart;
             for (const auto& row : rows) {
                 if (row[1].empty()) {
+                    if (medical) {
+                        EXPECT_EQ(row[37] + "/" + row[38], secondGrouping[row[0]]) << row[0];
+                    }
                     accountOrder.push_back(row[0]);
                     account = row[0];
                     lastPart.clear();
@@ -224,12 +247,17 @@ TEST_F(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
                     EXPECT_EQ(row[2], wantedName) << row[0] << " " << row[1];
                 } else {
                     // The rest of the chart holds nothing in this data.
-                    for (std::size_t c = 4; c < row.size(); ++c)
+                    for (std::size_t c = 4; c < 37; ++c)
                         EXPECT_EQ(Units(row[c]), 0) << row[0] << " column " << c;
                 }
             }
             EXPECT_EQ(actual, wanted);
         }
 }
+
+INSTANTIATE_TEST_SUITE_P(Charts, TrialBalanceProcedureTest, ::testing::Values(DataKind::Corporation, DataKind::Medical),
+                         [](const ::testing::TestParamInfo<DataKind>& info) {
+                             return info.param == DataKind::Medical ? std::string("Medical") : std::string("General");
+                         });
 
 }  // namespace

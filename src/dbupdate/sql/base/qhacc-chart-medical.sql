@@ -70,95 +70,15 @@ RETURNS (
     /*@ FOR N IN 1..16 JOIN ",\n" */KAR{NN} NUMERIC(16,4)/*@ END */,
     /*@ FOR N IN 1..16 JOIN ",\n" */KAS{NN} NUMERIC(16,4)/*@ END */)
 AS
-DECLARE VARIABLE VKARIUKE VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VKARIBARAI VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VH VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VORDER INTEGER;
-DECLARE VARIABLE VKNAME VARCHAR(14);
+/*@ INCLUDE "trial-balance-pass-variables.sqlinc" */
 BEGIN
     PTAX = COALESCE(PTAX, 0);
     PSCODE = TRIM(COALESCE(PSCODE, ''));
     PJIGYOU = COALESCE(PJIGYOU, 0);
     SELECT CODE FROM SYSKMKCODEINF('仮受消費税') INTO :VKARIUKE;
     SELECT CODE FROM SYSKMKCODEINF('仮払消費税') INTO :VKARIBARAI;
-
-    FOR SELECT K.KCODE, K.GROUPM1, K.GROUPM2, K.GROUPR1, K.GROUPR2, K.USERCODE, K.KNAME, K.BPFLG, K.DAC
-          FROM KAMOKUMST K
-         WHERE K.USE = 1
-         ORDER BY K.GROUPM1, K.USERCODE
-          INTO :KCODE, :GROUPM1, :GROUPM2, :GROUPR1, :GROUPR2, :USERCODE, :VKNAME, :BSPL, :TAISHAKU DO
-    BEGIN
-        SELECT COUNT(DISTINCT Z.HCODE) FROM KAMOKU_SZ Z
-         WHERE Z.KCODE = :KCODE AND Z.HCODE <> ' '
-           AND (:PSCODE = '' OR Z.SCODE = :PSCODE)
-           AND (:PJIGYOU NOT IN (1, 2, 4, 8, 16)
-                OR Z.SCODE IN (SELECT F.SCODE FROM SISETUMST F WHERE F.MB_JIGYOU = :PJIGYOU))
-          INTO :HOJCNT;
-
-        /* The account row first (VH null: every sub-account), then each
-           sub-account, the account's own part ' ' among them. */
-        FOR SELECT H, O FROM (
-                SELECT CAST(NULL AS VARCHAR(6) CHARACTER SET ASCII) AS H, 0 AS O FROM RDB$DATABASE
-                UNION
-                SELECT Z.HCODE, 1 FROM KAMOKU_SZ Z
-                 WHERE Z.KCODE = :KCODE AND :HOJCNT > 0
-                   AND (:PSCODE = '' OR Z.SCODE = :PSCODE)
-                   AND (:PJIGYOU NOT IN (1, 2, 4, 8, 16)
-                        OR Z.SCODE IN (SELECT F.SCODE FROM SISETUMST F WHERE F.MB_JIGYOU = :PJIGYOU)))
-             ORDER BY O, H
-              INTO :VH, :VORDER DO
-        BEGIN
-            SELECT COALESCE(SUM(Z.KAISIZAN), 0) FROM KAMOKU_SZ Z
-             WHERE Z.KCODE = :KCODE AND (:VH IS NULL OR Z.HCODE = :VH)
-               AND (:PSCODE = '' OR Z.SCODE = :PSCODE)
-               AND (:PJIGYOU NOT IN (1, 2, 4, 8, 16)
-                    OR Z.SCODE IN (SELECT F.SCODE FROM SISETUMST F WHERE F.MB_JIGYOU = :PJIGYOU))
-              INTO :KAISIZAN;
-            SELECT
-                   /*@ FOR N IN 1..16 JOIN ",\n" */COALESCE(SUM(IIF(D.MNUM = {N}, D.KAR, 0)), 0)/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ",\n" */COALESCE(SUM(IIF(D.MNUM = {N}, D.KAS, 0)), 0)/*@ END */
-              FROM (SELECT M.SCODE, M.HCODE, M.MNUM,
-                           M.KAR_NUK + IIF(:PTAX = 0, M.KAR_TAX, 0) AS KAR,
-                           M.KAS_NUK + IIF(:PTAX = 0, M.KAS_TAX, 0) AS KAS
-                      FROM KAMOKU_MS M
-                     WHERE M.KCODE = :KCODE
-                    UNION ALL
-                    SELECT T.SCODE, ' ', T.MNUM, T.KAR, T.KAS
-                      FROM KAMOKU_TAX T
-                     WHERE :PTAX = 1
-                       AND ((T.KKUBUN = 1 AND :KCODE = :VKARIUKE) OR (T.KKUBUN = 2 AND :KCODE = :VKARIBARAI))) D
-             WHERE (:VH IS NULL OR D.HCODE = :VH)
-               AND (:PSCODE = '' OR D.SCODE = :PSCODE)
-               AND (:PJIGYOU NOT IN (1, 2, 4, 8, 16)
-                    OR D.SCODE IN (SELECT F.SCODE FROM SISETUMST F WHERE F.MB_JIGYOU = :PJIGYOU))
-              INTO
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAR{NN}/*@ END */,
-                   /*@ FOR N IN 1..16 JOIN ", " WRAP 8 */:KAS{NN}/*@ END */;
-            IF (VH IS NULL) THEN
-            BEGIN
-                KNAME = VKNAME;
-                HCODE = '';
-                HNAME = '';
-                SUSPEND;
-            END
-            ELSE
-            BEGIN
-                KNAME = VKNAME;
-                HCODE = VH;
-                HNAME = NULL;
-                SELECT HNAME FROM HOJOMST WHERE KCODE = :KCODE AND HCODE = :VH INTO :HNAME;
-                IF (VH = ' ') THEN
-                    HNAME = VKNAME;
-                /* The account row carried the count; its parts carry 0. */
-                HOJCNT = 0;
-                IF (VH <> ' ' OR KAISIZAN <> 0
-                    /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAR{NN} <> 0/*@ END */
-                    /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAS{NN} <> 0/*@ END */
-                    ) THEN
-                    SUSPEND;
-            END
-        END
-    END
+    VEVERYFACILITY = IIF(PJIGYOU IN (1, 2, 4, 8, 16), 0, 1);
+/*@ INCLUDE "trial-balance-pass.sqlinc" WITH T = SISETUMST, C = MB_JIGYOU, P = PJIGYOU, Q = GROUPR1, R = GROUPR2, U = GROUPR1, V = GROUPR2 */
 END ^
 
 SET TERM ; ^

@@ -1959,161 +1959,17 @@ RETURNS (
     /*@ FOR N IN 1..16 JOIN ",\n" */KAR{NN} NUMERIC(16,4)/*@ END */,
     /*@ FOR N IN 1..16 JOIN ",\n" */KAS{NN} NUMERIC(16,4)/*@ END */)
 AS
-DECLARE VARIABLE VKARIUKE VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VKARIBARAI VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VEND INTEGER;
-DECLARE VARIABLE VORDER BIGINT;
-DECLARE VARIABLE VK VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VPART VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VH VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VP INTEGER;
-DECLARE VARIABLE VA NUMERIC(18,4);
-DECLARE VARIABLE VB NUMERIC(18,4);
-DECLARE VARIABLE VSTARTED INTEGER = 0;
-DECLARE VARIABLE VINSZ INTEGER = 0;
-DECLARE VARIABLE VLASTH VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VACCOUNTHOJCNT INTEGER = 0;
+/*@ INCLUDE "trial-balance-pass-variables.sqlinc" */
+DECLARE VARIABLE VGROUPR1 VARCHAR(6) CHARACTER SET ASCII;
+DECLARE VARIABLE VGROUPR2 VARCHAR(6) CHARACTER SET ASCII;
 BEGIN
     PTAX = COALESCE(PTAX, 0);
     PSCODE = TRIM(COALESCE(PSCODE, ''));
     PSITENGROUP = TRIM(COALESCE(PSITENGROUP, ''));
     SELECT CODE FROM SYSKMKCODEINF('仮受消費税') INTO :VKARIUKE;
     SELECT CODE FROM SYSKMKCODEINF('仮払消費税') INTO :VKARIBARAI;
-
-    /* One pass over the balance tables: reading them once per account or
-       per sub-account costs a full scan each, because they are keyed by
-       facility first. The rows come narrow (a part, a period, two amounts)
-       and in output order, and the loop below sums them; spreading them
-       into the sixteen periods and grouping them in SQL costs about as
-       much again, because Firebird evaluates every period's sum on every
-       row.
-
-       S holds what makes up each part of an account: a row per account in
-       use (P -1), so that accounts without balance rows still come out;
-       each balance key's opening (P 0, from KAMOKU_SZ), which also marks
-       the part as one that is shown; each period's movements (P 1-16),
-       leaving out period rows without any amount; and, without tax, the
-       tax totals of KAMOKU_TAX under the tax accounts' own part ' '.
-       Every row comes twice: once under the account (PART null), which
-       sorts first and gives the account row its totals and the count of
-       its sub-accounts, and once under its own part. The accounts'
-       order is numbered first, so that the sort carries a number and not
-       three codes. */
-    FOR WITH
-        S AS (
-            SELECT K.KCODE, CAST(NULL AS VARCHAR(6) CHARACTER SET ASCII) AS HCODE, -1 AS P,
-                   CAST(0 AS NUMERIC(18,4)) AS A, CAST(0 AS NUMERIC(18,4)) AS B
-              FROM KAMOKUMST K
-             WHERE K.USE = 1
-            UNION ALL
-            SELECT Z.KCODE, Z.HCODE, 0, Z.KAISIZAN, 0
-              FROM KAMOKU_SZ Z
-             WHERE (:PSCODE = '' OR Z.SCODE = :PSCODE)
-               AND (:PSITENGROUP = ''
-                    OR Z.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
-            UNION ALL
-            SELECT M.KCODE, M.HCODE, M.MNUM,
-                   M.KAR_NUK + IIF(:PTAX = 0, M.KAR_TAX, 0), M.KAS_NUK + IIF(:PTAX = 0, M.KAS_TAX, 0)
-              FROM KAMOKU_MS M
-             WHERE (M.KAR_NUK <> 0 OR M.KAR_TAX <> 0 OR M.KAS_NUK <> 0 OR M.KAS_TAX <> 0)
-               AND (:PSCODE = '' OR M.SCODE = :PSCODE)
-               AND (:PSITENGROUP = ''
-                    OR M.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))
-            UNION ALL
-            SELECT IIF(T.KKUBUN = 1, :VKARIUKE, :VKARIBARAI), ' ', T.MNUM, T.KAR, T.KAS
-              FROM KAMOKU_TAX T
-             WHERE :PTAX = 1 AND T.KKUBUN IN (1, 2)
-               AND (:PSCODE = '' OR T.SCODE = :PSCODE)
-               AND (:PSITENGROUP = ''
-                    OR T.SCODE IN (SELECT G.SCODE FROM SISETUGROUPLIST G WHERE G.GCODE = :PSITENGROUP))),
-        R AS (
-            SELECT K.KCODE, ROW_NUMBER() OVER (ORDER BY K.GROUPM1, K.USERCODE, K.KCODE) AS RNK
-              FROM KAMOKUMST K
-             WHERE K.USE = 1),
-        L AS (
-            SELECT 0 AS LVL FROM RDB$DATABASE
-            UNION ALL
-            SELECT 1 FROM RDB$DATABASE)
-        SELECT 0 AS E, R.RNK, S.KCODE, IIF(L.LVL = 1, NULL, S.HCODE) AS PART, S.HCODE, S.P, S.A, S.B
-          FROM S
-          JOIN R ON R.KCODE = S.KCODE
-         CROSS JOIN L
-         WHERE L.LVL = 1 OR S.HCODE IS NOT NULL
-        /* A last row past every account ends the last part. */
-        UNION ALL
-        SELECT 1, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM RDB$DATABASE
-         ORDER BY 1, 2, 4 NULLS FIRST, 5
-          INTO :VEND, :VORDER, :VK, :VPART, :VH, :VP, :VA, :VB DO
-    BEGIN
-        IF (VEND = 1 OR VSTARTED = 0 OR VK <> KCODE OR VPART IS DISTINCT FROM HCODE) THEN
-        BEGIN
-            IF (VSTARTED = 1) THEN
-            BEGIN
-                IF (HCODE IS NULL) THEN
-                BEGIN
-                    /* The account row first, with the count of its
-                       sub-accounts. */
-                    SELECT K.GROUPM1, K.GROUPM2, K.USERCODE, K.KNAME, K.BPFLG, K.DAC
-                      FROM KAMOKUMST K
-                     WHERE K.KCODE = :KCODE
-                      INTO :GROUPM1, :GROUPM2, :USERCODE, :KNAME, :BSPL, :TAISHAKU;
-                    VACCOUNTHOJCNT = HOJCNT;
-                    HCODE = '';
-                    HNAME = '';
-                    SUSPEND;
-                END
-                /* Then, when it has sub-accounts, each part that has a
-                   balance key, the account's own part ' ' (named after the
-                   account) only when it holds an amount. The account row
-                   carried the count; parts carry 0. */
-                ELSE IF (VACCOUNTHOJCNT > 0 AND VINSZ = 1
-                         AND (HCODE <> ' ' OR KAISIZAN <> 0
-                              /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAR{NN} <> 0/*@ END */
-                              /*@ FOR N IN 1..16 JOIN " " WRAP 8 */OR KAS{NN} <> 0/*@ END */)) THEN
-                BEGIN
-                    HOJCNT = 0;
-                    IF (HCODE = ' ') THEN
-                        HNAME = KNAME;
-                    ELSE
-                    BEGIN
-                        HNAME = NULL;
-                        SELECT H.HNAME FROM HOJOMST H WHERE H.KCODE = :KCODE AND H.HCODE = :HCODE INTO :HNAME;
-                    END
-                    SUSPEND;
-                END
-            END
-            IF (VEND = 1) THEN
-                LEAVE;
-            VSTARTED = 1;
-            KCODE = VK;
-            HCODE = VPART;
-            HOJCNT = 0;
-            VINSZ = 0;
-            VLASTH = NULL;
-            KAISIZAN = 0;
-            /*@ FOR N IN 1..16 JOIN " " WRAP 8 */KAR{NN} = 0;/*@ END */
-            /*@ FOR N IN 1..16 JOIN " " WRAP 8 */KAS{NN} = 0;/*@ END */
-        END
-        IF (VP = 0) THEN
-        BEGIN
-            /* Under the account, the count of sub-accounts: the distinct
-               balance keys but ' ', which arrive in code order. */
-            VINSZ = 1;
-            KAISIZAN = KAISIZAN + VA;
-            IF (VPART IS NULL AND VH <> ' ' AND VH IS DISTINCT FROM VLASTH) THEN
-            BEGIN
-                HOJCNT = HOJCNT + 1;
-                VLASTH = VH;
-            END
-        END
-        /*@ FOR N IN 1..16 */
-        ELSE IF (VP = {N}) THEN
-        BEGIN
-            KAR{NN} = KAR{NN} + VA;
-            KAS{NN} = KAS{NN} + VB;
-        END
-        /*@ END */
-    END
+    VEVERYFACILITY = IIF(PSITENGROUP = '', 1, 0);
+/*@ INCLUDE "trial-balance-pass.sqlinc" WITH T = SISETUGROUPLIST, C = GCODE, P = PSITENGROUP, Q = GROUPM1, R = GROUPM2, U = VGROUPR1, V = VGROUPR2 */
 END ^
 
 SET TERM ; ^
