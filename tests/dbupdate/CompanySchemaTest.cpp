@@ -554,6 +554,14 @@ TEST_F(SchemaCompanyTest, IndividualAndMedicalChartsKeepTheSeedAccountsAndNameTh
         EXPECT_EQ(session.Count("SELECT COUNT(*) FROM KAMOKU_MS WHERE SCODE = ' ' AND HCODE = ' ' AND BCODE = ' '"),
                   16 * session.Count("SELECT COUNT(*) FROM KAMOKUMST"));
         EXPECT_EQ(session.Line(c.trialBalance), std::to_string(session.Count("SELECT COUNT(*) FROM KAMOKUMST")) + "|0");
+        // Every account sits on a line of its own group in each layout, or
+        // the fixed-form and settlement statements would leave it out.
+        for (const auto& [layout, column] :
+             {std::pair{"EXTERA4", "EXT1_A4"}, {"EXTERA3", "EXT1_A3"}, {"EXTERKS", "EXT1_KS"}})
+            EXPECT_EQ(session.Lines(std::string("SELECT K.KCODE FROM KAMOKUMST K WHERE NOT EXISTS (SELECT 1 FROM ") +
+                                    layout + " L WHERE L.REC = K." + column + " AND L.KGROUP = K.GROUPM1)"),
+                      std::vector<std::string>{})
+                << layout;
     }
 }
 

@@ -26,6 +26,19 @@ VALUES ('6115', '6115', '退職給付費用', '6100', '6100', 'P', 4);
 INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE)
 SELECT S.SCODE, K.KCODE, ' ', ' ' FROM SISETUMST S CROSS JOIN KAMOKUMST K WHERE K.KCODE IN ('6114', '6115');
 
+/* Their lines in the trial balance and settlement layouts, after the other
+   lines of their group (qhacc.sql built the layouts before they existed):
+   an account on no line would drop out of the A4, A3 and settlement
+   statements. */
+/*@ FOR K IN 6114, 6115 */
+/*@ FOR T IN A4, A3, KS */
+INSERT INTO EXTER{T} (REC, KUBUN, KGROUP, SUBREC, KNAME1)
+SELECT MAX(REC) + 1, 0, '6100', (SELECT COUNT(*) FROM KAMOKUMST WHERE GROUPM1 = '6100' AND KCODE <= '{K}'), ''
+  FROM EXTER{T};
+UPDATE KAMOKUMST SET EXT1_{T} = (SELECT MAX(REC) FROM EXTER{T}) WHERE KCODE = '{K}';
+/*@ END */
+/*@ END */
+
 DELETE FROM ACCDEF2 WHERE KNAME = '繰越利益剰余金';
 INSERT INTO ACCDEF2 (KCODE, KNAME) VALUES ('3302', '前期繰越利益');
 INSERT INTO ACCDEF2 (KCODE, KNAME) VALUES ('6102', '給料');
