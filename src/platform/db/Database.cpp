@@ -7,6 +7,9 @@
 
 #include <ibase.h>
 
+#include <chrono>
+#include <thread>
+
 namespace db {
 
 namespace detail {
@@ -79,9 +82,29 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     }
     state_->connectionString = std::string(connectionString);
     const char* name = state_->connectionString.c_str();
-    state_->attachment = detail::Handle<Firebird::IAttachment>(
-        create ? detail::Provider()->createDatabase(&status, name, dpb.Length(), dpb.Buffer())
-               : detail::Provider()->attachDatabase(&status, name, dpb.Length(), dpb.Buffer()));
+    if (create) {
+        state_->attachment = detail::Handle<Firebird::IAttachment>(
+            detail::Provider()->createDatabase(&status, name, dpb.Length(), dpb.Buffer()));
+        return;
+    }
+    // The engine closes a database after its last detach while other work
+    // of this process (a service's backup or restore, a screen reopening its
+    // data) may already attach again; such an attach is refused with
+    // "shutdown in progress" for the moment the close takes, so it is tried
+    // again for a while before the error stands.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        try {
+            detail::Status attachStatus;
+            state_->attachment = detail::Handle<Firebird::IAttachment>(
+                detail::Provider()->attachDatabase(&attachStatus, name, dpb.Length(), dpb.Buffer()));
+            return;
+        } catch (const FbError& error) {
+            if (error.IBErrorCode() != isc_shutinprog || std::chrono::steady_clock::now() >= deadline)
+                throw;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void Database::Attach(std::string_view connectionString, std::string_view user, std::string_view password)
