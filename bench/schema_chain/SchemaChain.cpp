@@ -29,12 +29,12 @@
 // under the temporary folder) keeps the captured scripts and is removed at
 // the end.
 
-#include "dbupdate/AccountingUpdates.h"
-#include "dbupdate/DatabaseBuilder.h"
-#include "dbupdate/InitialData.h"
-#include "dbupdate/SchemaBuilder.h"
-#include "foundation/InstallationNames.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "dbupdate/apply/InitialData.h"
+#include "dbupdate/apply/SchemaBuilder.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <algorithm>

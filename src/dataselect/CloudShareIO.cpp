@@ -1,11 +1,11 @@
 #include "dataselect/CloudShareIO.h"
 
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/VersionUtils.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/text/VersionUtils.h"
 #include "platform/IniFile.h"
 #include "platform/db/FbError.h"
 

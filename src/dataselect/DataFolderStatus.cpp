@@ -1,6 +1,6 @@
 #include "dataselect/DataFolderStatus.h"
 
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "platform/IniFile.h"
 
 TDataInfomationRec ReadDataFolderStatus(const std::string& folder)

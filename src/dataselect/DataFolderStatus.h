@@ -2,13 +2,13 @@
 // The state a data folder's information file ("qhacc.ini", section
 // "DATASTS") records: the folder's state code and, when somebody holds it,
 // the holder's operator code and name. The folder's files are named by
-// DataDbFileOfFolder and DataInfoFileOfFolder (foundation/DataInfomation.h).
+// DataDbFileOfFolder and DataInfoFileOfFolder (foundation/companydata/DataInfomation.h).
 //
 // Only reads: the file is written by whoever changes the state. A file or
 // key that is missing reads as free (the information file is written
 // together with the data, so a folder without one has nobody holding it).
 
-#include "foundation/DataInfomationRec.h"
+#include "foundation/data/DataInfomationRec.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "dataselect/DataKensakuRec.h"
 
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 

@@ -2,9 +2,9 @@
 
 #include "dataselect/DataSentakuListCtl.h"
 #include "dataselect/ShareDataInfo.h"
-#include "foundation/DataInfomation.h"
-#include "foundation/DataInfomationAccess.h"
-#include "foundation/DataModuleChecks.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/companydata/DataInfomationAccess.h"
+#include "foundation/data/DataModuleChecks.h"
 
 #include <variant>
 

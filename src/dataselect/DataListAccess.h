@@ -3,7 +3,7 @@
 // installs them so that closing a company database refreshes its row of the
 // data list through the real store.
 
-#include "foundation/DataModule.h"
+#include "foundation/data/DataModule.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "dataselect/DataListFilter.h"
 
-#include "foundation/LCMapStr.h"
-#include "foundation/StringUtils.h"
+#include "foundation/text/LCMapStr.h"
+#include "foundation/text/StringUtils.h"
 
 #include <cctype>
 #include <cstdio>

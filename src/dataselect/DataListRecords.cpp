@@ -1,7 +1,7 @@
 #include "dataselect/DataListRecords.h"
 
-#include "foundation/FolderOps.h"
-#include "foundation/SystemDef.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/program/SystemDef.h"
 
 #include <array>
 #include <cstdio>

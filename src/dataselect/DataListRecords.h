@@ -3,7 +3,7 @@
 // form of a data path, the local folder of a row and the display names of a
 // data folder's state.
 
-#include "foundation/DataListController.h"
+#include "foundation/data/DataListController.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 // conventions of readers and writers on the system database.
 
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/StringUtils.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/db/FbError.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"
 
 #include <cstdio>

@@ -25,8 +25,8 @@
 // showError argument report only when it is true and otherwise pass the
 // exception on after ending the transaction they started.
 
-#include "foundation/DataInfomationRec.h"
-#include "foundation/DataListController.h"
+#include "foundation/data/DataInfomationRec.h"
+#include "foundation/data/DataListController.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>

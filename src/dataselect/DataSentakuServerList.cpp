@@ -5,9 +5,9 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/DataPathSplit.h"
-#include "foundation/FolderOps.h"
-#include "foundation/SystemDef.h"
+#include "foundation/files/DataPathSplit.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/program/SystemDef.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,15 +5,15 @@
 // operator why a take or store was refused.
 
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
 #include "dataselect/DataSentakuListCtl.h"
 #include "dataselect/ShareDataInfo.h"
-#include "foundation/DataPathSplit.h"
-#include "foundation/FolderOps.h"
-#include "foundation/ScreenServices.h"
-#include "foundation/SystemDef.h"
+#include "foundation/files/DataPathSplit.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/hooks/ScreenServices.h"
+#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
 #include <string>

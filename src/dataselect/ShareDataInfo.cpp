@@ -1,6 +1,6 @@
 #include "dataselect/ShareDataInfo.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <stdexcept>
 #include <utility>

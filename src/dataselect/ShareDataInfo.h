@@ -8,7 +8,7 @@
 // start-up installs a factory that hands one out for the store's list mode.
 // The store never keeps the object beyond one take or store.
 
-#include "foundation/DataInfomationRec.h"
+#include "foundation/data/DataInfomationRec.h"
 
 #include <cstdint>
 #include <functional>

@@ -4,15 +4,15 @@
 // journal table's triggers, the copy opened through the data module, and the
 // accounting information the calculations read filled from that database.
 
-#include "calc/AccountCodeTables.h"
-#include "calc/BalanceRows.h"
+#include "calc/tables/AccountCodeTables.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/LoadSnapshot.h"
 #include "dbupdate/SchemaTestSupport.h"
-#include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/KeySort.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/text/KeySort.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"

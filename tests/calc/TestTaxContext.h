@@ -1,8 +1,8 @@
 #pragma once
 // A tax context a test fills, installed for the length of the test.
 
-#include "calc/TaxContext.h"
-#include "calc/TaxRates.h"
+#include "calc/tables/TaxContext.h"
+#include "calc/tables/TaxRates.h"
 
 #include <string>
 #include <vector>

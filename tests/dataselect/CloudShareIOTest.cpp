@@ -2,7 +2,7 @@
 
 #include "dataselect/CloudShareIO.h"
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "dataselect/DataKensakuRec.h"
 
-#include "foundation/DataModule.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"

@@ -1,6 +1,6 @@
 #include "dataselect/DataListRecords.h"
 
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // A copy of the system database in a test's SYSDIR, connected through the
 // data module, for the tests of the data-list store.
 
-#include "foundation/AppInfo.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"

@@ -1,9 +1,9 @@
 #include "DataListStoreFixture.h"
 
 #include "dataselect/DataListAccess.h"
-#include "foundation/DataInfomationAccess.h"
+#include "foundation/companydata/DataInfomationAccess.h"
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/DataPathSplit.h"
+#include "foundation/files/DataPathSplit.h"
 #include "platform/DateTime.h"
 #include "platform/Registry.h"
 #include "support/ScopedEnv.h"

@@ -1,7 +1,7 @@
 #include "DataListStoreFixture.h"
 
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataSentakuListCtl.h"
 #include "dataselect/ShareDataInfo.h"
 #include "support/ScriptedShareFiles.h"

@@ -1,7 +1,7 @@
 #include "LaterUnitTestSupport.h"
 
-#include "dbupdate/AccountingLaterUnitList.h"
-#include "foundation/AppInfo.h"
+#include "dbupdate/accounting/AccountingLaterUnitList.h"
+#include "foundation/program/AppInfo.h"
 
 #include <gtest/gtest.h>
 

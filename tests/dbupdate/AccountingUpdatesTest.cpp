@@ -3,11 +3,11 @@
 #include "ScriptLintSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "dbupdate/AccountingUpdateUnits.h"
-#include "dbupdate/AccountingUpdates.h"
-#include "dbupdate/DatabaseBuilder.h"
-#include "foundation/DataModule.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "LaterUnitTestSupport.h"
 
-#include "dbupdate/AnalysisSeeding.h"
+#include "dbupdate/accounting/AnalysisSeeding.h"
 
 #include <gtest/gtest.h>
 

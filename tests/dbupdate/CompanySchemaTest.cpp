@@ -1,11 +1,11 @@
-#include "dbupdate/SchemaBuilder.h"
+#include "dbupdate/apply/SchemaBuilder.h"
 #include "SchemaTestSupport.h"
 #include "platform/db/MasterCache.h"
 
-#include "foundation/SystemDef.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/InstallationNames.h"
-#include "foundation/DataModule.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/data/DataModule.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/FirebirdServerFixture.h"

@@ -6,7 +6,7 @@
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "dbupdate/DatabaseBuilder.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "support/DatabaseMasters.h"
 #include "platform/db/MasterCache.h"

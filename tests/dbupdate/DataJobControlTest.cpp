@@ -1,6 +1,6 @@
 #include "LaterUnitTestSupport.h"
 
-#include "dbupdate/DataJobControl.h"
+#include "dbupdate/accounting/DataJobControl.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "CompanyUpdateTestSupport.h"
 #include "TrialBalanceTestSupport.h"
 
-#include "dbupdate/AccountingUpdateUnits.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,11 @@
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "dbupdate/AccountingUpdateUnits.h"
-#include "dbupdate/AccountingUpdates.h"
-#include "dbupdate/DatabaseBuilder.h"
+#include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
 #include "platform/Cp932.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

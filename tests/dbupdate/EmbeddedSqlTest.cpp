@@ -1,7 +1,7 @@
-#include "dbupdate/AccountingUpdateUnits.h"
-#include "dbupdate/EmbeddedSql.h"
-#include "dbupdate/SystemUpdateUnits.h"
-#include "dbupdate/UpdateUnit.h"
+#include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "dbupdate/runner/EmbeddedSql.h"
+#include "dbupdate/system/SystemUpdateUnits.h"
+#include "dbupdate/runner/UpdateUnit.h"
 #include "dbupdate/sqlgen/SqlEmbed.h"
 #include "dbupdate/sqlgen/SqlInclude.h"
 

@@ -1,10 +1,10 @@
-#include "dbupdate/IsqlRunner.h"
+#include "dbupdate/runner/IsqlRunner.h"
 
 #include "UpdateTestSupport.h"
 
-#include "foundation/ScreenServices.h"
+#include "foundation/hooks/ScreenServices.h"
 #include "support/ScopedEnv.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

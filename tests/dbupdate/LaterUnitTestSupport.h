@@ -7,10 +7,10 @@
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "dbupdate/AccountingUpdates.h"
-#include "dbupdate/DatabaseBuilder.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

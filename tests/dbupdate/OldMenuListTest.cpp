@@ -1,6 +1,6 @@
-#include "dbupdate/OldMenuList.h"
+#include "dbupdate/system/OldMenuList.h"
 
-#include "foundation/ProgramGlobals.h"
+#include "foundation/program/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dbupdate/PrivateFile.h"
+#include "dbupdate/runner/PrivateFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 
 #include "CompanyUpdateTestSupport.h"
 
-#include "dbupdate/AccountingUpdateUnits.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dbupdate/SchemaBuilder.h"
+#include "dbupdate/apply/SchemaBuilder.h"
 #include "SchemaTestSupport.h"
 #include "platform/db/MasterCache.h"
 

@@ -2,7 +2,7 @@
 // Helpers of the schema tests: the builder's options for the test user, and
 // one attachment for reading and changing a built database.
 
-#include "dbupdate/SchemaBuilder.h"
+#include "dbupdate/apply/SchemaBuilder.h"
 #include "platform/db/Database.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/Query.h"

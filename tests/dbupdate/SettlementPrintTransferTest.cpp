@@ -1,6 +1,6 @@
 #include "LaterUnitTestSupport.h"
 
-#include "dbupdate/SettlementPrintTransfer.h"
+#include "dbupdate/accounting/SettlementPrintTransfer.h"
 
 #include <gtest/gtest.h>
 

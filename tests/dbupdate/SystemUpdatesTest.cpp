@@ -1,21 +1,21 @@
 #include "SchemaTestSupport.h"
-#include "dbupdate/DatabaseBuilder.h"
-#include "dbupdate/SystemUpdateUnits.h"
-#include "dbupdate/SystemUpdates.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "dbupdate/system/SystemUpdateUnits.h"
+#include "dbupdate/system/SystemUpdates.h"
 
 #include "ScriptLintSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "foundation/AppInfo.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "calc/FiscalDates.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "calc/tables/FiscalDates.h"
 #include "platform/Cp932.h"
 #include "platform/db/FbError.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
-#include "foundation/SystemDef.h"
-#include "foundation/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 

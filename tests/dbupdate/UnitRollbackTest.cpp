@@ -1,13 +1,13 @@
-#include "dbupdate/UnitRollback.h"
+#include "dbupdate/runner/UnitRollback.h"
 
 #include "CompanyUpdateTestSupport.h"
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
-#include "dbupdate/AccountingUpdates.h"
-#include "foundation/DataModule.h"
-#include "foundation/SystemDef.h"
-#include "foundation/ProgramGlobals.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
 
 #include <gtest/gtest.h>
 

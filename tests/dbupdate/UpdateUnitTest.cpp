@@ -1,10 +1,10 @@
-#include "dbupdate/UpdateUnit.h"
+#include "dbupdate/runner/UpdateUnit.h"
 
 #include "UpdateTestSupport.h"
 
 #include "platform/Cp932.h"
-#include "foundation/SystemDef.h"
-#include "foundation/InstallationNames.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/InstallationNames.h"
 
 #include <gtest/gtest.h>
 

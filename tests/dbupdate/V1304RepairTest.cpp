@@ -1,7 +1,7 @@
 #include "LaterUnitTestSupport.h"
 
-#include "dbupdate/AccountingLaterUnitList.h"
-#include "dbupdate/V1304Repair.h"
+#include "dbupdate/accounting/AccountingLaterUnitList.h"
+#include "dbupdate/accounting/V1304Repair.h"
 
 #include <gtest/gtest.h>
 

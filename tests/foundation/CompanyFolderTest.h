@@ -4,10 +4,10 @@
 // stand-alone mode, a registry store of the test's own and a recording
 // message presenter.
 
-#include "foundation/DataModule.h"
-#include "foundation/InstallationNames.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"

@@ -2,7 +2,7 @@
 // A copy of company data that a test opens as the data module's company
 // database and changes through a connection of its own.
 
-#include "foundation/DataModule.h"
+#include "foundation/data/DataModule.h"
 #include "platform/db/FirebirdServerFixture.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // the project's own builder (see MasterCache.h) and copied by every test
 // that uses it.
 
-#include "dbupdate/SchemaBuilder.h"
+#include "dbupdate/apply/SchemaBuilder.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // queued results (the default button once the queue is empty). Installs
 // itself for its lifetime.
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <deque>
 #include <vector>

@@ -2,8 +2,8 @@
 // The program globals a test or a database build changes (SystemDef and the
 // database file names), put back when the object goes.
 
-#include "foundation/SystemDef.h"
-#include "foundation/InstallationNames.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/InstallationNames.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // the answers of the copies scripted per share path (1 by default).
 
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "dataselect/ShareDataInfo.h"
 #include "platform/IniFile.h"
 #include "platform/NetworkDrive.h"

@@ -3,7 +3,7 @@
 // its own: the tests' way to set up and look at the rows a screen or store
 // works on.
 
-#include "foundation/DataModule.h"
+#include "foundation/data/DataModule.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 

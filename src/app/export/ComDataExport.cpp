@@ -2,9 +2,9 @@
 
 #include "app/export/ProductLookup.h"
 #include "app/export/XmlValueText.h"
-#include "foundation/AppInfo.h"
-#include "foundation/SystemFolders.h"
-#include "foundation/VersionUtils.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/program/SystemFolders.h"
+#include "foundation/text/VersionUtils.h"
 #include "platform/IniFile.h"
 
 #include <filesystem>

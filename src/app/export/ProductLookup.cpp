@@ -1,7 +1,7 @@
 #include "app/export/ProductLookup.h"
 
-#include "foundation/AppInfo.h"
-#include "foundation/MojiBunkatu.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/text/MojiBunkatu.h"
 #include "platform/AsciiText.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"

@@ -1,7 +1,7 @@
 #include "app/export/RendoFile.h"
 
 #include "app/export/XmlSaveDoc.h"
-#include "foundation/SystemFolders.h"
+#include "foundation/program/SystemFolders.h"
 
 std::string RendoFilePath(const std::string& fileName)
 {

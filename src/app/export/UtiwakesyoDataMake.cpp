@@ -2,7 +2,7 @@
 
 #include "app/export/DataExportError.h"
 #include "app/export/XmlValueText.h"
-#include "foundation/StringUtils.h"
+#include "foundation/text/StringUtils.h"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 // why) raises TZaimuLoadError; the rows must not be written then. Other
 // failures of the calculations pass on as they are.
 
-#include "calc/BalanceRows.h"
-#include "foundation/KeySort.h"
+#include "calc/tables/BalanceRows.h"
+#include "foundation/text/KeySort.h"
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 #include "app/program/DataFolderRecord.h"
 
-#include "foundation/InstallationNames.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 
 void SetDataStatus(const std::string& folder, std::uint8_t status)

@@ -8,7 +8,7 @@
 // records (InstallationNames, SystemDef); nothing here touches a window, so
 // the caller measures the screen and hands the numbers in.
 
-#include "foundation/SettingsRecords.h"
+#include "foundation/program/SettingsRecords.h"
 
 #include <cstdint>
 #include <stdexcept>

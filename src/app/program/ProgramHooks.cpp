@@ -1,13 +1,13 @@
 #include "app/program/ProgramHooks.h"
 
 #include "app/program/DataFolderRecord.h"
-#include "foundation/DataInfomationRec.h"
-#include "foundation/DataModule.h"
-#include "foundation/DatabaseBackup.h"
-#include "foundation/HostHooks.h"
-#include "foundation/InstallationNames.h"
-#include "foundation/SystemDef.h"
-#include "foundation/UserMessage.h"
+#include "foundation/data/DataInfomationRec.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/backup/DatabaseBackup.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/db/JoinedTransaction.h"
 
 #include <QCursor>

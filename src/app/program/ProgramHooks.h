@@ -2,7 +2,7 @@
 // The wizard's answers to the framework's three host hooks (HostHooks.h):
 // the show hook, the process launcher and the company data check.
 
-#include "foundation/ProcessRegistry.h"
+#include "foundation/hooks/ProcessRegistry.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "app/program/ProgramMutex.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <array>
 

@@ -12,7 +12,7 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
-#include "foundation/EdgeGuard.h"
+#include "foundation/hooks/EdgeGuard.h"
 
 #include <QFrame>
 #include <QGroupBox>

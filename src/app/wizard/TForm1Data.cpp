@@ -6,14 +6,14 @@
 #include "app/export/UtiwakesyoDataExport.h"
 #include "app/wizard/TForm1.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
-#include "foundation/AccInf.h"
-#include "foundation/AccInfoReader.h"
-#include "foundation/DataModule.h"
-#include "foundation/EraText.h"
-#include "foundation/HostHooks.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
-#include "foundation/UserMessage.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/EraText.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QCoreApplication>
 #include <QPushButton>

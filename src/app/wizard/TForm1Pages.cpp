@@ -12,9 +12,9 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
-#include "foundation/AccInf.h"
-#include "foundation/SystemDef.h"
-#include "foundation/UserMessage.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QApplication>
 #include <QFileDialog>

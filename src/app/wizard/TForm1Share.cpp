@@ -7,13 +7,13 @@
 #include "app/wizard/TForm1.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/AccInf.h"
-#include "foundation/AccInfoReader.h"
-#include "foundation/AppInfo.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
-#include "foundation/UserMessage.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "app/wizard/WizardCommandLine.h"
 
-#include "foundation/StringUtils.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
 TWizardCommandLine ReadWizardCommandLine(const std::vector<std::string>& arguments)

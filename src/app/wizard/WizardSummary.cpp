@@ -1,8 +1,8 @@
 #include "app/wizard/WizardSummary.h"
 
 #include "app/export/RendoFile.h"
-#include "calc/FiscalDates.h"
-#include "foundation/EraText.h"
+#include "calc/tables/FiscalDates.h"
+#include "foundation/program/EraText.h"
 
 #include <array>
 

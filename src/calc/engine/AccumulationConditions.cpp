@@ -1,7 +1,7 @@
 #include "calc/engine/AccumulationConditions.h"
 
-#include "foundation/AccInf.h"
-#include "foundation/StringUtils.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/text/StringUtils.h"
 
 #include <stdexcept>
 

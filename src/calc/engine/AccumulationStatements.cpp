@@ -2,7 +2,7 @@
 
 #include "calc/engine/AccumulationConditions.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/QueryFactory.h"
+#include "foundation/data/QueryFactory.h"
 
 #include <cctype>
 

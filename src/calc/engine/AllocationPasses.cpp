@@ -1,12 +1,12 @@
 #include "calc/engine/AllocationPasses.h"
 
-#include "calc/TaxAmounts.h"
+#include "calc/tables/TaxAmounts.h"
 #include "calc/engine/AccumulationConditions.h"
 #include "calc/engine/AccumulationStatements.h"
 #include "calc/engine/LoadSnapshot.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/DataModule.h"
+#include "foundation/data/DataModule.h"
 
 #include <cmath>
 #include <string>

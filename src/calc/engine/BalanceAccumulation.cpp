@@ -1,10 +1,10 @@
 #include "calc/engine/BalanceAccumulation.h"
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/AllocationPasses.h"
 #include "calc/engine/BalancePair.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <algorithm>
 #include <functional>

@@ -18,9 +18,9 @@
 // none is active. Database errors pass on; std::out_of_range for last
 // indexes beyond the arrays (before anything is changed).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <span>
 

@@ -1,8 +1,8 @@
 #include "calc/engine/BalanceLines.h"
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 #include "platform/AsciiText.h"
 #include "platform/db/FbError.h"
 

@@ -2,13 +2,13 @@
 
 #include "calc/engine/BalanceAccumulation.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/BalanceLoadRead.h"
 #include "calc/engine/BalanceLoadRollUp.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceLoad.h"
 #include "calc/engine/TrialBalanceTotals.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <map>
 

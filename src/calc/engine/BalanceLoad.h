@@ -31,8 +31,8 @@
 // are added into the rows that the trial-balance load cleared. Main thread
 // only.
 
-#include "calc/BalanceRows.h"
-#include "foundation/KeySort.h"
+#include "calc/tables/BalanceRows.h"
+#include "foundation/text/KeySort.h"
 
 #include <cstdint>
 #include <span>

@@ -1,8 +1,8 @@
 #include "calc/engine/BalanceLoadRead.h"
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/BalanceLines.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "calc/engine/BalanceLoadRollUp.h"
 
-#include "calc/AccountCodeTables.h"
+#include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/TotalSections.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <functional>
 #include <stdexcept>

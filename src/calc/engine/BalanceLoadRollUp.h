@@ -13,7 +13,7 @@
 // row is the last account of group "3340"). Rows 0 to last of the array;
 // a total the array does not reach is the scratch row.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <span>
 

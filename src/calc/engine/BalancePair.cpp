@@ -1,12 +1,12 @@
 #include "calc/engine/BalancePair.h"
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/AccumulationConditions.h"
 #include "calc/engine/AccumulationStatements.h"
 #include "calc/engine/AllocationPasses.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <array>
 #include <memory>

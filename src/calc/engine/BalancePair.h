@@ -30,9 +30,9 @@
 // committed here only when none is active. Database errors pass on;
 // std::out_of_range for last indexes beyond the arrays.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <span>
 

@@ -6,7 +6,7 @@
 #include "calc/engine/MedicalTrialBalanceLoad.h"
 #include "calc/engine/RangeCalculation.h"
 #include "calc/engine/TrialBalanceLoad.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <stdexcept>
 

@@ -9,9 +9,9 @@
 // loads the trial balance and then computes period ranges on the same rows
 // (BalanceRows.h for the layout).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <cstdint>
 #include <span>

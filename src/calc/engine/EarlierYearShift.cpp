@@ -1,7 +1,7 @@
 #include "calc/engine/EarlierYearShift.h"
 
-#include "calc/FiscalDates.h"
-#include "foundation/AccInf.h"
+#include "calc/tables/FiscalDates.h"
+#include "foundation/data/AccInf.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 // year's length is MonthsBetweenToPeriod from its start to the next year's
 // (16 for a full year).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <span>
 

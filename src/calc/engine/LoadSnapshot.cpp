@@ -2,9 +2,9 @@
 
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceLoad.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/data/QueryFactory.h"
 
 #include <optional>
 #include <string>

@@ -3,13 +3,13 @@
 #include "calc/engine/BalanceAccumulation.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/EarlierYearShift.h"
 #include "calc/engine/MedicalBalanceReaders.h"
 #include "calc/engine/MedicalBalanceTotals.h"
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/MedicalTrialBalanceLoad.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <algorithm>
 #include <vector>

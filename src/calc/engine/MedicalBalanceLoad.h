@@ -26,8 +26,8 @@
 // one state of the data; a database error there rolls it back and passes
 // on, as does any other exception.
 
-#include "calc/BalanceRows.h"
-#include "foundation/KeySort.h"
+#include "calc/tables/BalanceRows.h"
+#include "foundation/text/KeySort.h"
 
 #include <cstdint>
 #include <span>

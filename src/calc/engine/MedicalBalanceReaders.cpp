@@ -2,7 +2,7 @@
 
 #include "calc/engine/BalanceLines.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <map>
 #include <string>

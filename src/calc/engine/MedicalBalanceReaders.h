@@ -13,7 +13,7 @@
 // Both readers take an open-able query whose SQL and parameters are set;
 // they open it, read every line and close it. Database errors pass on.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>

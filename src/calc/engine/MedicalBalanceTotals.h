@@ -5,7 +5,7 @@
 // totals (MedicalTotals.h for the positions, the sections and the
 // formulas).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <span>
 

@@ -1,13 +1,13 @@
 #include "calc/engine/MedicalRangeCalculation.h"
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/RangeAccountColumns.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/data/QueryFactory.h"
 
 #include <algorithm>
 #include <array>

@@ -18,7 +18,7 @@
 // An invalid business kind or a start below 1 with range kind 0 is shown
 // and the calculation goes on; periods outside 1 to 16 are never read.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <cstdint>
 #include <span>

@@ -18,7 +18,7 @@
 // and 3, subtract 2 and 4"; any other coding still keeps the balance sheet
 // and the profit on one basis.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <cstdint>
 #include <span>

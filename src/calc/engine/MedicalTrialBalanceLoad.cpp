@@ -7,11 +7,11 @@
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceLoad.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/AccRegStore.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
-#include "foundation/StringUtils.h"
+#include "foundation/stores/AccRegStore.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/data/QueryFactory.h"
+#include "foundation/text/StringUtils.h"
 
 #include <algorithm>
 #include <memory>

@@ -27,8 +27,8 @@
 //    past High.
 // Other exceptions are rolled back and passed on.
 
-#include "calc/BalanceRows.h"
-#include "foundation/KeySort.h"
+#include "calc/tables/BalanceRows.h"
+#include "foundation/text/KeySort.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>

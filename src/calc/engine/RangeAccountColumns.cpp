@@ -1,6 +1,6 @@
 #include "calc/engine/RangeAccountColumns.h"
 
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first)
 {

@@ -4,7 +4,7 @@
 // sixteen periods, the comparison with the same range a year earlier, and
 // each sub-account's share of the account's closing.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
 #include "calc/engine/RangeCalculation.h"
 
-#include "calc/AccountCodeTables.h"
+#include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/RangeAccountColumns.h"
 #include "calc/engine/TotalSections.h"
-#include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/data/QueryFactory.h"
+#include "foundation/program/SystemDef.h"
 
 #include <array>
 #include <cmath>

@@ -29,7 +29,7 @@
 // database error there is logged with HandleIBError ("pcBalanceSheet_Calcu")
 // and passed on after the range columns are complete.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
 #include "calc/engine/TotalSections.h"
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 
 bool DebitSection(int total)
 {

@@ -17,10 +17,10 @@
 // active. Database errors and TTrialBalanceError (more accounts than rows)
 // pass on.
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <span>
 

@@ -3,8 +3,8 @@
 // caller's rows and order entries (checked against their last indexes), the
 // load's parameters, its one query and its list of department codes.
 
-#include "calc/BalanceRows.h"
-#include "foundation/KeySort.h"
+#include "calc/tables/BalanceRows.h"
+#include "foundation/text/KeySort.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
 #include "calc/engine/TrialBalanceLoad.h"
 
-#include "calc/AccountCodeTables.h"
+#include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/CalcFront.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceRead.h"
 #include "calc/engine/TrialBalanceTotals.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 #include "calc/engine/LoadSnapshot.h"
 
 #include <algorithm>

@@ -27,9 +27,9 @@
 // Any other exception is rolled back and passed on, as are last indexes
 // beyond the arrays (std::out_of_range, before anything is read).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <cstdint>
 #include <functional>

@@ -6,8 +6,8 @@
 #include "calc/engine/SettlementRegrouping.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceRecord.h"
-#include "foundation/AccInf.h"
-#include "foundation/StringUtils.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/text/StringUtils.h"
 
 #include <algorithm>
 #include <array>

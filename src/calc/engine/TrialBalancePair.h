@@ -25,9 +25,9 @@
 // TTrialBalanceError when the first pass needs more rows than RowsHigh or
 // OrderHigh allow (nothing is written past them).
 
-#include "calc/BalanceRows.h"
+#include "calc/tables/BalanceRows.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/KeySort.h"
+#include "foundation/text/KeySort.h"
 
 #include <span>
 

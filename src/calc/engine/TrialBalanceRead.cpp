@@ -3,9 +3,9 @@
 #include "calc/engine/SettlementRegrouping.h"
 #include "calc/engine/TrialBalanceRecord.h"
 #include "calc/engine/TrialBalanceTotals.h"
-#include "foundation/AccInf.h"
-#include "foundation/StringUtils.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/program/SystemDef.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "calc/engine/TrialBalanceTotals.h"
 
-#include "calc/AccountCodeTables.h"
-#include "foundation/QueryFactory.h"
+#include "calc/tables/AccountCodeTables.h"
+#include "foundation/data/QueryFactory.h"
 
 #include <algorithm>
 #include <array>

@@ -3,9 +3,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "controls/HtmlHelpPath.h"
-#include "foundation/SystemDef.h"
-#include "foundation/ProgramGlobals.h"
+#include "controls/core/HtmlHelpPath.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
 
 int OpenHtmlHelp(const std::string& page)
 {

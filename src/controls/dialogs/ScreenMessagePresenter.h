@@ -1,11 +1,11 @@
 #pragma once
-// The presenter of the message interface (foundation/UserMessage.h) for a
+// The presenter of the message interface (foundation/hooks/UserMessage.h) for a
 // program with screens: every message of the engine shows in the rich
 // message box. The program installs it at start, before any work can
 // report.
 
-#include "controls/MessageBox2Info.h"
-#include "foundation/UserMessage.h"
+#include "controls/core/MessageBox2Info.h"
+#include "foundation/hooks/UserMessage.h"
 
 class ScreenMessagePresenter final : public IMessagePresenter {
 public:

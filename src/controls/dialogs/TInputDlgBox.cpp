@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "calc/FiscalDates.h"
+#include "calc/tables/FiscalDates.h"
 #include "controls/dialogs/DialogKeys.h"
 #include "controls/dialogs/TextInputGuard.h"
 #include "controls/widgets/TLedrixEdit.h"
@@ -15,9 +15,9 @@
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
-#include "foundation/EdgeGuard.h"
-#include "foundation/StringUtils.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/EdgeGuard.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/hooks/UserMessage.h"
 
 namespace {
 

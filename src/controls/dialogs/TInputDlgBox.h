@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/KeyStyles.h"
+#include "controls/core/KeyStyles.h"
 #include "platform/DateTime.h"
 
 class QLabel;

@@ -13,7 +13,7 @@
 #include <cmath>
 
 #include "controls/widgets/TxCheckBox.h"
-#include "foundation/EdgeGuard.h"
+#include "foundation/hooks/EdgeGuard.h"
 
 namespace {
 

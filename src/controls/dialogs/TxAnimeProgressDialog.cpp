@@ -7,7 +7,7 @@
 #include <QScreen>
 
 #include "controls/dialogs/TxProgressForm.h"
-#include "foundation/ScreenServices.h"
+#include "foundation/hooks/ScreenServices.h"
 
 namespace {
 

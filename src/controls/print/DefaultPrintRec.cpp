@@ -1,8 +1,8 @@
 #include "controls/print/DefaultPrintRec.h"
 
-#include "foundation/AccFunction2.h"
-#include "foundation/StringUtils.h"
-#include "foundation/SystemDef.h"
+#include "foundation/hooks/AccFunction2.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/program/SystemDef.h"
 #include "print/Folianto.h"
 
 #include <sstream>

@@ -1,10 +1,10 @@
 #include "controls/print/ReportColourStore.h"
 
-#include "foundation/DataModule.h"
-#include "foundation/ErrorHandling.h"
-#include "foundation/QueryFactory.h"
-#include "foundation/StyleColorStore.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/data/QueryFactory.h"
+#include "foundation/stores/StyleColorStore.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FbError.h"
 #include "platform/db/JoinedTransaction.h"
 

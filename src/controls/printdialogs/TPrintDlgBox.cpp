@@ -6,7 +6,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QGroupBox>
 #include <QLabel>

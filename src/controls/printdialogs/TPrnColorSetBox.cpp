@@ -1,10 +1,10 @@
 #include "controls/printdialogs/TPrnColorSetBox.h"
 
 #include "controls/widgets/TxPlButton.h"
-#include "foundation/StyleColorStore.h"
-#include "foundation/SystemDef.h"
-#include "foundation/SystemSettings.h"
-#include "foundation/UserMessage.h"
+#include "foundation/stores/StyleColorStore.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/stores/SystemSettings.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QColorDialog>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #include "controls/widgets/KanaCapture.h"
 
-#include "foundation/LCMapStr.h"
+#include "foundation/text/LCMapStr.h"
 #include "platform/Cp932.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "controls/widgets/ScreenServicesInstall.h"
 
-#include "foundation/ScreenServices.h"
+#include "foundation/hooks/ScreenServices.h"
 
 #include <QApplication>
 #include <QScreen>

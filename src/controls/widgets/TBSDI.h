@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/GamenKeyValue.h"
-#include "foundation/MojiBunkatu.h"
+#include "foundation/stores/GamenKeyValue.h"
+#include "foundation/text/MojiBunkatu.h"
 
 class TPerfectGrid;
 class TxPlButton;

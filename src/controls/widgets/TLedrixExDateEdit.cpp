@@ -6,10 +6,10 @@
 #include <QKeyEvent>
 #include <cmath>
 
-#include "controls/Abort.h"
+#include "controls/core/Abort.h"
 #include "controls/widgets/SystemEras.h"
 #include "controls/widgets/VclColors.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 
-#include "controls/KeyStyles.h"
+#include "controls/core/KeyStyles.h"
 
 class TxCheckBox : public QCheckBox {
     Q_OBJECT

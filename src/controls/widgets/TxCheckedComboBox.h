@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <functional>
 
-#include "controls/CheckedComboState.h"
+#include "controls/core/CheckedComboState.h"
 
 class TxCheckedComboBox : public QFrame {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <functional>
 
-#include "controls/KeyStyles.h"
+#include "controls/core/KeyStyles.h"
 
 class TxComboBox : public QComboBox {
     Q_OBJECT

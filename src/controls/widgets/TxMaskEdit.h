@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "controls/KeyStyles.h"
+#include "controls/core/KeyStyles.h"
 
 class TxMaskEdit : public QLineEdit {
     Q_OBJECT

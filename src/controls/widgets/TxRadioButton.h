@@ -5,7 +5,7 @@
 
 #include <QRadioButton>
 
-#include "controls/KeyStyles.h"
+#include "controls/core/KeyStyles.h"
 
 class TxRadioButton : public QRadioButton {
     Q_OBJECT

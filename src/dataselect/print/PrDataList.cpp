@@ -1,6 +1,6 @@
 #include "dataselect/print/PrDataList.h"
 
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/SpecialFolders.h"
 
 #include <QString>

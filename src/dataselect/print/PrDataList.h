@@ -7,7 +7,7 @@
 // besides; each child row takes a line of its own.
 
 #include "controls/print/DefaultPrintRec.h"
-#include "foundation/DataListController.h"
+#include "foundation/data/DataListController.h"
 #include "print/Folianto.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "dataselect/screens/DataSenkakuProcess.h"
 
 #include "dataselect/screens/TDataSentakuBox.h"
-#include "foundation/ProcessRegistry.h"
+#include "foundation/hooks/ProcessRegistry.h"
 #include "print/screens/ScreenPrintHost.h"
 
 void RegisterDataSenkakuProcess()

@@ -1,7 +1,7 @@
 #include "dataselect/screens/DataSentakuProgress.h"
 
 #include "dataselect/screens/TDataSentakuBox.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 
 TDataSentakuProgress::TDataSentakuProgress(TDataSentakuBox& form, const QString& caption, const QString& label,
                                            bool cancelButton)

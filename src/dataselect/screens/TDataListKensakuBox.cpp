@@ -4,7 +4,7 @@
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/Registry.h"
 
 #include <QGroupBox>

@@ -10,8 +10,8 @@
 
 #include "controls/widgets/TBSDI.h"
 #include "dataselect/DataKensakuRec.h"
-#include "foundation/SeihinVersionList.h"
-#include "foundation/UserList.h"
+#include "foundation/program/SeihinVersionList.h"
+#include "foundation/data/UserList.h"
 
 #include <cstdint>
 #include <memory>

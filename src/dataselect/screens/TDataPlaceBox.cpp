@@ -3,12 +3,12 @@
 #include "controls/dialogs/TInputDlgBox.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
-#include "foundation/AppInfo.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/StringUtils.h"
-#include "foundation/SystemDef.h"
-#include "foundation/UserMessage.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>

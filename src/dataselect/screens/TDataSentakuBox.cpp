@@ -4,7 +4,7 @@
 
 #include "dataselect/screens/TDataSentakuBox.h"
 
-#include "controls/MessageBox2Info.h"
+#include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
@@ -13,13 +13,13 @@
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataPlaceBox.h"
-#include "dbupdate/DbUpdateCheck.h"
-#include "foundation/DataModule.h"
-#include "foundation/HostHooks.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
-#include "foundation/SystemSettings.h"
-#include "foundation/UserMessage.h"
+#include "dbupdate/apply/DbUpdateCheck.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/stores/SystemSettings.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -35,10 +35,10 @@
 #include "controls/widgets/TBSDI.h"
 #include "dataselect/DataKensakuRec.h"
 #include "dataselect/DataSentakuListCtl.h"
-#include "foundation/BackupTrailer.h"
-#include "foundation/DataInfomationRec.h"
-#include "foundation/ProcessRegistry.h"
-#include "foundation/UserMessage.h"
+#include "foundation/files/BackupTrailer.h"
+#include "foundation/data/DataInfomationRec.h"
+#include "foundation/hooks/ProcessRegistry.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/DateTime.h"
 
 #include <QIcon>

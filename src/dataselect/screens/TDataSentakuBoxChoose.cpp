@@ -3,19 +3,19 @@
 
 #include "dataselect/screens/TDataSentakuBox.h"
 
-#include "controls/MessageBox2Info.h"
+#include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataFolderStatus.h"
-#include "foundation/DataInfomation.h"
+#include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataListRecords.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/StringUtils.h"
-#include "foundation/SystemDef.h"
-#include "foundation/HostHooks.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/hooks/HostHooks.h"
 #include "platform/IniFile.h"
 
 #include <cstdio>

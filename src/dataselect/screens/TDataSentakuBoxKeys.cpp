@@ -9,8 +9,8 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/screens/DataSentakuHints.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 
 #include <QPlainTextEdit>
 

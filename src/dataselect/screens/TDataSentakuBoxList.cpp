@@ -10,9 +10,9 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/DataSentakuPictures.h"
-#include "dbupdate/DbUpdateCheck.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "dbupdate/apply/DbUpdateCheck.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -8,9 +8,9 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataPlaces.h"
 #include "dataselect/screens/TDataPlaceBox.h"
-#include "foundation/DataInfomation.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 
 #include <QComboBox>
 

@@ -11,10 +11,10 @@
 // Modal results: 1 every update done, 2 closed without a run, 4 refused or
 // failed.
 
-#include "controls/MessageBox2Info.h"
+#include "controls/core/MessageBox2Info.h"
 #include "controls/widgets/TBSDI.h"
-#include "dbupdate/DbUpdateCheck.h"
-#include "dbupdate/DbUpdateRun.h"
+#include "dbupdate/apply/DbUpdateCheck.h"
+#include "dbupdate/apply/DbUpdateRun.h"
 
 #include <memory>
 

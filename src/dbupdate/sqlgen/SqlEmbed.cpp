@@ -52,7 +52,7 @@ std::string EmbeddedSqlSource(const std::map<std::string, std::string>& files)
 {
     std::string out =
         "// Written by ledrix_sqlgen --embed from the update units' SQL files; edit those, not this.\n"
-        "#include \"dbupdate/EmbeddedSql.h\"\n"
+        "#include \"dbupdate/runner/EmbeddedSql.h\"\n"
         "\n"
         "namespace embeddedsql {\n"
         "\n"

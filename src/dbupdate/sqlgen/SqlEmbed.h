@@ -1,6 +1,6 @@
 #pragma once
 // Writes the C++ source that embeds the update units' SQL files in the
-// program (see dbupdate/EmbeddedSql.h).
+// program (see dbupdate/runner/EmbeddedSql.h).
 //
 // Every file becomes a list of ordinary string literals, one per line with
 // each byte outside printable ASCII written as an octal escape, so that no
@@ -20,7 +20,7 @@ constexpr std::size_t PieceBytes = 16000;
 
 // files: the expanded text of each file by its name relative to the
 // folder ("accounting/011/drops.sql"). The source defines
-// embeddedsql::GeneratedFiles() as declared in dbupdate/EmbeddedSql.h.
+// embeddedsql::GeneratedFiles() as declared in dbupdate/runner/EmbeddedSql.h.
 std::string EmbeddedSqlSource(const std::map<std::string, std::string>& files);
 
 }  // namespace sqlgen

@@ -33,11 +33,11 @@
 
 #include "DemoData.h"
 
-#include "dbupdate/DatabaseBuilder.h"
-#include "dbupdate/InitialData.h"
-#include "dbupdate/SchemaBuilder.h"
-#include "foundation/InstallationNames.h"
-#include "foundation/ProgramGlobals.h"
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "dbupdate/apply/InitialData.h"
+#include "dbupdate/apply/SchemaBuilder.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <cstdlib>

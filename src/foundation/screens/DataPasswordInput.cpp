@@ -1,6 +1,6 @@
 #include "foundation/screens/DataPasswordInput.h"
 
-#include "foundation/DataPasswordPrompt.h"
+#include "foundation/hooks/DataPasswordPrompt.h"
 #include "foundation/screens/PasswordInput.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include <QFileDialog>
 #include <filesystem>
 
-#include "foundation/FileTree.h"
-#include "foundation/FolderOps.h"
-#include "foundation/SystemFolders.h"
-#include "foundation/WriteGuard.h"
-#include "foundation/UserMessage.h"
+#include "foundation/files/FileTree.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/program/SystemFolders.h"
+#include "foundation/files/WriteGuard.h"
+#include "foundation/hooks/UserMessage.h"
 #include "foundation/screens/TSelectComputerForm.h"
 #include "platform/Cp932.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/screens/MyNumberPasswordPrompt.h"
 
-#include "foundation/MyNumberIO.h"
+#include "foundation/companydata/MyNumberIO.h"
 #include "foundation/screens/PasswordInput.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "foundation/screens/ScreenFonts.h"
 
-#include "foundation/InstalledFonts.h"
+#include "foundation/hooks/InstalledFonts.h"
 
 #include <QFontDatabase>
 #include <QString>

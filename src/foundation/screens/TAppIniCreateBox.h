@@ -1,7 +1,7 @@
 #pragma once
 // "データサーバーの設定": where the data server is and how to log on to it.
 // Shown from the logon dialog's "サーバー設定" button; the program start
-// uses the routines of foundation/AppIniSettings.h without showing it.
+// uses the routines of foundation/program/AppIniSettings.h without showing it.
 //
 // Showing loads the section of SectionMode (client/server) into the fields;
 // OK checks them, stores them in SystemDef and writes the section of the

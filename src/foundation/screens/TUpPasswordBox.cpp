@@ -2,9 +2,9 @@
 
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
-#include "foundation/ScreenServices.h"
-#include "foundation/StringUtils.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/ScreenServices.h"
+#include "foundation/text/StringUtils.h"
+#include "foundation/hooks/UserMessage.h"
 #include "foundation/screens/LogonWidgets.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "print/screens/RunPreview.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 #include "print/ErrorLog.h"
 #include "print/PrintEngine.h"
 #include "print/PrinterSheet.h"

@@ -1,6 +1,6 @@
 #include "print/screens/ScreenPrintHost.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 #include "print/PrintEngine.h"
 #include "print/PrintHost.h"
 #include "print/QtPrintJobSink.h"

@@ -1,6 +1,6 @@
 #include "print/screens/TImageDispForm.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 #include "print/ErrorLog.h"
 #include "print/FolFile.h"
 #include "print/PageInterpreter.h"

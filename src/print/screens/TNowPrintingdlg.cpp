@@ -1,6 +1,6 @@
 #include "print/screens/TNowPrintingdlg.h"
 
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 #include <QCoreApplication>
 #include <QLabel>

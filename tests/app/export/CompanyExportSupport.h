@@ -7,10 +7,10 @@
 #include "ExportTestSupport.h"
 
 #include "dbupdate/CompanyUpdateTestSupport.h"
-#include "foundation/AccInf.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 

@@ -3,7 +3,7 @@
 // the registry store in a temporary folder, and the application information
 // the export reads, all put back afterwards.
 
-#include "foundation/AppInfo.h"
+#include "foundation/program/AppInfo.h"
 #include "platform/Registry.h"
 #include "support/ScopedEnv.h"
 

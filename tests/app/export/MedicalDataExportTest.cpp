@@ -11,9 +11,9 @@
 #include "JournalSums.h"
 #include "app/export/RendoFile.h"
 #include "app/export/XmlValueText.h"
-#include "calc/AccountCodeTables.h"
+#include "calc/tables/AccountCodeTables.h"
 #include "platform/DateTime.h"
-#include "foundation/StringUtils.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>

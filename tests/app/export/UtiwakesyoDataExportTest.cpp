@@ -11,7 +11,7 @@
 #include "app/export/DataExportError.h"
 #include "app/export/RendoFile.h"
 #include "app/export/XmlValueText.h"
-#include "foundation/StringUtils.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>

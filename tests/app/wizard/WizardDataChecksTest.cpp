@@ -4,8 +4,8 @@
 #include "WizardTestSupport.h"
 
 #include "controls/dialogs/TInputDlgBox.h"
-#include "foundation/DataPasswordPrompt.h"
-#include "foundation/PasswordScramble.h"
+#include "foundation/hooks/DataPasswordPrompt.h"
+#include "foundation/text/PasswordScramble.h"
 #include "foundation/screens/DataPasswordInput.h"
 
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 

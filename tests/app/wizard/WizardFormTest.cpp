@@ -7,7 +7,7 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

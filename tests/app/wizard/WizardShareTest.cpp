@@ -5,7 +5,7 @@
 #include "WizardTestSupport.h"
 
 #include "app/wizard/CloudShareTransfer.h"
-#include "foundation/AccInf.h"
+#include "foundation/data/AccInf.h"
 #include "platform/Registry.h"
 #include "support/ScriptedShareFiles.h"
 

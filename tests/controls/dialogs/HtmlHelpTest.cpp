@@ -5,8 +5,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
-#include "foundation/SystemDef.h"
-#include "foundation/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "support/SavedGlobals.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "controls/printdialogs/TDataSentakuPrintDlg.h"
 #include "controls/printdialogs/TPrnColorSetBox.h"
-#include "foundation/DataModule.h"
+#include "foundation/data/DataModule.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "FormFixture.h"
-#include "controls/Abort.h"
+#include "controls/core/Abort.h"
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/VclColors.h"
-#include "foundation/UserMessage.h"
+#include "foundation/hooks/UserMessage.h"
 
 namespace {
 

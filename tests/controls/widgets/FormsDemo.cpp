@@ -16,8 +16,8 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxWizard.h"
-#include "foundation/SystemDef.h"
-#include "foundation/AccInf.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/data/AccInf.h"
 #include "platform/DateTime.h"
 
 namespace {

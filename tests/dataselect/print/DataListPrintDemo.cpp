@@ -2,7 +2,7 @@
 // PDF files of the folder given on the command line.
 
 #include "dataselect/print/PrDataList.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 #include "print/PrintEngine.h"
 #include "print/PrintHost.h"
 #include "print/QtPrintJobSink.h"

@@ -1,5 +1,5 @@
 #include "dataselect/print/PrDataList.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"
 #include "print/PrintEngine.h"
 #include "print/QtPrintJobSink.h"

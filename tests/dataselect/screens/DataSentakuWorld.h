@@ -6,11 +6,11 @@
 // screen's process registered.
 
 #include "dataselect/screens/DataSenkakuProcess.h"
-#include "foundation/AppInfo.h"
-#include "foundation/DataModule.h"
-#include "foundation/ProgramGlobals.h"
-#include "foundation/SystemDef.h"
-#include "foundation/SystemSettings.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/stores/SystemSettings.h"
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"

@@ -9,7 +9,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/screens/DataSentakuWorld.h"
-#include "foundation/SystemDef.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 #include "support/RecordingMessagePresenter.h"
 

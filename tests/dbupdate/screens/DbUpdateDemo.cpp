@@ -1,6 +1,6 @@
 // The update dialog as the user sees it, saved as a PNG: company data whose
 // version lies below the catalogue, the first update selected.
-#include "dbupdate/AccountingUpdates.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/screens/TDbUpdateBox.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include <list>
 #include <stdlib.h>
 
-#include "foundation/SystemFolders.h"
-#include "foundation/WriteGuard.h"
+#include "foundation/program/SystemFolders.h"
+#include "foundation/files/WriteGuard.h"
 #include "foundation/screens/TSelectComputerForm.h"
 #include "platform/Registry.h"
 #include "support/ModalDriver.h"

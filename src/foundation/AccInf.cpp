@@ -1,3 +1,0 @@
-#include "foundation/AccInf.h"
-
-TACCINF AccInf;

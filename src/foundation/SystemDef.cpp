@@ -1,3 +1,0 @@
-#include "foundation/SystemDef.h"
-
-TSystemDef SystemDef;

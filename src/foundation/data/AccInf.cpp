@@ -1,0 +1,3 @@
+#include "foundation/data/AccInf.h"
+
+TACCINF AccInf;

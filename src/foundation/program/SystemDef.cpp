@@ -1,0 +1,3 @@
+#include "foundation/program/SystemDef.h"
+
+TSystemDef SystemDef;
