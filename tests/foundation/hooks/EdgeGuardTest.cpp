@@ -46,3 +46,21 @@ TEST(EdgeGuardTest, APresenterThatFailsDoesNotLetTheErrorOut)
 }
 
 }  // namespace
+
+TEST(EdgeGuardTest, AWrappedHandlerTakesTheCallersArgumentsOnlyWhenItWantsThem)
+{
+    RecordingMessagePresenter messages;
+    int row = -1;
+    int calls = 0;
+    auto withArgs = AtEdge([&](int r, int) { row = r; });
+    auto withoutArgs = AtEdge([&] { ++calls; });
+    auto failing = AtEdge([](int) { throw std::runtime_error("書き込めません。"); });
+    withArgs(3, 4);
+    withoutArgs(static_cast<void*>(nullptr));
+    withoutArgs();
+    failing(1);
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(calls, 2);
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].Text, "書き込めません。");
+}
