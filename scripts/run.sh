@@ -30,7 +30,7 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 fi
 cmake --build "$build" -j "${BUILD_JOBS:-3}" --target varimon-rendo ledrix-dbtool dbupdate_sql
 build=$(cd "$build" && pwd)
-program=$build/src/app/program/varimon-rendo
+program=$build/src/app/main/varimon-rendo
 dbtool=$build/src/dbupdate/tool/ledrix-dbtool
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}

@@ -14,8 +14,8 @@
 // environment (QT_QPA_PLATFORM, DISPLAY); run it under xvfb-run for a
 // display of its own.
 
-#include "app/program/FirstPaint.h"
-#include "app/program/WizardMain.h"
+#include "app/main/FirstPaint.h"
+#include "app/main/WizardMain.h"
 #include "platform/ChildProcess.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 #include "print/Folianto.h"
 #include "print/PrintEngine.h"
 #include "print/Printing.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "support/ScopedEnv.h"
 #include "FakePrinter.h"
 #include "PdfProbe.h"

@@ -3,7 +3,7 @@
 #include "print/Folianto.h"
 #include "print/FontNameLists.h"
 #include "print/PrintEngine.h"
-#include "print/QtPrinterBackend.h"
+#include "print/device/QtPrinterBackend.h"
 #include "print/VDBPrint.h"
 #include "support/ScopedEnv.h"
 #include "FakePrinter.h"

@@ -8,7 +8,7 @@
 // after the logon beside it ("<picture>-logged-on.png"), goes to the second
 // page and opens the data selection ("<picture>-selection.png").
 
-#include "app/program/WizardMain.h"
+#include "app/main/WizardMain.h"
 #include "app/wizard/TForm1.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"

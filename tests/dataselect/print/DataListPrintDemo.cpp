@@ -5,7 +5,7 @@
 #include "foundation/program/SystemDef.h"
 #include "print/PrintEngine.h"
 #include "print/PrintHost.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "FakePrinter.h"
 
 #include <QGuiApplication>

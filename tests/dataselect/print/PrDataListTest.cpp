@@ -2,7 +2,7 @@
 #include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"
 #include "print/PrintEngine.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "support/ScopedEnv.h"
 #include "FakePrinter.h"
 #include "PdfProbe.h"

@@ -8,7 +8,7 @@
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "print/PrintEngine.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"

@@ -7,7 +7,7 @@
 #include "print/FolDef.h"
 #include "print/PrintEngine.h"
 #include "print/PrintHost.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "support/ScopedEnv.h"
 #include "FakePrinter.h"
 #include "PrintFiles.h"

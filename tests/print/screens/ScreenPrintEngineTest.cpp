@@ -2,7 +2,7 @@
 
 #include "print/PrintEngine.h"
 #include "print/PrintHost.h"
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 #include "print/screens/ScreenPrintHost.h"
 #include "print/screens/TBigHintWindow.h"
 #include "FakePrinter.h"

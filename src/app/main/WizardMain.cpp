@@ -1,6 +1,6 @@
-#include "app/program/WizardMain.h"
+#include "app/main/WizardMain.h"
 
-#include "app/program/FirstPaint.h"
+#include "app/main/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
 #include "app/program/ProgramHooks.h"

@@ -1,4 +1,4 @@
-#include "print/QtPrintJobSink.h"
+#include "print/device/QtPrintJobSink.h"
 
 #include <QMarginsF>
 #include <QPageLayout>

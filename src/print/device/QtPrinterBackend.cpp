@@ -1,4 +1,4 @@
-#include "print/QtPrinterBackend.h"
+#include "print/device/QtPrinterBackend.h"
 
 #include <QPageLayout>
 #include <QPageSize>

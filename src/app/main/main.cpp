@@ -1,6 +1,6 @@
 // The conversion wizard's program.
 
-#include "app/program/WizardMain.h"
+#include "app/main/WizardMain.h"
 
 int main(int argc, char** argv)
 {

@@ -1,4 +1,4 @@
-#include "app/program/FirstPaint.h"
+#include "app/main/FirstPaint.h"
 
 #include <QEvent>
 #include <QTimer>
