@@ -3,7 +3,6 @@
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/AllocationPasses.h"
 #include "calc/engine/BalancePair.h"
-#include "calc/engine/TrialBalanceContext.h"
 #include "foundation/data/AccInf.h"
 
 #include <algorithm>
@@ -42,27 +41,25 @@ void ClearEarlierFigures(Row& row, int periodsBeforeStart)
 
 }  // namespace
 
-void AccumulateBalances(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                        TCalcSisanhyoSettingRec Setting)
+void AccumulateBalances(BalanceTable& table, TCalcSisanhyoSettingRec Setting)
 {
-    TTrialBalanceContext rows(Rows, RowsHigh, Order, OrderHigh);
     if (Setting.Layout == 0 && AccInf.KAISINO > 1)
-        for (int i = 0; i <= RowsHigh; ++i)
-            ForRowAndSubAccounts(rows.Row(i), [](TBALANCE* row, THOJOUTIWAKE* sub) {
+        for (TBALANCE& each : table.Rows())
+            ForRowAndSubAccounts(each, [](TBALANCE* row, THOJOUTIWAKE* sub) {
                 (row ? row->OpeningByYear : sub->OpeningByYear)[0] = 0;
             });
-    BuildBalancePair(Rows, RowsHigh, Order, OrderHigh, Setting);
+    BuildBalancePair(table, Setting);
     if (Setting.HAIBUN != 1 || Setting.Scope != 6)
         return;
     const int n = std::max(1, MonthToPeriodNo(AccInf.KAISINO - 1));
-    for (int i = 0; i <= RowsHigh; ++i)
-        ForRowAndSubAccounts(rows.Row(i), [n](TBALANCE* row, THOJOUTIWAKE* sub) {
+    for (TBALANCE& each : table.Rows())
+        ForRowAndSubAccounts(each, [n](TBALANCE* row, THOJOUTIWAKE* sub) {
             if (row)
                 ClearEarlierFigures(*row, n);
             else
                 ClearEarlierFigures(*sub, n);
         });
     ForEachAllocationPair(Setting, [&](const TCalcSisanhyoSettingRec& pair) {
-        BuildBalancePair(Rows, RowsHigh, Order, OrderHigh, pair);
+        BuildBalancePair(table, pair);
     });
 }

@@ -12,17 +12,12 @@
 // pair by pair: every facility that keeps departments crossed with every
 // department of the group, each with its share of its facility's common
 // department "00". The trial balance's current-year figures, codes and names
-// stay. Order and OrderHigh are handed on only.
+// stay. The order entries are not touched.
 //
 // Runs in the snapshot transaction, started and committed here only when
-// none is active. Database errors pass on; std::out_of_range for last
-// indexes beyond the arrays (before anything is changed).
+// none is active. Database errors pass on.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/text/KeySort.h"
 
-#include <span>
-
-void AccumulateBalances(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                        TCalcSisanhyoSettingRec Setting);
+void AccumulateBalances(BalanceTable& table, TCalcSisanhyoSettingRec Setting);

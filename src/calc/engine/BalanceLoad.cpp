@@ -83,13 +83,13 @@ void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& bco
     query.SetSQL(sql);
     for (const std::string& name : query.ParamNames()) {
         if (name == "TAX")
-            query.ParamByName(name).SetInteger(load.TAX);
+            query.ParamByName(name).SetInteger(load.Request.TAX);
         else if (name == "SCODE" || name == "GCODE")
-            query.ParamByName(name).SetString(load.SCODE);
+            query.ParamByName(name).SetString(load.Request.SCODE);
         else if (name == "BCODE")
             query.ParamByName(name).SetString(bcode);
         else if (name == "HAIBUN")
-            query.ParamByName(name).SetInteger(load.HAIBUN);
+            query.ParamByName(name).SetInteger(load.Request.HAIBUN);
     }
 }
 
@@ -103,8 +103,8 @@ void ReadStatements(TTrialBalanceContext& load, const TStatements& statements,
         // starts during the year the trial balance's opening is the data's
         // own. Cleared once, so that a group's departments add up.
         if (AccInf.KAISINO > 1)
-            for (int r = 0; r <= load.RowsHigh; ++r)
-                load.Row(r).OpeningByYear[0] = 0;
+            for (int r = 0; r <= load.Table.Last(); ++r)
+                load.Table.Row(r).OpeningByYear[0] = 0;
         for (const std::string& bcode : departments) {
             Prepare(load, statements.balance, bcode);
             ReadBalanceRows(load);
@@ -119,28 +119,28 @@ void ReadStatements(TTrialBalanceContext& load, const TStatements& statements,
 
 void ReadScope(TTrialBalanceContext& load)
 {
-    switch (load.Scope) {
+    switch (load.Request.Scope) {
     case 0:
-        if (Blank(load.BCODE))
-            ReadStatements(load, CompanyStatements(load.Layout, false), {load.BCODE});
+        if (Blank(load.Request.BCODE))
+            ReadStatements(load, CompanyStatements(load.Request.Layout, false), {load.Request.BCODE});
         else
-            ReadStatements(load, DepartmentTotalStatements(load.Layout), {load.BCODE});
+            ReadStatements(load, DepartmentTotalStatements(load.Request.Layout), {load.Request.BCODE});
         return;
     case 1:
-        ReadStatements(load, BranchGroupStatements(load.Layout), {load.BCODE});
+        ReadStatements(load, BranchGroupStatements(load.Request.Layout), {load.Request.BCODE});
         return;
     case 2:
-        ReadStatements(load, CompanyStatements(load.Layout, true), {load.BCODE});
+        ReadStatements(load, CompanyStatements(load.Request.Layout, true), {load.Request.BCODE});
         return;
     case 3:
-        ReadStatements(load, DepartmentStatements(load.Layout), {load.BCODE});
+        ReadStatements(load, DepartmentStatements(load.Request.Layout), {load.Request.BCODE});
         return;
     case 4:
         ListGroupDepartments(load);
-        ReadStatements(load, DepartmentStatements(load.Layout), load.Departments);
+        ReadStatements(load, DepartmentStatements(load.Request.Layout), load.Departments);
         return;
     case 6:
-        AccumulateBalances(load.Rows, load.RowsHigh, load.Order, load.OrderHigh, FacilityDepartmentSetting(load));
+        AccumulateBalances(load.Table, FacilityDepartmentSetting(load.Request));
         return;
     default:
         return;
@@ -170,8 +170,8 @@ void ClearEarlierYears(TTrialBalanceContext& load)
             target.PeriodChange[i] = target.PeriodBalance[i] = 0;
         target.OpeningByYear[2] = target.OpeningByYear[3] = 0;
     };
-    for (int r = 0; r <= load.RowsHigh; ++r) {
-        TBALANCE& row = load.Row(r);
+    for (int r = 0; r <= load.Table.Last(); ++r) {
+        TBALANCE& row = load.Table.Row(r);
         clear(row);
         if (AccInf.KAISINO > 1)
             row.OpeningByYear[1] = 0;
@@ -190,8 +190,8 @@ void ReadExpenseKinds(TTrialBalanceContext& load)
     for (; !query.Eof(); query.Next())
         kinds[query.FieldByName("KCODE").AsString()] = query.FieldByName("KEIHKUBU").AsString();
     query.Close();
-    for (int r = FirstAccountRowGeneral; r <= load.RowsHigh; ++r) {
-        TBALANCE& row = load.Row(r);
+    for (int r = FirstAccountRowGeneral; r <= load.Table.Last(); ++r) {
+        TBALANCE& row = load.Table.Row(r);
         if (const auto kind = kinds.find(row.KMK.KCODE); kind != kinds.end())
             row.KMK.KEIHKUBU = kind->second;
     }
@@ -199,32 +199,25 @@ void ReadExpenseKinds(TTrialBalanceContext& load)
 
 }  // namespace
 
-bool LoadBalancesGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                         const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                         std::int32_t Layout, std::int32_t HAIBUN, std::int32_t trialBalanceMode)
+void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request)
 {
-    TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
-    load.SCODE = SCODE;
-    load.BCODE = BCODE;
-    load.TAX = TAX;
-    load.Scope = Scope;
-    load.Layout = Layout;
-    load.KESKUBUN = trialBalanceMode == 1 ? 3 : 2;
-    load.HAIBUN = HAIBUN;
-    load.ZENTAX = -1;
+    const std::int32_t trialBalanceMode = request.TrialBalanceMode;
+    TrialBalanceRequest trialBalance = request;
+    trialBalance.SetSelection(trialBalanceMode == 1 ? 3 : 2).SetPreviousTax(-1);
+    TTrialBalanceContext load(table, trialBalance);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one
     // state of the data.
-    return LoadTrialBalanceGeneralThen(load, [&](TTrialBalanceContext& balances) {
+    LoadTrialBalanceGeneralThen(load, [&](TTrialBalanceContext& balances) {
         if (trialBalanceMode == 1)
-            balances.TAX = CarryForwardTaxMode(balances);
+            balances.Request.TAX = CarryForwardTaxMode(balances);
         ClearEarlierYears(balances);
         ReadExpenseKinds(balances);
         ReadScope(balances);
         for (int k = TPeriodArray::Low; k <= 16; ++k)
-            RollUpPeriod(Rows, RowsHigh, k);
-        RollUpOpenings(Rows, RowsHigh);
+            RollUpPeriod(table, k);
+        RollUpOpenings(table);
         for (int i = 1; i <= 15; ++i)
-            RollUpBudget(Rows, RowsHigh, i);
+            RollUpBudget(table, i);
     });
 }

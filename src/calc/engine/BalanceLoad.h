@@ -17,27 +17,24 @@
 // Scope 6 accumulates the departments of the group BCODE over every
 // facility (BalanceAccumulation.h).
 //
-// trialBalanceMode 1 loads the trial balance for the notes-offset
-// statements (KESKUBUN 3) and then takes the tax mode of the earlier years
-// from the data's carry-forward setting (ACCDEF1.KURIKOSI1: 1 without tax,
-// anything else with tax); any other value loads KESKUBUN 2 and keeps TAX.
+// The request's TrialBalanceMode 1 loads the trial balance for the
+// notes-offset statements (KESKUBUN 3) and then takes the tax mode of the
+// earlier years from the data's carry-forward setting (ACCDEF1.KURIKOSI1: 1
+// without tax, anything else with tax); any other value loads KESKUBUN 2
+// and keeps TAX. The trial balance is loaded with ZENTAX -1. The request's
+// SCODE, BCODE, TAX, Scope, Layout, HAIBUN and TrialBalanceMode are read;
+// its KESKUBUN, ZENTAX, business kind and carry-over are not.
 //
-// Returns false when the trial-balance load failed (it has shown why): the
-// rows must then not be used, and nothing more was read. The earlier years
-// and budgets are read in the trial-balance load's own snapshot transaction
-// before it commits, so that every figure comes from one state of the data
-// (LoadSnapshot.h); a database error there rolls it back and passes to the
-// caller, as do last indexes beyond the arrays (std::out_of_range). Amounts
-// are added into the rows that the trial-balance load cleared. Main thread
+// A trial balance that cannot be loaded throws TBalanceLoadError (the
+// trial-balance load's failures): the table must then not be used, and
+// nothing more was read. The earlier years and budgets are read in the
+// trial-balance load's own snapshot transaction before it commits, so that
+// every figure comes from one state of the data (LoadSnapshot.h); a
+// database error there rolls it back and passes to the caller. Amounts are
+// added into the rows that the trial-balance load cleared. Main thread
 // only.
 
-#include "calc/tables/BalanceRows.h"
-#include "foundation/text/KeySort.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/TrialBalanceRequest.h"
 
-#include <cstdint>
-#include <span>
-#include <string>
-
-bool LoadBalancesGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                         const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                         std::int32_t Layout, std::int32_t HAIBUN, std::int32_t trialBalanceMode);
+void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request);

@@ -11,19 +11,19 @@ namespace {
 TMakeLineTargetFinder TargetFinder(TTrialBalanceContext& load)
 {
     return [&load](const db::Query& query, const TResultColumns& columns) -> TLineTargetFinder {
-        if (load.Layout != 0) {
+        if (load.Request.Layout != 0) {
             const std::size_t group = columns("KGROUP");
             const std::size_t subrec = columns("SUBREC");
             return [&load, &query, group, subrec]() -> TBalanceLineTarget {
                 const int index =
                     FindRowByGroup(load, query.FieldByIndex(group).AsString(), query.FieldByIndex(subrec).AsInteger());
-                return {&load.Row(index), nullptr};
+                return {&load.Table.Row(index), nullptr};
             };
         }
         const std::size_t kcode = columns("KCODE");
         const std::size_t hcode = columns("HCODE");
         return [&load, &query, kcode, hcode]() -> TBalanceLineTarget {
-            TBALANCE& row = load.Row(FindRowByCode(load, query.FieldByIndex(kcode).AsString()));
+            TBALANCE& row = load.Table.Row(FindRowByCode(load, query.FieldByIndex(kcode).AsString()));
             const int sub = FindSubAccount(row, query.FieldByIndex(hcode).AsString());
             return {&row, sub < 0 ? nullptr : &row.Hojo[static_cast<std::size_t>(sub)]};
         };
@@ -39,8 +39,8 @@ void ClearShortYear(TTrialBalanceContext& load, int first, int h)
     if (h <= 0 || h >= 16)
         return;
     const int settlement = first + 15;
-    for (int i = 0; i <= load.RowsHigh; ++i) {
-        TBALANCE& row = load.Row(i);
+    for (int i = 0; i <= load.Table.Last(); ++i) {
+        TBALANCE& row = load.Table.Row(i);
         for (int p = first + h - 1; p < settlement; ++p) {
             row.PeriodBalance[p] = 0;
             row.PeriodChange[p] = 0;
@@ -61,8 +61,8 @@ void ClearShortYears(TTrialBalanceContext& load)
 
 int FindRowByGroup(const TTrialBalanceContext& load, const std::string& group, std::int32_t subrec)
 {
-    for (int i = FirstAccountRowGeneral; i <= load.RowsHigh; ++i) {
-        const TBALANCE& row = load.Rows[static_cast<std::size_t>(i)];
+    for (int i = FirstAccountRowGeneral; i <= load.Table.Last(); ++i) {
+        const TBALANCE& row = load.Table.Row(i);
         if (row.KMK.GROUPM2 == group && row.SUBREC == subrec)
             return i;
     }
@@ -71,8 +71,8 @@ int FindRowByGroup(const TTrialBalanceContext& load, const std::string& group, s
 
 int FindRowByCode(const TTrialBalanceContext& load, const std::string& kcode)
 {
-    for (int i = FirstAccountRowGeneral; i <= load.RowsHigh; ++i)
-        if (load.Rows[static_cast<std::size_t>(i)].KMK.KCODE == kcode)
+    for (int i = FirstAccountRowGeneral; i <= load.Table.Last(); ++i)
+        if (load.Table.Row(i).KMK.KCODE == kcode)
             return i;
     return 0;
 }
@@ -93,5 +93,5 @@ void ReadBalanceRows(TTrialBalanceContext& load)
 
 void ReadBudgetRows(TTrialBalanceContext& load)
 {
-    AddBudgetLines(*load.Query, TargetFinder(load), load.Layout == 0);
+    AddBudgetLines(*load.Query, TargetFinder(load), load.Request.Layout == 0);
 }

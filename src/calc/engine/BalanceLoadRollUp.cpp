@@ -5,7 +5,6 @@
 #include "foundation/data/AccInf.h"
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,21 +15,13 @@ using TColumn = std::function<Currency&(TBALANCE&)>;
 
 class TTotals final {
 public:
-    TTotals(std::span<TBALANCE> rows, int last) : rows_(rows), last_(last)
-    {
-        if (last < 0 || static_cast<std::size_t>(last) >= rows.size())
-            throw std::out_of_range("last row index " + std::to_string(last) + " outside the rows");
-    }
+    explicit TTotals(BalanceTable& table) : table_(table), last_(table.Last()) {}
 
-    TBALANCE& Row(int index) { return rows_[static_cast<std::size_t>(index)]; }
+    TBALANCE& Row(int index) { return table_.Row(index); }
     int Last() const { return last_; }
 
-    // Total n; the scratch row when the array does not reach it.
-    TBALANCE& T(int n)
-    {
-        const int index = AccountCodeTables().TotalRow.at(static_cast<std::size_t>(n));
-        return Row(index <= last_ ? index : 0);
-    }
+    // Total n; the scratch row when the table does not reach it.
+    TBALANCE& T(int n) { return TotalRowOf(table_, n); }
 
     // The balancing row: the last account of the retained-earnings group,
     // whose range columns start from 0; the scratch row when there is none.
@@ -90,7 +81,7 @@ public:
     }
 
 private:
-    std::span<TBALANCE> rows_;
+    BalanceTable& table_;
     int last_;
 };
 
@@ -150,9 +141,10 @@ void PeriodRatios(TTotals& totals, int k)
 
 }  // namespace
 
-void RollUpPeriod(std::span<TBALANCE> rows, int last, int k)
+void RollUpPeriod(BalanceTable& table, int k)
 {
-    TTotals totals(rows, last);
+    TTotals totals(table);
+    const int last = table.Last();
     const std::size_t years = k == 16 ? 4 : 1;
     for (int i = 0; i < FirstAccountRowGeneral && i <= last; ++i)
         for (std::size_t y = 0; y < years; ++y)
@@ -171,9 +163,9 @@ void RollUpPeriod(std::span<TBALANCE> rows, int last, int k)
     PeriodRatios(totals, k);
 }
 
-void RollUpOpenings(std::span<TBALANCE> rows, int last)
+void RollUpOpenings(BalanceTable& table)
 {
-    TTotals totals(rows, last);
+    TTotals totals(table);
     TBALANCE& balancing = totals.Balancing();
     for (std::size_t y = 0; y < 4; ++y) {
         const TColumn column = [y](TBALANCE& r) -> Currency& { return r.OpeningByYear[y]; };
@@ -182,9 +174,10 @@ void RollUpOpenings(std::span<TBALANCE> rows, int last)
     }
 }
 
-void RollUpBudget(std::span<TBALANCE> rows, int last, int i)
+void RollUpBudget(BalanceTable& table, int i)
 {
-    TTotals totals(rows, last);
+    TTotals totals(table);
+    const int last = table.Last();
     const auto slot = static_cast<std::size_t>(i);
     for (int r = FirstAccountRowGeneral; r <= last; ++r) {
         const TBALANCE& row = totals.Row(r);

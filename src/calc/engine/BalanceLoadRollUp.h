@@ -10,23 +10,21 @@
 // Accounts roll into the totals by the group-code ranges of the balance
 // load (AccountCodeTables.h) on the basis of each total's section
 // (TotalSections.h). Reads AccInf.DATATYPE (1 corporation: the balancing
-// row is the last account of group "3340"). Rows 0 to last of the array;
-// a total the array does not reach is the scratch row.
+// row is the last account of group "3340"). A total the table does not
+// reach is the scratch row.
 
-#include "calc/tables/BalanceRows.h"
-
-#include <span>
+#include "calc/engine/BalanceTable.h"
 
 // Period k (-32 to 16) of every total: the openings of the total rows are
 // formed anew from the accounts (for k = 16 also those of the earlier
 // years), then the period balance and change, the totals of totals and the
 // ratios of every row to its base total.
-void RollUpPeriod(std::span<TBALANCE> rows, int last, int k);
+void RollUpPeriod(BalanceTable& table, int k);
 
 // The totals of totals on the four openings by year, after every period.
-void RollUpOpenings(std::span<TBALANCE> rows, int last);
+void RollUpOpenings(BalanceTable& table);
 
 // Budget period i (1 to 15): the three budgets, the first budget of YOSAN
 // and the actual figures of the profit-and-loss accounts into their totals,
 // and the profit rows from them.
-void RollUpBudget(std::span<TBALANCE> rows, int last, int i);
+void RollUpBudget(BalanceTable& table, int i);

@@ -116,7 +116,7 @@ void PlaceBudgets(Row& row, const TBudgetFigures& figures, bool allAccounts)
 
 class TBalancePairBuilder final {
 public:
-    TBalancePairBuilder(TTrialBalanceContext& rows, const TCalcSisanhyoSettingRec& setting)
+    TBalancePairBuilder(BalanceTable& rows, const TCalcSisanhyoSettingRec& setting)
         : rows_(rows),
           setting_(setting),
           first_(AccInf.DATATYPE == 3 ? FirstAccountRowMedical : FirstAccountRowGeneral),
@@ -210,7 +210,7 @@ private:
     {
         const std::string kgroup = AllAccounts() ? std::string() : m.FieldByName("KGROUP").AsString();
         const std::int32_t subrec = AllAccounts() ? 0 : m.FieldByName("SUBREC").AsInteger();
-        for (int i = first_; i <= rows_.RowsHigh && !row; ++i) {
+        for (int i = first_; i <= rows_.Last() && !row; ++i) {
             TBALANCE& candidate = rows_.Row(i);
             if (candidate.KMK.KCODE.empty())
                 continue;
@@ -329,7 +329,7 @@ private:
         return figures;
     }
 
-    TTrialBalanceContext& rows_;
+    BalanceTable& rows_;
     const TCalcSisanhyoSettingRec& setting_;
     const int first_;
     const std::int32_t tax_;
@@ -360,21 +360,18 @@ void ShortenYears(Row& row, int h2, int h1)
 
 }  // namespace
 
-void BuildBalancePair(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                      const TCalcSisanhyoSettingRec& Setting)
+void BuildBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting)
 {
-    TTrialBalanceContext rows(Rows, RowsHigh, Order, OrderHigh);
     {
         TSnapshotUse snapshot;
-        TBalancePairBuilder(rows, Setting).Run();
+        TBalancePairBuilder(table, Setting).Run();
         snapshot.Finish();
     }
     // A shorter earlier year: its periods past its last one hold nothing,
     // and its settlement period shows the movement since then.
     const int h2 = MonthsBetweenToPeriod(AccInf.SIME, AccInf.YearStarts[2], AccInf.YearStarts[1]);
     const int h1 = MonthsBetweenToPeriod(AccInf.SIME, AccInf.YearStarts[1], AccInf.YearStarts[0]);
-    for (int i = 0; i <= RowsHigh; ++i) {
-        TBALANCE& row = rows.Row(i);
+    for (TBALANCE& row : table.Rows()) {
         ShortenYears(row, h2, h1);
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(row.HOJCNT, 0)), row.Hojo.size());
         for (std::size_t k = 0; k < count; ++k)

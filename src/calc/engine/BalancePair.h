@@ -27,14 +27,9 @@
 // years with the sign reversed (its budgets keep their sign).
 //
 // Runs in the snapshot transaction IBTransactionDATSS, started and
-// committed here only when none is active. Database errors pass on;
-// std::out_of_range for last indexes beyond the arrays.
+// committed here only when none is active. Database errors pass on.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/text/KeySort.h"
 
-#include <span>
-
-void BuildBalancePair(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                      const TCalcSisanhyoSettingRec& Setting);
+void BuildBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting);

@@ -7,12 +7,11 @@ namespace {
 
 // Empties the indexes of the year (its period p at offset + p) from its
 // first missing period h on, and closes it on its settlement.
-void ShiftYear(std::span<TBALANCE> rows, int last, int h, int offset)
+void ShiftYear(BalanceTable& table, int h, int offset)
 {
     if (h <= 0 || h >= 16)
         return;
-    for (int i = 0; i <= last; ++i) {
-        TBALANCE& row = rows[static_cast<std::size_t>(i)];
+    for (TBALANCE& row : table.Rows()) {
         for (int p = h; p <= 15; ++p) {
             row.PeriodBalance[offset + p] = 0;
             row.PeriodChange[offset + p] = 0;
@@ -23,10 +22,10 @@ void ShiftYear(std::span<TBALANCE> rows, int last, int h, int offset)
 
 }  // namespace
 
-void ShiftShortEarlierYears(std::span<TBALANCE> rows, int last)
+void ShiftShortEarlierYears(BalanceTable& table)
 {
     const TDateTime previous = AccInf.zKISHU != 0 ? AccInf.zKISHU : IncMonthClamped(-12, AccInf.KISHU);
     const TDateTime beforePrevious = AccInf.zzKISHU != 0 ? AccInf.zzKISHU : IncMonthClamped(-12, previous);
-    ShiftYear(rows, last, MonthsBetweenToPeriod(AccInf.SIME, beforePrevious, previous), -32);
-    ShiftYear(rows, last, MonthsBetweenToPeriod(AccInf.SIME, previous, AccInf.KISHU), -16);
+    ShiftYear(table, MonthsBetweenToPeriod(AccInf.SIME, beforePrevious, previous), -32);
+    ShiftYear(table, MonthsBetweenToPeriod(AccInf.SIME, previous, AccInf.KISHU), -16);
 }

@@ -11,8 +11,6 @@
 // year's length is MonthsBetweenToPeriod from its start to the next year's
 // (16 for a full year).
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 
-#include <span>
-
-void ShiftShortEarlierYears(std::span<TBALANCE> rows, int last);
+void ShiftShortEarlierYears(BalanceTable& table);

@@ -1,9 +1,8 @@
 #include "calc/engine/LoadSnapshot.h"
 
+#include "calc/engine/BalanceLoadError.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "calc/engine/TrialBalanceLoad.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
 #include "foundation/data/QueryFactory.h"
 
 #include <optional>
@@ -55,28 +54,25 @@ void TLoadSnapshot::Commit()
     open_ = false;
 }
 
-bool RunTrialBalanceLoad(const std::function<void(db::Query&)>& readTrialBalance,
-                         const std::function<void(db::Query&)>& more)
+void RunTrialBalanceLoad(TTrialBalanceContext& load, const TLoadStep& readTrialBalance, const TLoadStep& more)
 {
     std::optional<TLoadSnapshot> snapshot;
     try {
         snapshot.emplace();
-        readTrialBalance(snapshot->Query());
+        load.Query = &snapshot->Query();
+        readTrialBalance(load);
     } catch (const db::FbError& error) {
         snapshot.reset();
-        ShowFBError(error, TrialBalanceErrorTitle);
-        return false;
+        throw TBalanceLoadError(error);
     } catch (const TTrialBalanceError& error) {
         snapshot.reset();
-        ShowCommaMessage(std::string(TrialBalanceErrorTitle) + "," + error.what(), TMsgDlgType::mtError);
-        return false;
+        throw TBalanceLoadError(error.what());
     }
     if (const std::function<void()>& step = AfterTrialBalanceRead())
         step();
     if (more)
-        more(snapshot->Query());
+        more(load);
     snapshot->Commit();
-    return true;
 }
 
 void SetAfterTrialBalanceRead(std::function<void()> step)

@@ -7,6 +7,7 @@
 // wrote stay. Dropped before Commit, the snapshot rolls back quietly: a
 // failed load leaves nothing behind.
 
+#include "calc/engine/TrialBalanceContext.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
@@ -36,16 +37,19 @@ private:
     bool open_ = false;
 };
 
-// A trial-balance load in its own snapshot: readTrialBalance reads through
-// the snapshot's query; a database error or a TTrialBalanceError there (or
-// in beginning the snapshot) rolls back, is shown under "試算表読込"
-// (ShowFBError, or ShowCommaMessage with the reason) and gives false. Then
-// more, when given, reads on through the same query before the commit (the
-// balance loads' earlier years and budgets, so that they and the trial
-// balance come from one state of the data); its failures roll back and
-// pass on, as do exceptions of any other kind. True once committed.
-bool RunTrialBalanceLoad(const std::function<void(db::Query&)>& readTrialBalance,
-                         const std::function<void(db::Query&)>& more);
+// One step of a load on its context.
+using TLoadStep = std::function<void(TTrialBalanceContext&)>;
+
+// A trial-balance load in its own snapshot, the same for both charts: the
+// load's query becomes the snapshot's, and readTrialBalance reads through
+// it; a database error or a TTrialBalanceError there (or in beginning the
+// snapshot) rolls back and throws TBalanceLoadError with the database's
+// error or the reason. Then more, when given, reads on through the same
+// query before the commit (the balance loads' earlier years and budgets, so
+// that they and the trial balance come from one state of the data); its
+// failures roll back and pass on, as do exceptions of any other kind.
+// Returns once committed.
+void RunTrialBalanceLoad(TTrialBalanceContext& load, const TLoadStep& readTrialBalance, const TLoadStep& more);
 
 // A step that every trial-balance load takes once it has read its trial
 // balance, before it reads on or commits: the point where reads of their

@@ -3,6 +3,7 @@
 #include "calc/engine/BalanceAccumulation.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceContext.h"
+#include "calc/engine/TrialBalanceRequest.h"
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/EarlierYearShift.h"
 #include "calc/engine/MedicalBalanceReaders.h"
@@ -166,11 +167,10 @@ void Bind(db::Query& query, const char* sql, const TBinding& b)
 // the year keeps its first period's balance as that period's change, and
 // the periods before the data's start month (index 0, this year's opening,
 // at least) are emptied of the row and of its sub-accounts.
-void ClearBeforeStart(std::span<TBALANCE> rows, int last)
+void ClearBeforeStart(BalanceTable& table)
 {
     const int n = MonthToPeriodNo(AccInf.KAISINO - 1);
-    for (int i = 0; i <= last; ++i) {
-        TBALANCE& row = rows[static_cast<std::size_t>(i)];
+    for (TBALANCE& row : table.Rows()) {
         if (AccInf.KAISINO == 1 && row.KMK.KCODE == "9301")
             row.PeriodChange[1] = row.PeriodBalance[1];
         for (int p = 0; p < n; ++p) {
@@ -185,13 +185,13 @@ void ClearBeforeStart(std::span<TBALANCE> rows, int last)
 }
 
 // The expense class of each profit-and-loss account row.
-void ReadExpenseClasses(db::Query& query, std::span<TBALANCE> rows, int last)
+void ReadExpenseClasses(db::Query& query, BalanceTable& table)
 {
     query.SetSQL("SELECT KCODE,KEIHKUBU FROM KAMOKUMST WHERE BPFLG='P'");
     for (query.Open(); !query.Eof(); query.Next()) {
         const std::string kcode = query.FieldByName("KCODE").AsString();
-        for (int i = FirstAccountRowMedical; i <= last; ++i) {
-            TBALANCE& row = rows[static_cast<std::size_t>(i)];
+        for (int i = FirstAccountRowMedical; i <= table.Last(); ++i) {
+            TBALANCE& row = table.Row(i);
             if (row.KMK.KCODE == kcode) {
                 row.KMK.KEIHKUBU = query.FieldByName("KEIHKUBU").AsString();
                 break;
@@ -213,65 +213,60 @@ std::int32_t CarryForwardTaxMode(db::Query& query)
 
 }  // namespace
 
-bool LoadBalancesMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                         const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                         std::int32_t Layout, std::int32_t HAIBUN, std::int32_t businessKind, std::int32_t KESKUBUN,
-                         std::int32_t carryOver)
+void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request)
 {
+    TTrialBalanceContext load(table, request);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one
-    // state of the data.
-    return LoadTrialBalanceMedical(
-        Rows, RowsHigh, Order, OrderHigh, SCODE, BCODE, TAX, Scope, Layout, KESKUBUN, HAIBUN, businessKind,
-        [&](db::Query& query) {
-            ClearBeforeStart(Rows, RowsHigh);
-            TBinding binding{carryOver == 1 ? CarryForwardTaxMode(query) : TAX, SCODE, BCODE, HAIBUN, businessKind};
-            ReadExpenseClasses(query, Rows, RowsHigh);
+    // state of the data. They take the caller's business kind, not the
+    // facility's own that the trial balance may have put in its place.
+    LoadTrialBalanceMedicalThen(load, [&](TTrialBalanceContext& loaded) {
+        db::Query& query = *loaded.Query;
+        const std::int32_t scope = request.Scope;
+        const std::int32_t layout = request.Layout;
+        const std::int32_t businessKind = request.BusinessKind;
+        ClearBeforeStart(table);
+        TBinding binding{request.CarryOver == 1 ? CarryForwardTaxMode(query) : request.TAX, request.SCODE,
+                         request.BCODE, request.HAIBUN, businessKind};
+        ReadExpenseClasses(query, table);
 
-            if (Scope == 6) {
-                // The facility x department accumulation reads its earlier
-                // years and budgets pair by pair itself.
-                TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
-                load.BCODE = BCODE;
-                load.TAX = binding.tax;
-                load.Scope = Scope;
-                load.Layout = Layout;
-                load.KESKUBUN = KESKUBUN;
-                load.HAIBUN = HAIBUN;
-                load.ZENTAX = -1;
-                AccumulateBalances(Rows, RowsHigh, Order, OrderHigh, FacilityDepartmentSetting(load));
+        if (scope == 6) {
+            // The facility x department accumulation reads its earlier
+            // years and budgets pair by pair itself.
+            AccumulateBalances(table, FacilityDepartmentSetting(
+                                          TrialBalanceRequest(request).SetTax(binding.tax).SetPreviousTax(-1)));
+        }
+        const TStatements statements = Statements(layout, scope, !Blank(request.BCODE));
+        // The A3 layout of the whole data names the facility but reads every
+        // one.
+        if (layout == 2 && scope == 0)
+            binding.facility.clear();
+        std::vector<std::string> departments{request.BCODE};
+        if (scope == 4 && (statements.years || statements.budgets))
+            departments = FacilityGroupDepartments(query, request.BCODE, request.SCODE);
+        const TMedicalReadSetting setting{table, layout, businessKind};
+        // Cleared once: the departments of a group add their openings
+        // into the same rows.
+        if (statements.years)
+            ClearOpeningsForEarlierYears(table);
+        for (const std::string& department : departments) {
+            binding.department = department;
+            if (statements.years) {
+                Bind(query, statements.years, binding);
+                ReadMedicalEarlierYears(query, setting);
             }
-            const TStatements statements = Statements(Layout, Scope, !Blank(BCODE));
-            // The A3 layout of the whole data names the facility but reads every
-            // one.
-            if (Layout == 2 && Scope == 0)
-                binding.facility.clear();
-            std::vector<std::string> departments{BCODE};
-            if (Scope == 4 && (statements.years || statements.budgets))
-                departments = FacilityGroupDepartments(query, BCODE, SCODE);
-            const TMedicalReadSetting setting{Rows, RowsHigh, Layout, businessKind};
-            // Cleared once: the departments of a group add their openings
-            // into the same rows.
-            if (statements.years)
-                ClearOpeningsForEarlierYears(Rows, RowsHigh);
-            for (const std::string& department : departments) {
-                binding.department = department;
-                if (statements.years) {
-                    Bind(query, statements.years, binding);
-                    ReadMedicalEarlierYears(query, setting);
-                }
-                if (statements.budgets) {
-                    Bind(query, statements.budgets, binding);
-                    ReadMedicalBudgets(query, setting);
-                }
+            if (statements.budgets) {
+                Bind(query, statements.budgets, binding);
+                ReadMedicalBudgets(query, setting);
             }
-            // Once, after the last line of every department.
-            if (statements.years)
-                ShiftShortEarlierYears(Rows, RowsHigh);
+        }
+        // Once, after the last line of every department.
+        if (statements.years)
+            ShiftShortEarlierYears(table);
 
-            for (int i = TPeriodArray::Low; i <= 16; ++i)
-                RollUpMedicalTotals(Rows, RowsHigh, i, businessKind);
-            RollUpMedicalOpenings(Rows, RowsHigh);
-            RollUpMedicalBudgets(Rows, RowsHigh);
-        });
+        for (int i = TPeriodArray::Low; i <= 16; ++i)
+            RollUpMedicalTotals(table, i, businessKind);
+        RollUpMedicalOpenings(table);
+        RollUpMedicalBudgets(table);
+    });
 }

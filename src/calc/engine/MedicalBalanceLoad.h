@@ -8,32 +8,25 @@
 // years (indexes -32 to 16), for the openings by year and for every budget
 // period.
 //
-// Parameters as the trial-balance load takes them, but the order: the
-// allocation switch (HAIBUN) and the business kind before the KESKUBUN
-// selector, and a carry-over switch last; with carry-over 1 the earlier
-// years and budgets are read in the tax mode in which the previous year
-// was carried forward (ACCDEF1.KURIKOSI1) instead of TAX. The business kind binds the
-// procedures' kind and chooses the grouping the totals roll up by.
+// The request as the trial-balance load reads it, and its carry-over: with
+// CarryOver 1 the earlier years and budgets are read in the tax mode in
+// which the previous year was carried forward (ACCDEF1.KURIKOSI1) instead
+// of TAX. The business kind binds the procedures' kind and chooses the
+// grouping the totals roll up by. ZENTAX and TrialBalanceMode are not read.
 //
 // Scope 4 reads each department of the group within the facility in turn
-// into the same rows. Scope 6 fails with the trial-balance load, which
-// cannot accumulate it; layouts and scopes without statements of their own
-// load the trial balance alone (layout 2 reads no budgets).
+// into the same rows. Scope 6 accumulates the departments of the group
+// BCODE over every facility (BalanceAccumulation.h); layouts and scopes
+// without statements of their own load the trial balance alone (layout 2
+// reads no budgets).
 //
-// False when the trial-balance load failed (shown to the user; the rows
+// A trial balance that cannot be loaded throws TBalanceLoadError (the table
 // must not be used). The later reads run in the trial-balance load's own
 // snapshot transaction before it commits, so that every figure comes from
 // one state of the data; a database error there rolls it back and passes
 // on, as does any other exception.
 
-#include "calc/tables/BalanceRows.h"
-#include "foundation/text/KeySort.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/TrialBalanceRequest.h"
 
-#include <cstdint>
-#include <span>
-#include <string>
-
-bool LoadBalancesMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                         const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                         std::int32_t Layout, std::int32_t HAIBUN, std::int32_t businessKind, std::int32_t KESKUBUN,
-                         std::int32_t carryOver);
+void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request);

@@ -24,8 +24,8 @@ public:
             second_ = columns("SUBREC");
         }
         const bool fourth = setting.BusinessKind == 2 || setting.BusinessKind == 4;
-        for (int i = FirstAccountRowMedical; i <= setting.RowsHigh; ++i) {
-            const TBALANCE& row = setting.Rows[static_cast<std::size_t>(i)];
+        for (int i = FirstAccountRowMedical; i <= setting.Table.Last(); ++i) {
+            const TBALANCE& row = setting.Table.Row(i);
             const std::string& code = byCode_ ? row.KMK.KCODE : fourth ? row.KMK.GroupCode4 : row.KMK.GROUPM2;
             // A row the load left empty is no line's.
             if (!code.empty())
@@ -38,7 +38,7 @@ public:
         const std::string first = query_.FieldByIndex(first_).AsString();
         const std::string key = byCode_ ? first : TwoDigits(first + "|", query_.FieldByIndex(second_).AsInteger());
         const auto found = index_.find(key);
-        TBALANCE& row = setting_.Rows[found == index_.end() ? 0 : static_cast<std::size_t>(found->second)];
+        TBALANCE& row = setting_.Table.Row(found == index_.end() ? 0 : found->second);
         if (!byCode_ || found == index_.end())
             return {&row, nullptr};
         const std::string hcode = query_.FieldByIndex(second_).AsString();
@@ -66,12 +66,11 @@ TMakeLineTargetFinder RowFinder(const TMedicalReadSetting& setting)
 
 }  // namespace
 
-void ClearOpeningsForEarlierYears(std::span<TBALANCE> rows, int last)
+void ClearOpeningsForEarlierYears(BalanceTable& table)
 {
     if (AccInf.KAISINO <= 1)
         return;
-    for (int i = 0; i <= last; ++i) {
-        TBALANCE& row = rows[static_cast<std::size_t>(i)];
+    for (TBALANCE& row : table.Rows()) {
         row.OpeningByYear[0] = 0;
         row.OpeningByYear[1] = 0;
     }

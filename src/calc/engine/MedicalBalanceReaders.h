@@ -13,15 +13,13 @@
 // Both readers take an open-able query whose SQL and parameters are set;
 // they open it, read every line and close it. Database errors pass on.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>
-#include <span>
 
 struct TMedicalReadSetting {
-    std::span<TBALANCE> Rows;
-    int RowsHigh = 0;
+    BalanceTable& Table;
     std::int32_t Layout = 0;
     std::int32_t BusinessKind = 0;
 };
@@ -30,7 +28,7 @@ struct TMedicalReadSetting {
 // first month (KAISINO above 1) the openings read for this year
 // (OpeningByYear [0] and [1]) come from the earlier-year lines, so what the
 // trial balance put there goes.
-void ClearOpeningsForEarlierYears(std::span<TBALANCE> rows, int last);
+void ClearOpeningsForEarlierYears(BalanceTable& table);
 
 // Adds the lines of an earlier-year statement (KCODE, HCODE or KGROUP,
 // SUBREC; NENDO, KISHU, ZAN01 to ZAN16): NENDO 0 fills this year's periods

@@ -13,10 +13,10 @@ constexpr int LastSheetTotal = 24;
 constexpr int FirstProfitTotal = 25;
 
 // Applies the formulas the filter keeps to one figure of the total rows.
-void ApplyFormulas(std::span<TBALANCE> rows, int last, const std::function<bool(int)>& keep,
+void ApplyFormulas(BalanceTable& table, const std::function<bool(int)>& keep,
                    const std::function<Currency&(TBALANCE&)>& figure)
 {
-    auto row = [&](int n) -> TBALANCE& { return rows[static_cast<std::size_t>(n <= last ? n : 0)]; };
+    auto row = [&](int n) -> TBALANCE& { return table.RowOrScratch(n); };
     for (const TMedicalFormula& f : MedicalFormulas()) {
         if (!keep(f.target))
             continue;
@@ -29,28 +29,28 @@ void ApplyFormulas(std::span<TBALANCE> rows, int last, const std::function<bool(
 
 }  // namespace
 
-void RollUpMedicalOpenings(std::span<TBALANCE> rows, int last)
+void RollUpMedicalOpenings(BalanceTable& table)
 {
     // T20 is a profit-and-loss copy, not a sheet total.
     const auto sheet = [](int target) { return target <= LastSheetTotal && target != 20; };
     for (std::size_t y = 0; y < 4; ++y)
-        ApplyFormulas(rows, last, sheet, [y](TBALANCE& r) -> Currency& { return r.OpeningByYear[y]; });
+        ApplyFormulas(table, sheet, [y](TBALANCE& r) -> Currency& { return r.OpeningByYear[y]; });
 }
 
-void RollUpMedicalBudgets(std::span<TBALANCE> rows, int last)
+void RollUpMedicalBudgets(BalanceTable& table)
 {
     const auto profit = [](int target) { return target >= FirstProfitTotal; };
     for (std::size_t j = 1; j <= 15; ++j) {
-        ForEachAccountInTotal(rows, last, 1, [&](int t, TBALANCE& total, const TBALANCE& account) {
+        ForEachAccountInTotal(table, 1, [&](int t, TBALANCE& total, const TBALANCE& account) {
             const int sign = MedicalSectionSign(t, account.KMK.TAISHAKU);
             total.YOSAN[j] += sign * account.YOSAN[j];
             for (std::size_t b = 0; b < 3; ++b)
                 total.Budgets[b][j] += sign * account.Budgets[b][j];
             total.JISSEKI[j] += sign * account.JISSEKI[j];
         });
-        ApplyFormulas(rows, last, profit, [j](TBALANCE& r) -> Currency& { return r.YOSAN[j]; });
+        ApplyFormulas(table, profit, [j](TBALANCE& r) -> Currency& { return r.YOSAN[j]; });
         for (std::size_t b = 0; b < 3; ++b)
-            ApplyFormulas(rows, last, profit, [j, b](TBALANCE& r) -> Currency& { return r.Budgets[b][j]; });
-        ApplyFormulas(rows, last, profit, [j](TBALANCE& r) -> Currency& { return r.JISSEKI[j]; });
+            ApplyFormulas(table, profit, [j, b](TBALANCE& r) -> Currency& { return r.Budgets[b][j]; });
+        ApplyFormulas(table, profit, [j](TBALANCE& r) -> Currency& { return r.JISSEKI[j]; });
     }
 }

@@ -5,14 +5,12 @@
 // totals (MedicalTotals.h for the positions, the sections and the
 // formulas).
 
-#include "calc/tables/BalanceRows.h"
-
-#include <span>
+#include "calc/engine/BalanceTable.h"
 
 // The balance-sheet totals of totals (T2 to T24) on each of the four
 // OpeningByYear entries, the entries that the period roll-up summed from
 // the accounts.
-void RollUpMedicalOpenings(std::span<TBALANCE> rows, int last);
+void RollUpMedicalOpenings(BalanceTable& table);
 
 // For budget periods 1 to 15: every account row (61..last) adds its
 // budget YOSAN, its three budgets by month and its actual figure JISSEKI
@@ -20,4 +18,4 @@ void RollUpMedicalOpenings(std::span<TBALANCE> rows, int last);
 // grouping whatever the business kind; signed by the total's section),
 // then the profit-and-loss totals of totals (T26 to T53) apply to each of
 // those five figures.
-void RollUpMedicalBudgets(std::span<TBALANCE> rows, int last);
+void RollUpMedicalBudgets(BalanceTable& table);

@@ -3,96 +3,72 @@
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/RangeAccountColumns.h"
-#include "calc/engine/TrialBalanceContext.h"
 #include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
-#include "foundation/data/QueryFactory.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cstdio>
-#include <memory>
-#include <stdexcept>
-#include <utility>
 
 namespace {
 
-constexpr const char* TotalNameTitle = "合計名称読込";
+// The totals whose names follow their sign or the business kind.
+constexpr const char* NamedTotals[] = {"3480", "6950", "7300", "8300", "9280", "9380", "9600"};
+
+constexpr const char* TotalNameStatement =
+    "SELECT MB_JIGYOU,PLUSNAME,MINUSNAME,MODIFY FROM ACCTOTALNAME WHERE (KGROUP=:KGROUP)";
 
 bool NamedTotal(const std::string& code)
 {
-    static constexpr const char* named[] = {"3480", "6950", "7300", "8300", "9280", "9380", "9600"};
-    return std::any_of(std::begin(named), std::end(named), [&](const char* n) { return code == n; });
+    return std::any_of(std::begin(NamedTotals), std::end(NamedTotals), [&](const char* n) { return code == n; });
 }
 
 class MedicalRange final {
 public:
-    MedicalRange(std::span<TBALANCE> rows, int last, std::int32_t businessKind)
-        : rows_(rows), last_(last), kind_(businessKind), side_(MedicalSide(businessKind))
-    {
-        if (last < 0 || static_cast<std::size_t>(last) >= rows.size())
-            throw std::out_of_range("last row index " + std::to_string(last) + " outside the rows");
-    }
+    MedicalRange(BalanceTable& table, std::int32_t businessKind)
+        : table_(table), rows_(table.Rows()), last_(table.Last()), kind_(businessKind), side_(MedicalSide(businessKind))
+    {}
 
-    void Run(std::int32_t noOpening, std::int32_t kind, std::int32_t first, std::int32_t lastPeriod);
+    RangeWarnings Run(const PeriodRange& range);
 
 private:
     // Total n; the scratch row 0 when the rows do not reach it.
-    TBALANCE& T(int n) { return rows_[static_cast<std::size_t>(n <= last_ ? n : 0)]; }
+    TBALANCE& T(int n) { return table_.RowOrScratch(n); }
     void MoveProfitIntoRetainedEarnings();
     void Totals();
     void Formulas();
     void Names();
     void Ratios();
 
+    BalanceTable& table_;
     std::span<TBALANCE> rows_;
     int last_;
     std::int32_t kind_;
     int side_;
 };
 
-void MedicalRange::Run(std::int32_t noOpening, std::int32_t kind, std::int32_t first, std::int32_t lastPeriod)
+RangeWarnings MedicalRange::Run(const PeriodRange& range)
 {
+    RangeWarnings warnings;
     if (!ValidBusinessKind(kind_))
-        ShowCommaMessage("事業区分の設定が必要です。", TMsgDlgType::mtError);
-    if (kind == 0 && first < 1) {
-        char text[96];
-        std::snprintf(text, sizeof text, "期間番号は「1～16」です。 [%d-%d]", first, lastPeriod);
-        ShowCommaMessage(text, TMsgDlgType::mtError);
-    }
-    static constexpr std::array<std::pair<int, int>, 7> kindRanges{
-        {{0, 0}, {1, 4}, {5, 8}, {9, 12}, {13, 16}, {1, 8}, {9, 16}}};
-    if (kind >= 1 && kind <= 6) {
-        first = kindRanges[static_cast<std::size_t>(kind)].first;
-        lastPeriod = kindRanges[static_cast<std::size_t>(kind)].second;
-    }
-    if (kind > 0) {
+        warnings.push_back("事業区分の設定が必要です。");
+    TRangePeriods periods = ResolveRangePeriods(range, warnings);
+    if (range.Kind > 0) {
         // A short year ends in an earlier period: its last range runs to
         // the settlement period 16.
         const int yearEnd = MonthToPeriodNo(MonthsBetween(AccInf.SIME, AccInf.KISHU, AccInf.KIMATU));
-        if (yearEnd < lastPeriod)
-            lastPeriod = 16;
+        if (yearEnd < periods.Last)
+            periods.Last = 16;
     }
     // The period arrays hold nothing outside 1 to 16.
-    first = std::max(first, 1);
-    lastPeriod = std::min(lastPeriod, 16);
+    periods.First = std::max(periods.First, 1);
+    periods.Last = std::min(periods.Last, 16);
 
-    for (int i = 0; i <= last_; ++i) {
-        TBALANCE& row = rows_[static_cast<std::size_t>(i)];
-        row.RangeOpening = row.RangeDebit = row.RangeCredit = row.RangeClosing = row.RangeRatio = row.RangeCompare = 0;
-        for (THOJOUTIWAKE& sub : row.Hojo)
-            sub.RangeOpening = sub.RangeDebit = sub.RangeCredit = sub.RangeClosing = 0;
-    }
-    for (int i = FirstAccountRowMedical; i <= last_; ++i)
-        ComputeAccountRangeColumns(rows_[static_cast<std::size_t>(i)], noOpening, kind, first, lastPeriod);
-    if (ProfitOpeningRestarts(kind, first))
+    ComputeRangeColumns(table_, FirstAccountRowMedical, range, periods);
+    if (ProfitOpeningRestarts(range.Kind, periods.First))
         MoveProfitIntoRetainedEarnings();
     Totals();
     Formulas();
     Names();
     Ratios();
+    return warnings;
 }
 
 void MedicalRange::MoveProfitIntoRetainedEarnings()
@@ -122,7 +98,7 @@ void MedicalRange::Totals()
 {
     for (int t = 1; t <= MedicalLastTotal && t <= last_; ++t)
         T(t).SumCount = 0;
-    ForEachAccountInTotal(rows_, last_, side_, [](int t, TBALANCE& total, const TBALANCE& account) {
+    ForEachAccountInTotal(table_, side_, [](int t, TBALANCE& total, const TBALANCE& account) {
         ++total.SumCount;
         total.RangeDebit += account.RangeDebit;
         total.RangeCredit += account.RangeCredit;
@@ -159,50 +135,25 @@ void MedicalRange::Formulas()
 
 void MedicalRange::Names()
 {
-    if (!DM)
-        return;  // no data module: nothing to read the names from
-    const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", false);
-    if (!query)
-        return;
-    db::Transaction& transaction = DM->IBTransactionDAT;
+    // The first record that serves the business kind (all of its bits).
+    const auto servesKind = [this](const TTotalName& name) {
+        return name.MB_JIGYOU && (*name.MB_JIGYOU & kind_) == kind_;
+    };
     // Only total rows carry a total's name: an account whose group code
     // happens to be a named total's keeps its own.
-    for (int i = 0; i <= last_; ++i) {
-        TBALANCE& row = rows_[static_cast<std::size_t>(i)];
+    for (TBALANCE& row : rows_) {
         if (!row.KMK.KCODE.empty() || !NamedTotal(row.KMK.GROUPM1))
             continue;
-        try {
-            if (!transaction.InTransaction())
-                transaction.Start();
-            query->SetSQL(
-                "SELECT PLUSNAME,MINUSNAME,MODIFY FROM ACCTOTALNAME WHERE (BIN_AND( MB_JIGYOU,CAST(:KIND AS "
-                "INTEGER))=CAST(:KIND2 AS INTEGER) ) AND (KGROUP=:KGROUP)");
-            query->ParamByName("KIND").SetInteger(kind_);
-            query->ParamByName("KIND2").SetInteger(kind_);
-            query->ParamByName("KGROUP").SetString(row.KMK.GROUPM1);
-            query->Open();
-            if (!query->Eof()) {
-                if (query->FieldByName("MODIFY").AsInteger() == 1) {
-                    std::string name = query->FieldByName(row.RangeClosing >= 0 ? "PLUSNAME" : "MINUSNAME").AsString();
-                    if (kind_ == 0 || kind_ == 255)
-                        ReplaceAll(name, "医業", "事業");
-                    row.KMK.KNAME = name;
-                } else {
-                    row.KMK.KNAME = query->FieldByName("PLUSNAME").AsString();
-                }
-            }
-            query->Close();
-            transaction.Commit();
-        } catch (const db::FbError& error) {
-            query->Close();
-            if (transaction.InTransaction())
-                transaction.Rollback();
-            ShowFBError(error, TotalNameTitle);
-        } catch (...) {
-            query->Close();
-            if (transaction.InTransaction())
-                transaction.Rollback();
-            throw;
+        const TTotalName* found = table_.TotalNames().Find(row.KMK.GROUPM1, servesKind);
+        if (!found)
+            continue;
+        if (found->MODIFY == 1) {
+            std::string name = row.RangeClosing >= 0 ? found->PLUSNAME : found->MINUSNAME;
+            if (kind_ == 0 || kind_ == 255)
+                ReplaceAll(name, "医業", "事業");
+            row.KMK.KNAME = name;
+        } else {
+            row.KMK.KNAME = found->PLUSNAME;
         }
     }
 }
@@ -212,24 +163,22 @@ void MedicalRange::Ratios()
     const Currency bases[] = {T(11).RangeClosing, T(24).RangeClosing, T(32).RangeClosing};
     for (int i = 0; i <= last_; ++i) {
         TBALANCE& row = rows_[static_cast<std::size_t>(i)];
-        const std::string& code = ComparisonCode(row.KMK, side_);
-        int number = 0;
-        std::from_chars(code.data(), code.data() + code.size(), number);
-        const int range = number >= 1000 && number <= 1900   ? 0
-                          : number >= 2000 && number <= 3900 ? 1
-                          : number >= 4000 && number <= 9500 ? 2
-                                                             : -1;
-        if (range < 0 || bases[range] == 0)
+        const int base = MedicalShareBase(ComparisonCode(row.KMK, side_));
+        if (base < 0 || bases[base] == 0)
             continue;
-        row.RangeRatio =
-            ClampPercent(RatioToPercent(static_cast<double>(row.RangeClosing) / static_cast<double>(bases[range])));
+        row.RangeRatio = ShareOf(row.RangeClosing, bases[base]);
     }
 }
 
 }  // namespace
 
-void CalcBalancePeriodsMedical(std::span<TBALANCE> rows, int last, std::int32_t noOpening, std::int32_t kind,
-                               std::int32_t first, std::int32_t lastPeriod, std::int32_t businessKind)
+RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range)
 {
-    MedicalRange(rows, last, businessKind).Run(noOpening, kind, first, lastPeriod);
+    return MedicalRange(table, range.BusinessKind).Run(range);
+}
+
+void ReadMedicalTotalNames(BalanceTable& table, db::Query& query)
+{
+    for (const char* group : NamedTotals)
+        table.TotalNames().Read(query, TotalNameStatement, group, true);
 }

@@ -15,13 +15,21 @@
 // account (the system account 繰越利益剰余金 of the data) on top of its own
 // opening, so that the balance sheet still balances.
 //
-// An invalid business kind or a start below 1 with range kind 0 is shown
-// and the calculation goes on; periods outside 1 to 16 are never read.
+// An invalid business kind or a start below 1 with range kind 0 is
+// returned as a warning and the calculation goes on; periods outside 1 to 16
+// are never read. The names of the totals come from what the load read into
+// the table (ReadMedicalTotalNames): the calculation reads no database, and
+// a table no load filled keeps the names it has.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/PeriodRange.h"
+#include "platform/db/Query.h"
 
-#include <cstdint>
-#include <span>
+RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range);
 
-void CalcBalancePeriodsMedical(std::span<TBALANCE> rows, int last, std::int32_t noOpening, std::int32_t kind,
-                               std::int32_t first, std::int32_t lastPeriod, std::int32_t businessKind);
+// What a load reads for the range calculation, in its snapshot: the records
+// of ACCTOTALNAME of the totals whose names follow their sign or the
+// business kind (3480, 6950, 7300, 8300, 9280, 9380, 9600), with the kinds
+// they serve. The calculation takes a group's first record that serves all
+// the bits of its business kind. Database errors pass on.
+void ReadMedicalTotalNames(BalanceTable& table, db::Query& query);

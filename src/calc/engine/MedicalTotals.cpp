@@ -109,9 +109,19 @@ std::span<const TMedicalFormula> MedicalFormulas()
     return Formulas;
 }
 
-void RollUpMedicalTotals(std::span<TBALANCE> rows, int last, int i, std::int32_t businessKind)
+int MedicalShareBase(const std::string& code)
 {
-    auto row = [&](int n) -> TBALANCE& { return rows[static_cast<std::size_t>(n <= last ? n : 0)]; };
+    const int number = CodeNumber(code);
+    return number >= 1000 && number <= 1900   ? 0
+           : number >= 2000 && number <= 3900 ? 1
+           : number >= 4000 && number <= 9500 ? 2
+                                              : -1;
+}
+
+void RollUpMedicalTotals(BalanceTable& table, int i, std::int32_t businessKind)
+{
+    const int last = table.Last();
+    auto row = [&](int n) -> TBALANCE& { return table.RowOrScratch(n); };
     for (int n = 0; n <= MedicalReservedTotals && n <= last; ++n) {
         TBALANCE& r = row(n);
         r.OpeningByYear[0] = 0;
@@ -122,7 +132,7 @@ void RollUpMedicalTotals(std::span<TBALANCE> rows, int last, int i, std::int32_t
             r.PeriodChange[i] = 0;
         }
     }
-    ForEachAccountInTotal(rows, last, MedicalSide(businessKind), [&](int t, TBALANCE& total, const TBALANCE& account) {
+    ForEachAccountInTotal(table, MedicalSide(businessKind), [&](int t, TBALANCE& total, const TBALANCE& account) {
         const int sign = MedicalSectionSign(t, account.KMK.TAISHAKU);
         total.PeriodBalance[i] += sign * account.PeriodBalance[i];
         total.PeriodChange[i] += sign * account.PeriodChange[i];
@@ -146,11 +156,7 @@ void RollUpMedicalTotals(std::span<TBALANCE> rows, int last, int i, std::int32_t
     const Currency bases[] = {row(11).PeriodBalance[i], row(24).PeriodBalance[i], row(32).PeriodBalance[i]};
     for (int n = 0; n <= last; ++n) {
         TBALANCE& r = row(n);
-        const int code = CodeNumber(r.KMK.GROUPM1);
-        const int range = code >= 1000 && code <= 1900   ? 0
-                          : code >= 2000 && code <= 3900 ? 1
-                          : code >= 4000 && code <= 9500 ? 2
-                                                         : -1;
+        const int range = MedicalShareBase(r.KMK.GROUPM1);
         if (range < 0 || bases[range] == 0)
             continue;
         const Currency percent =

@@ -18,7 +18,7 @@
 // and 3, subtract 2 and 4"; any other coding still keeps the balance sheet
 // and the profit on one basis.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 
 #include <cstdint>
 #include <span>
@@ -47,13 +47,15 @@ bool MedicalDebitSection(int total);
 // for a side outside 1 to 4 (its figures are not added).
 int MedicalSectionSign(int total, std::int32_t taishaku);
 
-// Calls add(total, account) for every account row (61..last) in the range
+// Calls add(total, account) for every account row (61 on) in the range
 // of each total 1 to 53 with a group code: comparison code strictly after
 // the previous total's GROUPM1 ("1000" at first) and strictly before the
 // total's own comparison code.
 template <typename Add>
-void ForEachAccountInTotal(std::span<TBALANCE> rows, int last, int side, Add add)
+void ForEachAccountInTotal(BalanceTable& table, int side, Add add)
 {
+    const std::span<TBALANCE> rows = table.Rows();
+    const int last = table.Last();
     std::string prev = "1000";
     for (int t = 1; t <= MedicalLastTotal && t <= last; ++t) {
         TBALANCE& total = rows[static_cast<std::size_t>(t)];
@@ -82,9 +84,14 @@ struct TMedicalFormula {
 // The table in its order of evaluation (T2 to T53, then T20 := T49).
 std::span<const TMedicalFormula> MedicalFormulas();
 
+// Which base a row's share is of, by the number of its code: 0 the assets
+// (T11) for 1000 to 1900, 1 the liabilities and net assets (T24) for 2000
+// to 3900, 2 the revenues (T32) for 4000 to 9500; -1 none.
+int MedicalShareBase(const std::string& code);
+
 // Rolls the accounts up into the total rows for period index i (-32 to 16)
 // and business kind k, then applies the fixed formulas to PeriodBalance[i]
 // and PeriodChange[i], and sets every row's PeriodRatio[i] against the
 // bases T11 (codes 1000-1900), T24 (2000-3900) and T32 (4000-9500): 0 when
 // the share lies above 9999.0 % or below -999.0 %.
-void RollUpMedicalTotals(std::span<TBALANCE> rows, int last, int i, std::int32_t businessKind);
+void RollUpMedicalTotals(BalanceTable& table, int i, std::int32_t businessKind);

@@ -1,15 +1,13 @@
 #include "calc/engine/MedicalTrialBalanceLoad.h"
 
-#include "calc/engine/CalcFront.h"
 #include "calc/engine/LoadSnapshot.h"
+#include "calc/engine/MedicalRangeCalculation.h"
 #include "calc/engine/MedicalTotals.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "calc/engine/TrialBalanceLoad.h"
 #include "calc/engine/TrialBalanceRecord.h"
 #include "foundation/stores/AccRegStore.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
 #include "foundation/data/QueryFactory.h"
 #include "foundation/text/StringUtils.h"
 
@@ -20,11 +18,6 @@
 
 namespace {
 
-struct MedicalLoad {
-    TTrialBalanceContext& load;
-    std::int32_t businessKind;
-};
-
 // Blank after leading and trailing blanks and control characters go.
 bool Blank(const std::string& text)
 {
@@ -33,13 +26,13 @@ bool Blank(const std::string& text)
 
 void HideKey(TTrialBalanceContext& load, int position)
 {
-    if (load.HasOrderEntry(position))
-        load.OrderEntry(position).Key = LastOrderKey;
+    if (load.Table.HasRow(position))
+        load.Table.OrderEntry(position).Key = LastOrderKey;
 }
 
 bool KeyShown(TTrialBalanceContext& load, int position)
 {
-    return load.HasOrderEntry(position) && load.OrderEntry(position).Key != LastOrderKey;
+    return load.Table.HasRow(position) && load.Table.OrderEntry(position).Key != LastOrderKey;
 }
 
 // The business kind of a facility; 0 when it has no row.
@@ -47,7 +40,7 @@ std::int32_t FacilityKind(TTrialBalanceContext& load)
 {
     db::Query& q = *load.Query;
     q.SetSQL("SELECT MB_JIGYOU FROM SISETUMST WHERE SCODE=:SCODE");
-    q.ParamByName("SCODE").SetString(load.SCODE);
+    q.ParamByName("SCODE").SetString(load.Request.SCODE);
     q.Open();
     const std::int32_t kind = q.Eof() ? 0 : q.FieldByName("MB_JIGYOU").AsInteger();
     q.Close();
@@ -62,7 +55,7 @@ bool KindInUse(TTrialBalanceContext& load, std::int32_t kind, bool grouped)
         q.SetSQL(
             "SELECT COUNT(*) FROM SISETUMST WHERE MB_JIGYOU=:KIND AND (SCODE IN ( SELECT G.SCODE FROM "
             "SISETUGROUPLIST G WHERE G.GCODE=:GCODE ))");
-        q.ParamByName("GCODE").SetString(load.SCODE);
+        q.ParamByName("GCODE").SetString(load.Request.SCODE);
     } else {
         q.SetSQL("SELECT COUNT(*) FROM SISETUMST WHERE MB_JIGYOU=:KIND");
     }
@@ -92,7 +85,7 @@ void KindTotalKeys(TTrialBalanceContext& load, bool grouped)
 // The departments of the group BCODE that belong to the facility SCODE.
 void ListFacilityGroupDepartments(TTrialBalanceContext& load)
 {
-    load.Departments = FacilityGroupDepartments(*load.Query, load.BCODE, load.SCODE);
+    load.Departments = FacilityGroupDepartments(*load.Query, load.Request.BCODE, load.Request.SCODE);
 }
 
 void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::int32_t selector, bool hide)
@@ -110,9 +103,9 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
         const int p = q.FieldByName("ARRAYNUM").AsInteger();
         // A record that names no total position must not overwrite an
         // account row.
-        if (p < 1 || p > MedicalLastTotal || !load.HasRow(p))
+        if (p < 1 || p > MedicalLastTotal || !load.Table.HasRow(p))
             continue;
-        TBALANCE& row = load.Row(p);
+        TBALANCE& row = load.Table.Row(p);
         const std::string group = q.FieldByName("KGROUP").AsString();
         row.KMK.GROUPM1 = row.KMK.GROUPM2 = row.KMK.GroupCode3 = row.KMK.GroupCode4 = group;
         row.KMK.KCODE.clear();
@@ -120,8 +113,8 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
         const std::int32_t keskubun = q.FieldByName("KESKUBUN").AsInteger();
         if (keskubun == 0 || keskubun == selector) {
             row.KMK.BSPL = group < "4000" ? "B" : "P";
-            if (load.HasOrderEntry(p))
-                load.OrderEntry(p) = TQSORT{group, p};
+            if (load.Table.HasRow(p))
+                load.Table.OrderEntry(p) = TQSORT{group, p};
             if (allKinds && group != "4180") {
                 ReplaceAll(row.KMK.KNAME, "医業", "事業");
                 ReplaceAll(row.KMK.KNAME, "臨時", "特別");
@@ -143,17 +136,17 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
         HideKey(load, 1);
     static constexpr std::pair<int, const char*> fixedCodes[] = {{18, "3460"}, {32, "4800"}, {39, "6780"}};
     for (const auto& [p, code] : fixedCodes) {
-        if (!load.HasRow(p))
+        if (!load.Table.HasRow(p))
             continue;
-        TKMKREC& k = load.Row(p).KMK;
+        TKMKREC& k = load.Table.Row(p).KMK;
         k.GROUPM1 = code;
         if (p != 39)
             k.GroupCode3 = code;
     }
     if (hide) {
-        for (int p = 46; p <= 53 && load.HasRow(p); ++p) {
+        for (int p = 46; p <= 53 && load.Table.HasRow(p); ++p) {
             HideKey(load, p);
-            TKMKREC& k = load.Row(p).KMK;
+            TKMKREC& k = load.Table.Row(p).KMK;
             k.GROUPM1.clear();
             k.GROUPM2.clear();
             k.KNAME.clear();
@@ -162,12 +155,11 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
 }
 
 // Reads one result into the rows from position 61 on; the last position.
-int ReadMedicalRows(MedicalLoad& m)
+int ReadMedicalRows(TTrialBalanceContext& load)
 {
-    TTrialBalanceContext& load = m.load;
     const bool corporationKind = GetHoujinGaiyouKind();
     const bool fund = GetHoujinGaiyouKikin();
-    const int side = MedicalSide(m.businessKind);
+    const int side = MedicalSide(load.Request.BusinessKind);
     db::Query& q = *load.Query;
     int position = FirstAccountRowMedical - 1;
     q.Open();
@@ -178,16 +170,15 @@ int ReadMedicalRows(MedicalLoad& m)
         ++position;
         // Position High stays free; an account beyond it would be lost, and
         // a trial balance without it would be wrong.
-        if (position >= load.RowsHigh || position > load.OrderHigh)
-            throw TTrialBalanceError(
-                "科目数が集計できる上限（" +
-                std::to_string(std::min(load.RowsHigh, load.OrderHigh + 1) - FirstAccountRowMedical) +
-                "科目）を超えています。");
-        TBALANCE& row = load.Row(position);
+        if (position >= load.Table.Last())
+            throw TTrialBalanceError("科目数が集計できる上限（" +
+                                     std::to_string(load.Table.Last() - FirstAccountRowMedical) +
+                                     "科目）を超えています。");
+        TBALANCE& row = load.Table.Row(position);
         TKMKREC& k = row.KMK;
-        if (load.Layout == 3 || load.Layout == 4) {
+        if (load.Request.Layout == 3 || load.Request.Layout == 4) {
             k.GROUPM1 = k.GROUPM2 = k.GroupCode3 = k.GroupCode4 = q.FieldByName("GROUPM3").AsString();
-        } else if (ValidBusinessKind(m.businessKind)) {
+        } else if (ValidBusinessKind(load.Request.BusinessKind)) {
             const char* first = side == 1 ? "GROUPM1" : "GROUPR1";
             const char* second = side == 1 ? "GROUPM2" : "GROUPR2";
             k.GROUPM1 = k.GroupCode3 = q.FieldByName(first).AsString();
@@ -201,18 +192,18 @@ int ReadMedicalRows(MedicalLoad& m)
         if (k.GROUPM1 == "3110" && !corporationKind && k.KNAME == "資本金")
             k.KNAME = fund ? "基金" : "出資金";
         int subAccounts = 0;
-        if (load.Layout == 0) {
+        if (load.Request.Layout == 0) {
             subAccounts = q.FieldByName("HOJCNT").AsInteger();
-        } else if (load.Layout >= 1 && load.Layout <= 4) {
+        } else if (load.Request.Layout >= 1 && load.Request.Layout <= 4) {
             row.MSTREC = q.FieldByName("MSTREC").AsInteger();
             row.SUBREC = q.FieldByName("SUBREC").AsInteger();
         }
         AddTrialBalancePeriods(row, q, *columns, k.TAISHAKU);
         const std::string key =
-            load.Layout == 0 ? k.GROUPM1 + FixLenStrL(k.USERCODE, 4) : TwoDigits(k.GROUPM2, row.SUBREC);
-        load.OrderEntry(position) = TQSORT{key, position};
+            load.Request.Layout == 0 ? k.GROUPM1 + FixLenStrL(k.USERCODE, 4) : TwoDigits(k.GROUPM2, row.SUBREC);
+        load.Table.OrderEntry(position) = TQSORT{key, position};
         q.Next();
-        if (load.Layout == 0 && subAccounts >= 1)
+        if (load.Request.Layout == 0 && subAccounts >= 1)
             ReadTrialBalanceSubAccounts(q, *columns, row, subAccounts);
     }
     q.Close();
@@ -222,10 +213,10 @@ int ReadMedicalRows(MedicalLoad& m)
 // The statement of the layout and scope; nullptr when there is none.
 const char* Statement(const TTrialBalanceContext& load)
 {
-    const bool department = !Blank(load.BCODE);
-    switch (load.Layout) {
+    const bool department = !Blank(load.Request.BCODE);
+    switch (load.Request.Layout) {
     case 0:
-        switch (load.Scope) {
+        switch (load.Request.Scope) {
         case 0:
             return department ? "SELECT * FROM SP_SISANHYO_BUMONGOKEI( :TAX, :BCODE, 0 )"
                               : "SELECT * From SP_SISANHYO( '' ,:TAX,0 )";
@@ -244,8 +235,8 @@ const char* Statement(const TTrialBalanceContext& load)
         }
     case 1:
     case 2: {
-        const bool a4 = load.Layout == 1;
-        switch (load.Scope) {
+        const bool a4 = load.Request.Layout == 1;
+        switch (load.Request.Scope) {
         case 1:
             if (department)
                 return a4 ? "SELECT * FROM SP_SISANHYO_JIGYOBETUBUMON_A4( :TAX, :BCODE, :JIGYOU )"
@@ -264,7 +255,7 @@ const char* Statement(const TTrialBalanceContext& load)
         }
     }
     case 3:
-        switch (load.Scope) {
+        switch (load.Request.Scope) {
         case 0:
             return department ? "SELECT * FROM SP_SISANHYO_BUMONGOKEI_KS( :TAX ,:BCODE )"
                               : "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','' ,:TAX , 0, 0)";
@@ -278,7 +269,7 @@ const char* Statement(const TTrialBalanceContext& load)
             return nullptr;
         }
     case 4:
-        switch (load.Scope) {
+        switch (load.Request.Scope) {
         case 0:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','',:TAX ,0 ,0 )";
         case 1:
@@ -296,64 +287,62 @@ const char* Statement(const TTrialBalanceContext& load)
 }
 
 // Prepares the statement and binds the parameters it names.
-void Prepare(MedicalLoad& m, const char* sql, const std::string& department)
+void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& department)
 {
-    TTrialBalanceContext& load = m.load;
     const std::string text = sql;
     db::Query& q = *load.Query;
     q.SetSQL(text);
-    q.ParamByName("TAX").SetInteger(load.TAX);
+    q.ParamByName("TAX").SetInteger(load.Request.TAX);
     if (text.find(":BCODE") != std::string::npos)
         q.ParamByName("BCODE").SetString(department);
     if (text.find(":SCODE") != std::string::npos)
-        q.ParamByName("SCODE").SetString(load.SCODE);
+        q.ParamByName("SCODE").SetString(load.Request.SCODE);
     if (text.find(":GCODE") != std::string::npos)
-        q.ParamByName("GCODE").SetString(load.SCODE);
+        q.ParamByName("GCODE").SetString(load.Request.SCODE);
     if (text.find(":HAIBUN") != std::string::npos)
-        q.ParamByName("HAIBUN").SetInteger(load.HAIBUN);
+        q.ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
     if (text.find(":JIGYOU") != std::string::npos)
-        q.ParamByName("JIGYOU").SetInteger(m.businessKind);
+        q.ParamByName("JIGYOU").SetInteger(load.Request.BusinessKind);
 }
 
-int ReadScope(MedicalLoad& m)
+int ReadScope(TTrialBalanceContext& load)
 {
-    TTrialBalanceContext& load = m.load;
-    if (load.Scope == 6) {
-        TCalcSisanhyoSettingRec setting = FacilityDepartmentSetting(load);
+    if (load.Request.Scope == 6) {
+        TCalcSisanhyoSettingRec setting = FacilityDepartmentSetting(load.Request);
         setting.ZENTAX = -1;
-        return AccumulateTrialBalance(load.Rows, load.RowsHigh, load.Order, load.OrderHigh, setting);
+        return AccumulateTrialBalance(load.Table, setting);
     }
     const char* sql = Statement(load);
     if (!sql)
         return FirstAccountRowMedical - 1;
-    if (load.Scope == 4 && load.Layout <= 2) {
+    if (load.Request.Scope == 4 && load.Request.Layout <= 2) {
         int last = FirstAccountRowMedical - 1;
         ListFacilityGroupDepartments(load);
         for (const std::string& department : load.Departments) {
-            Prepare(m, sql, department);
-            last = ReadMedicalRows(m);
+            Prepare(load, sql, department);
+            last = ReadMedicalRows(load);
         }
         return last;
     }
-    Prepare(m, sql, load.BCODE);
-    return ReadMedicalRows(m);
+    Prepare(load, sql, load.Request.BCODE);
+    return ReadMedicalRows(load);
 }
 
-void SetupTotals(MedicalLoad& m)
+void SetupTotals(TTrialBalanceContext& load)
 {
-    TTrialBalanceContext& load = m.load;
-    const bool standardWhole = load.Layout == 0 && (load.Scope == 0 || load.Scope == 5 || load.Scope == 6);
-    if (load.Layout == 3 || standardWhole) {
-        const bool hide = load.Layout == 0 && (load.Scope == 6 || (load.Scope == 0 && !Blank(load.BCODE)));
+    const bool standardWhole = load.Request.Layout == 0 && (load.Request.Scope == 0 || load.Request.Scope == 5 || load.Request.Scope == 6);
+    if (load.Request.Layout == 3 || standardWhole) {
+        const bool hide = load.Request.Layout == 0 && (load.Request.Scope == 6 || (load.Request.Scope == 0 && !Blank(load.Request.BCODE)));
         SetupMedicalTotalRows(load, 0, 2, hide);
-        KindTotalKeys(load, load.Scope == 5);
-    } else if (load.Layout == 4) {
+        KindTotalKeys(load, load.Request.Scope == 5);
+    } else if (load.Request.Layout == 4) {
         SetupMedicalTotalRows(load, 0, 2, false);
         KindTotalKeys(load, false);
     } else {
-        if (m.businessKind == 0)
-            m.businessKind = FacilityKind(load);
-        SetupMedicalTotalRows(load, m.businessKind, load.KESKUBUN, load.Scope == 3 || load.Scope == 4);
+        if (load.Request.BusinessKind == 0)
+            load.Request.BusinessKind = FacilityKind(load);
+        SetupMedicalTotalRows(load, load.Request.BusinessKind, load.Request.KESKUBUN,
+                              load.Request.Scope == 3 || load.Request.Scope == 4);
     }
 }
 
@@ -374,31 +363,28 @@ std::vector<std::string> FacilityGroupDepartments(db::Query& query, const std::s
     return departments;
 }
 
-bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                             const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t businessKind,
-                             const std::function<void(db::Query&)>& more)
+void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request)
 {
-    TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
-    load.SCODE = SCODE;
-    load.BCODE = BCODE;
-    load.TAX = TAX;
-    load.Scope = Scope;
-    load.Layout = Layout;
-    load.KESKUBUN = KESKUBUN;
-    load.HAIBUN = HAIBUN;
-    MedicalLoad m{load, businessKind};
-    InitBalanceRows(Rows, RowsHigh, Order, OrderHigh);
-    auto read = [&](db::Query& query) {
-        load.Query = &query;
-        SetupTotals(m);
-        const int last = ReadScope(m);
-        if (Layout == 4)
-            for (int i = 0; i <= 16; ++i)
-                RollUpMedicalTotals(Rows, RowsHigh, i, m.businessKind);
-        if (Layout != 1 && Layout != 2)
-            HideKey(load, 17);
-        QuickSortStrInt(Order, 1, std::min(last, OrderHigh));
-    };
-    return RunTrialBalanceLoad(read, more);
+    TTrialBalanceContext load(table, request);
+    LoadTrialBalanceMedicalThen(load, {});
+}
+
+void LoadTrialBalanceMedicalThen(TTrialBalanceContext& load, const TLoadStep& more)
+{
+    load.Table.Clear();
+    RunTrialBalanceLoad(
+        load,
+        [](TTrialBalanceContext& read) {
+            const std::int32_t layout = read.Request.Layout;
+            SetupTotals(read);
+            const int last = ReadScope(read);
+            if (layout == 4)
+                for (int i = 0; i <= 16; ++i)
+                    RollUpMedicalTotals(read.Table, i, read.Request.BusinessKind);
+            if (layout != 1 && layout != 2)
+                HideKey(read, 17);
+            read.Table.SortOrder(1, last);
+            ReadMedicalTotalNames(read.Table, *read.Query);
+        },
+        more);
 }

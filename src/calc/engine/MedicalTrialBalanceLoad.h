@@ -15,32 +15,36 @@
 // balance tables (TrialBalanceAccumulation.h). Layout: 0 standard, 1 A4, 2 A3, 3 settlement, 4 facility
 // comparison. A scope without a statement for the layout reads nothing.
 //
-// The load runs in the data module's snapshot transaction (an open one is
-// committed first; LoadSnapshot.h); more, when given, reads on through the
-// load's query in that transaction before the commit, and its failures
-// roll back and pass on. Failures end it with false, the rows as far as filled;
-// the caller must not use them:
-//  - a database error: rolled back, shown by ShowFBError under "試算表読込";
-//  - more accounts than positions 61 to High - 1 (or order entries):
-//    rolled back, shown through
-//    ShowCommaMessage as "試算表読込," and the reason. Nothing is written
-//    past High.
+// The load clears the table and runs in the data module's snapshot
+// transaction (an open one is committed first; LoadSnapshot.h); before the
+// commit it reads the names of the named totals for the range calculation
+// (MedicalRangeCalculation.h). Failures end it with TBalanceLoadError, the
+// table as far as filled; the caller must not use it:
+//  - a database error: rolled back, the error carried;
+//  - more accounts than positions 61 to the table's last index - 1:
+//    rolled back, the reason carried. Nothing is written past the table.
 // Other exceptions are rolled back and passed on.
+//
+// The request's SCODE, BCODE, TAX, Scope, Layout, KESKUBUN, HAIBUN and
+// business kind are read; its ZENTAX is not.
 
-#include "calc/tables/BalanceRows.h"
-#include "foundation/text/KeySort.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/LoadSnapshot.h"
+#include "calc/engine/TrialBalanceContext.h"
+#include "calc/engine/TrialBalanceRequest.h"
 #include "platform/db/Query.h"
 
-#include <cstdint>
-#include <functional>
-#include <span>
 #include <string>
 #include <vector>
 
-bool LoadTrialBalanceMedical(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                             const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t businessKind,
-                             const std::function<void(db::Query&)>& more = {});
+void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request);
+
+// The same load on its context (its table and request; the query is the
+// load's own), followed in the same snapshot, before the commit, by more
+// (when given) on that context with its query still open. A failure of more
+// rolls the snapshot back and passes on. The load may replace the request's
+// business kind 0 by the facility's own kind.
+void LoadTrialBalanceMedicalThen(TTrialBalanceContext& load, const TLoadStep& more);
 
 // The departments of the department group that belong to the facility, in
 // the order GROUPLIST gives them (the query's SQL is replaced).

@@ -2,6 +2,42 @@
 
 #include "foundation/data/AccInf.h"
 
+#include <array>
+#include <cstdio>
+#include <utility>
+
+TRangePeriods ResolveRangePeriods(const PeriodRange& range, RangeWarnings& warnings)
+{
+    if (range.Kind == 0 && range.First < 1) {
+        char text[96];
+        std::snprintf(text, sizeof text, "期間番号は「1～16」です。 [%d-%d]", range.First, range.Last);
+        warnings.push_back(text);
+    }
+    static constexpr std::array<std::pair<int, int>, 7> kindRanges{
+        {{0, 0}, {1, 4}, {5, 8}, {9, 12}, {13, 16}, {1, 8}, {9, 16}}};
+    if (range.Kind >= 1 && range.Kind <= 6) {
+        const auto& [first, last] = kindRanges[static_cast<std::size_t>(range.Kind)];
+        return {first, last};
+    }
+    return {range.First, range.Last};
+}
+
+void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods)
+{
+    for (TBALANCE& row : table.Rows()) {
+        row.RangeOpening = row.RangeDebit = row.RangeCredit = row.RangeClosing = row.RangeRatio = row.RangeCompare = 0;
+        for (THOJOUTIWAKE& sub : row.Hojo)
+            sub.RangeOpening = sub.RangeDebit = sub.RangeCredit = sub.RangeClosing = 0;
+    }
+    for (int i = firstAccountRow; i <= table.Last(); ++i)
+        ComputeAccountRangeColumns(table.Row(i), range.NoOpening, range.Kind, periods.First, periods.Last);
+}
+
+Currency ShareOf(Currency amount, Currency base)
+{
+    return ClampPercent(RatioToPercent(static_cast<double>(amount) / static_cast<double>(base)));
+}
+
 bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first)
 {
     if (kind == 2 || kind == 3 || kind == 4 || kind == 6)

@@ -1,12 +1,38 @@
 #pragma once
-// The range columns of one account row and its sub-accounts, the same for
-// every chart: opening, debit, credit and closing of a range of the
+// What the range calculations of both charts share: the periods a range
+// kind stands for, and the range columns of every account row and its
+// sub-accounts (opening, debit, credit and closing of a range of the
 // sixteen periods, the comparison with the same range a year earlier, and
-// each sub-account's share of the account's closing.
+// each sub-account's share of the account's closing). The charts differ in
+// what they do with the columns afterwards (their totals, names and
+// shares).
 
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/PeriodRange.h"
 #include "calc/tables/BalanceRows.h"
 
 #include <cstdint>
+
+// The first and last period a range sums.
+struct TRangePeriods {
+    std::int32_t First = 1;
+    std::int32_t Last = 16;
+};
+
+// The periods of the range: kinds 1 to 6 their fixed quarters and halves,
+// any other kind First to Last as given. A start below 1 with kind 0 adds
+// "期間番号は「1～16」です。 [first-last]" to the warnings (the periods
+// stay as given: what the chart does with them is its own).
+TRangePeriods ResolveRangePeriods(const PeriodRange& range, RangeWarnings& warnings);
+
+// Clears the range columns and the share of every row and the range
+// columns of every sub-account, then computes them for the account rows
+// from firstAccountRow on (ComputeAccountRangeColumns).
+void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods);
+
+// A row's share of its base, as the ratio columns show it: a percent with
+// one decimal limited to -999.0 to 9999.0. The base must not be 0.
+Currency ShareOf(Currency amount, Currency base);
 
 // Whether a profit-and-loss account starts the range from 0: range kinds 2,
 // 3, 4 and 6, and kind 7 when the range does not start where the data's

@@ -4,17 +4,8 @@
 #include "calc/engine/RangeAccountColumns.h"
 #include "calc/engine/TotalSections.h"
 #include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
-#include "foundation/data/QueryFactory.h"
 #include "foundation/program/SystemDef.h"
 
-#include <array>
-#include <cmath>
-#include <cstdio>
-#include <utility>
-#include <memory>
-#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -63,23 +54,21 @@ void PutBalance(TBALANCE& row, const Columns& c)
     row.RangeCredit = c.closing - c.opening;
 }
 
+// The five profit rows, named by the sign of their amount.
+constexpr int ProfitTotals[] = {36, 38, 41, 44, 45};
+
+constexpr const char* ProfitTotalNameStatement =
+    "SELECT PLUSNAME,MINUSNAME,MODIFY FROM ACCTOTALNAME WHERE (KGROUP=:KGROUP)";
+
 class RangeCalculator final {
 public:
-    RangeCalculator(std::span<TBALANCE> rows, int last) : rows_(rows), last_(last)
-    {
-        if (last < 0 || static_cast<std::size_t>(last) >= rows.size())
-            throw std::out_of_range("last row index " + std::to_string(last) + " outside the rows");
-    }
+    explicit RangeCalculator(BalanceTable& table) : table_(table), last_(table.Last()) {}
 
-    TBALANCE& Row(int index) { return rows_[static_cast<std::size_t>(index)]; }
-    // Total n; the scratch row when the array is too short to hold it.
-    TBALANCE& T(int n)
-    {
-        const int index = AccountCodeTables().TotalRow.at(static_cast<std::size_t>(n));
-        return Row(index <= last_ ? index : 0);
-    }
+    TBALANCE& Row(int index) { return table_.Row(index); }
+    // Total n; the scratch row when the table is too short to hold it.
+    TBALANCE& T(int n) { return TotalRowOf(table_, n); }
 
-    void Run(std::int32_t noOpening, std::int32_t kind, std::int32_t first, std::int32_t lastPeriod);
+    RangeWarnings Run(const PeriodRange& range);
 
 private:
     void AddRowToRangeTotal(TBALANCE& total, int totalNumber, const TBALANCE& account);
@@ -88,33 +77,15 @@ private:
     void Ratios();
     void YearOpeningView(TBALANCE& balancing);
 
-    std::span<TBALANCE> rows_;
+    BalanceTable& table_;
     int last_;
 };
 
-void RangeCalculator::Run(std::int32_t noOpening, std::int32_t kind, std::int32_t first, std::int32_t lastPeriod)
+RangeWarnings RangeCalculator::Run(const PeriodRange& range)
 {
-    if (kind == 0 && first < 1) {
-        char text[96];
-        std::snprintf(text, sizeof text, "期間番号は「1～16」です。 [%d-%d]", first, lastPeriod);
-        ShowCommaMessage(text, TMsgDlgType::mtError);
-    }
-    static constexpr std::array<std::pair<int, int>, 7> kindRanges{
-        {{0, 0}, {1, 4}, {5, 8}, {9, 12}, {13, 16}, {1, 8}, {9, 16}}};
-    if (kind >= 1 && kind <= 6) {
-        first = kindRanges[static_cast<std::size_t>(kind)].first;
-        lastPeriod = kindRanges[static_cast<std::size_t>(kind)].second;
-    }
-
-    for (int i = 0; i <= last_; ++i) {
-        TBALANCE& row = Row(i);
-        Put(row, Columns{});
-        row.RangeRatio = 0;
-        for (THOJOUTIWAKE& sub : row.Hojo)
-            sub.RangeOpening = sub.RangeDebit = sub.RangeCredit = sub.RangeClosing = 0;
-    }
-    for (int i = FirstAccountRowGeneral; i <= last_; ++i)
-        ComputeAccountRangeColumns(Row(i), noOpening, kind, first, lastPeriod);
+    RangeWarnings warnings;
+    const TRangePeriods periods = ResolveRangePeriods(range, warnings);
+    ComputeRangeColumns(table_, FirstAccountRowGeneral, range, periods);
 
     // The balancing row: the last account of the retained-earnings group,
     // whose own opening and closing the totals replace.
@@ -135,14 +106,15 @@ void RangeCalculator::Run(std::int32_t noOpening, std::int32_t kind, std::int32_
 
     if (SystemDef.SettlementBillOffset == 1) {
         for (int n : {NotesDiscountedRow, NotesEndorsedRow})
-            T(n).RangeClosing = T(n).PeriodBalance[lastPeriod];
+            T(n).RangeClosing = T(n).PeriodBalance[periods.Last];
     }
 
     TotalsOfTotals(*balancing);
     RenameProfitRows();
     Ratios();
-    if (AccInf.KAISINO > 1 && (kind == -1 || kind == 7))
+    if (AccInf.KAISINO > 1 && (range.Kind == -1 || range.Kind == 7))
         YearOpeningView(*balancing);
+    return warnings;
 }
 
 void RangeCalculator::AddRowToRangeTotal(TBALANCE& total, int totalNumber, const TBALANCE& account)
@@ -202,42 +174,9 @@ void RangeCalculator::TotalsOfTotals(TBALANCE& balancing)
 
 void RangeCalculator::RenameProfitRows()
 {
-    if (!DM)
-        return;  // no data module: nothing to read the names from
-    db::Transaction& snapshot = DM->IBTransactionDATSS;
-    // The names are read in the ordinary transaction, which the query starts
-    // when none is active; one started here is ended here too, so that the
-    // calculation leaves no transaction open behind it.
-    db::Transaction& ordinary = DM->IBTransactionDAT;
-    const bool ordinaryWasActive = ordinary.InTransaction();
-    bool started = false;
-    auto endOwn = [&](bool commit) {
-        for (auto [transaction, own] : {std::pair{&ordinary, !ordinaryWasActive}, std::pair{&snapshot, started}}) {
-            if (own && transaction->InTransaction()) {
-                if (commit)
-                    transaction->Commit();
-                else
-                    transaction->Rollback();
-            }
-        }
-    };
-    try {
-        if (!snapshot.InTransaction()) {
-            snapshot.Start();
-            started = true;
-        }
-        for (int n : {36, 38, 41, 44, 45}) {
-            TBALANCE& row = T(n);
-            row.KMK.KNAME = GetTotalNameBySign(row.KMK.GROUPM2, row.KMK.KNAME, row.RangeClosing);
-        }
-        endOwn(true);
-    } catch (const db::FbError& error) {
-        HandleIBError(error, "pcBalanceSheet_Calcu", "");
-        endOwn(false);
-        throw;
-    } catch (...) {
-        endOwn(false);
-        throw;
+    for (int n : ProfitTotals) {
+        TBALANCE& row = T(n);
+        row.KMK.KNAME = GetTotalNameBySign(table_.TotalNames(), row.KMK.GROUPM2, row.KMK.KNAME, row.RangeClosing);
     }
 }
 
@@ -257,8 +196,7 @@ void RangeCalculator::Ratios()
         else if (code > "4000" && code <= "8400")
             base = sales;
         if (base != 0)
-            row.RangeRatio =
-                ClampPercent(RatioToPercent(static_cast<double>(row.RangeClosing) / static_cast<double>(base)));
+            row.RangeRatio = ShareOf(row.RangeClosing, base);
     }
     for (int n : {11, 27, 28})
         T(n).RangeRatio = 100 * CurrencyScale;
@@ -328,30 +266,29 @@ void RangeCalculator::YearOpeningView(TBALANCE& balancing)
 
 }  // namespace
 
-void CalcBalancePeriodsGeneral(std::span<TBALANCE> rows, int last, std::int32_t noOpening, std::int32_t kind,
-                               std::int32_t first, std::int32_t lastPeriod)
+RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range)
 {
-    RangeCalculator(rows, last).Run(noOpening, kind, first, lastPeriod);
+    return RangeCalculator(table).Run(range);
 }
 
-std::string GetTotalNameBySign(const std::string& groupCode, const std::string& currentName, Currency amount)
+void ReadProfitTotalNames(BalanceTable& table, db::Query& query)
 {
-    const std::unique_ptr<db::Query> query = CreateAccQuery("ACCDAT", false);
-    if (!query)
+    for (int n : ProfitTotals)
+        table.TotalNames().Read(query, ProfitTotalNameStatement, TotalRowOf(table, n).KMK.GROUPM2, false);
+}
+
+std::string GetTotalNameBySign(const TTotalNames& names, const std::string& groupCode, const std::string& currentName,
+                               Currency amount)
+{
+    const TTotalName* found = names.Find(groupCode);
+    if (!found)
         return currentName;
-    // The group code is a parameter, never text spliced into the statement.
-    query->SetSQL("SELECT PLUSNAME,MINUSNAME,MODIFY FROM ACCTOTALNAME WHERE (KGROUP=:KGROUP)");
-    query->ParamByName("KGROUP").SetString(groupCode);
-    query->Open();
-    if (query->Eof())
-        return currentName;
-    std::string name = query->FieldByName("PLUSNAME").AsString();
-    if (query->FieldByName("MODIFY").AsInteger() == 1) {
+    std::string name = found->PLUSNAME;
+    if (found->MODIFY == 1) {
         if (amount < 0)
-            name = query->FieldByName("MINUSNAME").AsString();
+            name = found->MINUSNAME;
         if (SystemDef.KingakuPlus == 1)
             name += "金額";
     }
-    query->Close();
     return name;
 }

@@ -24,22 +24,29 @@
 // so the balancing row is right.
 //
 // Reads AccInf (DATATYPE, KAISINO) and SystemDef (SettlementBillOffset,
-// KingakuPlus). The profit rows' names come from ACCTOTALNAME through the
-// data module; without a data module the names stay as they are. A
-// database error there is logged with HandleIBError ("pcBalanceSheet_Calcu")
-// and passed on after the range columns are complete.
+// KingakuPlus), and no database: the profit rows take their names from what
+// the load read into the table (ReadProfitTotalNames); a table no load
+// filled keeps the names it has. A start below 1 with range kind 0 is
+// returned as a warning and the calculation goes on. The business kind of
+// the range is not read.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/PeriodRange.h"
+#include "calc/engine/TotalNames.h"
+#include "platform/db/Query.h"
 
-#include <cstdint>
-#include <span>
 #include <string>
 
-void CalcBalancePeriodsGeneral(std::span<TBALANCE> rows, int last, std::int32_t noOpening, std::int32_t kind,
-                               std::int32_t first, std::int32_t lastPeriod);
+RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range);
 
-// The name of a profit total for its amount: ACCTOTALNAME's PLUSNAME, or its
+// What a load reads for the range calculation, in its snapshot once the
+// total rows are set up: the records of ACCTOTALNAME of the profit rows'
+// groups (rows 36, 38, 41, 44, 45). Database errors pass on.
+void ReadProfitTotalNames(BalanceTable& table, db::Query& query);
+
+// The name of a profit total for its amount: the group's PLUSNAME, or its
 // MINUSNAME for a negative amount when MODIFY is 1 (followed by "金額" when
-// the operator setting KingakuPlus is 1); the current name when the group
-// has no row. Database errors pass on.
-std::string GetTotalNameBySign(const std::string& groupCode, const std::string& currentName, Currency amount);
+// the operator setting KingakuPlus is 1); the current name when the names
+// hold no record of the group.
+std::string GetTotalNameBySign(const TTotalNames& names, const std::string& groupCode, const std::string& currentName,
+                               Currency amount);

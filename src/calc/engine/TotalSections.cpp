@@ -1,5 +1,6 @@
 #include "calc/engine/TotalSections.h"
 
+#include "calc/tables/AccountCodeTables.h"
 #include "calc/tables/BalanceRows.h"
 
 bool DebitSection(int total)
@@ -14,4 +15,9 @@ bool DebitSection(int total)
 int SectionSign(int total, std::int32_t taishaku)
 {
     return DebitBalanceSide(taishaku) == DebitSection(total) ? 1 : -1;
+}
+
+TBALANCE& TotalRowOf(BalanceTable& table, int total)
+{
+    return table.RowOrScratch(AccountCodeTables().TotalRow.at(static_cast<std::size_t>(total)));
 }

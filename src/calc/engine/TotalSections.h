@@ -12,6 +12,8 @@
 // subtract 2 and 4"; for any other coding it still keeps assets =
 // liabilities + net assets, so the balancing row stays right.
 
+#include "calc/engine/BalanceTable.h"
+
 #include <cstdint>
 
 // Whether total n (1 to 47) holds debit minus credit. The rows that
@@ -22,3 +24,7 @@ bool DebitSection(int total);
 // +1 when an account of this side (TAISHAKU) adds to total n, -1 when it
 // lowers it.
 int SectionSign(int total, std::int32_t taishaku);
+
+// Total n's row of the table (its position from AccountCodeTables.h); the
+// scratch row when the table does not reach it.
+TBALANCE& TotalRowOf(BalanceTable& table, int total);

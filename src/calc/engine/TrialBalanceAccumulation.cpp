@@ -21,37 +21,35 @@ void ClearFigures(Row& row)
 
 }  // namespace
 
-int AccumulateTrialBalance(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                           TCalcSisanhyoSettingRec Setting)
+int AccumulateTrialBalance(BalanceTable& table, TCalcSisanhyoSettingRec Setting)
 {
-    const int last = BuildTrialBalancePair(Rows, RowsHigh, Order, OrderHigh, Setting, true);
+    const int last = BuildTrialBalancePair(table, Setting, true);
     if (Setting.HAIBUN != 1 || Setting.Scope != 6)
         return last;
-    for (int i = 0; i <= RowsHigh; ++i) {
-        TBALANCE& row = Rows[static_cast<std::size_t>(i)];
+    for (TBALANCE& row : table.Rows()) {
         ClearFigures(row);
         for (THOJOUTIWAKE& sub : row.Hojo)
             ClearFigures(sub);
     }
     ForEachAllocationPair(Setting, [&](const TCalcSisanhyoSettingRec& pair) {
-        BuildTrialBalancePair(Rows, RowsHigh, Order, OrderHigh, pair, false);
+        BuildTrialBalancePair(table, pair, false);
     });
     return last;
 }
 
-TCalcSisanhyoSettingRec FacilityDepartmentSetting(const TTrialBalanceContext& load)
+TCalcSisanhyoSettingRec FacilityDepartmentSetting(const TrialBalanceRequest& request)
 {
     TCalcSisanhyoSettingRec setting;
     setting.SCODE.clear();
     setting.SingleSCODE = 0;
-    setting.BCODE = load.BCODE;
+    setting.BCODE = request.BCODE;
     setting.SingleBCODE = 0;
-    setting.Scope = load.Scope;
-    setting.TAX = load.TAX;
-    setting.HAIBUN = load.HAIBUN;
-    setting.Layout = load.Layout;
-    setting.KESKUBUN = load.KESKUBUN;
-    setting.ZENTAX = load.ZENTAX;
+    setting.Scope = request.Scope;
+    setting.TAX = request.TAX;
+    setting.HAIBUN = request.HAIBUN;
+    setting.Layout = request.Layout;
+    setting.KESKUBUN = request.KESKUBUN;
+    setting.ZENTAX = request.ZENTAX;
     setting.MB_JIGYOU = 0;
     return setting;
 }

@@ -11,25 +11,21 @@
 // the group, each pair with its share of its facility's common department
 // "00".
 //
-// The caller has cleared the rows and preset the order entries
-// (InitBalanceRows) and sorts the order entries afterwards. Runs in the
+// The caller has cleared the table (BalanceTable::Clear) and sorts the
+// order entries afterwards. Runs in the
 // snapshot transaction, started and committed here only when none is
 // active. Database errors and TTrialBalanceError (more accounts than rows)
 // pass on.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "calc/engine/TrialBalanceContext.h"
-#include "foundation/text/KeySort.h"
-
-#include <span>
+#include "calc/engine/TrialBalanceRequest.h"
 
 // Returns the last row the first pass made.
-int AccumulateTrialBalance(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                           TCalcSisanhyoSettingRec Setting);
+int AccumulateTrialBalance(BalanceTable& table, TCalcSisanhyoSettingRec Setting);
 
-// The setting a trial-balance load hands over for scope 6: no facility code
-// (an empty facility group, so every facility), the load's BCODE as the
-// department group, and its scope, tax mode, allocation, layout, selector
-// and ZENTAX; no business kind.
-TCalcSisanhyoSettingRec FacilityDepartmentSetting(const TTrialBalanceContext& load);
+// The setting a load hands over for scope 6: no facility code (an empty
+// facility group, so every facility), the request's BCODE as the department
+// group, and its scope, tax mode, allocation, layout, selector and ZENTAX;
+// no business kind.
+TCalcSisanhyoSettingRec FacilityDepartmentSetting(const TrialBalanceRequest& request);

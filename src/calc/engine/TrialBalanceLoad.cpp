@@ -1,7 +1,7 @@
 #include "calc/engine/TrialBalanceLoad.h"
 
 #include "calc/tables/AccountCodeTables.h"
-#include "calc/engine/CalcFront.h"
+#include "calc/engine/RangeCalculation.h"
 #include "calc/engine/TrialBalanceContext.h"
 #include "calc/engine/TrialBalanceAccumulation.h"
 #include "calc/engine/TrialBalanceRead.h"
@@ -53,14 +53,14 @@ bool Blank(const std::string& text)
 void Prepare(TTrialBalanceContext& load, const char* sql)
 {
     load.Query->SetSQL(sql);
-    load.Query->ParamByName("TAX").SetInteger(load.TAX);
+    load.Query->ParamByName("TAX").SetInteger(load.Request.TAX);
 }
 
 // The line names of the fixed-form layouts that a single account in use
 // names anyway are blanked, so the line shows the account's own name.
 void FixFixedFormNames(TTrialBalanceContext& load)
 {
-    const bool a4 = load.Layout == 1;
+    const bool a4 = load.Request.Layout == 1;
     const std::string table = a4 ? "EXTERA4" : "EXTERA3";
     const std::string column = a4 ? "EXT1_A4" : "EXT1_A3";
     const std::string countMany = a4 ? "COUNT( * )" : "COUNT(*)";
@@ -86,8 +86,8 @@ void FixFixedFormNames(TTrialBalanceContext& load)
 void SetTotalKey(TTrialBalanceContext& load, int total, const char* key)
 {
     const int index = AccountCodeTables().TotalRow.at(static_cast<std::size_t>(total));
-    if (load.HasOrderEntry(index))
-        load.OrderEntry(index).Key = key;
+    if (load.Table.HasRow(index))
+        load.Table.OrderEntry(index).Key = key;
 }
 
 // Statement kinds 10 and 30 of the settlement layout: the totals' order keys
@@ -96,7 +96,7 @@ void ApplyStatementKind(TTrialBalanceContext& load)
 {
     auto row = [&](int total) -> TBALANCE* {
         const int index = AccountCodeTables().TotalRow.at(static_cast<std::size_t>(total));
-        return load.HasRow(index) ? &load.Row(index) : nullptr;
+        return load.Table.HasRow(index) ? &load.Table.Row(index) : nullptr;
     };
     auto key = [&](int total, const char* text) { SetTotalKey(load, total, text); };
     auto regroup = [&](int total, const char* group) {
@@ -110,7 +110,7 @@ void ApplyStatementKind(TTrialBalanceContext& load)
         if (TBALANCE* r = row(total))
             r->KMK.KNAME = name;
     };
-    if (load.Scope == 10 || load.Scope == 30) {
+    if (load.Request.Scope == 10 || load.Request.Scope == 30) {
         static constexpr std::pair<int, const char*> keys[] = {
             {5, "110/"},  {6, "140/"},  {7, "160/"},  {8, "170/"},  {9, "140-"},  {10, "180/"}, {12, "210/"},
             {13, "220/"}, {14, "230/"}, {23, "310/"}, {19, "320/"}, {18, "322/"}, {22, "330/"}, {21, "332/"},
@@ -129,7 +129,7 @@ void ApplyStatementKind(TTrialBalanceContext& load)
         named(32, "【" + AccInf.GENKA_HWORD4 + "】");
         named(46, "【" + AccInf.GENKA_HWORD6 + "】");
         named(33, "【" + AccInf.GENKA_HWORD5 + "】");
-    } else if (load.Scope == 20) {
+    } else if (load.Request.Scope == 20) {
         // TotalNames holds the groups "5880", "5580", "5680", "5780", "5790".
         named(31, AccInf.TotalNames[1]);
         named(32, AccInf.TotalNames[2]);
@@ -144,17 +144,17 @@ void ApplyStatementKind(TTrialBalanceContext& load)
 int ReadScope(TTrialBalanceContext& load)
 {
     int last = FirstAccountRowGeneral - 1;
-    const bool notesOffset = load.KESKUBUN == 3;
-    if (load.Layout == 4) {
+    const bool notesOffset = load.Request.KESKUBUN == 3;
+    if (load.Request.Layout == 4) {
         Prepare(load, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
-        load.Query->ParamByName("ZENTAX").SetInteger(load.ZENTAX > 0 ? 1 : -1);
+        load.Query->ParamByName("ZENTAX").SetInteger(load.Request.ZENTAX > 0 ? 1 : -1);
         last = ReadTrialBalanceRows(load, true, false);
         ApplyStatementKind(load);
         return last;
     }
-    if (load.Layout < 0 || load.Layout > 2)
+    if (load.Request.Layout < 0 || load.Request.Layout > 2)
         return last;
-    if (load.Layout == 0) {
+    if (load.Request.Layout == 0) {
         // Row 29 is the manufacturing cost's copy; the cost-of-sales total
         // follows the accounts of "5881"; without cost accounting the
         // manufacturing cost is not shown.
@@ -165,43 +165,42 @@ int ReadScope(TTrialBalanceContext& load)
     } else {
         FixFixedFormNames(load);
     }
-    const bool offset = load.Layout == 0 && notesOffset;
-    switch (load.Scope) {
+    const bool offset = load.Request.Layout == 0 && notesOffset;
+    switch (load.Request.Scope) {
     case 0:
-        if (Blank(load.BCODE)) {
-            Prepare(load, ForLayout(CompanyStatements, load.Layout));
+        if (Blank(load.Request.BCODE)) {
+            Prepare(load, ForLayout(CompanyStatements, load.Request.Layout));
             return ReadTrialBalanceRows(load, false, offset);
         }
-        Prepare(load, ForLayout(DepartmentTotalStatements, load.Layout));
-        load.Query->ParamByName("BCODE").SetString(load.BCODE);
+        Prepare(load, ForLayout(DepartmentTotalStatements, load.Request.Layout));
+        load.Query->ParamByName("BCODE").SetString(load.Request.BCODE);
         return ReadTrialBalanceRows(load, false, false);
     case 1:
-        Prepare(load, ForLayout(BranchGroupStatements, load.Layout));
-        load.Query->ParamByName("SITENGROUP").SetString(load.SCODE);
+        Prepare(load, ForLayout(BranchGroupStatements, load.Request.Layout));
+        load.Query->ParamByName("SITENGROUP").SetString(load.Request.SCODE);
         return ReadTrialBalanceRows(load, false, offset);
     case 2:
-        Prepare(load, ForLayout(BranchStatements, load.Layout));
-        load.Query->ParamByName("SCODE").SetString(load.SCODE);
+        Prepare(load, ForLayout(BranchStatements, load.Request.Layout));
+        load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
         return ReadTrialBalanceRows(load, false, offset);
     case 3:
-        Prepare(load, ForLayout(DepartmentStatements, load.Layout));
-        load.Query->ParamByName("SCODE").SetString(load.SCODE);
-        load.Query->ParamByName("BCODE").SetString(load.BCODE);
-        load.Query->ParamByName("HAIBUN").SetInteger(load.HAIBUN);
+        Prepare(load, ForLayout(DepartmentStatements, load.Request.Layout));
+        load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
+        load.Query->ParamByName("BCODE").SetString(load.Request.BCODE);
+        load.Query->ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
         return ReadTrialBalanceRows(load, false, offset);
     case 4:
         ListGroupDepartments(load);
         for (const std::string& member : load.Departments) {
-            Prepare(load, ForLayout(GroupMemberStatements, load.Layout));
-            load.Query->ParamByName("SCODE").SetString(load.SCODE);
+            Prepare(load, ForLayout(GroupMemberStatements, load.Request.Layout));
+            load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
             load.Query->ParamByName("BCODE").SetString(member);
-            load.Query->ParamByName("HAIBUN").SetInteger(load.HAIBUN);
+            load.Query->ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
             last = ReadTrialBalanceRows(load, false, offset);
         }
         return last;
     case 6:
-        return AccumulateTrialBalance(load.Rows, load.RowsHigh, load.Order, load.OrderHigh,
-                                      FacilityDepartmentSetting(load));
+        return AccumulateTrialBalance(load.Table, FacilityDepartmentSetting(load.Request));
     default:
         return last;
     }
@@ -209,33 +208,22 @@ int ReadScope(TTrialBalanceContext& load)
 
 }  // namespace
 
-bool LoadTrialBalanceGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                             const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t ZENTAX)
+void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request)
 {
-    TTrialBalanceContext load(Rows, RowsHigh, Order, OrderHigh);
-    load.SCODE = SCODE;
-    load.BCODE = BCODE;
-    load.TAX = TAX;
-    load.Scope = Scope;
-    load.Layout = Layout;
-    load.KESKUBUN = KESKUBUN;
-    load.HAIBUN = HAIBUN;
-    load.ZENTAX = ZENTAX;
-    return LoadTrialBalanceGeneralThen(load, {});
+    TTrialBalanceContext load(table, request);
+    LoadTrialBalanceGeneralThen(load, {});
 }
 
-bool LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const std::function<void(TTrialBalanceContext&)>& more)
+void LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const TLoadStep& more)
 {
-    auto read = [&](db::Query& query) {
-        load.Query = &query;
-        InitBalanceRows(load.Rows, load.RowsHigh, load.Order, load.OrderHigh);
-        SetupTotalRows(load, load.Scope == 3 || load.Scope == 4);
-        const int last = ReadScope(load);
-        QuickSortStrInt(load.Order, 0, std::min(last, load.OrderHigh));
-    };
-    std::function<void(db::Query&)> then;
-    if (more)
-        then = [&](db::Query&) { more(load); };
-    return RunTrialBalanceLoad(read, then);
+    RunTrialBalanceLoad(
+        load,
+        [](TTrialBalanceContext& read) {
+            read.Table.Clear();
+            SetupTotalRows(read, read.Request.Scope == 3 || read.Request.Scope == 4);
+            const int last = ReadScope(read);
+            read.Table.SortOrder(0, last);
+            ReadProfitTotalNames(read.Table, *read.Query);
+        },
+        more);
 }

@@ -17,33 +17,28 @@
 //
 // The whole load runs in the data module's snapshot transaction
 // IBTransactionDATSS: an open one is committed first, and the load commits
-// its own at the end (LoadSnapshot.h).
+// its own at the end (LoadSnapshot.h). Before the commit it reads the names
+// of the profit rows' totals for the range calculation (RangeCalculation.h).
 //
-// Failures end the load with false and leave the rows as far as they were
-// filled; the caller must not use them:
-//  - a database error: rolled back, shown by ShowFBError under "試算表読込";
-//  - more accounts than rows (or order entries): rolled back, shown through ShowCommaMessage as "試算表読込,"
-//    and the reason. Nothing is ever written past RowsHigh or OrderHigh.
-// Any other exception is rolled back and passed on, as are last indexes
-// beyond the arrays (std::out_of_range, before anything is read).
+// Failures end the load with TBalanceLoadError and leave the table as far as
+// it was filled; the caller must not use it:
+//  - a database error: rolled back, the error carried;
+//  - more accounts than rows: rolled back, the reason carried. Nothing is
+//    ever written past the table.
+// Any other exception is rolled back and passed on.
+//
+// The request's SCODE, BCODE, TAX, Scope, Layout, KESKUBUN, HAIBUN and
+// ZENTAX are read; its business kind is not.
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
+#include "calc/engine/LoadSnapshot.h"
 #include "calc/engine/TrialBalanceContext.h"
-#include "foundation/text/KeySort.h"
+#include "calc/engine/TrialBalanceRequest.h"
 
-#include <cstdint>
-#include <functional>
-#include <span>
-#include <string>
+void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request);
 
-inline constexpr const char* TrialBalanceErrorTitle = "試算表読込";
-
-bool LoadTrialBalanceGeneral(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                             const std::string& SCODE, const std::string& BCODE, std::int32_t TAX, std::int32_t Scope,
-                             std::int32_t Layout, std::int32_t KESKUBUN, std::int32_t HAIBUN, std::int32_t ZENTAX);
-
-// The same load with its parameters in load (its rows, order entries and
-// arguments; the query is the load's own), followed in the same snapshot,
-// before the commit, by more (when given) on that context with its query
-// still open. A failure of more rolls the snapshot back and passes on.
-bool LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const std::function<void(TTrialBalanceContext&)>& more);
+// The same load on its context (its table and request; the query is the
+// load's own), followed in the same snapshot, before the commit, by more
+// (when given) on that context with its query still open. A failure of more
+// rolls the snapshot back and passes on.
+void LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const TLoadStep& more);

@@ -116,7 +116,7 @@ void AddFigures(Row& row, Currency opening, const TPeriodFigures& figures, std::
 
 class TPairBuilder final {
 public:
-    TPairBuilder(TTrialBalanceContext& rows, const TCalcSisanhyoSettingRec& setting, bool firstPass)
+    TPairBuilder(BalanceTable& rows, const TCalcSisanhyoSettingRec& setting, bool firstPass)
         : rows_(rows),
           setting_(setting),
           firstPass_(firstPass),
@@ -224,7 +224,7 @@ private:
     // the ones made are empty.
     int FindRow(const std::function<bool(const TBALANCE&)>& match)
     {
-        for (int i = first_; i <= rows_.RowsHigh; ++i) {
+        for (int i = first_; i <= rows_.Last(); ++i) {
             const TBALANCE& row = rows_.Row(i);
             if (!row.KMK.KCODE.empty() && match(row))
                 return i;
@@ -234,9 +234,8 @@ private:
 
     int NewRow()
     {
-        if (last_ + 1 > rows_.RowsHigh || last_ + 1 > rows_.OrderHigh)
-            throw TTrialBalanceError("科目数が集計できる上限（" +
-                                     std::to_string(std::min(rows_.RowsHigh, rows_.OrderHigh) - (first_ - 1)) +
+        if (last_ + 1 > rows_.Last())
+            throw TTrialBalanceError("科目数が集計できる上限（" + std::to_string(rows_.Last() - (first_ - 1)) +
                                      "科目）を超えています。");
         return ++last_;
     }
@@ -543,7 +542,7 @@ private:
         AddFigures(sub, opening, figures, row.KMK.TAISHAKU);
     }
 
-    TTrialBalanceContext& rows_;
+    BalanceTable& rows_;
     const TCalcSisanhyoSettingRec& setting_;
     const bool firstPass_;
     const int first_;
@@ -556,12 +555,10 @@ private:
 
 }  // namespace
 
-int BuildTrialBalancePair(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                          const TCalcSisanhyoSettingRec& Setting, bool FirstPass)
+int BuildTrialBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting, bool FirstPass)
 {
-    TTrialBalanceContext rows(Rows, RowsHigh, Order, OrderHigh);
     TSnapshotUse snapshot;
-    const int last = TPairBuilder(rows, Setting, FirstPass).Run();
+    const int last = TPairBuilder(table, Setting, FirstPass).Run();
     snapshot.Finish();
     return last;
 }

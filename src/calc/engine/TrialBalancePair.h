@@ -22,16 +22,12 @@
 //
 // Runs in the snapshot transaction IBTransactionDATSS, started and
 // committed here only when none is active. Database errors pass on;
-// TTrialBalanceError when the first pass needs more rows than RowsHigh or
-// OrderHigh allow (nothing is written past them).
+// TTrialBalanceError when the first pass needs more rows than the table
+// holds (nothing is written past it).
 
-#include "calc/tables/BalanceRows.h"
+#include "calc/engine/BalanceTable.h"
 #include "calc/engine/CalcSisanhyoSetting.h"
-#include "foundation/text/KeySort.h"
-
-#include <span>
 
 // Returns the last row the pass made (one before the first account row
-// when it made none); std::out_of_range for last indexes beyond the arrays.
-int BuildTrialBalancePair(std::span<TBALANCE> Rows, int RowsHigh, std::span<TQSORT> Order, int OrderHigh,
-                          const TCalcSisanhyoSettingRec& Setting, bool FirstPass);
+// when it made none).
+int BuildTrialBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting, bool FirstPass);

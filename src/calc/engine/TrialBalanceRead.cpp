@@ -49,13 +49,13 @@ int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool Notes
             query.Next();
             continue;
         }
-        if (last + 1 > load.RowsHigh || last + 1 > load.OrderHigh)
+        if (last + 1 > load.Table.Last() || last + 1 > load.Table.Last())
             throw TTrialBalanceError(
                 "科目数が集計できる上限（" +
-                std::to_string(std::min(load.RowsHigh, load.OrderHigh) - (FirstAccountRowGeneral - 1)) +
+                std::to_string(std::min(load.Table.Last(), load.Table.Last()) - (FirstAccountRowGeneral - 1)) +
                 "科目）を超えています。");
         const int index = ++last;
-        TBALANCE& row = load.Row(index);
+        TBALANCE& row = load.Table.Row(index);
         row.KMK.GROUPM1 = query.FieldByName("GROUPM1").AsString();
         row.KMK.GROUPM2 = query.FieldByName("GROUPM2").AsString();
         row.KMK.USERCODE = query.FieldByName("USERCODE").AsString();
@@ -65,9 +65,9 @@ int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool Notes
         row.KMK.TAISHAKU = query.FieldByName("TAISHAKU").AsInteger();
 
         int n = 0;
-        if (load.Layout == 0 && !Settlement) {
+        if (load.Request.Layout == 0 && !Settlement) {
             n = query.FieldByName("HOJCNT").AsInteger();
-        } else if (load.Layout == 1 || load.Layout == 2 || Settlement) {
+        } else if (load.Request.Layout == 1 || load.Request.Layout == 2 || Settlement) {
             row.MSTREC = query.FieldByName("MSTREC").AsInteger();
             row.SUBREC = query.FieldByName("SUBREC").AsInteger();
             for (std::size_t i = 0; i < noteRows.size(); ++i)
@@ -76,7 +76,7 @@ int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool Notes
         }
         AddTrialBalancePeriods(row, query, *columns, row.KMK.TAISHAKU);
 
-        if (Settlement && load.Scope == 30) {
+        if (Settlement && load.Request.Scope == 30) {
             // The prior year's periods, from its opening KISHU1.
             const Currency opening = query.FieldByName("KISHU1").AsCurrency();
             for (int j = -15; j <= 0; ++j) {
@@ -97,19 +97,19 @@ int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool Notes
         }
 
         std::string key;
-        if (load.Layout == 0)
+        if (load.Request.Layout == 0)
             key = (row.KMK.GROUPM1 == "5300" ? std::string("5881") : row.KMK.GROUPM2) + FixLenStrL(row.KMK.USERCODE, 4);
-        else if (load.Layout == 1 || load.Layout == 2)
+        else if (load.Request.Layout == 1 || load.Request.Layout == 2)
             key = TwoDigits(row.KMK.GROUPM2, row.SUBREC);
         else {
             if (AccInf.DATATYPE == 2)
                 row.KMK.GROUPM1 = RegroupedForIndividual(row.KMK.GROUPM1, row.MSTREC, AccInf.CODETYPE);
             key = TwoDigits(row.KMK.GROUPM1, row.SUBREC);
         }
-        load.OrderEntry(index) = TQSORT{key, index};
+        load.Table.OrderEntry(index) = TQSORT{key, index};
 
         query.Next();
-        if (load.Layout == 0 && !Settlement && n >= 1)
+        if (load.Request.Layout == 0 && !Settlement && n >= 1)
             ReadTrialBalanceSubAccounts(query, *columns, row, n);
     }
     query.Close();

@@ -9,6 +9,6 @@
 
 // Opens the load's query (its SQL and parameters already set), reads it to
 // the end and closes it. Returns the last row filled (50 when the result held
-// no account). Throws TTrialBalanceError before writing past RowsHigh or
-// OrderHigh; database errors pass on.
+// no account). Throws TTrialBalanceError before writing past the table;
+// database errors pass on.
 int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool NotesOffset);

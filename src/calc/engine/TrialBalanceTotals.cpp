@@ -45,15 +45,15 @@ std::optional<std::string> SettlementHeading(int position, const std::string& te
 void HideTotal(TTrialBalanceContext& load, int total, bool clearName)
 {
     const int row = TotalRow(total);
-    if (!load.HasRow(row))
+    if (!load.Table.HasRow(row))
         return;
-    TBALANCE& r = load.Row(row);
+    TBALANCE& r = load.Table.Row(row);
     r.KMK.GROUPM1.clear();
     r.KMK.GROUPM2.clear();
     if (clearName)
         r.KMK.KNAME.clear();
-    if (load.HasOrderEntry(row))
-        load.OrderEntry(row).Key = LastOrderKey;
+    if (load.Table.HasRow(row))
+        load.Table.OrderEntry(row).Key = LastOrderKey;
 }
 
 }  // namespace
@@ -67,28 +67,28 @@ void SetupTotalRows(TTrialBalanceContext& load, bool departmentScope)
         query.Open();
         for (; !query.Eof(); query.Next()) {
             const std::int32_t a = query.FieldByName("ARRAYNUM").AsInteger();
-            if (a < 1 || a >= FirstAccountRowGeneral || !load.HasRow(a))
+            if (a < 1 || a >= FirstAccountRowGeneral || !load.Table.HasRow(a))
                 continue;
-            TBALANCE& row = load.Row(a);
+            TBALANCE& row = load.Table.Row(a);
             const std::string group = query.FieldByName("KGROUP").AsString();
             row.KMK.GROUPM1 = group;
             row.KMK.GROUPM2 = group;
             row.KMK.KCODE.clear();
             row.KMK.KNAME = query.FieldByName("PLUSNAME").AsString();
-            if ((load.Scope == 10 || load.Scope == 30) && query.FieldByName("KESSAN_USE").AsInteger() == 1) {
+            if ((load.Request.Scope == 10 || load.Request.Scope == 30) && query.FieldByName("KESSAN_USE").AsInteger() == 1) {
                 if (auto heading = SettlementHeading(a, query.FieldByName("KESSAN_TEXT").AsString()))
                     row.KMK.KNAME = std::move(*heading);
             }
             const std::int32_t kind = query.FieldByName("KESKUBUN").AsInteger();
-            if (kind == 0 || kind == load.KESKUBUN) {
+            if (kind == 0 || kind == load.Request.KESKUBUN) {
                 row.KMK.BSPL = group < "4000" ? "B" : "P";
-                if (load.HasOrderEntry(a))
-                    load.OrderEntry(a) = TQSORT{row.KMK.GROUPM1, a};
+                if (load.Table.HasRow(a))
+                    load.Table.OrderEntry(a) = TQSORT{row.KMK.GROUPM1, a};
             }
         }
-        if (load.HasRow(TotalRow(29)) && load.HasRow(TotalRow(35)))
-            load.Row(TotalRow(29)).KMK.KNAME = load.Row(TotalRow(35)).KMK.KNAME;
-        if (load.KESKUBUN == 1) {
+        if (load.Table.HasRow(TotalRow(29)) && load.Table.HasRow(TotalRow(35)))
+            load.Table.Row(TotalRow(29)).KMK.KNAME = load.Table.Row(TotalRow(35)).KMK.KNAME;
+        if (load.Request.KESKUBUN == 1) {
             for (int total : {3, 4, 2})
                 HideTotal(load, total, false);
         } else {
@@ -117,7 +117,7 @@ void ListGroupDepartments(TTrialBalanceContext& load)
     const QueryCloser closer(query);
     // The group code is a parameter, never text spliced into the statement.
     query.SetSQL("SELECT BCODE FROM GROUPLIST WHERE GCODE=:GCODE");
-    query.ParamByName("GCODE").SetString(load.BCODE);
+    query.ParamByName("GCODE").SetString(load.Request.BCODE);
     query.Open();
     for (; !query.Eof(); query.Next())
         load.Departments.push_back(query.FieldByName("BCODE").AsString());
@@ -133,12 +133,12 @@ std::int32_t PeriodsBeforeStart(std::int32_t kaisino, std::int32_t fallback)
 
 std::int32_t FindSpecialAccountRow(TTrialBalanceContext& load, const std::string& code, bool notesOffsetMode, int last)
 {
-    last = std::min(last, load.RowsHigh);
+    last = std::min(last, load.Table.Last());
     if (code.empty())
         return 0;  // the data names no such account
     if (notesOffsetMode) {
         for (int i = FirstAccountRowGeneral; i <= last; ++i)
-            if (load.Row(i).KMK.KCODE == code)
+            if (load.Table.Row(i).KMK.KCODE == code)
                 return i;
         return 0;
     }
@@ -153,16 +153,16 @@ std::int32_t FindSpecialAccountRow(TTrialBalanceContext& load, const std::string
     const std::int32_t line = statement->FieldByName("EXT1_KS").AsInteger();
     statement->Close();
     for (int i = FirstAccountRowGeneral; i <= last; ++i)
-        if (load.Row(i).MSTREC == line)
+        if (load.Table.Row(i).MSTREC == line)
             return i;
     return 0;
 }
 
 void MergeIntoSpecialRow(TTrialBalanceContext& load, int r, int s, int t)
 {
-    TBALANCE& receiving = load.Row(r);
-    TBALANCE& source = load.Row(s);
-    TBALANCE& shown = load.Row(t);
+    TBALANCE& receiving = load.Table.Row(r);
+    TBALANCE& source = load.Table.Row(s);
+    TBALANCE& shown = load.Table.Row(t);
     shown.KMK.GROUPM1 = source.KMK.GROUPM1;
     shown.KMK.GROUPM2 = source.KMK.GROUPM2;
     shown.KMK.USERCODE = source.KMK.USERCODE;
@@ -201,6 +201,6 @@ void MergeIntoSpecialRow(TTrialBalanceContext& load, int r, int s, int t)
         source.PeriodBalance[i] = 0;
     }
     source.KAISIZAN = 0;
-    if (load.HasOrderEntry(s))
-        load.OrderEntry(s).Key = LastOrderKey;
+    if (load.Table.HasRow(s))
+        load.Table.OrderEntry(s).Key = LastOrderKey;
 }

@@ -27,7 +27,7 @@
 void SetupTotalRows(TTrialBalanceContext& load, bool departmentScope);
 
 // Replaces the load's department list by the departments of the group
-// load.BCODE (GROUPLIST), in the order the database returns them.
+// of the request (GROUPLIST), in the order the database returns them.
 void ListGroupDepartments(TTrialBalanceContext& load);
 
 // The number of the sixteen periods (quarter settlements included) before

@@ -7,7 +7,6 @@
 
 #include "calc/CalcTestSupport.h"
 
-#include "calc/engine/CalcFront.h"
 #include "calc/engine/BalanceLoad.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +18,8 @@
 
 namespace {
 
-using calctest::BalanceArrays;
 using calctest::CompanyDataTest;
+using calctest::OpenChart;
 using calctest::JournalSide;
 using calctest::PostSide;
 using calctest::Yen;
@@ -145,11 +144,11 @@ std::set<std::string> SubAccounts(const std::string& kcode)
     return codes;
 }
 
-const TBALANCE* FindAccount(const BalanceArrays& a, const std::string& kcode)
+const TBALANCE* FindAccount(const BalanceTable& a, const std::string& kcode)
 {
-    for (std::size_t i = FirstAccountRowGeneral; i < a.rows.size(); ++i)
-        if (a.rows[i].KMK.KCODE == kcode)
-            return &a.rows[i];
+    for (int i = FirstAccountRowGeneral; i <= a.Last(); ++i)
+        if (a.Row(i).KMK.KCODE == kcode)
+            return &a.Row(i);
     return nullptr;
 }
 
@@ -258,9 +257,9 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
                      std::to_string(c.kurikosi) + " TAXDEFUH " + std::to_string(c.taxdefuh));
         Session(Path()).Exec("UPDATE ACCDEF1 SET TAXDEFUH = " + std::to_string(c.taxdefuh) +
                              ", KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(
-            LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", c.tax, 0, 0, 0, 0, c.trialBalanceMode, 2, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadBalances(
+            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetTrialBalanceMode(c.trialBalanceMode)));
         EXPECT_TRUE(presenter.shown.empty());
         const int t = c.earlierTax;
 
@@ -290,7 +289,7 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
         // caller's tax mode.
         EXPECT_EQ(FindAccount(a, "4101")->PeriodChange[1], Movement("4101", "", 0, 1, c.tax));
         EXPECT_EQ(FindAccount(a, "6110")->KMK.KEIHKUBU, "K1");
-        EXPECT_EQ(a.rows[0].PeriodChange[-15], Yen(44));  // the line without an account
+        EXPECT_EQ(a.Rows()[0].PeriodChange[-15], Yen(44));  // the line without an account
 
         // Totals of every period: assets, liabilities, capital; the
         // balancing retained earnings close the sheet; sales and rent give
@@ -303,13 +302,13 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
                 balance[account.kcode] = FindAccount(a, account.kcode)->PeriodBalance[k];
             const Currency assets = balance["1101"] + balance["1202"] + balance["1304"];
             const Currency liabilities = balance["2102"] + balance["2109"];
-            EXPECT_EQ(a.rows[11].PeriodBalance[k], assets);
-            EXPECT_EQ(a.rows[15].PeriodBalance[k], liabilities);
-            EXPECT_EQ(a.rows[16].PeriodBalance[k], balance["3101"]);
+            EXPECT_EQ(a.Rows()[11].PeriodBalance[k], assets);
+            EXPECT_EQ(a.Rows()[15].PeriodBalance[k], liabilities);
+            EXPECT_EQ(a.Rows()[16].PeriodBalance[k], balance["3101"]);
             EXPECT_EQ(balancing.PeriodBalance[k], assets - liabilities - balance["3101"]);
-            EXPECT_EQ(a.rows[27].PeriodBalance[k], assets);
-            EXPECT_EQ(a.rows[36].PeriodBalance[k], balance["4101"]);
-            EXPECT_EQ(a.rows[38].PeriodBalance[k], balance["4101"] - balance["6110"]);
+            EXPECT_EQ(a.Rows()[27].PeriodBalance[k], assets);
+            EXPECT_EQ(a.Rows()[36].PeriodBalance[k], balance["4101"]);
+            EXPECT_EQ(a.Rows()[38].PeriodBalance[k], balance["4101"] - balance["6110"]);
             if (assets != 0) {
                 EXPECT_EQ(receivables.PeriodRatio[k],
                           ClampPercent(RatioToPercent(static_cast<double>(balance["1202"]) / assets)));
@@ -322,7 +321,7 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
         for (int year : {1, 2}) {
             const auto y = static_cast<std::size_t>(year + 1);
             const Currency assets = Opening("1101", "", year) + Opening("1202", "", year) + Opening("1304", "", year);
-            EXPECT_EQ(a.rows[11].OpeningByYear[y], assets);
+            EXPECT_EQ(a.Rows()[11].OpeningByYear[y], assets);
             EXPECT_EQ(balancing.OpeningByYear[y],
                       assets - Opening("2102", "", year) - Opening("2109", "", year) - Opening("3101", "", year));
         }
@@ -336,16 +335,16 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
             EXPECT_EQ(sales.Budgets[0][i], Yen(100 * static_cast<long long>(i))) << i;
             EXPECT_EQ(rent.Budgets[1][i], Yen(1000 + static_cast<long long>(i))) << i;
             EXPECT_EQ(rent.Budgets[2][i], Yen(3)) << i;
-            EXPECT_EQ(a.rows[36].YOSAN[i], Yen(100 * static_cast<long long>(i))) << i;
-            EXPECT_EQ(a.rows[38].Budgets[0][i], Yen(90 * static_cast<long long>(i))) << i;
-            EXPECT_EQ(a.rows[38].Budgets[2][i], Yen(4)) << i;
+            EXPECT_EQ(a.Rows()[36].YOSAN[i], Yen(100 * static_cast<long long>(i))) << i;
+            EXPECT_EQ(a.Rows()[38].Budgets[0][i], Yen(90 * static_cast<long long>(i))) << i;
+            EXPECT_EQ(a.Rows()[38].Budgets[2][i], Yen(4)) << i;
         }
         EXPECT_EQ(sales.JISSEKI[1], Movement("4101", "", 0, 1, t));
         EXPECT_EQ(sales.JISSEKI[3], Movement("4101", "", 0, 3, t) + Movement("4101", "", 0, 4, t));
         EXPECT_EQ(sales.PeriodFlags[3], 0);
         EXPECT_EQ(rent.JISSEKI[3], Yen(5000));
         EXPECT_EQ(rent.PeriodFlags[3], 1);
-        EXPECT_EQ(a.rows[38].JISSEKI[3], sales.JISSEKI[3] - Yen(5000));
+        EXPECT_EQ(a.Rows()[38].JISSEKI[3], sales.JISSEKI[3] - Yen(5000));
     }
 }
 
@@ -368,8 +367,8 @@ TEST_F(BalanceLoadTest, MidYearStartAfterASixMonthYear)
         s.Exec("INSERT INTO KAKOZAN (" + columns + ") VALUES (" + values + ")");
     }
     OpenData(EncodeDate(2024, 10, 1));
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", 0, 0, 0, 0, 0, 0, 2, 0));
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany()));
 
     const TBALANCE& cash = *FindAccount(a, "1101");
     EXPECT_EQ(cash.OpeningByYear[0], Yen(600));
@@ -429,8 +428,9 @@ TEST_F(BalanceLoadTest, ScopesReadTheirDepartments)
     } cases[] = {{4, "G1", 3}, {3, "D2", 2}, {0, "D1", 1}, {2, " ", 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE("scope " + std::to_string(c.scope) + " " + c.bcode);
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(LoadBalances(a.rows, a.High(), a.order, a.High(), " ", c.bcode, 0, c.scope, 0, 0, 0, 0, 2, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadBalances(
+            a, TrialBalanceRequest::WholeCompany().SetCodes(" ", c.bcode).SetScope(c.scope)));
         ASSERT_NE(FindAccount(a, "1101"), nullptr);
         const TBALANCE& cash = *FindAccount(a, "1101");
         const Currency opening = Yen(c.factor * 100);
@@ -463,9 +463,9 @@ TEST_F(BalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
     for (const auto& c : cases) {
         SCOPED_TRACE("layout " + std::to_string(c.layout) + " scope " + std::to_string(c.scope) + " tax " +
                      std::to_string(c.tax));
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(
-            LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", c.tax, c.scope, c.layout, 0, 0, 0, 2, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadBalances(
+            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetScope(c.scope).SetLayout(c.layout)));
         EXPECT_TRUE(presenter.shown.empty());
         for (const Account& account : Accounts) {
             SCOPED_TRACE(account.kcode);
@@ -494,21 +494,22 @@ TEST_F(BalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
             EXPECT_EQ(FindAccount(a, "4101")->YOSAN[i], noBudget * Yen(100 * static_cast<long long>(i))) << i;
             EXPECT_EQ(FindAccount(a, "6110")->YOSAN[i], noBudget * Yen(10 * static_cast<long long>(i))) << i;
         }
-        EXPECT_EQ(a.rows[0].YOSAN[1], 0);
+        EXPECT_EQ(a.Rows()[0].YOSAN[1], 0);
     }
 }
 
 // A trial balance that cannot be loaded (more accounts than rows) ends the
-// load: the failure is shown once and reported, and nothing is added.
+// load: the failure is reported once, to the caller (the engine shows
+// nothing), and nothing is added.
 TEST_F(BalanceLoadTest, FailedTrialBalanceEndsTheLoad)
 {
     Prepare();
     OpenData();
-    BalanceArrays a(BalanceCapacity());
-    EXPECT_FALSE(LoadBalancesGeneral(a.rows, 60, a.order, 60, " ", " ", 0, 0, 0, 0, 0));
-    EXPECT_EQ(presenter.shown.size(), 1u);
+    BalanceTable a(61);
+    EXPECT_THROW(LoadBalancesGeneral(a, TrialBalanceRequest::WholeCompany()), TBalanceLoadError);
+    EXPECT_TRUE(presenter.shown.empty());
     for (int i = 0; i <= 60; ++i)
-        EXPECT_EQ(a.rows[static_cast<std::size_t>(i)].OpeningByYear[2], 0) << i;
+        EXPECT_EQ(a.Row(i).OpeningByYear[2], 0) << i;
 }
 
 // A load reads its trial balance, earlier years, budgets and carry-forward
@@ -537,8 +538,8 @@ TEST_F(BalanceLoadTest, OneStateOfTheDataPerLoad)
     // tax), the second after it (without tax); the sale's 7000 in period 1.
     for (const int load : {0, 1}) {
         SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(LoadBalances(a.rows, a.High(), a.order, a.High(), " ", " ", 0, 0, 0, 0, 0, 1, 2, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany().SetTrialBalanceMode(1)));
         EXPECT_EQ(change.taken, 1);
         change.Remove();
         const int t = load;

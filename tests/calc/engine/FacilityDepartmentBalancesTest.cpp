@@ -86,9 +86,9 @@ protected:
     // The trial balance of scope 6 over G1, the periods up to the data's
     // start cleared as the balance loaders clear them, then the
     // accumulation.
-    BalanceArrays LoadBalances(int tax, int haibun)
+    BalanceTable LoadBalances(int tax, int haibun)
     {
-        BalanceArrays a = Load(6, "G1", tax, haibun);
+        BalanceTable a = Load(6, "G1", tax, haibun);
         const int n = std::max(1, MonthToPeriodNo(AccInf.KAISINO - 1));
         const auto clear = [n](auto& r) {
             for (int p = 0; p < n; ++p) {
@@ -96,7 +96,7 @@ protected:
                 r.PeriodBalance[p] = 0;
             }
         };
-        for (TBALANCE& row : a.rows) {
+        for (TBALANCE& row : a.Rows()) {
             clear(row);
             for (THOJOUTIWAKE& sub : row.Hojo)
                 clear(sub);
@@ -108,7 +108,7 @@ protected:
         setting.HAIBUN = haibun;
         setting.KESKUBUN = 2;
         setting.ZENTAX = -1;
-        AccumulateBalances(a.rows, a.High(), a.order, a.High(), setting);
+        AccumulateBalances(a, setting);
         return a;
     }
 
@@ -157,7 +157,7 @@ TEST_F(FacilityDepartmentBalancesTest, EarlierYearsMatchTheLedgerSums)
         AccInf.KAISINO = c.kaisino;
         AccInf.YearStarts[1] = IncMonthClamped(-c.previousMonths, AccInf.YearStarts[0]);
         AccInf.YearStarts[2] = IncMonthClamped(-12, AccInf.YearStarts[1]);
-        const BalanceArrays a = LoadBalances(c.tax, 0);
+        const BalanceTable a = LoadBalances(c.tax, 0);
 
         const TBALANCE* cash = FindAccount(a, "1101");
         const TBALANCE* receivable = FindAccount(a, "1202");
@@ -238,7 +238,7 @@ TEST_F(FacilityDepartmentBalancesTest, BudgetsAndActualFiguresOfProfitAndLossAcc
     for (int tax : {0, 1}) {
         SCOPED_TRACE("tax " + std::to_string(tax));
         OpenData();
-        const BalanceArrays a = LoadBalances(tax, 0);
+        const BalanceTable a = LoadBalances(tax, 0);
         const TBALANCE* expense = FindAccount(a, "6110");
         const TBALANCE* cash = FindAccount(a, "1101");
         ASSERT_NE(expense, nullptr);
@@ -290,7 +290,7 @@ TEST_F(FacilityDepartmentBalancesTest, AllocationSharesTheCommonDepartmentsEarli
         Past(s, elsewhere);
     }
     OpenData();
-    const BalanceArrays a = LoadBalances(0, 1);
+    const BalanceTable a = LoadBalances(0, 1);
     const TBALANCE* cash = FindAccount(a, "1101");
     ASSERT_NE(cash, nullptr);
     EXPECT_EQ(cash->OpeningByYear[2], Yen(500 + 10 + 333));
@@ -312,10 +312,10 @@ TEST_F(FacilityDepartmentBalancesTest, MedicalCorporationRows)
         Past(s, Varied(2, "D2", "1101", " ", 4));
     }
     OpenData();
-    const BalanceArrays a = LoadBalances(0, 0);
+    const BalanceTable a = LoadBalances(0, 0);
     const TBALANCE* cash = FindAccount(a, "1101");
     ASSERT_NE(cash, nullptr);
-    EXPECT_GE(cash - a.rows.data(), FirstAccountRowMedical);
+    EXPECT_GE(cash - a.Rows().data(), FirstAccountRowMedical);
     EXPECT_EQ(cash->OpeningByYear[2], Yen(Opening(1, "1101")));
     EXPECT_EQ(cash->PeriodBalance[-32], Yen(Opening(2, "1101")));
     EXPECT_EQ(cash->PeriodChange[-15], Yen(Movement(1, 1, 0, "1101")));

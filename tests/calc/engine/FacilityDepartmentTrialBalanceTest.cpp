@@ -41,17 +41,17 @@ std::string Describe(const TBALANCE& row)
 
 // The account rows from first on, and their order keys, alike; the first
 // few rows that differ are shown.
-void ExpectSameRows(const BalanceArrays& procedure, const BalanceArrays& accumulated, std::size_t first)
+void ExpectSameRows(const BalanceTable& procedure, const BalanceTable& accumulated, std::size_t first)
 {
-    const auto entryOf = [](const BalanceArrays& a, std::size_t row) {
-        const auto entry = std::find_if(a.order.begin(), a.order.end(),
+    const auto entryOf = [](const BalanceTable& a, std::size_t row) {
+        const auto entry = std::find_if(a.Order().begin(), a.Order().end(),
                                         [&](const TQSORT& e) { return e.Value == static_cast<int>(row); });
-        return entry == a.order.end() ? std::string("(none)") : entry->Key;
+        return entry == a.Order().end() ? std::string("(none)") : entry->Key;
     };
     int differences = 0;
-    for (std::size_t i = first; i < procedure.rows.size() && differences < 5; ++i) {
-        const std::string expected = entryOf(procedure, i) + " " + Describe(procedure.rows[i]);
-        const std::string actual = entryOf(accumulated, i) + " " + Describe(accumulated.rows[i]);
+    for (std::size_t i = first; i < procedure.Rows().size() && differences < 5; ++i) {
+        const std::string expected = entryOf(procedure, i) + " " + Describe(procedure.Rows()[i]);
+        const std::string actual = entryOf(accumulated, i) + " " + Describe(accumulated.Rows()[i]);
         if (expected != actual) {
             ++differences;
             ADD_FAILURE() << "row " << i << "\n procedure:   " << expected << "\n accumulated: " << actual;
@@ -89,8 +89,8 @@ TEST_F(FacilityDepartmentTrialBalanceTest, WithoutAllocationEqualsTheCompanyTria
 
     for (int tax : {0, 1}) {
         SCOPED_TRACE("tax mode " + std::to_string(tax));
-        const BalanceArrays company = Load(0, " ", tax, 0);
-        const BalanceArrays accumulated = Load(6, "G1", tax, 0);
+        const BalanceTable company = Load(0, " ", tax, 0);
+        const BalanceTable accumulated = Load(6, "G1", tax, 0);
 
         const TBALANCE* receivable = FindAccount(accumulated, "1202");
         ASSERT_NE(receivable, nullptr);
@@ -150,7 +150,7 @@ TEST_F(FacilityDepartmentTrialBalanceTest, AllocationSharesTheCommonDepartmentBy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("allocation " + std::to_string(c.haibun));
-        const BalanceArrays a = Load(6, "G1", 0, c.haibun);
+        const BalanceTable a = Load(6, "G1", 0, c.haibun);
         const TBALANCE* expense = FindAccount(a, "6110");
         ASSERT_NE(expense, nullptr);
         EXPECT_EQ(expense->KAISIZAN, Yen(c.opening));
@@ -214,14 +214,14 @@ TEST_F(FacilityDepartmentTrialBalanceTest, FixedFormAndSettlementLines)
     }
     OpenData();
 
-    const auto line = [](const BalanceArrays& a, const std::string& group) -> const TBALANCE* {
-        for (std::size_t i = FirstAccountRowGeneral; i < a.rows.size(); ++i)
-            if (!a.rows[i].KMK.KCODE.empty() && a.rows[i].KMK.GROUPM2 == group)
-                return &a.rows[i];
+    const auto line = [](const BalanceTable& a, const std::string& group) -> const TBALANCE* {
+        for (std::size_t i = FirstAccountRowGeneral; i < a.Rows().size(); ++i)
+            if (!a.Rows()[i].KMK.KCODE.empty() && a.Rows()[i].KMK.GROUPM2 == group)
+                return &a.Rows()[i];
         return nullptr;
     };
 
-    const BalanceArrays a4 = Load(6, "G1", 0, 0, 1);
+    const BalanceTable a4 = Load(6, "G1", 0, 0, 1);
     const TBALANCE* single = line(a4, "T900");
     ASSERT_NE(single, nullptr);
     EXPECT_EQ(single->KMK.KCODE, "T100");
@@ -233,23 +233,23 @@ TEST_F(FacilityDepartmentTrialBalanceTest, FixedFormAndSettlementLines)
     EXPECT_EQ(shared->KMK.KNAME, "試験行");
     EXPECT_EQ(shared->KAISIZAN, Yen(500));
     EXPECT_EQ(line(a4, "T902"), nullptr);
-    const auto entry = std::find_if(a4.order.begin(), a4.order.end(),
-                                    [&](const TQSORT& e) { return e.Value == shared - a4.rows.data(); });
-    ASSERT_NE(entry, a4.order.end());
+    const auto entry = std::find_if(a4.Order().begin(), a4.Order().end(),
+                                    [&](const TQSORT& e) { return e.Value == shared - a4.Rows().data(); });
+    ASSERT_NE(entry, a4.Order().end());
     EXPECT_EQ(entry->Key, "T90101");
 
     // The settlement layout is read by the accumulation itself: the general
     // chart's loader reads its own settlement procedure.
-    BalanceArrays ks(BalanceCapacity());
-    InitBalanceRows(ks.rows, ks.High(), ks.order, ks.High());
+    BalanceTable ks = OpenChart().NewTable();
+    ks.Clear();
     TCalcSisanhyoSettingRec setting;
     setting.BCODE = "G1";
     setting.Scope = 6;
     setting.Layout = 3;
-    const int last = AccumulateTrialBalance(ks.rows, ks.High(), ks.order, ks.High(), setting);
+    const int last = AccumulateTrialBalance(ks, setting);
     const TBALANCE* settled = line(ks, "T901");
     ASSERT_NE(settled, nullptr);
-    EXPECT_LE(settled - ks.rows.data(), last);
+    EXPECT_LE(settled - ks.Rows().data(), last);
     EXPECT_EQ(settled->KMK.TAISHAKU, 1);           // T300's BLDAC
     EXPECT_EQ(settled->KAISIZAN, Yen(200 - 300));  // T300's opening reversed
     EXPECT_EQ(settled->PeriodBalance[1], Yen(-100 + 40 - 40));
@@ -269,22 +269,22 @@ TEST_F(FacilityDepartmentTrialBalanceTest, MedicalCorporationAccountsAsTheCharts
     }
     OpenData();
     ASSERT_EQ(AccInf.MedicalChart, 1);
-    BalanceArrays company = Load(0, " ", 0, 0);
-    const BalanceArrays accumulated = Load(6, "G1", 0, 0);
+    BalanceTable company = Load(0, " ", 0, 0);
+    const BalanceTable accumulated = Load(6, "G1", 0, 0);
     // The chart's procedure reader keeps the clearing account of group
     // "9900", which comes last; the accumulation leaves it out.
-    const auto clearing = std::find_if(company.rows.begin(), company.rows.end(),
+    const auto clearing = std::find_if(company.Rows().begin(), company.Rows().end(),
                                        [](const TBALANCE& r) { return r.KMK.GROUPM1 == "9900"; });
-    ASSERT_NE(clearing, company.rows.end());
+    ASSERT_NE(clearing, company.Rows().end());
     EXPECT_TRUE(std::next(clearing)->KMK.KCODE.empty());
     EXPECT_EQ(FindAccount(accumulated, clearing->KMK.KCODE), nullptr);
     ClearBalanceRow(*clearing);
-    for (TQSORT& entry : company.order)
-        if (entry.Value == clearing - company.rows.begin())
+    for (TQSORT& entry : company.Order())
+        if (entry.Value == clearing - company.Rows().begin())
             entry.Key = "ﾟ";
     const TBALANCE* cash = FindAccount(accumulated, "1101");
     ASSERT_NE(cash, nullptr);
-    EXPECT_GE(cash - accumulated.rows.data(), FirstAccountRowMedical);
+    EXPECT_GE(cash - accumulated.Rows().data(), FirstAccountRowMedical);
     EXPECT_EQ(cash->PeriodBalance[16], Yen(4200));
     ExpectSameRows(company, accumulated, FirstAccountRowMedical);
 }

@@ -22,7 +22,6 @@
 
 namespace {
 
-using calctest::BalanceArrays;
 using calctest::CompanyDataTest;
 using calctest::Yen;
 using schematest::Session;
@@ -133,13 +132,13 @@ protected:
         return sum;
     }
 
-    static const TBALANCE& Account(const BalanceArrays& a, const std::string& kcode)
+    static const TBALANCE& Account(const BalanceTable& a, const std::string& kcode)
     {
-        for (std::size_t i = FirstAccountRowMedical; i < a.rows.size(); ++i)
-            if (a.rows[i].KMK.KCODE == kcode)
-                return a.rows[i];
+        for (int i = FirstAccountRowMedical; i <= a.Last(); ++i)
+            if (a.Row(i).KMK.KCODE == kcode)
+                return a.Row(i);
         ADD_FAILURE() << "no row for " << kcode;
-        return a.rows[0];
+        return a.Row(0);
     }
 
     // The periods of the year at indexes from..from+15 as running balances
@@ -155,11 +154,16 @@ protected:
         }
     }
 
-    bool Load(BalanceArrays& a, const std::string& scode, const std::string& bcode, int tax, int scope, int layout,
+    void Load(BalanceTable& a, const std::string& scode, const std::string& bcode, int tax, int scope, int layout,
               int kind = 0, int carryOver = 0)
     {
-        return LoadBalancesMedical(a.rows, a.High(), a.order, a.High(), scode, bcode, tax, scope, layout, 0, kind, 2,
-                                   carryOver);
+        LoadBalancesMedical(a, TrialBalanceRequest::WholeCompany()
+                                   .SetCodes(scode, bcode)
+                                   .SetTax(tax)
+                                   .SetScope(scope)
+                                   .SetLayout(layout)
+                                   .SetBusinessKind(kind)
+                                   .SetCarryOver(carryOver));
     }
 
     std::vector<PastRow> past_;
@@ -185,8 +189,8 @@ TEST_F(MedicalBalanceLoadTest, EarlierYearsOfEveryAccountAndTotalFollowKakozan)
                      " KURIKOSI1 " + std::to_string(c.kurikosi));
         Session(Path()).Exec("UPDATE ACCDEF1 SET KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
         const int tax = c.carryOver == 1 ? c.kurikosi : c.tax;
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, " ", " ", c.tax, 0, 0, 0, c.carryOver));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, " ", " ", c.tax, 0, 0, 0, c.carryOver));
         for (const std::string kcode : {"1101", "4101", "5102"}) {
             SCOPED_TRACE(kcode);
             const auto mine = [&](const PastRow& r) { return r.kcode == kcode; };
@@ -210,7 +214,7 @@ TEST_F(MedicalBalanceLoadTest, EarlierYearsOfEveryAccountAndTotalFollowKakozan)
         // balancing figure, the liabilities and net assets; revenue less
         // expense is the profit.
         const TBALANCE& cash = Account(a, "1101");
-        const auto T = [&](int n) -> const TBALANCE& { return a.rows[static_cast<std::size_t>(n)]; };
+        const auto T = [&](int n) -> const TBALANCE& { return a.Rows()[static_cast<std::size_t>(n)]; };
         for (const int i : {-32, -20, -1, 0}) {
             EXPECT_EQ(T(2).PeriodBalance[i], cash.PeriodBalance[i]) << i;
             EXPECT_EQ(T(11).PeriodBalance[i], cash.PeriodBalance[i]) << i;
@@ -252,8 +256,8 @@ TEST_F(MedicalBalanceLoadTest, BudgetsActualFiguresAndTheirTotals)
             " WHERE SCODE = 'F1' AND KCODE = '5102' AND HCODE = ' ' AND BCODE = ' ' AND MNUM = 3");
     }
     OpenMedical();
-    BalanceArrays a(BalanceCapacityMedical);
-    ASSERT_TRUE(Load(a, " ", " ", 0, 0, 0));
+    BalanceTable a(BalanceCapacityMedical);
+    ASSERT_NO_THROW(Load(a, " ", " ", 0, 0, 0));
     const TBALANCE& revenue = Account(a, "4101");
     const TBALANCE& expense = Account(a, "5102");
     for (std::size_t j = 1; j <= 15; ++j) {
@@ -271,11 +275,11 @@ TEST_F(MedicalBalanceLoadTest, BudgetsActualFiguresAndTheirTotals)
     EXPECT_EQ(expense.PeriodFlags[3], 1);
     // The profit's budgets: revenue less expense, which are equal here;
     // its actual figures the difference of theirs.
-    const TBALANCE& profit = a.rows[53];
+    const TBALANCE& profit = a.Rows()[53];
     EXPECT_EQ(profit.YOSAN[5], 0);
     EXPECT_EQ(profit.JISSEKI[3], Yen(1320 - 5000));
-    EXPECT_EQ(a.rows[26].Budgets[1][7], Yen(14));
-    EXPECT_EQ(a.rows[33].JISSEKI[3], Yen(5000));
+    EXPECT_EQ(a.Rows()[26].Budgets[1][7], Yen(14));
+    EXPECT_EQ(a.Rows()[33].JISSEKI[3], Yen(5000));
 }
 
 // Data starting with its fourth month: the periods before it (1 to 4)
@@ -287,8 +291,8 @@ TEST_F(MedicalBalanceLoadTest, DataStartingLaterAndAShortPreviousYear)
     WritePast({0, 1}, {" "});
     OpenMedical(4);
     AccInf.zKISHU = EncodeDate(2023, 10, 1);
-    BalanceArrays a(BalanceCapacityMedical);
-    ASSERT_TRUE(Load(a, " ", " ", 0, 0, 0));
+    BalanceTable a(BalanceCapacityMedical);
+    ASSERT_NO_THROW(Load(a, " ", " ", 0, 0, 0));
     const auto cash = [](const PastRow& r) { return r.kcode == "1101"; };
     const TBALANCE& row = Account(a, "1101");
     const PastRow current = Sum(0, 0, cash);
@@ -322,20 +326,20 @@ TEST_F(MedicalBalanceLoadTest, DepartmentGroupAndLayoutsByLine)
         return [=](const PastRow& r) { return r.kcode == "5102" && r.scode == scode && departments.count(r.bcode); };
     };
     {
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, "F1", "G1", 0, 4, 0));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, "F1", "G1", 0, 4, 0));
         const TBALANCE& row = Account(a, "5102");
         ExpectYear(row, Sum(1, 0, expense("F1", {"D1", "D2"})), -15);
         EXPECT_EQ(row.OpeningByYear[0], Yen(Sum(0, 0, expense("F1", {"D1", "D2"})).kishu));
     }
     {
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, "F2", " ", 1, 2, 1));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, "F2", " ", 1, 2, 1));
         ExpectYear(Account(a, "5102"), Sum(1, 1, expense("F2", {" ", "D1", "D2"})), -15);
     }
     {
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, " ", " ", 0, 0, 3));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, " ", " ", 0, 0, 3));
         ExpectYear(Account(a, "5102"), Sum(1, 0, [](const PastRow& r) { return r.kcode == "5102"; }), -15);
     }
 }
@@ -417,8 +421,8 @@ TEST_F(MedicalBalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
         const auto taken = [&](const std::string& scode, const std::string& bcode) {
             return c.facilities.count(scode) > 0 && c.departments.count(bcode) > 0;
         };
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, c.scode, c.bcode, c.tax, c.scope, c.layout, c.kind));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, c.scode, c.bcode, c.tax, c.scope, c.layout, c.kind));
         EXPECT_TRUE(presenter.shown.empty());
         for (const std::string& kcode : accounts) {
             SCOPED_TRACE(kcode);
@@ -447,9 +451,9 @@ TEST_F(MedicalBalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
                 EXPECT_EQ(row.YOSAN[static_cast<std::size_t>(j)], expected) << j;
             }
         }
-        EXPECT_EQ(a.rows[0].PeriodBalance[-15], 0);
-        EXPECT_EQ(a.rows[0].OpeningByYear[2], 0);
-        EXPECT_EQ(a.rows[0].YOSAN[1], 0);
+        EXPECT_EQ(a.Rows()[0].PeriodBalance[-15], 0);
+        EXPECT_EQ(a.Rows()[0].OpeningByYear[2], 0);
+        EXPECT_EQ(a.Rows()[0].YOSAN[1], 0);
     }
 }
 
@@ -485,8 +489,8 @@ TEST_F(MedicalBalanceLoadTest, OneStateOfTheDataPerLoad)
     // tax), the second after it (without tax); the sale's 7000 in period 1.
     for (const int load : {0, 1}) {
         SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
-        BalanceArrays a(BalanceCapacityMedical);
-        ASSERT_TRUE(Load(a, " ", " ", 0, 0, 0, 0, 1));
+        BalanceTable a(BalanceCapacityMedical);
+        ASSERT_NO_THROW(Load(a, " ", " ", 0, 0, 0, 0, 1));
         EXPECT_EQ(change.taken, 1);
         change.Remove();
         const TBALANCE& revenue = Account(a, "4101");

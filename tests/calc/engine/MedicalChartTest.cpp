@@ -8,7 +8,6 @@
 
 #include "calc/CalcTestSupport.h"
 
-#include "calc/engine/CalcFront.h"
 #include "platform/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +20,9 @@
 
 namespace {
 
-using calctest::BalanceArrays;
 using calctest::CompanyDataTest;
 using calctest::JournalSide;
+using calctest::OpenChart;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
@@ -94,15 +93,15 @@ protected:
         AccInf.SystemCodes[4] = "3302";
     }
 
-    // The export's call.
-    bool LoadForExport(BalanceArrays& a, int tax = 0)
+    // The export's request.
+    void LoadForExport(BalanceTable& a, int tax = 0)
     {
-        return LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", " ", tax, 0, 0, 2, 0, 16, 0);
+        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::Export(tax, 16));
     }
 
-    static bool Hidden(const BalanceArrays& a, int position)
+    static bool Hidden(const BalanceTable& a, int position)
     {
-        for (const TQSORT& entry : a.order)
+        for (const TQSORT& entry : a.Order())
             if (entry.Value == position)
                 return entry.Key == LastOrderKey;
         return true;
@@ -113,25 +112,25 @@ TEST_F(MedicalChartTest, ExportCallLoadsTotalsAndAccountsAndShowsTheKindsInUse)
 {
     Prepare({{"01", 8}, {"02", 1}});
     OpenMedical();
-    ASSERT_EQ(BalanceCapacity(), 700);
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadForExport(a));
+    ASSERT_EQ(OpenChart().Capacity(), 700);
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(LoadForExport(a));
     EXPECT_TRUE(presenter.shown.empty());
 
     // Accounts from position 61 in the procedure's order.
-    EXPECT_TRUE(a.rows[60].KMK.KCODE.empty());
-    EXPECT_EQ(a.rows[61].KMK.KCODE, "1101");
-    EXPECT_EQ(a.rows[61].KMK.GROUPM1, "1100");
+    EXPECT_TRUE(a.Rows()[60].KMK.KCODE.empty());
+    EXPECT_EQ(a.Rows()[61].KMK.KCODE, "1101");
+    EXPECT_EQ(a.Rows()[61].KMK.GROUPM1, "1100");
     // Names for all business kinds; "4180" keeps its own, "4480" is fixed.
-    EXPECT_EQ(a.rows[2].KMK.KNAME, "事業未収金合計");
-    EXPECT_EQ(a.rows[46].KMK.KNAME, "特別収益");
-    EXPECT_EQ(a.rows[28].KMK.KNAME, "医業収益合計");
-    EXPECT_EQ(a.rows[31].KMK.KNAME, "その他事業収益合計");
-    EXPECT_EQ(a.rows[24].KMK.KNAME, "負債純資産の部合計");
+    EXPECT_EQ(a.Rows()[2].KMK.KNAME, "事業未収金合計");
+    EXPECT_EQ(a.Rows()[46].KMK.KNAME, "特別収益");
+    EXPECT_EQ(a.Rows()[28].KMK.KNAME, "医業収益合計");
+    EXPECT_EQ(a.Rows()[31].KMK.KNAME, "その他事業収益合計");
+    EXPECT_EQ(a.Rows()[24].KMK.KNAME, "負債純資産の部合計");
     // Fixed codes.
-    EXPECT_EQ(a.rows[18].KMK.GROUPM1, "3460");
-    EXPECT_EQ(a.rows[32].KMK.GROUPM1, "4800");
-    EXPECT_EQ(a.rows[39].KMK.GROUPM1, "6780");
+    EXPECT_EQ(a.Rows()[18].KMK.GROUPM1, "3460");
+    EXPECT_EQ(a.Rows()[32].KMK.GROUPM1, "4800");
+    EXPECT_EQ(a.Rows()[39].KMK.GROUPM1, "6780");
     // Selector 2 hides 1, the standard layout 17; kinds 8 and 1 are in use.
     EXPECT_TRUE(Hidden(a, 1));
     EXPECT_TRUE(Hidden(a, 17));
@@ -142,16 +141,16 @@ TEST_F(MedicalChartTest, ExportCallLoadsTotalsAndAccountsAndShowsTheKindsInUse)
     EXPECT_FALSE(Hidden(a, 32));
     EXPECT_FALSE(Hidden(a, 46));
     // The shown entries are sorted by key from index 1 on.
-    for (std::size_t i = 2; i < a.order.size(); ++i)
-        EXPECT_LE(a.order[i - 1].Key, a.order[i].Key) << i;
+    for (std::size_t i = 2; i < a.Order().size(); ++i)
+        EXPECT_LE(a.Order()[i - 1].Key, a.Order()[i].Key) << i;
 }
 
 TEST_F(MedicalChartTest, OneKindInUseHidesTheSumOfTheKinds)
 {
     Prepare({{"01", 4}});
     OpenMedical();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadForExport(a));
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(LoadForExport(a));
     EXPECT_FALSE(Hidden(a, 28));
     for (int p : {26, 30, 31, 32})
         EXPECT_TRUE(Hidden(a, p)) << p;
@@ -161,12 +160,11 @@ TEST_F(MedicalChartTest, MoreAccountsThanRowsFailTheLoadWithoutWritingPastTheRow
 {
     Prepare({});
     OpenMedical();
-    BalanceArrays a(70);  // room for the accounts at 61 to 68 only
-    EXPECT_FALSE(LoadForExport(a));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    const TUserMessage& shown = presenter.shown[0];
-    EXPECT_NE((shown.Caption + "," + shown.Text).find("上限"), std::string::npos);
-    EXPECT_TRUE(a.rows[69].KMK.KCODE.empty());
+    BalanceTable a(70);  // room for the accounts at 61 to 68 only
+    const TBalanceLoadError failure = calctest::LoadFailure([&] { LoadForExport(a); });
+    EXPECT_NE(std::string(failure.what()).find("上限"), std::string::npos);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_TRUE(a.Rows()[69].KMK.KCODE.empty());
 }
 
 // What the ledger knows of an account.
@@ -289,11 +287,11 @@ bool DebitSection(int position)
 
 // The total position whose code range holds the group: after the group of
 // the shown total before it, before its own. 0 when none does.
-int TotalOfGroup(const BalanceArrays& a, const std::string& group)
+int TotalOfGroup(const BalanceTable& a, const std::string& group)
 {
     std::string prev = "1000";
     for (const TotalLine& line : TotalLines()) {
-        const std::string& own = a.rows[static_cast<std::size_t>(line.position)].KMK.GROUPM1;
+        const std::string& own = a.Rows()[static_cast<std::size_t>(line.position)].KMK.GROUPM1;
         if (own.empty())
             continue;
         if (group > prev && group < own)
@@ -303,12 +301,12 @@ int TotalOfGroup(const BalanceArrays& a, const std::string& group)
     return 0;
 }
 
-std::map<std::string, const TBALANCE*> AccountRows(const BalanceArrays& a)
+std::map<std::string, const TBALANCE*> AccountRows(const BalanceTable& a)
 {
     std::map<std::string, const TBALANCE*> rowOf;
-    for (std::size_t i = FirstAccountRowMedical; i < a.rows.size(); ++i)
-        if (!a.rows[i].KMK.KCODE.empty())
-            rowOf[a.rows[i].KMK.KCODE] = &a.rows[i];
+    for (std::size_t i = FirstAccountRowMedical; i < a.Rows().size(); ++i)
+        if (!a.Rows()[i].KMK.KCODE.empty())
+            rowOf[a.Rows()[i].KMK.KCODE] = &a.Rows()[i];
     return rowOf;
 }
 
@@ -320,7 +318,7 @@ struct ChartRow {
 
 // The chart's accounts but those of the group "9900", each with the row the
 // load gave it; an account without a row fails the test.
-std::vector<ChartRow> ChartRows(const std::map<std::string, Account>& chart, const BalanceArrays& a)
+std::vector<ChartRow> ChartRows(const std::map<std::string, Account>& chart, const BalanceTable& a)
 {
     const std::map<std::string, const TBALANCE*> rowOf = AccountRows(a);
     std::vector<ChartRow> rows;
@@ -356,13 +354,16 @@ TEST_P(MedicalLedgerTest, RangeFiguresAndTotalsEqualSumsOverTheJournal)
                             {4, 0, 0, 0},  {5, 0, 0, 0}, {6, 0, 0, 0},  {7, 2, 9, 0}};
     for (int tax : {0, 1}) {
         const std::map<std::string, Movements>& ledger = tax == 0 ? book : exclusive;
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(LoadForExport(a, tax));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(LoadForExport(a, tax));
         for (const Range& range : ranges) {
             SCOPED_TRACE("tax mode " + std::to_string(tax) + ", kind " + std::to_string(range.kind) + " " +
                          std::to_string(range.first) + "-" + std::to_string(range.last) +
                          (range.noOpening ? " without opening" : ""));
-            CalcBalancePeriods(a.rows, a.High(), range.noOpening, range.kind, range.first, range.last, 16);
+            OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(range.first, range.last)
+                                                  .SetKind(range.kind)
+                                                  .SetNoOpening(range.noOpening)
+                                                  .SetBusinessKind(16));
             const auto [first, last] = KindPeriods(range.kind, range.first, range.last);
             const bool restart =
                 range.kind == 2 || range.kind == 4 || range.kind == 6 || (range.kind == 7 && first > 1);
@@ -406,7 +407,7 @@ TEST_P(MedicalLedgerTest, RangeFiguresAndTotalsEqualSumsOverTheJournal)
                     totalClosing[total] +=
                         DebitBalanceSide(account.side) == DebitSection(total) ? row.RangeClosing : -row.RangeClosing;
             }
-            auto T = [&](int n) -> const TBALANCE& { return a.rows[static_cast<std::size_t>(n)]; };
+            auto T = [&](int n) -> const TBALANCE& { return a.Rows()[static_cast<std::size_t>(n)]; };
             // Totals that only collect accounts.
             for (int n : {3, 4, 6, 7, 8, 10, 12, 13, 15, 16, 17, 27, 29, 31, 33, 34, 35, 36, 43, 44, 46, 47})
                 EXPECT_EQ(T(n).RangeClosing, totalClosing[n]) << "T" << n;
@@ -439,10 +440,10 @@ TEST_F(MedicalLedgerTest, ShortYearRunsItsLastRangeToTheSettlementAndBadKindsAre
     PostLedger(5);
     OpenMedical();
     AccInf.KIMATU = EncodeDate(2024, 9, 30);  // six months: the year ends in period 7
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadForExport(a));
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(LoadForExport(a));
     const TBALANCE* cash = nullptr;
-    for (const TBALANCE& row : a.rows)
+    for (const TBALANCE& row : a.Rows())
         if (row.KMK.KCODE == "1103")
             cash = &row;
     ASSERT_NE(cash, nullptr);
@@ -454,18 +455,20 @@ TEST_F(MedicalLedgerTest, ShortYearRunsItsLastRangeToTheSettlementAndBadKindsAre
         return sum;
     };
 
-    CalcBalancePeriods(a.rows, a.High(), 0, 2, 0, 0, 16);
+    const BalanceChart& medical = OpenChart();
+    EXPECT_TRUE(medical.CalcBalancePeriods(a, PeriodRange{}.SetKind(2).SetPeriods(0, 0).SetBusinessKind(16)).empty());
     EXPECT_EQ(cash->RangeDebit, debits(5, 16));
-    CalcBalancePeriods(a.rows, a.High(), 0, 1, 0, 0, 16);
+    EXPECT_TRUE(medical.CalcBalancePeriods(a, PeriodRange{}.SetKind(1).SetPeriods(0, 0).SetBusinessKind(16)).empty());
     EXPECT_EQ(cash->RangeDebit, debits(1, 4));
     EXPECT_TRUE(presenter.shown.empty());
 
-    // A kind the chart does not know and a start below 1 are shown; the
-    // calculation still fills the rows from period 1.
-    CalcBalancePeriods(a.rows, a.High(), 0, 0, 0, 3, 3);
-    ASSERT_EQ(presenter.shown.size(), 2u);
-    EXPECT_NE(presenter.shown[0].Text.find("事業区分の設定が必要です。"), std::string::npos);
-    EXPECT_NE(presenter.shown[1].Text.find("期間番号は「1～16」です。 [0-3]"), std::string::npos);
+    // A kind the chart does not know and a start below 1 are reported to
+    // the caller, to be shown; the calculation still fills the rows from
+    // period 1.
+    const RangeWarnings warnings = medical.CalcBalancePeriods(a, PeriodRange::Periods(0, 3).SetBusinessKind(3));
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[0].find("事業区分の設定が必要です。"), std::string::npos);
+    EXPECT_NE(warnings[1].find("期間番号は「1～16」です。 [0-3]"), std::string::npos);
     EXPECT_EQ(cash->RangeDebit, debits(1, 3));
 }
 
@@ -480,8 +483,8 @@ TEST_F(MedicalLedgerTest, FacilityComparisonRollsUpEveryPeriodFromTheJournal)
     for (int tax : {0, 1}) {
         SCOPED_TRACE("tax mode " + std::to_string(tax));
         const std::map<std::string, Movements>& ledger = tax == 0 ? book : exclusive;
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", " ", tax, 0, 4, 2, 0, 0, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax).SetLayout(4)));
         for (int p = 0; p <= 16; ++p) {
             SCOPED_TRACE("period " + std::to_string(p));
             std::map<int, Currency> totals;
@@ -502,7 +505,7 @@ TEST_F(MedicalLedgerTest, FacilityComparisonRollsUpEveryPeriodFromTheJournal)
                 if (const int total = TotalOfGroup(a, row.KMK.GROUPM1))
                     totals[total] += DebitBalanceSide(account.side) == DebitSection(total) ? balance : -balance;
             }
-            auto T = [&](int n) { return a.rows[static_cast<std::size_t>(n)].PeriodBalance[p]; };
+            auto T = [&](int n) { return a.Rows()[static_cast<std::size_t>(n)].PeriodBalance[p]; };
             for (int n : {3, 4, 6, 7, 8, 10, 12, 13, 15, 16, 17, 27, 29, 31, 33, 34, 35, 36, 43, 44, 46, 47})
                 EXPECT_EQ(T(n), totals[n]) << "T" << n;
             EXPECT_EQ(T(11), assets);
@@ -531,9 +534,10 @@ TEST_F(MedicalLedgerTest, DepartmentGroupOfAFacilitySumsItsDepartments)
     departments = {" ", "10", "20", "30"};
     PostLedger(13);
     OpenMedical();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadTrialBalance(a.rows, a.High(), a.order, a.High(), "01", "G1", 0, 4, 0, 2, 0, 0, 0));
-    CalcBalancePeriods(a.rows, a.High(), 0, 0, 1, 16, 8);
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(
+        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetCodes("01", "G1").SetScope(4)));
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16).SetBusinessKind(8));
     for (const auto& [kcode, account, loaded] : ChartRows(chart, a)) {
         SCOPED_TRACE("account " + kcode);
         const TBALANCE& row = *loaded;

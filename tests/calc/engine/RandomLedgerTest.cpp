@@ -9,7 +9,6 @@
 
 #include "calc/CalcTestSupport.h"
 
-#include "calc/engine/CalcFront.h"
 
 #include <gtest/gtest.h>
 
@@ -21,9 +20,9 @@
 
 namespace {
 
-using calctest::BalanceArrays;
 using calctest::CompanyDataTest;
 using calctest::JournalSide;
+using calctest::OpenChart;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
@@ -235,18 +234,19 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
                             {6, 0, 0, 0},  {7, 2, 9, 0}, {-1, 1, 12, 0}};
     for (int tax : {0, 1}) {
         const auto& book = tax == 0 ? inclusive : exclusive;
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", " ", tax, 0, 0, 2, 0, 0, 0));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax)));
         std::map<std::string, const TBALANCE*> rowOf;
-        for (std::size_t i = FirstAccountRowGeneral; i < a.rows.size(); ++i)
-            if (!a.rows[i].KMK.KCODE.empty())
-                rowOf[a.rows[i].KMK.KCODE] = &a.rows[i];
+        for (std::size_t i = FirstAccountRowGeneral; i < a.Rows().size(); ++i)
+            if (!a.Rows()[i].KMK.KCODE.empty())
+                rowOf[a.Rows()[i].KMK.KCODE] = &a.Rows()[i];
 
         for (const Range& range : ranges) {
             SCOPED_TRACE("tax mode " + std::to_string(tax) + ", kind " + std::to_string(range.kind) + " " +
                          std::to_string(range.first) + "-" + std::to_string(range.last) +
                          (range.noOpening ? " without opening" : ""));
-            CalcBalancePeriods(a.rows, a.High(), range.noOpening, range.kind, range.first, range.last, 0);
+            OpenChart().CalcBalancePeriods(
+                a, PeriodRange::Periods(range.first, range.last).SetKind(range.kind).SetNoOpening(range.noOpening));
             const auto [first, last] = Periods(range);
 
             // Every account and sub-account against the journal.
@@ -331,8 +331,8 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
             const TBALANCE& retained = *rowOf.at("3302");
             EXPECT_EQ(retained.RangeClosing, assets - claims);
             EXPECT_EQ(retained.RangeClosing, retainedBook + income);
-            EXPECT_EQ(a.rows[27].RangeClosing, a.rows[11].RangeClosing);
-            EXPECT_EQ(a.rows[11].RangeClosing, assets);
+            EXPECT_EQ(a.Rows()[27].RangeClosing, a.Rows()[11].RangeClosing);
+            EXPECT_EQ(a.Rows()[11].RangeClosing, assets);
         }
     }
 }

@@ -30,7 +30,6 @@ protected:
         AccInf.DATATYPE = 1;
         AccInf.KAISINO = 1;
         SystemDef.SettlementBillOffset = 0;
-        rows.resize(60);
     }
     void TearDown() override
     {
@@ -61,10 +60,13 @@ protected:
 
     void Calc(int kind, int first, int last, int noOpening = 0)
     {
-        CalcBalancePeriodsGeneral(rows, static_cast<int>(rows.size()) - 1, noOpening, kind, first, last);
+        warnings =
+            CalcBalancePeriodsGeneral(table, PeriodRange::Periods(first, last).SetKind(kind).SetNoOpening(noOpening));
     }
 
-    std::vector<TBALANCE> rows;
+    BalanceTable table{60};
+    const std::span<TBALANCE> rows = table.Rows();
+    RangeWarnings warnings;
     RecordingMessagePresenter presenter;
 
 private:
@@ -213,8 +215,10 @@ TEST_F(RangeCalculationTest, FirstPeriodBelowOneIsReportedAndTheCalculationGoesO
 {
     TBALANCE& row = Account(51, "1100", 1, "B", 1000, 100, 10);
     Calc(0, 0, 2);
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_NE(presenter.shown[0].Text.find("期間番号は「1～16」です。 [0-2]"), std::string::npos);
+    // Reported to the caller, to be shown; the engine shows nothing itself.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("期間番号は「1～16」です。 [0-2]"), std::string::npos);
+    EXPECT_TRUE(presenter.shown.empty());
     EXPECT_EQ(row.RangeDebit, Yen(200));
 }
 

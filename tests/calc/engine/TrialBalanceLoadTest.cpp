@@ -4,7 +4,6 @@
 
 #include "calc/CalcTestSupport.h"
 
-#include "calc/engine/CalcFront.h"
 #include "calc/engine/TrialBalanceLoad.h"
 #include "calc/engine/TrialBalanceTotals.h"
 
@@ -17,25 +16,26 @@
 
 namespace {
 
-using calctest::BalanceArrays;
 using calctest::CompanyDataTest;
+using calctest::LoadFailure;
+using calctest::OpenChart;
 using calctest::JournalSide;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
 
-const TBALANCE* FindAccount(const BalanceArrays& a, const std::string& kcode)
+const TBALANCE* FindAccount(const BalanceTable& a, const std::string& kcode)
 {
-    for (std::size_t i = FirstAccountRowGeneral; i < a.rows.size(); ++i)
-        if (a.rows[i].KMK.KCODE == kcode)
-            return &a.rows[i];
+    for (int i = FirstAccountRowGeneral; i <= a.Last(); ++i)
+        if (a.Row(i).KMK.KCODE == kcode)
+            return &a.Row(i);
     return nullptr;
 }
 
-bool Load(BalanceArrays& a, int tax, int rowsHigh = -1)
+// The whole company in the tax mode, through the chart of the open data.
+void Load(BalanceTable& a, int tax)
 {
-    const int high = rowsHigh < 0 ? a.High() : rowsHigh;
-    return LoadTrialBalance(a.rows, high, a.order, high, " ", " ", tax, 0, 0, 2, 0, 0, 0);
+    OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax));
 }
 
 class TrialBalanceLoadTest : public CompanyDataTest {};
@@ -72,8 +72,8 @@ TEST_F(TrialBalanceLoadTest, WholeCompanyFillsAccountsSubAccountsTotalsAndOrder)
 
     for (int tax : {0, 1}) {
         SCOPED_TRACE("tax mode " + std::to_string(tax));
-        BalanceArrays a(BalanceCapacity());
-        ASSERT_TRUE(Load(a, tax));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(Load(a, tax));
         EXPECT_TRUE(presenter.shown.empty());
 
         const TBALANCE* cash = FindAccount(a, "1101");
@@ -105,18 +105,18 @@ TEST_F(TrialBalanceLoadTest, WholeCompanyFillsAccountsSubAccountsTotalsAndOrder)
         EXPECT_EQ(taxReceived->KAS[5], Yen(tax == 0 ? 0 : 200));
 
         EXPECT_EQ(FindAccount(a, "9999"), nullptr);  // group 9900 gives no row
-        EXPECT_NE(a.rows[300].KMK.KNAME, "Stray");   // a total record may not reach an account row
+        EXPECT_NE(a.Rows()[300].KMK.KNAME, "Stray");   // a total record may not reach an account row
 
         // Totals: names and group codes from ACCTOTALNAME; only the selector's
         // kinds and the common ones are keyed.
-        EXPECT_EQ(a.rows[2].KMK.KNAME, "当座資産合計");
-        EXPECT_EQ(a.rows[5].KMK.GROUPM2, "1390");
-        EXPECT_EQ(a.rows[25].KMK.KNAME, "新株予約権合計");
+        EXPECT_EQ(a.Rows()[2].KMK.KNAME, "当座資産合計");
+        EXPECT_EQ(a.Rows()[5].KMK.GROUPM2, "1390");
+        EXPECT_EQ(a.Rows()[25].KMK.KNAME, "新株予約権合計");
 
         // The order: keys ascending, account keys group + code, unkeyed last.
         std::vector<std::string> keys;
         int accounts = 0;
-        for (const TQSORT& entry : a.order) {
+        for (const TQSORT& entry : a.Order()) {
             keys.push_back(entry.Key);
             if (entry.Value >= FirstAccountRowGeneral && entry.Key != "ﾟ")
                 ++accounts;
@@ -124,14 +124,14 @@ TEST_F(TrialBalanceLoadTest, WholeCompanyFillsAccountsSubAccountsTotalsAndOrder)
         const auto keyed = std::find(keys.begin(), keys.end(), "ﾟ");
         EXPECT_TRUE(std::is_sorted(keys.begin(), keyed));
         auto position = [&](int row) {
-            return std::find_if(a.order.begin(), a.order.end(), [&](const TQSORT& e) { return e.Value == row; }) -
-                   a.order.begin();
+            return std::find_if(a.Order().begin(), a.Order().end(), [&](const TQSORT& e) { return e.Value == row; }) -
+                   a.Order().begin();
         };
-        EXPECT_EQ(a.order[static_cast<std::size_t>(position(2))].Key, "1180");
-        EXPECT_EQ(a.order[static_cast<std::size_t>(position(25))].Key, "ﾟ");
-        EXPECT_EQ(a.order[static_cast<std::size_t>(position(receivable - a.rows.data()))].Key, "11301202");
-        EXPECT_LT(position(cash - a.rows.data()), position(receivable - a.rows.data()));
-        EXPECT_LT(position(receivable - a.rows.data()), position(2));
+        EXPECT_EQ(a.Order()[static_cast<std::size_t>(position(2))].Key, "1180");
+        EXPECT_EQ(a.Order()[static_cast<std::size_t>(position(25))].Key, "ﾟ");
+        EXPECT_EQ(a.Order()[static_cast<std::size_t>(position(receivable - a.Rows().data()))].Key, "11301202");
+        EXPECT_LT(position(cash - a.Rows().data()), position(receivable - a.Rows().data()));
+        EXPECT_LT(position(receivable - a.Rows().data()), position(2));
         EXPECT_GT(accounts, 50);
     }
 }
@@ -146,11 +146,13 @@ TEST_F(TrialBalanceLoadTest, DatabaseErrorFailsTheLoadAndIsShown)
             " RETURNS (X INTEGER) AS BEGIN X = 1 / (PTAX - PTAX); SUSPEND; END");
     }
     Open();
-    BalanceArrays a(BalanceCapacity());
-    EXPECT_FALSE(Load(a, 0));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].Type, TMsgDlgType::mtError);
-    EXPECT_NE((presenter.shown[0].Caption + presenter.shown[0].Text).find("試算表読込"), std::string::npos);
+    BalanceTable a = OpenChart().NewTable();
+    // The database's error goes to the caller, to be shown under the
+    // load's title; the engine shows nothing itself.
+    const TBalanceLoadError failure = LoadFailure([&] { Load(a, 0); });
+    EXPECT_NE(failure.DatabaseError(), nullptr);
+    EXPECT_EQ(failure.Title(), "試算表読込");
+    EXPECT_TRUE(presenter.shown.empty());
     EXPECT_FALSE(DM->IBTransactionDATSS.InTransaction());
 }
 
@@ -158,19 +160,13 @@ TEST_F(TrialBalanceLoadTest, MoreAccountsThanRowsFailsWithoutWritingPastThem)
 {
     Copy();
     Open();
-    BalanceArrays a(100);
-    for (std::size_t i = 80; i < a.rows.size(); ++i) {
-        a.rows[i].KMK.KCODE = "sentinel";
-        a.order[i] = TQSORT{"sentinel", static_cast<int>(i)};
-    }
-    EXPECT_FALSE(Load(a, 0, 79));  // room for 29 accounts
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_NE(presenter.shown[0].Text.find("試算表読込"), std::string::npos);
-    EXPECT_NE(presenter.shown[0].Text.find("29"), std::string::npos);
-    for (std::size_t i = 80; i < a.rows.size(); ++i) {
-        EXPECT_EQ(a.rows[i].KMK.KCODE, "sentinel") << i;
-        EXPECT_EQ(a.order[i].Key, "sentinel") << i;
-    }
+    BalanceTable a(80);  // room for 29 accounts
+    // A write past the table would throw std::out_of_range instead: the load
+    // stops at its last row with a failure of its own.
+    const TBalanceLoadError failure = LoadFailure([&] { Load(a, 0); });
+    EXPECT_EQ(failure.DatabaseError(), nullptr);
+    EXPECT_NE(std::string(failure.what()).find("試算表読込,"), std::string::npos);
+    EXPECT_NE(std::string(failure.what()).find("29"), std::string::npos);
     EXPECT_FALSE(DM->IBTransactionDATSS.InTransaction());
 }
 
@@ -231,11 +227,11 @@ TEST_F(TrialBalanceLoadTest, SubAccountListsEndWhereTheirRecordsEnd)
                 "', 'sub " + r.hcode + "', 1, 0, " + std::to_string(r.kar01) + ")");
     }
     Open();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(Load(a, 0));
-    const TBALANCE& first = a.rows[51];
-    const TBALANCE& second = a.rows[52];
-    const TBALANCE& third = a.rows[53];
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(Load(a, 0));
+    const TBALANCE& first = a.Rows()[51];
+    const TBALANCE& second = a.Rows()[52];
+    const TBALANCE& third = a.Rows()[53];
     EXPECT_EQ(first.KMK.KCODE, "A");
     ASSERT_EQ(first.HOJCNT, 3);
     EXPECT_EQ(first.Hojo[0].HCODE, " ");
@@ -249,7 +245,7 @@ TEST_F(TrialBalanceLoadTest, SubAccountListsEndWhereTheirRecordsEnd)
     EXPECT_EQ(third.KAR[1], Yen(30));
     ASSERT_EQ(third.HOJCNT, 1);  // its list ended with the result
     EXPECT_EQ(third.Hojo[0].KAR[1], Yen(5));
-    EXPECT_EQ(a.rows[54].KMK.KCODE, "");
+    EXPECT_EQ(a.Rows()[54].KMK.KCODE, "");
 }
 
 TEST(PeriodsBeforeStartTest, CountsQuarterSettlements)
@@ -265,7 +261,21 @@ TEST(PeriodsBeforeStartTest, CountsQuarterSettlements)
 
 namespace {
 
-class TrialBalanceNamesTest : public calctest::CompanyDataTest {};
+class TrialBalanceNamesTest : public calctest::CompanyDataTest {
+protected:
+    // The gross profit's names by sign; sales 1000, purchases 3000: a gross
+    // loss over the year, a profit in period 1 alone.
+    static void PostGrossLoss(Session& s)
+    {
+        s.Exec(
+            "INSERT INTO ACCTOTALNAME (REC, KGROUP, KESKUBUN, ARRAYNUM, PLUSNAME, MINUSNAME, MODIFY)"
+            " VALUES (29, '5900', 0, 36, '売上総利益', '売上総損失', 1)");
+        PostSide(s, {1, 1, "1101", " ", " ", 1, 0, 1000, 0});
+        PostSide(s, {2, 2, "4101", " ", " ", 1, 0, 1000, 0});
+        PostSide(s, {3, 1, "5102", " ", " ", 2, 0, 3000, 0});
+        PostSide(s, {4, 2, "2102", " ", " ", 2, 0, 3000, 0});
+    }
+};
 
 // A loss takes the negative name (and "金額" with the operator's setting);
 // the total rows' names come from ACCTOTALNAME.
@@ -276,33 +286,47 @@ TEST_F(TrialBalanceNamesTest, ProfitRowsAreNamedBySign)
         Session s(Path());
         s.Exec(
             "INSERT INTO ACCTOTALNAME (REC, KGROUP, KESKUBUN, ARRAYNUM, PLUSNAME, MINUSNAME, MODIFY)"
-            " VALUES (29, '5900', 0, 36, '売上総利益', '売上総損失', 1)");
-        s.Exec(
-            "INSERT INTO ACCTOTALNAME (REC, KGROUP, KESKUBUN, ARRAYNUM, PLUSNAME, MINUSNAME, MODIFY)"
             " VALUES (31, '6200', 0, 38, '営業利益', '営業損失', 1)");
         s.Exec(
             "INSERT INTO ACCTOTALNAME (REC, KGROUP, KESKUBUN, ARRAYNUM, PLUSNAME, MINUSNAME, MODIFY)"
             " VALUES (30, '6180', 0, 37, '販売費・一般管理費', '', 0)");
-        // Sales 1000, purchases 3000: a gross loss; no expenses.
-        PostSide(s, {1, 1, "1101", " ", " ", 1, 0, 1000, 0});
-        PostSide(s, {2, 2, "4101", " ", " ", 1, 0, 1000, 0});
-        PostSide(s, {3, 1, "5102", " ", " ", 2, 0, 3000, 0});
-        PostSide(s, {4, 2, "2102", " ", " ", 2, 0, 3000, 0});
+        // A gross loss; no expenses.
+        PostGrossLoss(s);
     }
     Open();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(Load(a, 0));
-    EXPECT_EQ(a.rows[36].KMK.KNAME, "売上総利益");
-    CalcBalancePeriods(a.rows, a.High(), 0, 0, 1, 16, 0);
-    EXPECT_EQ(a.rows[36].RangeClosing, Yen(-2000));
-    EXPECT_EQ(a.rows[36].KMK.KNAME, "売上総損失");
-    EXPECT_EQ(a.rows[38].KMK.KNAME, "営業損失");
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(Load(a, 0));
+    EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総利益");
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16));
+    EXPECT_EQ(a.Rows()[36].RangeClosing, Yen(-2000));
+    EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総損失");
+    EXPECT_EQ(a.Rows()[38].KMK.KNAME, "営業損失");
     SystemDef.KingakuPlus = 1;
-    CalcBalancePeriods(a.rows, a.High(), 0, 0, 1, 1, 0);  // period 1 alone: a profit
-    EXPECT_EQ(a.rows[36].KMK.KNAME, "売上総利益金額");
-    EXPECT_EQ(a.rows[37].KMK.KNAME, "販売費・一般管理費");  // not a profit row
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 1));  // period 1 alone: a profit
+    EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総利益金額");
+    EXPECT_EQ(a.Rows()[37].KMK.KNAME, "販売費・一般管理費");  // not a profit row
     EXPECT_FALSE(DM->IBTransactionDATSS.InTransaction());
     EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
+}
+
+// The names the range calculation gives the profit rows come from what the
+// load read: with the data module gone it still names them by their sign.
+TEST_F(TrialBalanceNamesTest, RangeCalculationNamesFromWhatTheLoadRead)
+{
+    Copy();
+    {
+        Session s(Path());
+        PostGrossLoss(s);
+    }
+    Open();
+    const BalanceChart& chart = OpenChart();
+    BalanceTable a = chart.NewTable();
+    ASSERT_NO_THROW(Load(a, 0));
+    DM.reset();
+    EXPECT_TRUE(chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 16)).empty());
+    EXPECT_EQ(a.Row(36).KMK.KNAME, "売上総損失");
+    chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 1));
+    EXPECT_EQ(a.Row(36).KMK.KNAME, "売上総利益");
 }
 
 // The notes offset of the all-accounts layout: discounted and endorsed notes
@@ -325,23 +349,23 @@ TEST_F(TrialBalanceNamesTest, NotesOffsetMergesDiscountedAndEndorsedNotes)
     // names them there gives the accounting information these codes.
     AccInf.NoteAccountCodes = {"1201", "2111", "2112"};
     SystemDef.SettlementBillOffset = 1;
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", " ", 0, 0, 0, 3, 0, 0, 0));
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetSelection(3)));
     const TBALANCE* notes = FindAccount(a, "1201");
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->KAISIZAN, Yen(700));
     EXPECT_EQ(notes->PeriodBalance[0], Yen(700));
     EXPECT_EQ(notes->PeriodBalance[16], Yen(300));  // 900 - 200 - 300 - 100
-    EXPECT_EQ(a.rows[48].KMK.KCODE, "2111");
-    EXPECT_EQ(a.rows[48].PeriodBalance[16], Yen(500));
-    EXPECT_EQ(a.rows[49].KMK.KCODE, "2112");
-    for (const TQSORT& entry : a.order) {
+    EXPECT_EQ(a.Rows()[48].KMK.KCODE, "2111");
+    EXPECT_EQ(a.Rows()[48].PeriodBalance[16], Yen(500));
+    EXPECT_EQ(a.Rows()[49].KMK.KCODE, "2112");
+    for (const TQSORT& entry : a.Order()) {
         if (entry.Key != "ﾟ" && entry.Value >= FirstAccountRowGeneral) {
-            EXPECT_NE(a.rows[static_cast<std::size_t>(entry.Value)].KMK.KCODE, "2111");
+            EXPECT_NE(a.Rows()[static_cast<std::size_t>(entry.Value)].KMK.KCODE, "2111");
         }
     }
-    CalcBalancePeriods(a.rows, a.High(), 0, 0, 1, 16, 0);
-    EXPECT_EQ(a.rows[48].RangeClosing, Yen(500));
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16));
+    EXPECT_EQ(a.Rows()[48].RangeClosing, Yen(500));
 }
 
 }  // namespace
@@ -366,18 +390,18 @@ TEST_F(FixedFormLoadTest, A4LayoutFixesLineNamesAndKeysByLine)
             " WHERE REC = (SELECT EXT1_A4 FROM KAMOKUMST WHERE KCODE = '1102')");
     }
     Open();
-    BalanceArrays a(BalanceCapacity());
-    ASSERT_TRUE(LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", " ", 0, 0, 1, 2, 0, 0, 0));
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetLayout(1)));
     {
         Session s(Path());
         EXPECT_EQ(s.Lines("SELECT KNAME1 FROM EXTERA4 WHERE REC IN (SELECT EXT1_A4 FROM KAMOKUMST"
                           " WHERE KCODE IN ('1101', '1102')) ORDER BY REC"),
                   (std::vector<std::string>{"", "Own heading"}));
     }
-    for (const TQSORT& entry : a.order) {
+    for (const TQSORT& entry : a.Order()) {
         if (entry.Value < FirstAccountRowGeneral || entry.Key == "ﾟ")
             continue;
-        const TBALANCE& row = a.rows[static_cast<std::size_t>(entry.Value)];
+        const TBALANCE& row = a.Rows()[static_cast<std::size_t>(entry.Value)];
         char line[8];
         std::snprintf(line, sizeof line, "%02d", row.SUBREC);
         EXPECT_EQ(entry.Key, row.KMK.GROUPM2 + line);
