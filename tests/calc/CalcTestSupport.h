@@ -7,7 +7,7 @@
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/tables/BalanceRows.h"
 #include "calc/engine/BalanceChartChoice.h"
-#include "calc/engine/LoadSnapshot.h"
+#include "calc/engine/core/LoadSnapshot.h"
 #include "dbupdate/SchemaTestSupport.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"

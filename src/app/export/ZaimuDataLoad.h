@@ -19,7 +19,7 @@
 // What the range calculation warns of is shown as an error and the export
 // goes on. Other failures of the engine pass on as they are.
 
-#include "calc/engine/BalanceTable.h"
+#include "calc/engine/core/BalanceTable.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #include "calc/engine/BalanceChartChoice.h"
 
-#include "calc/engine/GeneralBalanceChart.h"
-#include "calc/engine/MedicalBalanceChart.h"
+#include "calc/engine/general/GeneralBalanceChart.h"
+#include "calc/engine/medical/MedicalBalanceChart.h"
 
 const BalanceChart& ChooseBalanceChart(std::int32_t medicalChart)
 {

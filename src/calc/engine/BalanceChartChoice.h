@@ -5,7 +5,7 @@
 // data type (a medical corporation may keep the general chart). The caller
 // keeps the chart it was given for the loads and calculations of that data.
 
-#include "calc/engine/BalanceChart.h"
+#include "calc/engine/core/BalanceChart.h"
 
 #include <cstdint>
 
