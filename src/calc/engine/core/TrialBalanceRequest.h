@@ -6,7 +6,7 @@
 // The fields keep the names the loaders have always given them. A chart
 // reads what it knows and passes over the rest: the general chart never
 // reads BusinessKind or CarryOver, the medical-corporation chart never reads
-// ZENTAX or TrialBalanceMode (BalanceChart.h says what each load reads).
+// ZENTAX or TrialBalanceMode (each load's header says which it reads).
 //
 // The default value is the whole company in the all-accounts layout with
 // sub-accounts, tax-inclusive: what most callers start from.
