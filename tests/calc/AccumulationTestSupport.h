@@ -7,7 +7,6 @@
 
 #include "CalcTestSupport.h"
 
-#include "calc/engine/CalcFront.h"
 #include "platform/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +15,7 @@
 
 namespace acctest {
 
-using calctest::BalanceArrays;
+using calctest::OpenChart;
 using calctest::JournalSide;
 using calctest::PostSide;
 using calctest::Yen;
@@ -80,22 +79,26 @@ protected:
     }
 
     // The trial balance of the scope over the department argument (loaded
-    // through the calculation front, layout 0 unless given).
-    BalanceArrays Load(int scope, const std::string& bcode, int tax, int haibun, int layout = 0)
+    // through the chart of the open data, layout 0 unless given).
+    BalanceTable Load(int scope, const std::string& bcode, int tax, int haibun, int layout = 0)
     {
-        BalanceArrays a(BalanceCapacity());
-        EXPECT_TRUE(
-            LoadTrialBalance(a.rows, a.High(), a.order, a.High(), " ", bcode, tax, scope, layout, 2, haibun, 0, 0));
+        BalanceTable a = OpenChart().NewTable();
+        EXPECT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany()
+                                                            .SetCodes(" ", bcode)
+                                                            .SetTax(tax)
+                                                            .SetScope(scope)
+                                                            .SetLayout(layout)
+                                                            .SetAllocation(haibun)));
         EXPECT_TRUE(presenter.shown.empty());
         return a;
     }
 };
 
-inline const TBALANCE* FindAccount(const BalanceArrays& a, const std::string& kcode)
+inline const TBALANCE* FindAccount(const BalanceTable& a, const std::string& kcode)
 {
-    for (std::size_t i = FirstAccountRowGeneral; i < a.rows.size(); ++i)
-        if (a.rows[i].KMK.KCODE == kcode)
-            return &a.rows[i];
+    for (int i = FirstAccountRowGeneral; i <= a.Last(); ++i)
+        if (a.Row(i).KMK.KCODE == kcode)
+            return &a.Row(i);
     return nullptr;
 }
 

@@ -6,7 +6,8 @@
 
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/tables/BalanceRows.h"
-#include "calc/engine/LoadSnapshot.h"
+#include "calc/engine/BalanceChartChoice.h"
+#include "calc/engine/core/LoadSnapshot.h"
 #include "dbupdate/SchemaTestSupport.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
@@ -154,12 +155,24 @@ public:
     int taken = 0;
 };
 
-// Rows and order entries as the export allocates them.
-struct BalanceArrays {
-    explicit BalanceArrays(int capacity) : rows(static_cast<std::size_t>(capacity)), order(rows.size()) {}
-    int High() const { return static_cast<int>(rows.size()) - 1; }
-    std::vector<TBALANCE> rows;
-    std::vector<TQSORT> order;
-};
+// The chart of the open data, chosen as the program chooses it.
+inline const BalanceChart& OpenChart()
+{
+    return ChooseBalanceChart(AccInf.MedicalChart);
+}
+
+// The failure a load reports to its caller (the engine shows nothing
+// itself); a test failure when the load succeeds.
+template <typename Load>
+TBalanceLoadError LoadFailure(Load load)
+{
+    try {
+        load();
+    } catch (const TBalanceLoadError& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "the load did not fail";
+    return TBalanceLoadError("");
+}
 
 }  // namespace calctest

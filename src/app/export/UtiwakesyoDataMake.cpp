@@ -32,8 +32,8 @@ void TUtiwakesyoDataMake::MakeDataNode(TXmlSaveDoc& doc)
 {
     data_ = doc.AddNode(nullptr, "DATA");
     accountCount_ = 0;
-    for (const TQSORT& entry : Order) {
-        const TBALANCE& row = Rows.at(static_cast<std::size_t>(entry.Value));
+    for (const TQSORT& entry : Balances.Order()) {
+        const TBALANCE& row = Balances.Row(entry.Value);
         if (row.KMK.KCODE.empty())
             continue;
         account_ = AddKamokuNode(doc, row);

@@ -1,29 +1,38 @@
 #include "app/export/ZaimuDataLoad.h"
 
-#include "calc/engine/CalcFront.h"
+#include "app/export/DataExportError.h"
+#include "calc/engine/BalanceChartChoice.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/errors/ErrorHandling.h"
+
+#include <string>
 
 namespace {
 
-// The detail of the trial balance the export reads: every account with its
-// sub-accounts, no previous-year tax switch.
-constexpr std::int32_t ExportKeskubun = 2;
-constexpr std::int32_t ExportZentax = 0;
-// Range kind 0: the periods as passed.
-constexpr std::int32_t ExplicitRange = 0;
 constexpr std::int32_t AnnualSettlementCell = 15;
+
+// What the user is shown of a failed load, the way the program shows the
+// calculations' failures.
+void ShowLoadFailure(const TBalanceLoadError& failure)
+{
+    if (const db::FbError* error = failure.DatabaseError())
+        ShowFBError(*error, failure.Title());
+    else
+        ShowCommaMessage(failure.what(), TMsgDlgType::mtError);
+}
 
 }  // namespace
 
 void TZaimuDataLoad::LoadZandaka()
 {
-    Capacity = BalanceCapacity();
-    Rows.assign(static_cast<std::size_t>(Capacity), TBALANCE{});
-    Order.assign(static_cast<std::size_t>(Capacity), TQSORT{});
-    const int high = Capacity - 1;
-
-    if (!LoadTrialBalance(Rows, high, Order, high, SCODE, BCODE, TaxMode, Scope, Layout, ExportKeskubun, Haibun,
-                          BusinessKind, ExportZentax))
-        throw TZaimuLoadError("the trial balance could not be loaded");
+    const BalanceChart& chart = ChooseBalanceChart(AccInf.MedicalChart);
+    Balances = chart.NewTable();
+    try {
+        chart.LoadTrialBalance(Balances, TrialBalanceRequest::Export(TaxMode, BusinessKind));
+    } catch (const TBalanceLoadError& failure) {
+        ShowLoadFailure(failure);
+        throw EDataExportError("科目の集計処理に失敗しました。", "", ExportErrorCalculation);
+    }
 
     const std::int32_t first = StartCell + 1;
     std::int32_t last = EndCell + 1;
@@ -31,5 +40,8 @@ void TZaimuDataLoad::LoadZandaka()
         last = 16;
         EndCell = AnnualSettlementCell;
     }
-    CalcBalancePeriods(Rows, high, NoOpening, ExplicitRange, first, last, BusinessKind);
+    const PeriodRange range =
+        PeriodRange::Periods(first, last).SetNoOpening(NoOpening).SetBusinessKind(BusinessKind);
+    for (const std::string& warning : chart.CalcBalancePeriods(Balances, range))
+        ShowCommaMessage(warning, TMsgDlgType::mtError);
 }

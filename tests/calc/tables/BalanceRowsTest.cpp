@@ -1,16 +1,12 @@
-// The balance-row helpers, the account-code tables and the front's
-// capacity and row initialisation.
+// The balance-row helpers and the account-code tables.
 
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/tables/BalanceRows.h"
-#include "calc/engine/CalcFront.h"
-#include "foundation/data/AccInf.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -83,49 +79,6 @@ TEST(AccountCodeTablesTest, LastChartFlagWins)
     EXPECT_EQ(AccountCodeTables().ManufacturingCostGroup, "5880");
     for (int n = 1; n <= 49; ++n)
         EXPECT_EQ(AccountCodeTables().TotalRow[static_cast<std::size_t>(n)], n);
-}
-
-TEST(CalcFrontTest, CapacityFollowsTheChartFlagNotTheDataType)
-{
-    const TACCINF saved = AccInf;
-    AccInf.DATATYPE = 3;
-    AccInf.MedicalChart = 0;  // medical corporation keeping the general chart
-    EXPECT_EQ(BalanceCapacity(), 500);
-    AccInf.MedicalChart = 1;
-    EXPECT_EQ(BalanceCapacity(), 700);
-    AccInf.MedicalChart = 0;
-    EXPECT_EQ(BalanceCapacity(), 500);
-    AccInf = saved;
-}
-
-TEST(CalcFrontTest, InitClearsExactlyLastPlusOneRowsAndEntries)
-{
-    std::vector<TBALANCE> rows(6);
-    std::vector<TQSORT> order(6);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].KMK.KCODE = "X";
-        rows[i].RangeClosing = 5;
-        rows[i].HOJCNT = 1;
-        rows[i].Hojo.resize(1);
-        order[i] = TQSORT{"1100", 99};
-    }
-    InitBalanceRows(rows, 3, order, 3);
-    for (int i = 0; i <= 3; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].KMK.KCODE, "");
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].RangeClosing, 0);
-        EXPECT_EQ(rows[static_cast<std::size_t>(i)].HOJCNT, 0);
-        EXPECT_TRUE(rows[static_cast<std::size_t>(i)].Hojo.empty());
-        EXPECT_EQ(order[static_cast<std::size_t>(i)].Key, "ﾟ");
-        EXPECT_EQ(order[static_cast<std::size_t>(i)].Value, i);
-    }
-    EXPECT_EQ(rows[4].KMK.KCODE, "X");
-    EXPECT_EQ(order[4].Value, 99);
-    // An order array shorter than the rows is refused before anything is
-    // written.
-    std::vector<TQSORT> shortOrder(2);
-    EXPECT_THROW(InitBalanceRows(rows, 3, shortOrder, 1), std::out_of_range);
-    EXPECT_EQ(rows[0].KMK.KCODE, "");
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// One load's state of the company data. A trial-balance or balance load
+// reads every figure in the data module's snapshot transaction
+// IBTransactionDATSS, begun afresh for the load (whatever an earlier
+// calculation left open there is committed first), through one query bound
+// to it; the load commits at its end, so that the fixed-form line names it
+// wrote stay. Dropped before Commit, the snapshot rolls back quietly: a
+// failed load leaves nothing behind.
+
+#include "calc/engine/core/TrialBalanceContext.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+#include <functional>
+#include <memory>
+
+// The data module's snapshot transaction; TTrialBalanceError when there is
+// no data module.
+db::Transaction& DataSnapshot();
+
+class TLoadSnapshot final {
+public:
+    // Throws TTrialBalanceError when there is no data module or no query on
+    // the company data, and the database's error when the transaction
+    // cannot end or start.
+    TLoadSnapshot();
+    ~TLoadSnapshot();
+    TLoadSnapshot(const TLoadSnapshot&) = delete;
+    TLoadSnapshot& operator=(const TLoadSnapshot&) = delete;
+
+    db::Query& Query() { return *query_; }
+    void Commit();
+
+private:
+    db::Transaction& transaction_;
+    std::unique_ptr<db::Query> query_;
+    bool open_ = false;
+};
+
+// One step of a load on its context.
+using TLoadStep = std::function<void(TTrialBalanceContext&)>;
+
+// A trial-balance load in its own snapshot, the same for both charts: the
+// load's query becomes the snapshot's, and readTrialBalance reads through
+// it; a database error or a TTrialBalanceError there (or in beginning the
+// snapshot) rolls back and throws TBalanceLoadError with the database's
+// error or the reason. Then more, when given, reads on through the same
+// query before the commit (the balance loads' earlier years and budgets, so
+// that they and the trial balance come from one state of the data); its
+// failures roll back and pass on, as do exceptions of any other kind.
+// Returns once committed.
+void RunTrialBalanceLoad(TTrialBalanceContext& load, const TLoadStep& readTrialBalance, const TLoadStep& more);
+
+// A step that every trial-balance load takes once it has read its trial
+// balance, before it reads on or commits: the point where reads of their
+// own transaction would meet another state of the data. Tests put a change
+// committed from a second attachment there; an empty function (the
+// program's) takes no step. What the step throws rolls the load back and
+// passes on.
+void SetAfterTrialBalanceRead(std::function<void()> step);

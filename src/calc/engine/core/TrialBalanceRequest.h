@@ -1,0 +1,114 @@
+#pragma once
+// What a trial-balance or balance load is asked for: one value with named
+// setters, so that a call names what it sets instead of passing a row of
+// integers whose order two loads would not agree on.
+//
+// The fields keep the names the loaders have always given them. A chart
+// reads what it knows and passes over the rest: the general chart never
+// reads BusinessKind or CarryOver, the medical-corporation chart never reads
+// ZENTAX or TrialBalanceMode (each load's header says which it reads).
+//
+// The default value is the whole company in the all-accounts layout with
+// sub-accounts, tax-inclusive: what most callers start from.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+struct TrialBalanceRequest {
+    // The facility (branch) or facility group, " " for none.
+    std::string SCODE = " ";
+    // The department or department group, " " for none.
+    std::string BCODE = " ";
+    // 0 tax-inclusive figures, 1 tax-exclusive figures.
+    std::int32_t TAX = 0;
+    // Which part of the data: 0 the whole data (a department total when
+    // BCODE is not blank) and the chart's own scopes beyond (6 the
+    // departments of the group BCODE over every facility).
+    std::int32_t Scope = 0;
+    // 0 all accounts, 1 fixed-form A4, 2 fixed-form A3, and the chart's
+    // settlement layouts beyond.
+    std::int32_t Layout = 0;
+    // The total-row selector matched against the totals table; 3 also
+    // switches the notes offset on in the general chart's layout 0.
+    std::int32_t KESKUBUN = 2;
+    // 1: the common department "00" is allocated by the pairs' ratios.
+    std::int32_t HAIBUN = 0;
+    // Medical corporations: the business kind (1, 2, 4, 8; 16 the whole
+    // corporation; 0 none).
+    std::int32_t BusinessKind = 0;
+    // The general chart's settlement layout: above 0 with the previous
+    // year's tax mode.
+    std::int32_t ZENTAX = 0;
+    // The general chart's balance load: 1 loads the trial balance for the
+    // notes-offset statements (KESKUBUN 3) and takes the earlier years' tax
+    // mode from the data's carry-forward setting; anything else KESKUBUN 2.
+    std::int32_t TrialBalanceMode = 0;
+    // The medical chart's balance load: 1 reads the earlier years and
+    // budgets in the tax mode in which the previous year was carried
+    // forward.
+    std::int32_t CarryOver = 0;
+
+    TrialBalanceRequest& SetCodes(std::string scode, std::string bcode)
+    {
+        SCODE = std::move(scode);
+        BCODE = std::move(bcode);
+        return *this;
+    }
+    TrialBalanceRequest& SetTax(std::int32_t tax)
+    {
+        TAX = tax;
+        return *this;
+    }
+    TrialBalanceRequest& SetScope(std::int32_t scope)
+    {
+        Scope = scope;
+        return *this;
+    }
+    TrialBalanceRequest& SetLayout(std::int32_t layout)
+    {
+        Layout = layout;
+        return *this;
+    }
+    TrialBalanceRequest& SetSelection(std::int32_t keskubun)
+    {
+        KESKUBUN = keskubun;
+        return *this;
+    }
+    TrialBalanceRequest& SetAllocation(std::int32_t haibun)
+    {
+        HAIBUN = haibun;
+        return *this;
+    }
+    TrialBalanceRequest& SetBusinessKind(std::int32_t kind)
+    {
+        BusinessKind = kind;
+        return *this;
+    }
+    TrialBalanceRequest& SetPreviousTax(std::int32_t zentax)
+    {
+        ZENTAX = zentax;
+        return *this;
+    }
+    TrialBalanceRequest& SetTrialBalanceMode(std::int32_t mode)
+    {
+        TrialBalanceMode = mode;
+        return *this;
+    }
+    TrialBalanceRequest& SetCarryOver(std::int32_t carryOver)
+    {
+        CarryOver = carryOver;
+        return *this;
+    }
+
+    // The whole company, all accounts with sub-accounts, selector 2,
+    // tax-inclusive, no allocation, no business kind.
+    static TrialBalanceRequest WholeCompany() { return {}; }
+    // What the export reads: the whole company in the tax mode, with the
+    // business kind of the data (16 for a medical corporation, else 0) and
+    // no previous-year tax.
+    static TrialBalanceRequest Export(std::int32_t tax, std::int32_t businessKind)
+    {
+        return WholeCompany().SetTax(tax).SetBusinessKind(businessKind).SetPreviousTax(0);
+    }
+};
