@@ -11,6 +11,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuServerList.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -258,7 +259,7 @@ void TDataSentakuBox::SyncChildRows(int row)
 
     TDataInfomation& info = DataInfomation();
     std::vector<std::string> names;
-    TDataSentakuListCtl::GetServerSubFolders(parent.LOCALPATH, names);
+    TDataSentakuServerList::GetServerSubFolders(parent.LOCALPATH, names);
     std::error_code ec;
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string local = Joined(parent.LOCALPATH, names[i]);
@@ -329,7 +330,7 @@ void TDataSentakuBox::RemoveChildRows(int row, bool all)
         folders.push_back(parent.LOCALPATH);
     for (const std::string& folder : folders) {
         std::vector<std::string> names;
-        TDataSentakuListCtl::GetServerSubFolders(folder, names);
+        TDataSentakuServerList::GetServerSubFolders(folder, names);
         for (const std::string& name : names)
             if (DM)
                 DM->ServerRmDir(Joined(folder, name), ConnectionMode, false);
