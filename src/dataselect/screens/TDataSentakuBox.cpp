@@ -15,6 +15,7 @@
 #include "dataselect/screens/TDataPlaceBox.h"
 #include "dbupdate/apply/DbUpdateCheck.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
@@ -90,13 +91,9 @@ TDataSentakuBox::TDataSentakuBox(QWidget* parent) : TBSDI(parent, bsDialog)
     setWindowTitle(QStringLiteral("データ選択"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     BuildControls();
-    try {
-        FormCreate();
-    } catch (const std::exception& error) {
-        // CreatedOK stays false: Execute and the first show report the
-        // failed set-up.
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    // CreatedOK stays false when the set-up fails: Execute and the first
+    // show report it.
+    RunAtEdge([this] { FormCreate(); });
 }
 
 TDataSentakuBox::~TDataSentakuBox()
@@ -213,28 +210,23 @@ void TDataSentakuBox::FormCreate()
 
     // The buttons' own click handling: none of them closes the form by a
     // modal result of its own; F12 closes only when the choice passes.
-    ESC->OnClick = [this](QObject*) { Guarded([this] { ESCClick(); }); };
-    F1->OnClick = [this](QObject*) { Guarded([this] { F1Click(); }); };
-    F8->OnClick = [this](QObject*) { Guarded([this] { PrintDataList(); }); };
-    F12->OnClick = [this](QObject*) { Guarded([this] { F12Click(); }); };
-    btnSearch->OnClick = [this](QObject*) { Guarded([this] { btnSearchClick(); }); };
-    btnSearchCancel->OnClick = [this](QObject*) { Guarded([this] { btnSearchCancelClick(); }); };
-    btnListUpdate->OnClick = [this](QObject*) { Guarded([this] { btnListUpdateClick(); }); };
-    PerfectGrid1->OnCellClick = [this](int row, int col) { Guarded([=, this] { PerfectGrid1CellClick(row, col); }); };
-    PerfectGrid1->OnCellGotFocus = [this](int row, int col) {
-        Guarded([=, this] { PerfectGrid1CellGotFocus(row, col); });
-    };
-    PerfectGrid1->OnCellLostFocus = [this](int row, int col) {
-        Guarded([=, this] { PerfectGrid1CellLostFocus(row, col); });
-    };
-    PerfectGrid1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
-        Guarded([&, this] { PerfectGrid1KeyDown(key, shift); });
-    };
-    PerfectGrid1->OnDblClick = [this] { Guarded([this] { PerfectGrid1DblClick(); }); };
-    btnDataMan->OnClick = [this](QObject*) { Guarded([this] { btnDataManClick(); }); };
-    connect(cmbDataMan, &QComboBox::activated, this, [this] { Guarded([this] { cmbDataManChange(); }); });
-    connect(IncSerchTimer, &QTimer::timeout, this, [this] { Guarded([this] { IncSerchTimerTimer(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { Guarded([this] { UpdateFunctionKeys(); }); });
+    ESC->OnClick = AtEdge([this] { ESCClick(); });
+    F1->OnClick = AtEdge([this] { F1Click(); });
+    F8->OnClick = AtEdge([this] { PrintDataList(); });
+    F12->OnClick = AtEdge([this] { F12Click(); });
+    btnSearch->OnClick = AtEdge([this] { btnSearchClick(); });
+    btnSearchCancel->OnClick = AtEdge([this] { btnSearchCancelClick(); });
+    btnListUpdate->OnClick = AtEdge([this] { btnListUpdateClick(); });
+    PerfectGrid1->OnCellClick = AtEdge([this](int row, int col) { PerfectGrid1CellClick(row, col); });
+    PerfectGrid1->OnCellGotFocus = AtEdge([this](int row, int col) { PerfectGrid1CellGotFocus(row, col); });
+    PerfectGrid1->OnCellLostFocus = AtEdge([this](int row, int col) { PerfectGrid1CellLostFocus(row, col); });
+    PerfectGrid1->OnKeyDown =
+        AtEdge([this](int& key, Qt::KeyboardModifiers shift) { PerfectGrid1KeyDown(key, shift); });
+    PerfectGrid1->OnDblClick = AtEdge([this] { PerfectGrid1DblClick(); });
+    btnDataMan->OnClick = AtEdge([this] { btnDataManClick(); });
+    connect(cmbDataMan, &QComboBox::activated, this, AtEdge([this] { cmbDataManChange(); }));
+    connect(IncSerchTimer, &QTimer::timeout, this, AtEdge([this] { IncSerchTimerTimer(); }));
+    connect(qApp, &QApplication::focusChanged, this, AtEdge([this] { UpdateFunctionKeys(); }));
 
     CreatedOK = true;
 }
@@ -344,7 +336,7 @@ void TDataSentakuBox::PrepareSyoriType(bool modal)
 void TDataSentakuBox::showEvent(QShowEvent* event)
 {
     TBSDI::showEvent(event);
-    Guarded([this] {
+    RunAtEdge([this] {
         if (!CreatedOK) {
             CheckCreatedOK();
             return;
@@ -366,7 +358,7 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
     // place chosen.
     if (watched == cmbDataMan && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        Guarded([this] { cmbDataManExit(); });
+        RunAtEdge([this] { cmbDataManExit(); });
     if (event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
@@ -374,7 +366,7 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this && widget == (focusHere ? focus : this) && !keyEvent->isAutoRepeat()) {
             int key = keyEvent->key();
-            Guarded([&, this] { DataFormKeyUp(key, keyEvent->modifiers()); });
+            RunAtEdge([&, this] { DataFormKeyUp(key, keyEvent->modifiers()); });
             if (key == 0)
                 return true;
         }
@@ -386,13 +378,13 @@ void TDataSentakuBox::done(int result)
 {
     int r = result;
     bool close = true;
-    Guarded([&, this] { close = FormCloseQuery(r); });
+    RunAtEdge([&, this] { close = FormCloseQuery(r); });
     if (!close) {
         cancelled_ = false;
         setResult(0);
         return;
     }
-    Guarded([this] { FormClose(); });
+    RunAtEdge([this] { FormClose(); });
     TBSDI::done(r);
 }
 

@@ -301,16 +301,6 @@ private:
     void TakeRestoredData(int row, const std::string& target, bool hadData);
     void KeepRestoreSource(const TDataInfomationRec& source);
     TDataInfomation& DataInfomation();
-    // Runs a handler at the edge of an event: nothing thrown gets further.
-    template <class F>
-    void Guarded(F&& handler)
-    {
-        try {
-            handler();
-        } catch (const std::exception& error) {
-            ShowUserMessage(error.what(), TMsgDlgType::mtError);
-        }
-    }
 
     std::uint8_t syoriType_ = 0;
     bool modal_ = false;

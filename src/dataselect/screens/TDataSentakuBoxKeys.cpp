@@ -9,6 +9,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/screens/DataSentakuHints.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
@@ -190,7 +191,7 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
         F1Click();
         break;
     case Qt::Key_F8:
-        Guarded([this] { PrintDataList(); });
+        RunAtEdge([this] { PrintDataList(); });
         key = 0;
         break;
     case Qt::Key_F12:

@@ -28,6 +28,7 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/text/StringUtils.h"
 #include "foundation/program/SystemDef.h"
@@ -363,11 +364,7 @@ std::int32_t TDataSentakuBox::RestoreData(const std::string& fixedFolder, bool k
                 return;
             if (TDataListRec* locked = form.GetRowRecord(row)) {
                 locked->DATALOCK = 0;
-                try {
-                    form.SaveRowRecord(*locked);
-                } catch (const std::exception& error) {
-                    ShowUserMessage(error.what(), TMsgDlgType::mtError);
-                }
+                RunAtEdge([&] { form.SaveRowRecord(*locked); });
                 form.DataListRefresh(row);
             }
         }
@@ -569,11 +566,7 @@ void TDataSentakuBox::WriteGassanSettings(int row)
         const std::string& folder;
         ~Disconnect()
         {
-            try {
-                DM->fnAccDatDisConnected(folder, true, true);
-            } catch (const std::exception& error) {
-                ShowUserMessage(error.what(), TMsgDlgType::mtError);
-            }
+            RunAtEdge([this] { DM->fnAccDatDisConnected(folder, true, true); });
         }
     } disconnect{folder};
     PutAccReg("基本設定", "合算データ区分", "整数", AccRegValue(kind));
