@@ -44,7 +44,7 @@ TRowChoice TDataRowChoice::Run(int row)
 {
     const TDataListRec* rec = ctx_.Rows.RowRecord(row);
     if (row < 0 || !rec)
-        return TRowChoice::Stay;
+        return TRowChoice::NoRow;
     ctx_.Chosen.Path = ctx_.Rows.RowDataPath(row);
     ctx_.Chosen.PasName = rec->PASNAME;
     return ctx_.Request.WantsEmptyPlace() ? ChooseEmptyPlace(row) : ChooseDataSet(*rec, row);

@@ -13,6 +13,7 @@
 #include <string>
 
 enum class TRowChoice {
+    NoRow,  // no row to choose from
     Stay,   // nothing chosen; the screen stays open
     Chosen  // the choice is made (SystemDef names it): the screen closes with 1
 };

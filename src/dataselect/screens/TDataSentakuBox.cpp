@@ -639,7 +639,10 @@ void TDataSentakuBox::F12Click()
     SystemDef.DataDamaged = 0;
     if (IsBare(F12))
         return;
-    if (TDataRowChoice(*context_).Run(grid_->CurrentRow()) == TRowChoice::Chosen)
+    const TRowChoice choice = TDataRowChoice(*context_).Run(grid_->CurrentRow());
+    if (choice == TRowChoice::NoRow)
+        return;
+    if (choice == TRowChoice::Chosen)
         done(1);
     UpdateFunctionKeys();
 }
