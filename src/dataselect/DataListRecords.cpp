@@ -35,6 +35,13 @@ std::string MakeLocalDataFolder(const TDataListRec& rec)
     return local;
 }
 
+int GetShareState(const TDataListRec& rec)
+{
+    if (rec.NETDRIVE != 1)
+        return 0;
+    return rec.KYOYULOCK == 1 ? 2 : 1;
+}
+
 std::string GetDataStatusName(std::int32_t code)
 {
     static const std::array<const char*, 11> names{"－",     "－",         "使用中",   "データロック中",

@@ -28,6 +28,10 @@ std::string LastPathComponent(std::string_view path);
 // the data root (SYSDIR), with a child's own last component below it.
 std::string MakeLocalDataFolder(const TDataListRec& rec);
 
+// Where a row's data is shared: 0 not shared (a local row), 1 shared and on
+// the share server, 2 shared and taken here by this operator.
+int GetShareState(const TDataListRec& rec);
+
 // Display text of a data folder's state code; "状態不明" for a code that has
 // no name.
 std::string GetDataStatusName(std::int32_t code);

@@ -2,6 +2,8 @@
 
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
+#include "dataselect/DataSentakuServerList.h"
+#include "foundation/files/DataPathSplit.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/EraText.h"
@@ -43,6 +45,11 @@ TDateTime DateFromInfoText(const std::string& text)
 }
 
 }  // namespace
+
+std::string ShareDriveLetter(const std::string& path)
+{
+    return FixLenStrL(path, 1);
+}
 
 std::int32_t FixedDataAreaCount()
 {
@@ -553,7 +560,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& given, std::i
                          }
                          if (rec.NETDRIVE == 1) {
                              TDataListRec area = rec;
-                             UpdateServerDataListRecord(area, withNames, false);
+                             TDataSentakuServerList(*this).UpdateServerDataListRecord(area, withNames, false);
                          }
                      });
 }
@@ -597,7 +604,7 @@ bool TDataSentakuListCtl::UpdateDataListChildRecord(const TDataListRec& given, s
                          Sql->ExecSQL();
                          if (rec.NETDRIVE == 1) {
                              TDataListRec area = rec;
-                             UpdateServerDataListChildRecord(area, 1, false);
+                             TDataSentakuServerList(*this).UpdateServerDataListChildRecord(area, 1, false);
                          }
                      });
 }
@@ -804,4 +811,22 @@ void TDataSentakuListCtl::RemoveChildRow(TDataSentakuRec& rec, std::int32_t inde
     if (index >= 0 && static_cast<std::size_t>(index) < rec.Children.size())
         rec.Children.erase(rec.Children.begin() + index);
     rec.ChildCount = static_cast<std::int32_t>(rec.Children.size());
+}
+
+std::int32_t TDataSentakuListCtl::GetDataListRecNo(const std::string& path)
+{
+    if (BlankPath(path))
+        return 0;
+    if (ListMode == 0) {
+        std::string first, second;
+        SplitDataPath(path, first, second);
+        return FolderNumber(first);
+    }
+    if (ListMode == 1 || ListMode == 2) {
+        TDataListRec rec;
+        InitDataListRecord(rec, path);
+        GetDataListRecord(1, rec, true);
+        return rec.REC;
+    }
+    return 0;
 }

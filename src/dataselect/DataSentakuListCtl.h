@@ -20,6 +20,10 @@
 // read (StoredPathToFolder); lookups by path compare the stored text
 // exactly, with its case, because the file system is case-sensitive.
 //
+// The share-server list (TDataSentakuServerList) and the taking and storing
+// of shared data (TDataSentakuShareData) are classes of their own that work
+// on a store: its statements, its list and its transaction conventions.
+//
 // Errors are reported through HandleIBError (database) or ShowErrorMessage
 // (others) with the operation's location and message; operations with a
 // showError argument report only when it is true and otherwise pass the
@@ -92,46 +96,19 @@ public:
     std::int32_t GetDataListRecByPath(const std::string& path);
     bool IsDataListEmpty();
 
-    // The share-server list (SERVERDATALIST, CHILD_SERVERDATALIST) of the
-    // drive of drivePath: mode 0 loads the stored areas, mode 1 empties the
-    // stored list and builds blank areas from the drive's folders (the
-    // caller saves them). Only while ServerList is 1.
-    void ServerExecute(std::uint8_t mode, const std::string& drivePath, std::uint8_t sortKind, bool descending,
-                       const std::string& orderText);
-    // Upserts the share-server row of a shared row (NETDRIVE 1) and mirrors
-    // its data lock into the main list; rec.REC becomes the area's number.
-    bool UpdateServerDataListRecord(TDataListRec& rec, std::int32_t withNames, bool showError);
-    bool UpdateServerDataListChildRecord(TDataListRec& rec, std::int32_t withNames, bool showError);
-    bool DeleteServerDataListChildRecord(const TDataListRec& rec, bool showError);
-    // "sv%.4d" of the highest area number of the drive plus add; "sv0001"
-    // on any failure.
-    void GetNewServerFolderName(const std::string& drivePath, std::int32_t add, std::string& name);
-    // The local folder of a registered share area (kind 10: a child area).
-    void GetServerLocalFolder(const std::string& path, std::uint8_t kind, std::string& folder);
     // The row number of a data folder: stand-alone the folder number after
     // the "DATA" part of the path, the modes 1 and 2 the registered row's REC.
     std::int32_t GetDataListRecNo(const std::string& path);
-    // Names of the sub-folders of path, without the backup folders.
-    static void GetServerSubFolders(const std::string& path, std::vector<std::string>& list);
-
-    // Shared data (stand-alone mode): the share area behind a local data
-    // folder, the full record of a local folder, and taking and storing
-    // the shared copy. quiet 1 keeps an unreachable area silent and makes
-    // the copies answer with results instead of raising their messages.
-    bool ConvLocalPathToSharePath(const std::string& path, std::string& sharePath, std::int32_t& netDrive,
-                                  std::int32_t& kyoyuLock);
-    // 1 when the folder is registered (rec filled with its children), 0
-    // when not (rec blank).
-    std::int32_t LoadDataListRecordByPath(const std::string& path, TDataSentakuRec& rec);
-    // 1 taken, 0 not taken, -1 refused (damaged, or in use by another).
-    std::int32_t GetShareData(TDataSentakuRec& rec, std::int32_t quiet);
-    // 1 stored, 0 not stored, -1 refused.
-    std::int32_t PutShareData(TDataSentakuRec& rec, std::int32_t quiet);
 
     static void NumberChildNames(TDataSentakuRec& rec);
     static void RemoveChildRow(TDataSentakuRec& rec, std::int32_t index);
 
 private:
+    // The share-server list and the shared data work on this store's
+    // statements, columns and transaction.
+    friend class TDataSentakuServerList;
+    friend class TDataSentakuShareData;
+
     class Scope;
     // The select list after the first columns: the common second line and
     // the gates.
@@ -141,10 +118,6 @@ private:
     void ReadRow(TDataListRec& rec, bool forList);
     void BindRow(db::Query& query, const TDataListRec& rec) const;
     std::string UpdateSetLines(const std::string& table) const;
-    // The SET lines of a share-server row (names only with withNames 1).
-    std::string ServerSetLines(const std::string& table, std::int32_t withNames) const;
-    std::string ServerInsertLines(const std::string& table) const;
-    void ReadServerRows(TDataSentakuRecArray* parents, bool children);
     // Runs a path lookup in the reader's transaction conventions; a
     // database error is reported at location without a message and gives
     // false.

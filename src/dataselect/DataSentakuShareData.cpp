@@ -1,14 +1,8 @@
-// Taking a shared data set from its share area into the local data folder
-// and storing it back, with the data-list rows kept in step (stand-alone
-// mode). The copies and the share mark belong to the information object
-// (ShareDataInfo.h); this file decides what is copied and tells the
-// operator why a take or store was refused.
-
 #include "dataselect/DataFolderStatus.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
-#include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuShareData.h"
 #include "dataselect/ShareDataInfo.h"
 #include "foundation/files/DataPathSplit.h"
 #include "foundation/files/FolderOps.h"
@@ -81,75 +75,75 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 }  // namespace
 
-bool TDataSentakuListCtl::ConvLocalPathToSharePath(const std::string& path, std::string& sharePath,
-                                                   std::int32_t& netDrive, std::int32_t& kyoyuLock)
+bool TDataSentakuShareData::ConvLocalPathToSharePath(const std::string& path, std::string& sharePath,
+                                                     std::int32_t& netDrive, std::int32_t& kyoyuLock)
 {
-    if (ServerList == 1)
+    if (store_.ServerList == 1)
         return true;
     sharePath = path;
     netDrive = 0;
     kyoyuLock = 0;
     if (BlankPath(path))
         return false;
-    if (ListMode == 1 || ListMode == 2)
+    if (store_.ListMode == 1 || store_.ListMode == 2)
         return true;
-    return RunPathLookup("TDataSentakuListCtl.ConvLocalPathToSharePath", [&] {
+    return store_.RunPathLookup("TDataSentakuListCtl.ConvLocalPathToSharePath", [&] {
         // Stored paths keep their case, so the lookup compares exactly.
         TDataListRec key;
         key.GROUPID = SystemDef.GROUPID;
         key.PASNAME = path;
-        Sql->SetSQL(Lines(
+        store_.Sql->SetSQL(Lines(
             {"SELECT COUNT(REC) AS RECCNT FROM DATALIST", "WHERE (GROUPID=:GROUPID) AND (PASNAME=:PASNAME)", "UNION",
              "SELECT COUNT(REC) AS RECCNT FROM CHILD_DATALIST", "WHERE (GROUPID=:GROUPID) AND (PASNAME=:PASNAME)"}));
-        BindRow(*Sql, key);
+        store_.BindRow(*store_.Sql, key);
         std::int64_t count = 0;
-        for (Sql->Open(); !Sql->Eof(); Sql->Next())
-            count += Sql->FieldByName("RECCNT").AsInteger();
-        Sql->Close();
+        for (store_.Sql->Open(); !store_.Sql->Eof(); store_.Sql->Next())
+            count += store_.Sql->FieldByName("RECCNT").AsInteger();
+        store_.Sql->Close();
         if (count == 0 && GetUNCName(path) == path) {
             // A local copy: its folder number names the shared row, and a
             // child's own folder follows the area's path.
             std::string folder, sub;
             SplitDataPath(path, folder, sub);
             key.REC = FolderNumber(folder);
-            Sql->SetSQL(Lines({"SELECT REC,PASNAME,NETDRIVE,KYOYULOCK FROM DATALIST", "WHERE REC=:REC"}));
-            BindRow(*Sql, key);
-            for (Sql->Open(); !Sql->Eof(); Sql->Next()) {
-                sharePath = StoredPathToFolder(Sql->FieldByName("PASNAME").AsString());
+            store_.Sql->SetSQL(Lines({"SELECT REC,PASNAME,NETDRIVE,KYOYULOCK FROM DATALIST", "WHERE REC=:REC"}));
+            store_.BindRow(*store_.Sql, key);
+            for (store_.Sql->Open(); !store_.Sql->Eof(); store_.Sql->Next()) {
+                sharePath = StoredPathToFolder(store_.Sql->FieldByName("PASNAME").AsString());
                 if (!sub.empty())
                     sharePath = IncludePathDelim(sharePath) + sub;
-                netDrive = Sql->FieldByName("NETDRIVE").AsInteger();
-                kyoyuLock = Sql->FieldByName("KYOYULOCK").AsInteger();
+                netDrive = store_.Sql->FieldByName("NETDRIVE").AsInteger();
+                kyoyuLock = store_.Sql->FieldByName("KYOYULOCK").AsInteger();
             }
-            Sql->Close();
+            store_.Sql->Close();
         }
     });
 }
 
-std::int32_t TDataSentakuListCtl::LoadDataListRecordByPath(const std::string& path, TDataSentakuRec& rec)
+std::int32_t TDataSentakuShareData::LoadDataListRecordByPath(const std::string& path, TDataSentakuRec& rec)
 {
     rec = TDataSentakuRec{};
-    InitDataListRecord(rec.Data, "");
+    store_.InitDataListRecord(rec.Data, "");
     rec.Data.LOCALPATH = path;
     ConvLocalPathToSharePath(path, rec.Data.PASNAME, rec.Data.NETDRIVE, rec.Data.KYOYULOCK);
-    rec.Data.REC = ListMode == 0 ? GetDataListRecNo(path) : GetDataListRecByPath(path);
+    rec.Data.REC = store_.ListMode == 0 ? store_.GetDataListRecNo(path) : store_.GetDataListRecByPath(path);
     if (rec.Data.REC == 0)
-        rec.Data.REC = GetDataListRecByPath(path);
+        rec.Data.REC = store_.GetDataListRecByPath(path);
     if (rec.Data.REC <= 0) {
-        InitDataListRecord(rec.Data, "");
+        store_.InitDataListRecord(rec.Data, "");
         return 0;
     }
-    GetDataListRecord(0, rec.Data, false);
-    GetDataListChildRecord(rec, false);
+    store_.GetDataListRecord(0, rec.Data, false);
+    store_.GetDataListChildRecord(rec, false);
     return 1;
 }
 
-std::int32_t TDataSentakuListCtl::GetShareData(TDataSentakuRec& rec, std::int32_t quiet)
+std::int32_t TDataSentakuShareData::GetShareData(TDataSentakuRec& rec, std::int32_t quiet)
 {
     TDataListRec& row = rec.Data;
     if (row.PASNAME.empty() || row.LOCALPATH.empty())
         return 0;
-    const std::unique_ptr<IShareDataInfo> files = CreateShareDataInfo(ListMode);
+    const std::unique_ptr<IShareDataInfo> files = CreateShareDataInfo(store_.ListMode);
     TDataInfomationRec info;
     bool ok = files->ReadDataIni(row.PASNAME, info);
     // An area nobody has filled yet has no information file.
@@ -173,11 +167,11 @@ std::int32_t TDataSentakuListCtl::GetShareData(TDataSentakuRec& rec, std::int32_
         info.DATALISTNAME = name;
     const std::string localPath = row.LOCALPATH;
     row.GASSAN = info.GASSANKBN;
-    SetDataListRecordFromInfo(info, row);
+    store_.SetDataListRecordFromInfo(info, row);
     row.LOCALPATH = localPath;
     row.KYOYULOCK = 0;
-    UpdateDataListRecord(row, 0, true);
-    DeleteDataListChildRecord(row, true);
+    store_.UpdateDataListRecord(row, 0, true);
+    store_.DeleteDataListChildRecord(row, true);
 
     if (!damaged && (row.GASSAN == 1 || row.GASSAN == 2)) {
         rec.Children.clear();
@@ -188,14 +182,14 @@ std::int32_t TDataSentakuListCtl::GetShareData(TDataSentakuRec& rec, std::int32_
             if (childInfo.STATUS == DataStatusDamaged)
                 damaged = true;
             TDataListRec child;
-            InitDataListRecord(child, folder);
+            store_.InitDataListRecord(child, folder);
             child.REC = row.REC;
             child.ROWNO = static_cast<std::int32_t>(position) + 1;
             child.NETDRIVE = row.NETDRIVE;
             child.GASSAN = 10;
-            SetDataListRecordFromInfo(childInfo, child);
+            store_.SetDataListRecordFromInfo(childInfo, child);
             child.KYOYULOCK = 0;
-            UpdateDataListRecord(child, 0, true);
+            store_.UpdateDataListRecord(child, 0, true);
             rec.Children.push_back(child);
         }
         rec.ChildCount = static_cast<std::int32_t>(rec.Children.size());
@@ -218,7 +212,7 @@ std::int32_t TDataSentakuListCtl::GetShareData(TDataSentakuRec& rec, std::int32_
     if (result == -1)
         ShowRefusal(row.PASNAME, files->Record());
     row.KYOYULOCK = result == 1 ? 1 : 0;
-    UpdateDataListRecord(row, 0, true);
+    store_.UpdateDataListRecord(row, 0, true);
     if (row.GASSAN == 1 || row.GASSAN == 2) {
         // The child folders are copied afresh from the area.
         for (const auto& entry : DataSubFolders(row.LOCALPATH))
@@ -228,18 +222,18 @@ std::int32_t TDataSentakuListCtl::GetShareData(TDataSentakuRec& rec, std::int32_
             if (HoldsDataFile(child.PASNAME) && files->GetShareFiles(child.PASNAME, child.LOCALPATH, 1) == 0)
                 break;
             child.KYOYULOCK = row.KYOYULOCK;
-            UpdateDataListRecord(child, 0, true);
+            store_.UpdateDataListRecord(child, 0, true);
         }
     }
     return result;
 }
 
-std::int32_t TDataSentakuListCtl::PutShareData(TDataSentakuRec& rec, std::int32_t quiet)
+std::int32_t TDataSentakuShareData::PutShareData(TDataSentakuRec& rec, std::int32_t quiet)
 {
     TDataListRec& row = rec.Data;
     if (row.PASNAME.empty() || row.LOCALPATH.empty())
         return 0;
-    const std::unique_ptr<IShareDataInfo> files = CreateShareDataInfo(ListMode);
+    const std::unique_ptr<IShareDataInfo> files = CreateShareDataInfo(store_.ListMode);
     const std::int32_t result = files->PutShareFiles(row.PASNAME, row.LOCALPATH, quiet);
     if (result == 0)
         return 0;
@@ -248,7 +242,7 @@ std::int32_t TDataSentakuListCtl::PutShareData(TDataSentakuRec& rec, std::int32_
         return -1;
     }
     row.KYOYULOCK = 0;
-    UpdateDataListRecord(row, 0, true);
+    store_.UpdateDataListRecord(row, 0, true);
     // The area's old child data sets go; the local ones are copied in anew.
     for (const auto& entry : DataSubFolders(row.PASNAME)) {
         ShellDeleteEx(entry.second, FO_DELETE, false, false);
@@ -261,7 +255,7 @@ std::int32_t TDataSentakuListCtl::PutShareData(TDataSentakuRec& rec, std::int32_
             if (files->PutShareFiles(child.PASNAME, child.LOCALPATH, 1) < 0)
                 break;
             child.KYOYULOCK = row.KYOYULOCK;
-            UpdateDataListRecord(child, 0, true);
+            store_.UpdateDataListRecord(child, 0, true);
         }
     }
     return result;

@@ -3,6 +3,7 @@
 #include "dataselect/DataListAccess.h"
 #include "foundation/companydata/DataInfomationAccess.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuServerList.h"
 #include "foundation/files/DataPathSplit.h"
 #include "platform/DateTime.h"
 #include "platform/Registry.h"
@@ -41,11 +42,12 @@ protected:
 TEST_F(ServerListTest, ServerRowsAreUpsertedByPathAndMirrorTheLockIntoTheDataList)
 {
     TDataSentakuListCtl store;
+    TDataSentakuServerList servers(store);
     TDataListRec area = SharedRow(Area("sv0001"), FreeArea);
-    ASSERT_TRUE(store.UpdateServerDataListRecord(area, 1, true));
+    ASSERT_TRUE(servers.UpdateServerDataListRecord(area, 1, true));
     EXPECT_EQ(1, area.REC);
     TDataListRec second = SharedRow(Area("sv0002"), FreeArea);
-    ASSERT_TRUE(store.UpdateServerDataListRecord(second, 1, true));
+    ASSERT_TRUE(servers.UpdateServerDataListRecord(second, 1, true));
     EXPECT_EQ(2, second.REC);
 
     // The data list row registered under the area's path gets its lock.
@@ -55,7 +57,7 @@ TEST_F(ServerListTest, ServerRowsAreUpsertedByPathAndMirrorTheLockIntoTheDataLis
     area.KIMATU = EncodeDate(2025, 3, 31);
     area.DATALOCK = 3;
     area.REC = 0;
-    ASSERT_TRUE(store.UpdateServerDataListRecord(area, 0, true));
+    ASSERT_TRUE(servers.UpdateServerDataListRecord(area, 0, true));
     EXPECT_EQ(1, area.REC);
     EXPECT_EQ(FreeArea, Single("SELECT ENTTEXT FROM SERVERDATALIST WHERE REC=1"));  // names only with WithNames 1
     EXPECT_EQ("3", Single("SELECT DATALOCK FROM SERVERDATALIST WHERE REC=1"));
@@ -65,16 +67,16 @@ TEST_F(ServerListTest, ServerRowsAreUpsertedByPathAndMirrorTheLockIntoTheDataLis
     // A folder that is gone is not registered; a row with neither data nor
     // area label is removed again.
     TDataListRec gone = SharedRow(Area("sv0009", false), FreeArea);
-    ASSERT_TRUE(store.UpdateServerDataListRecord(gone, 1, true));
+    ASSERT_TRUE(servers.UpdateServerDataListRecord(gone, 1, true));
     EXPECT_EQ("0", Single("SELECT COUNT(*) FROM SERVERDATALIST WHERE PASNAME='" + gone.PASNAME + "'"));
     second.ENTTEXT = "名前だけ";
-    ASSERT_TRUE(store.UpdateServerDataListRecord(second, 1, true));
+    ASSERT_TRUE(servers.UpdateServerDataListRecord(second, 1, true));
     EXPECT_EQ("0", Single("SELECT COUNT(*) FROM SERVERDATALIST WHERE REC=2"));
 
     // A local row writes nothing on the share side.
     TDataListRec local = SharedRow(Area("sv0003"), FreeArea);
     local.NETDRIVE = 0;
-    EXPECT_TRUE(store.UpdateServerDataListRecord(local, 1, true));
+    EXPECT_TRUE(servers.UpdateServerDataListRecord(local, 1, true));
     EXPECT_EQ("1", Single("SELECT COUNT(*) FROM SERVERDATALIST"));
     EXPECT_TRUE(presenter.shown.empty());
 }
@@ -86,8 +88,9 @@ TEST_F(ServerListTest, FreshListFromTheDriveFoldersIsSavedAndLoadedBack)
     Area("sv0001/02");
     Area("sv0002");
     TDataSentakuListCtl store;
+    TDataSentakuServerList servers(store);
     store.ServerList = 1;
-    store.ServerExecute(1, "Z:/ledrixzaimu", 0, false, "");
+    servers.ServerExecute(1, "Z:/ledrixzaimu", 0, false, "");
     ASSERT_EQ(2, store.DataCount);
     ASSERT_EQ(2, store.ChildListCount);
     EXPECT_EQ("Z:/ledrixzaimu/sv0001", store.DataList[0].Data.PASNAME);
@@ -98,11 +101,11 @@ TEST_F(ServerListTest, FreshListFromTheDriveFoldersIsSavedAndLoadedBack)
     EXPECT_EQ("Z:/ledrixzaimu/sv0001/02", store.DataList[0].Children[1].PASNAME);
 
     for (TDataSentakuRec& area : store.DataList) {
-        ASSERT_TRUE(store.UpdateServerDataListRecord(area.Data, 1, true));
+        ASSERT_TRUE(servers.UpdateServerDataListRecord(area.Data, 1, true));
         for (TDataListRec& child : area.Children)
-            ASSERT_TRUE(store.UpdateServerDataListRecord(child, 1, true));
+            ASSERT_TRUE(servers.UpdateServerDataListRecord(child, 1, true));
     }
-    store.ServerExecute(0, "Z:/ledrixzaimu", 5, true, "");
+    servers.ServerExecute(0, "Z:/ledrixzaimu", 5, true, "");
     ASSERT_EQ(2, store.DataCount);
     EXPECT_EQ("Z:/ledrixzaimu/sv0002", store.DataList[0].Data.PASNAME);
     EXPECT_EQ(1, store.DataList[0].Data.NETDRIVE);
@@ -111,14 +114,14 @@ TEST_F(ServerListTest, FreshListFromTheDriveFoldersIsSavedAndLoadedBack)
     EXPECT_EQ(store.DataList[1].Data.REC, store.DataList[1].Children[0].REC);
 
     std::string name;
-    store.GetNewServerFolderName("Z:/ledrixzaimu", 1, name);
+    servers.GetNewServerFolderName("Z:/ledrixzaimu", 1, name);
     EXPECT_EQ("sv0003", name);
-    store.GetNewServerFolderName("Y:/ledrixzaimu", 1, name);
+    servers.GetNewServerFolderName("Y:/ledrixzaimu", 1, name);
     EXPECT_EQ("sv0001", name);
 
     // Deleting the children of the one area leaves the other's.
     TDataListRec child = store.DataList[1].Children[0];
-    ASSERT_TRUE(store.DeleteServerDataListChildRecord(child, true));
+    ASSERT_TRUE(servers.DeleteServerDataListChildRecord(child, true));
     EXPECT_EQ("1", Single("SELECT COUNT(*) FROM CHILD_SERVERDATALIST"));
 
     // The stored list is kept apart from the data-list operations.
@@ -130,13 +133,14 @@ TEST_F(ServerListTest, FreshListFromTheDriveFoldersIsSavedAndLoadedBack)
 TEST_F(ServerListTest, ClearingASharedRowsChildrenStaysInsideItsArea)
 {
     TDataSentakuListCtl store;
+    TDataSentakuServerList servers(store);
     for (const char* name : {"a_1", "aX1"}) {
         TDataListRec area = SharedRow(Area(name), FreeArea);
-        ASSERT_TRUE(store.UpdateServerDataListRecord(area, 1, true));
+        ASSERT_TRUE(servers.UpdateServerDataListRecord(area, 1, true));
         TDataListRec child = SharedRow(Area(std::string(name) + "/01"), FreeArea);
         child.ROWNO = 1;
         child.GASSAN = 10;
-        ASSERT_TRUE(store.UpdateServerDataListRecord(child, 1, true));
+        ASSERT_TRUE(servers.UpdateServerDataListRecord(child, 1, true));
     }
     ASSERT_EQ("2", Single("SELECT COUNT(*) FROM CHILD_SERVERDATALIST"));
     Row(5, "Shared", 1, "Z:/ledrixzaimu/a_1");
@@ -150,12 +154,13 @@ TEST_F(ServerListTest, LocalFolderOfARegisteredArea)
 {
     Row(7, "Shared", 1, "Z:/ledrixzaimu/sv0001");
     TDataSentakuListCtl store;
+    TDataSentakuServerList servers(store);
     std::string folder;
-    store.GetServerLocalFolder("Z:/ledrixzaimu/sv0001", 0, folder);
+    servers.GetServerLocalFolder("Z:/ledrixzaimu/sv0001", 0, folder);
     EXPECT_EQ(SystemDef.SYSDIR + "/0007", folder);
-    store.GetServerLocalFolder("Z:/ledrixzaimu/sv0001/02", 10, folder);
+    servers.GetServerLocalFolder("Z:/ledrixzaimu/sv0001/02", 10, folder);
     EXPECT_EQ(SystemDef.SYSDIR + "/0007/02", folder);
-    store.GetServerLocalFolder("Z:/ledrixzaimu/sv0099", 0, folder);
+    servers.GetServerLocalFolder("Z:/ledrixzaimu/sv0099", 0, folder);
     EXPECT_EQ("", folder);
 }
 

@@ -3,6 +3,7 @@
 #include "dataselect/DataFolderStatus.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuShareData.h"
 #include "dataselect/ShareDataInfo.h"
 #include "support/ScriptedShareFiles.h"
 #include "platform/IniFile.h"
@@ -61,7 +62,7 @@ protected:
     TDataSentakuRec Loaded(TDataSentakuListCtl& store, const std::string& path)
     {
         TDataSentakuRec rec;
-        EXPECT_EQ(1, store.LoadDataListRecordByPath(path, rec));
+        EXPECT_EQ(1, TDataSentakuShareData(store).LoadDataListRecordByPath(path, rec));
         return rec;
     }
     std::vector<std::string> Texts() const
@@ -82,6 +83,7 @@ TEST_F(ShareDataTest, LocalFoldersLeadToTheirShareAreas)
     SharedRow(area, "共有A", 1);
     Row(8, "Local", 1, Local("0008"));
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     struct Case {
         std::string path;
         std::string share;
@@ -97,17 +99,17 @@ TEST_F(ShareDataTest, LocalFoldersLeadToTheirShareAreas)
     for (const Case& c : cases) {
         std::string share;
         std::int32_t netDrive = -1, kyoyuLock = -1;
-        EXPECT_TRUE(store.ConvLocalPathToSharePath(c.path, share, netDrive, kyoyuLock)) << c.path;
+        EXPECT_TRUE(shared.ConvLocalPathToSharePath(c.path, share, netDrive, kyoyuLock)) << c.path;
         EXPECT_EQ(c.share, share) << c.path;
         EXPECT_EQ(c.netDrive, netDrive) << c.path;
         EXPECT_EQ(c.kyoyuLock, kyoyuLock) << c.path;
     }
     std::string share;
     std::int32_t netDrive = 0, kyoyuLock = 0;
-    EXPECT_FALSE(store.ConvLocalPathToSharePath("  ", share, netDrive, kyoyuLock));
+    EXPECT_FALSE(shared.ConvLocalPathToSharePath("  ", share, netDrive, kyoyuLock));
     // The server modes have no share areas.
     store.ListMode = 1;
-    EXPECT_TRUE(store.ConvLocalPathToSharePath(Local(), share, netDrive, kyoyuLock));
+    EXPECT_TRUE(shared.ConvLocalPathToSharePath(Local(), share, netDrive, kyoyuLock));
     EXPECT_EQ(Local(), share);
     EXPECT_EQ(0, netDrive);
     EXPECT_EQ(0, kyoyuLock);
@@ -121,6 +123,7 @@ TEST_F(ShareDataTest, RecordOfALocalFolderCarriesItsShareAreaAndChildren)
     Exec("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(7,1," +
          std::to_string(Group) + ",'子','子','" + area + "/01',1,10)");
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     const TDataSentakuRec rec = Loaded(store, Local());
     EXPECT_EQ(7, rec.Data.REC);
     EXPECT_EQ(area, rec.Data.PASNAME);
@@ -131,7 +134,7 @@ TEST_F(ShareDataTest, RecordOfALocalFolderCarriesItsShareAreaAndChildren)
     EXPECT_EQ(Local() + "/01", rec.Children[0].LOCALPATH);
 
     TDataSentakuRec none;
-    EXPECT_EQ(0, store.LoadDataListRecordByPath((folder_ / "elsewhere").string(), none));
+    EXPECT_EQ(0, shared.LoadDataListRecordByPath((folder_ / "elsewhere").string(), none));
     EXPECT_EQ(0, none.Data.REC);
     EXPECT_TRUE(none.Data.PASNAME.empty());
 }
@@ -149,8 +152,10 @@ TEST_F(ShareDataTest, MergedAreaIsTakenWithTheChildrenItHolds)
     fs::create_directories(Local() + "/notes");
 
     TDataSentakuListCtl store;
+
+    TDataSentakuShareData shared(store);
     TDataSentakuRec rec = Loaded(store, Local());
-    ASSERT_EQ(1, store.GetShareData(rec, 1));
+    ASSERT_EQ(1, shared.GetShareData(rec, 1));
 
     EXPECT_EQ("1", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     EXPECT_EQ("1", Single("SELECT GASSAN FROM DATALIST WHERE REC=7"));
@@ -169,7 +174,7 @@ TEST_F(ShareDataTest, MergedAreaIsTakenWithTheChildrenItHolds)
     // Stored back: the area's child folders are replaced by the local ones.
     TDataSentakuRec taken = Loaded(store, Local());
     ASSERT_EQ(2, taken.ChildCount);
-    ASSERT_EQ(1, store.PutShareData(taken, 1));
+    ASSERT_EQ(1, shared.PutShareData(taken, 1));
     EXPECT_EQ("0", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     EXPECT_EQ("0", Single("SELECT SUM(KYOYULOCK) FROM CHILD_DATALIST WHERE REC=7"));
     ASSERT_EQ(3u, log.puts.size());
@@ -184,8 +189,9 @@ TEST_F(ShareDataTest, AreaTakenByAnotherOperatorIsCopiedForReadingOnly)
     SharedRow(area, "共有会社");
     log.answers[area] = -1;
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     TDataSentakuRec rec = Loaded(store, Local());
-    EXPECT_EQ(-1, store.GetShareData(rec, 1));
+    EXPECT_EQ(-1, shared.GetShareData(rec, 1));
     EXPECT_EQ("0", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     EXPECT_TRUE(fs::exists(DataDbFileOfFolder(Local())));
     ASSERT_EQ(1u, presenter.shown.size());
@@ -197,7 +203,7 @@ TEST_F(ShareDataTest, AreaTakenByAnotherOperatorIsCopiedForReadingOnly)
 
     // Storing into an area another operator holds is refused the same way.
     presenter.shown.clear();
-    EXPECT_EQ(-1, store.PutShareData(rec, 1));
+    EXPECT_EQ(-1, shared.PutShareData(rec, 1));
     EXPECT_EQ(std::vector<std::string>{box.Text}, Texts());
 }
 
@@ -213,8 +219,9 @@ TEST_F(ShareDataTest, DamagedAreaOrChildStopsTheTakeBeforeAnyCopy)
         presenter.shown.clear();
         log.gets.clear();
         TDataSentakuListCtl store;
+        TDataSentakuShareData shared(store);
         TDataSentakuRec rec = Loaded(store, Local());
-        EXPECT_EQ(-1, store.GetShareData(rec, 1));
+        EXPECT_EQ(-1, shared.GetShareData(rec, 1));
         EXPECT_TRUE(log.gets.empty());
         ASSERT_EQ(1u, presenter.shown.size());
         EXPECT_EQ(0u, presenter.shown[0].Text.find("共有サーバー上のデータが破損しているため"));
@@ -228,10 +235,11 @@ TEST_F(ShareDataTest, UnreachableOrEmptyAreas)
     const std::string area = Area("sv0001");  // no information file
     SharedRow(area, "共有A");
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     TDataSentakuRec rec = Loaded(store, Local());
-    EXPECT_EQ(0, store.GetShareData(rec, 1));
+    EXPECT_EQ(0, shared.GetShareData(rec, 1));
     EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_EQ(0, store.GetShareData(rec, 0));
+    EXPECT_EQ(0, shared.GetShareData(rec, 0));
     EXPECT_EQ(std::vector<std::string>{"共有サーバーが起動していない、接続が切断されている または "
                                        "共有サーバー上のデータ領域が削除された可能性があります。\r"
                                        "【共有データパス】\r" +
@@ -243,15 +251,15 @@ TEST_F(ShareDataTest, UnreachableOrEmptyAreas)
     presenter.shown.clear();
     std::ofstream(DataDbFileOfFolder(area)) << "data";
     rec.Data.ENTTEXT = "新しい領域";
-    EXPECT_EQ(1, store.GetShareData(rec, 1));
+    EXPECT_EQ(1, shared.GetShareData(rec, 1));
     EXPECT_EQ(1u, log.gets.size());
     EXPECT_EQ("1", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     EXPECT_EQ("新しい領域", Single("SELECT SHOUGOU FROM DATALIST WHERE REC=7"));
 
     // Without a local folder nothing happens.
     rec.Data.LOCALPATH.clear();
-    EXPECT_EQ(0, store.GetShareData(rec, 0));
-    EXPECT_EQ(0, store.PutShareData(rec, 0));
+    EXPECT_EQ(0, shared.GetShareData(rec, 0));
+    EXPECT_EQ(0, shared.PutShareData(rec, 0));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
@@ -261,15 +269,16 @@ TEST_F(ShareDataTest, FailedCopiesLeaveTheAreaFreeAndTheRowUntaken)
     SharedRow(area, "共有会社");
     log.answers[area] = 0;
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     TDataSentakuRec rec = Loaded(store, Local());
-    EXPECT_EQ(0, store.GetShareData(rec, 1));
+    EXPECT_EQ(0, shared.GetShareData(rec, 1));
     EXPECT_EQ((std::vector<std::pair<std::string, int>>{{area, 1}}), log.marks);
     EXPECT_EQ("0", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
 
     // A store that fails keeps the row taken.
     Exec("UPDATE DATALIST SET KYOYULOCK=1 WHERE REC=7");
     TDataSentakuRec taken = Loaded(store, Local());
-    EXPECT_EQ(0, store.PutShareData(taken, 1));
+    EXPECT_EQ(0, shared.PutShareData(taken, 1));
     EXPECT_EQ("1", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     EXPECT_TRUE(presenter.shown.empty());
 }
@@ -280,9 +289,10 @@ TEST_F(ShareDataTest, WithoutTheInformationObjectATakeFailsLoudly)
     SharedRow(area, "共有会社");
     const TShareDataInfoFactory mine = SetShareDataInfoFactory({});
     TDataSentakuListCtl store;
+    TDataSentakuShareData shared(store);
     TDataSentakuRec rec = Loaded(store, Local());
-    EXPECT_THROW(store.GetShareData(rec, 1), std::runtime_error);
-    EXPECT_THROW(store.PutShareData(rec, 1), std::runtime_error);
+    EXPECT_THROW(shared.GetShareData(rec, 1), std::runtime_error);
+    EXPECT_THROW(shared.PutShareData(rec, 1), std::runtime_error);
     EXPECT_EQ("0", Single("SELECT KYOYULOCK FROM DATALIST WHERE REC=7"));
     SetShareDataInfoFactory(mine);
 }

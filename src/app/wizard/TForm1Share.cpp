@@ -7,6 +7,7 @@
 #include "app/wizard/TForm1.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuShareData.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/program/AppInfo.h"
@@ -76,7 +77,8 @@ ShareArea ShareAreaOf(TDataSentakuListCtl& store, const std::string& folder)
 {
     store.ListMode = ConnectionMode;
     ShareArea area;
-    area.converted = store.ConvLocalPathToSharePath(folder, area.path, area.netDrive, area.kyoyuLock);
+    area.converted =
+        TDataSentakuShareData(store).ConvLocalPathToSharePath(folder, area.path, area.netDrive, area.kyoyuLock);
     return area;
 }
 
@@ -104,8 +106,9 @@ std::int32_t TForm1::ReceiveSharedData(std::int32_t autoShare)
         ShareProgress progress(xAnimeProgressDialog1, this, "共有データ受信中", "共有データから受信中…");
         try {
             TDataSentakuRec rec;
-            store.LoadDataListRecordByPath(folder, rec);
-            result = store.GetShareData(rec, 1);
+            TDataSentakuShareData share(store);
+            share.LoadDataListRecordByPath(folder, rec);
+            result = share.GetShareData(rec, 1);
         } catch (const std::exception& e) {
             progress.Warn(e);
             return 0;
@@ -158,7 +161,8 @@ std::int32_t TForm1::StoreSharedData()
     ShareProgress progress(xAnimeProgressDialog1, this, "共有データ送信中", "共有データへ送信中…");
     try {
         TDataSentakuRec rec;
-        store.LoadDataListRecordByPath(folder, rec);
+        TDataSentakuShareData share(store);
+        share.LoadDataListRecordByPath(folder, rec);
         // What goes to the share is the local copy of the data and of its
         // children, so that copy is what must be sound.
         bool sound = DM->CallDataCheckEvent(SystemDef.HOSTNAME, rec.Data.LOCALPATH, 1, false) != 0;
@@ -171,7 +175,7 @@ std::int32_t TForm1::StoreSharedData()
                 "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
             return 0;
         }
-        return store.PutShareData(rec, 1);
+        return share.PutShareData(rec, 1);
     } catch (const std::exception& e) {
         progress.Warn(e);
         return 0;

@@ -35,8 +35,3 @@ void TDataSentakuProgress::Show()
     if (!window_.Active)
         window_.ShowProgressDialog(&form_);
 }
-
-void TDataSentakuProgress::SetLabel(const QString& label)
-{
-    window_.SetInfoLabel(label);
-}

@@ -8,13 +8,13 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
-#include <exception>
 #include <utility>
 
 namespace {
@@ -43,16 +43,6 @@ bool IsBare(const TxPlButton* button)
 }
 
 }  // namespace
-
-template <class F>
-void TDataPlaceBox::Guarded(F&& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
-}
 
 TDataPlaceBox::TDataPlaceBox(QWidget* owner) : TBSDI(owner, bsDialog)
 {
@@ -104,12 +94,12 @@ TDataPlaceBox::TDataPlaceBox(QWidget* owner) : TBSDI(owner, bsDialog)
     HintMemo = HintArea;
     SetPerfectGridColors(PerfectGrid1, 0);
 
-    F2->OnClick = [this](QObject*) { Guarded([this] { F2Click(); }); };
-    F3->OnClick = [this](QObject*) { Guarded([this] { F3Click(); }); };
-    F5->OnClick = [this](QObject*) { Guarded([this] { F5Click(); }); };
-    F6->OnClick = [this](QObject*) { Guarded([this] { F6Click(); }); };
-    F7->OnClick = [this](QObject*) { Guarded([this] { F7Click(); }); };
-    PerfectGrid1->OnCellGotFocus = [this](int, int) { Guarded([this] { UpdateFunctionKeys(); }); };
+    F2->OnClick = AtEdge([this] { F2Click(); });
+    F3->OnClick = AtEdge([this] { F3Click(); });
+    F5->OnClick = AtEdge([this] { F5Click(); });
+    F6->OnClick = AtEdge([this] { F6Click(); });
+    F7->OnClick = AtEdge([this] { F7Click(); });
+    PerfectGrid1->OnCellGotFocus = AtEdge([this] { UpdateFunctionKeys(); });
     CreatedOK = true;
 }
 
@@ -314,13 +304,13 @@ bool TDataPlaceBox::eventFilter(QObject* watched, QEvent* event)
         if (widget && widget == QApplication::focusWidget() && widget->window() == this && !keyEvent->isAutoRepeat()) {
             switch (keyEvent->key()) {
             case Qt::Key_F2:
-                Guarded([this] { F2Click(); });
+                RunAtEdge([this] { F2Click(); });
                 return true;
             case Qt::Key_F3:
-                Guarded([this] { F3Click(); });
+                RunAtEdge([this] { F3Click(); });
                 return true;
             case Qt::Key_F5:
-                Guarded([this] { F5Click(); });
+                RunAtEdge([this] { F5Click(); });
                 return true;
             case Qt::Key_F4:
             case Qt::Key_F6:

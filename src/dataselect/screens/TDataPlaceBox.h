@@ -64,8 +64,6 @@ private:
     bool AskName(const char* caption, const char* prompt, const char* hint, std::string& name);
     void MoveRow(int by);
     void SaveChanges();
-    template <class F>
-    void Guarded(F&& handler);
 
     std::uint8_t mode_ = 0;
     TDataPlaceStore places_;

@@ -1,25 +1,32 @@
-// The data-selection screen: construction, parameters, start and close.
-// The list is in TDataSentakuBoxList.cpp, choosing a row in
-// TDataSentakuBoxChoose.cpp, the keys and hints in TDataSentakuBoxKeys.cpp.
-
 #include "dataselect/screens/TDataSentakuBox.h"
 
 #include "controls/core/MessageBox2Info.h"
+#include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox2.h"
+#include "controls/printdialogs/TDataSentakuPrintDlg.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
-#include "dataselect/DataPlaces.h"
-#include "dataselect/screens/DataSentakuPictures.h"
+#include "dataselect/DataListFilter.h"
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataLockToggle.h"
+#include "dataselect/flows/DataPlaceChoice.h"
+#include "dataselect/flows/DataRowChoice.h"
+#include "dataselect/flows/DataSentakuKeys.h"
+#include "dataselect/print/PrDataList.h"
+#include "dataselect/screens/DataSentakuHints.h"
+#include "dataselect/screens/DataSentakuProgress.h"
+#include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataPlaceBox.h"
-#include "dbupdate/apply/DbUpdateCheck.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
+#include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/stores/SystemSettings.h"
-#include "foundation/hooks/UserMessage.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -29,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -38,6 +46,11 @@ constexpr const char* RangeMessage = "処理タイプに範囲外の値が設定
 constexpr const char* OtherScreensMessage =
     "メニュー以外の処理が開いています。\r全ての処理を閉じてから処理を実行してください。";
 constexpr const char* DeletedMessage = "前回、選択したデータは削除されています。\r";
+constexpr const char* HelpPage = "file01.html";
+constexpr const char* NotResponding = "データリストが応答状態ではないので処理は行えません。";
+constexpr const char* RefreshQuestion = "データリストの更新を行います。\rよろしいですか？";
+constexpr const char* RefreshingLabel = "データリストの更新中…";
+constexpr const char* NothingShown = "データリストが絞り込みにより表示されていません。\r";
 
 // Whether a line names the parameter (the text before its "=", ASCII
 // letters without regard to case); the value may be empty.
@@ -90,20 +103,19 @@ TDataSentakuBox::TDataSentakuBox(QWidget* parent) : TBSDI(parent, bsDialog)
     setWindowTitle(QStringLiteral("データ選択"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     BuildControls();
-    try {
-        FormCreate();
-    } catch (const std::exception& error) {
-        // CreatedOK stays false: Execute and the first show report the
-        // failed set-up.
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    // CreatedOK stays false when the set-up fails: Execute and the first
+    // show report it.
+    RunAtEdge([this] { FormCreate(); });
 }
 
 TDataSentakuBox::~TDataSentakuBox()
 {
-    // The controls go after the list: a focus change while they are
-    // destroyed must not reach the key handling any more.
+    // The controls go after the list and its grid rows: neither a focus
+    // change nor a cell event while they are destroyed may reach the
+    // handlers any more.
     disconnect(qApp, nullptr, this, nullptr);
+    PerfectGrid1->OnCellGotFocus = nullptr;
+    PerfectGrid1->OnCellLostFocus = nullptr;
 }
 
 void TDataSentakuBox::BuildControls()
@@ -191,52 +203,61 @@ void TDataSentakuBox::FormCreate()
     ActivateHookValue = 0;
     HintMemo = HintArea;
 
-    syoriType_ = 0;
-    sortCol_ = -1;
-    sortDesc_ = 0;
+    request_.SyoriType = 0;
     focusLastSelected_ = true;
-    dataPlaceNo_ = SystemDef.DataPlaceNo;
-    dataPlacePath_ = SystemDef.SYSDIR;
 
     DataListKensakuBox = new TDataListKensakuBox(this);
     DataListKensakuBox->ListType = 0;
-    updateCheck_ = std::make_unique<TDbUpdateCheck>();
-    listCtl_ = std::make_unique<TDataSentakuListCtl>();
-    listCtl_->SetListMode(ConnectionMode);
-    dataPlaces_ = std::make_unique<TDataPlaceStore>();
+    list_ = std::make_unique<TDataSentakuList>();
+    list_->PlaceNo = SystemDef.DataPlaceNo;
+    list_->PlacePath = SystemDef.SYSDIR;
+    grid_ = std::make_unique<TDataSentakuGrid>(
+        *PerfectGrid1, *list_, [this] { return request_.SyoriType == 3 || btnSearchCancel->isEnabled(); });
+    screen_ = std::make_unique<TDataSentakuScreenAdapter>(*this);
+    context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
+    places_ = std::make_unique<TDataPlaceChoice>(*list_);
     DataPlaceBox = new TDataPlaceBox(this);
-    for (int i = 0; i < 3; ++i)
-        pictures_[i] = DataListPicture(i);
 
     setWindowTitle(ConnectionMode == 1 ? QStringLiteral("データ選択（サーバー）") : QStringLiteral("データ選択"));
     SetUpGrid();
 
     // The buttons' own click handling: none of them closes the form by a
     // modal result of its own; F12 closes only when the choice passes.
-    ESC->OnClick = [this](QObject*) { Guarded([this] { ESCClick(); }); };
-    F1->OnClick = [this](QObject*) { Guarded([this] { F1Click(); }); };
-    F8->OnClick = [this](QObject*) { Guarded([this] { PrintDataList(); }); };
-    F12->OnClick = [this](QObject*) { Guarded([this] { F12Click(); }); };
-    btnSearch->OnClick = [this](QObject*) { Guarded([this] { btnSearchClick(); }); };
-    btnSearchCancel->OnClick = [this](QObject*) { Guarded([this] { btnSearchCancelClick(); }); };
-    btnListUpdate->OnClick = [this](QObject*) { Guarded([this] { btnListUpdateClick(); }); };
-    PerfectGrid1->OnCellClick = [this](int row, int col) { Guarded([=, this] { PerfectGrid1CellClick(row, col); }); };
-    PerfectGrid1->OnCellGotFocus = [this](int row, int col) {
-        Guarded([=, this] { PerfectGrid1CellGotFocus(row, col); });
-    };
-    PerfectGrid1->OnCellLostFocus = [this](int row, int col) {
-        Guarded([=, this] { PerfectGrid1CellLostFocus(row, col); });
-    };
-    PerfectGrid1->OnKeyDown = [this](int& key, Qt::KeyboardModifiers shift) {
-        Guarded([&, this] { PerfectGrid1KeyDown(key, shift); });
-    };
-    PerfectGrid1->OnDblClick = [this] { Guarded([this] { PerfectGrid1DblClick(); }); };
-    btnDataMan->OnClick = [this](QObject*) { Guarded([this] { btnDataManClick(); }); };
-    connect(cmbDataMan, &QComboBox::activated, this, [this] { Guarded([this] { cmbDataManChange(); }); });
-    connect(IncSerchTimer, &QTimer::timeout, this, [this] { Guarded([this] { IncSerchTimerTimer(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this] { Guarded([this] { UpdateFunctionKeys(); }); });
+    ESC->OnClick = AtEdge([this] { ESCClick(); });
+    F1->OnClick = AtEdge([this] { F1Click(); });
+    F8->OnClick = AtEdge([this] { PrintDataList(); });
+    F12->OnClick = AtEdge([this] { F12Click(); });
+    btnSearch->OnClick = AtEdge([this] { btnSearchClick(); });
+    btnSearchCancel->OnClick = AtEdge([this] { btnSearchCancelClick(); });
+    btnListUpdate->OnClick = AtEdge([this] { btnListUpdateClick(); });
+    PerfectGrid1->OnCellClick = AtEdge([this](int row, int col) { PerfectGrid1CellClick(row, col); });
+    PerfectGrid1->OnCellGotFocus = AtEdge([this](int row, int col) { PerfectGrid1CellGotFocus(row, col); });
+    PerfectGrid1->OnCellLostFocus = AtEdge([this](int row, int col) { PerfectGrid1CellLostFocus(row, col); });
+    PerfectGrid1->OnKeyDown =
+        AtEdge([this](int& key, Qt::KeyboardModifiers shift) { PerfectGrid1KeyDown(key, shift); });
+    PerfectGrid1->OnDblClick = AtEdge([this] { PerfectGrid1DblClick(); });
+    btnDataMan->OnClick = AtEdge([this] { btnDataManClick(); });
+    connect(cmbDataMan, &QComboBox::activated, this, AtEdge([this] { cmbDataManChange(); }));
+    connect(IncSerchTimer, &QTimer::timeout, this, AtEdge([this] { IncSerchTimerTimer(); }));
+    connect(qApp, &QApplication::focusChanged, this, AtEdge([this] { UpdateFunctionKeys(); }));
 
     CreatedOK = true;
+}
+
+void TDataSentakuBox::SetUpGrid()
+{
+    grid_->SetUp();
+    if (ConnectionMode == 1 || ConnectionMode == 2) {
+        btnKyoyuDataDown->hide();
+        btnKyoyuDataUp->hide();
+        cboxKyoyuDataAuto->hide();
+        pnlDataMan->show();
+        btnCloudShare->move(btnKyoyuDataDown->pos());
+    } else {
+        pnlDataMan->hide();
+    }
+    if (!TDataSentakuGrid::CloudShareUsable)
+        btnCloudShare->hide();
 }
 
 void TDataSentakuBox::SetSyoriType(std::int32_t kind)
@@ -244,7 +265,7 @@ void TDataSentakuBox::SetSyoriType(std::int32_t kind)
     if (kind > 5)
         throw std::out_of_range(RangeMessage);
     if (kind >= 0)
-        syoriType_ = static_cast<std::uint8_t>(kind);
+        request_.SyoriType = static_cast<std::uint8_t>(kind);
 }
 
 void TDataSentakuBox::SetParams(const TProcessParams& params)
@@ -276,15 +297,15 @@ void TDataSentakuBox::SetParams(const TProcessParams& params)
             KeepOnClose = true;
     }
 
-    carryMode_ = 0;
-    backupPath_.clear();
-    if (syoriType_ == 5) {
+    request_.CarryMode = 0;
+    request_.BackupFolder.clear();
+    if (request_.SyoriType == 5) {
         const std::string carry = ProcessParamValue(params, "OnlySA_Syori");
         if (carry == "Backup")
-            carryMode_ = 0;
+            request_.CarryMode = 0;
         else if (carry == "Restore")
-            carryMode_ = 1;
-        backupPath_ = ProcessParamValue(params, "OnlySA_BackupPath");
+            request_.CarryMode = 1;
+        request_.BackupFolder = ProcessParamValue(params, "OnlySA_BackupPath");
     }
 }
 
@@ -313,10 +334,9 @@ std::int32_t TDataSentakuBox::Execute(bool modal)
     return result;
 }
 
-void TDataSentakuBox::PrepareSyoriType(bool modal)
+void TDataSentakuBox::PrepareSyoriType(bool)
 {
-    modal_ = modal;
-    switch (syoriType_) {
+    switch (request_.SyoriType) {
     case 2:
         SystemDef.DataSelectResult.clear();
         CallMenuHook = false;
@@ -344,7 +364,7 @@ void TDataSentakuBox::PrepareSyoriType(bool modal)
 void TDataSentakuBox::showEvent(QShowEvent* event)
 {
     TBSDI::showEvent(event);
-    Guarded([this] {
+    RunAtEdge([this] {
         if (!CreatedOK) {
             CheckCreatedOK();
             return;
@@ -366,7 +386,7 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
     // place chosen.
     if (watched == cmbDataMan && event->type() == QEvent::FocusOut &&
         static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
-        Guarded([this] { cmbDataManExit(); });
+        RunAtEdge([this] { cmbDataManExit(); });
     if (event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
         QWidget* focus = QApplication::focusWidget();
@@ -374,7 +394,7 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (widget && widget->window() == this && widget == (focusHere ? focus : this) && !keyEvent->isAutoRepeat()) {
             int key = keyEvent->key();
-            Guarded([&, this] { DataFormKeyUp(key, keyEvent->modifiers()); });
+            RunAtEdge([&, this] { DataFormKeyUp(key, keyEvent->modifiers()); });
             if (key == 0)
                 return true;
         }
@@ -386,13 +406,13 @@ void TDataSentakuBox::done(int result)
 {
     int r = result;
     bool close = true;
-    Guarded([&, this] { close = FormCloseQuery(r); });
+    RunAtEdge([&, this] { close = FormCloseQuery(r); });
     if (!close) {
         cancelled_ = false;
         setResult(0);
         return;
     }
-    Guarded([this] { FormClose(); });
+    RunAtEdge([this] { FormClose(); });
     TBSDI::done(r);
 }
 
@@ -403,14 +423,15 @@ void TDataSentakuBox::reject()
 
 bool TDataSentakuBox::FormCloseQuery(int& result)
 {
-    if (syoriType_ != 1 && syoriType_ != 3) {
-        if (syoriType_ == 2 && DM && !DM->IBDatabaseDAT.Connected() && !SystemDef.DataDir.empty())
+    const std::uint8_t kind = request_.SyoriType;
+    if (kind != 1 && kind != 3) {
+        if (kind == 2 && DM && !DM->IBDatabaseDAT.Connected() && !SystemDef.DataDir.empty())
             DM->fnAccDatConnected("", SystemDef.DataDir, true);
         return true;
     }
     if (result == 1)
         return true;
-    if (syoriType_ == 1 && result == 2 && !cancelled_) {
+    if (kind == 1 && result == 2 && !cancelled_) {
         result = 3;
         TMessage2InfoRec info;
         InitMessage2Info(3, info);
@@ -422,24 +443,25 @@ bool TDataSentakuBox::FormCloseQuery(int& result)
         return true;
     }
     // Cancelled: the data chosen before must still be there.
-    chosenPath_ = WithoutTrailingSeparator(previousPath_);
-    chosenPasName_.clear();
-    std::int32_t check = -2;
+    chosen_.Path = WithoutTrailingSeparator(previousPath_);
+    chosen_.PasName.clear();
+    TFolderCheck check = TFolderCheck::NoPath;
     try {
-        check = CheckDataFolder(chosenPath_);
+        if (context_)
+            check = TDataFolderCheck(*context_).CheckDataFolder(chosen_.Path);
     } catch (const std::exception&) {
         // An empty previous folder in kind 1 is a refusal like any other.
-        check = -2;
+        check = TFolderCheck::NoPath;
     }
-    if (check == 0)
+    if (check == TFolderCheck::Empty)
         ShowUserMessage(DeletedMessage, TMsgDlgType::mtInformation);
-    if (check == 1) {
-        SystemDef.DataDir = chosenPath_;
-        SystemDef.DataPathRegistered = chosenPasName_;
+    if (check == TFolderCheck::HoldsData) {
+        SystemDef.DataDir = chosen_.Path;
+        SystemDef.DataPathRegistered = chosen_.PasName;
         return true;
     }
-    ClearChosenPath();
-    if (syoriType_ == 1) {
+    chosen_.Clear();
+    if (kind == 1) {
         result = 0;
         return false;
     }
@@ -448,14 +470,14 @@ bool TDataSentakuBox::FormCloseQuery(int& result)
 
 void TDataSentakuBox::FormClose()
 {
-    savedKensaku_.SORTCOL = sortCol_;
-    savedKensaku_.SORTTYPE = sortDesc_;
+    savedKensaku_.SORTCOL = SortColumn();
+    savedKensaku_.SORTTYPE = SortDescending() ? 1 : 0;
     if (savedKensaku_.OPCODE != 0)
         DataListKensakuBox->UpdateRecordSortField(savedKensaku_);
-    if (syoriType_ == 5)
+    if (request_.SyoriType == 5)
         return;
-    SystemDef.DataPlaceNo = ConnectionMode == 1 || ConnectionMode == 2 ? dataPlaceNo_ : 0;
-    if (syoriType_ == 2) {
+    SystemDef.DataPlaceNo = ConnectionMode == 1 || ConnectionMode == 2 ? DataPlaceNo() : 0;
+    if (request_.SyoriType == 2) {
         CallMenuHook = false;
         if (ConnectionMode == 0)
             SystemDef.AutoShareData = savedKyoyuAuto_;
@@ -464,8 +486,445 @@ void TDataSentakuBox::FormClose()
     }
 }
 
-void TDataSentakuBox::ClearChosenPath()
+// The list.
+
+void TDataSentakuBox::InitDataList()
 {
-    chosenPath_.clear();
-    chosenPasName_.clear();
+    SetHints();
+    if (ConnectionMode == 1 || ConnectionMode == 2)
+        FillDataPlaceCombo();
+    DataListKensakuBox->SelectRecord(savedKensaku_);
+    TDataKensakuRec& conditions = list_->Conditions;
+    conditions = savedKensaku_;
+    if (conditions.JYOKENUSE == 0)
+        ClearKensakuConditions(conditions);
+    if (paramKensaku_.JYOKENUSE == 1) {
+        paramKensaku_.SORTCOL = savedKensaku_.SORTCOL;
+        paramKensaku_.SORTTYPE = savedKensaku_.SORTTYPE;
+        conditions = paramKensaku_;
+    }
+    btnSearchCancel->setEnabled(conditions.JYOKENUSE == 1);
+    list_->SortColumn = conditions.SORTCOL;
+    list_->SortDescending = conditions.SORTTYPE != 0 ? 1 : 0;
+
+    if (QueryDataList() == 0)
+        return;
+    grid_->Fill(-1);
+    // A list that names no data at all is built from the data folders.
+    if (ConnectionMode == 0 && request_.SyoriType == 0 && list_->Store().IsDataListEmpty())
+        DataListRefresh(-1);
+
+    cboxKyoyuDataAuto->blockSignals(true);
+    cboxKyoyuDataAuto->setChecked(SystemDef.AutoShareData == 1);
+    cboxKyoyuDataAuto->blockSignals(false);
+    previousPath_ = SystemDef.DataDir;
+    cancelled_ = false;
+}
+
+std::int32_t TDataSentakuBox::QueryDataList()
+{
+    return list_->Query();
+}
+
+TDataListRec* TDataSentakuBox::GetRowRecord(int row)
+{
+    return grid_->RowRecord(row);
+}
+
+bool TDataSentakuBox::DataListRefresh(int row)
+{
+    TDataListRefresh(*context_).Run(row);
+    return false;
+}
+
+void TDataSentakuBox::SaveRowRecord(const TDataListRec& rec)
+{
+    TDataListRefresh(*context_).SaveRowRecord(rec);
+}
+
+const TRestoreSourceRec& TDataSentakuBox::RestoreSource() const
+{
+    return context_->RestoreSource;
+}
+
+const TDataKensakuRec& TDataSentakuBox::EffectiveConditions() const
+{
+    return list_->Conditions;
+}
+
+std::int32_t TDataSentakuBox::SortColumn() const
+{
+    return list_ ? list_->SortColumn : -1;
+}
+
+bool TDataSentakuBox::SortDescending() const
+{
+    return list_ && list_->SortDescending != 0;
+}
+
+const std::vector<std::int32_t>& TDataSentakuBox::DisplayList() const
+{
+    return list_->Shown();
+}
+
+void TDataSentakuBox::FocusLastSelectedRow()
+{
+    previousPath_ = SystemDef.DataDir;
+    // Paths keep their case: the file system tells folders apart by it.
+    for (int row = 0; row < PerfectGrid1->Rows(); ++row) {
+        if (grid_->RowDataPath(row) != previousPath_)
+            continue;
+        PerfectGrid1->MoveCursor(row, 0);
+        PerfectGrid1->SetTopRow(std::max(0, row - 6));
+        break;
+    }
+    focusLastSelected_ = true;
+}
+
+void TDataSentakuBox::btnListUpdateClick()
+{
+    if (!PerfectGrid1->isEnabled()) {
+        ShowUserMessage(NotResponding, TMsgDlgType::mtInformation);
+        return;
+    }
+    if (ShowUserMessage(RefreshQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        return;
+    // The window closes and the form comes back whatever the refresh did.
+    const TDataSentakuProgress progress(*this, QStringLiteral("更新中"), QString::fromUtf8(RefreshingLabel), true);
+    DataListRefresh(-1);
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnSearchClick()
+{
+    if (!btnSearch->isEnabled())
+        return;
+    DataListKensakuBox->ListType = 0;
+    DataListKensakuBox->Record = savedKensaku_;
+    DataListKensakuBox->SetDataListKensakuMode(1);
+    if (DataListKensakuBox->exec() != 1) {
+        UpdateFunctionKeys();
+        return;
+    }
+    // The stored row takes the order the list is shown in, so the
+    // conditions do not bring back an order the operator has left.
+    savedKensaku_ = DataListKensakuBox->Record;
+    savedKensaku_.SORTCOL = SortColumn();
+    savedKensaku_.SORTTYPE = list_->SortDescending;
+    DataListKensakuBox->UpdateRecord(savedKensaku_);
+    list_->Conditions = savedKensaku_;
+    QueryDataList();
+    grid_->Fill(-1);
+    btnSearchCancel->setEnabled(true);
+    PerfectGrid1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnSearchCancelClick()
+{
+    if (!btnSearchCancel->isEnabled())
+        return;
+    ClearKensakuConditions(list_->Conditions);
+    QueryDataList();
+    grid_->Fill(-1);
+    btnSearchCancel->setEnabled(false);
+    UpdateFunctionKeys();
+}
+
+// Choosing.
+
+void TDataSentakuBox::F12Click()
+{
+    setResult(0);
+    SystemDef.DataDamaged = 0;
+    if (IsBare(F12))
+        return;
+    const TRowChoice choice = TDataRowChoice(*context_).Run(grid_->CurrentRow());
+    if (choice == TRowChoice::NoRow)
+        return;
+    if (choice == TRowChoice::Chosen)
+        done(1);
+    UpdateFunctionKeys();
+}
+
+// Keys and hints.
+
+void TDataSentakuBox::SetCaption(TxPlButton* button, const char* caption)
+{
+    button->SetCaptionA({QString::fromUtf8(caption)});
+}
+
+bool TDataSentakuBox::IsBare(const TxPlButton* button) const
+{
+    return button->CaptionA().Caption.endsWith(QLatin1Char(':'));
+}
+
+void TDataSentakuBox::SetHints()
+{
+    for (const TDataSentakuControlHint& hint : DataSentakuControlHints)
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(hint.Control)))
+            control->setToolTip(QString::fromUtf8(hint.Hint));
+    if (const char* grid = DataSentakuGridHint(ConnectionMode, request_.SyoriType))
+        PerfectGrid1->setToolTip(QString::fromUtf8(grid));
+}
+
+void TDataSentakuBox::UpdateFunctionKeys()
+{
+    TDataSentakuKeyInput input;
+    input.SyoriType = request_.SyoriType;
+    input.ConnectionMode = ConnectionMode;
+    input.AutoShareTicked = cboxKyoyuDataAuto->isChecked();
+    input.AutoShareData = SystemDef.AutoShareData;
+    input.Usable = PerfectGrid1->isEnabled() && pnlBottom->isEnabled();
+    // The form's active control, also while a message box is in front.
+    if (focusWidget() == PerfectGrid1) {
+        SetHints();
+        const int row = grid_->CurrentRow();
+        input.Row = grid_->RowRecord(row);
+        if (input.Row && input.Row->GASSAN == 10)
+            input.Parent = grid_->RowRecord(grid_->ParentRow(row));
+        ShowControlHint(PerfectGrid1, HintArea);
+    }
+    const TDataSentakuKeyState keys = DataSentakuKeys(input);
+    if (keys.ShareTake)
+        btnKyoyuDataDown->setEnabled(*keys.ShareTake);
+    if (keys.ShareStore)
+        btnKyoyuDataUp->setEnabled(*keys.ShareStore);
+    btnCloudShare->setEnabled(keys.Cloud);
+    if (keys.SearchOff) {
+        btnSearch->setEnabled(false);
+        btnSearchCancel->setEnabled(false);
+    }
+    TxPlButton* buttons[] = {ESC, F1, F2, F3, F4, F5, F6, F7, F8, F12};
+    for (int k = 0; k < 10; ++k)
+        SetCaption(buttons[k], keys.Captions[static_cast<std::size_t>(k)].c_str());
+}
+
+void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        ESCClick();
+        key = 0;
+        break;
+    case Qt::Key_F1:
+        F1Click();
+        break;
+    case Qt::Key_F8:
+        RunAtEdge([this] { PrintDataList(); });
+        key = 0;
+        break;
+    case Qt::Key_F12:
+        F12Click();
+        key = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDataSentakuBox::ESCClick()
+{
+    if (IsBare(ESC) || !pnlBottom->isEnabled())
+        return;
+    cancelled_ = true;
+    done(2);
+}
+
+void TDataSentakuBox::F1Click()
+{
+    if (IsBare(F1))
+        return;
+    OpenHtmlHelp(HelpPage);
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::PrintDataList()
+{
+    if (IsBare(F8))
+        return;
+    if (list_->Shown().empty()) {
+        ShowUserMessage(NothingShown, TMsgDlgType::mtInformation);
+        return;
+    }
+    TDefaultPrintRec rec;
+    InitDefaultPrintRec(rec);
+    rec.ReportName = "DataSentakuList";
+    TDataSentakuPrintDlg dialog(this);
+    dialog.PrintRec = &rec;
+    dialog.DlgCaption = QStringLiteral("データリストの印刷");
+    dialog.DlgMessage = QStringLiteral("データリストを印刷します。");
+    dialog.memHint->setPlainText(QStringLiteral(
+        "［OK］を押すとﾃﾞｰﾀ選択ﾘｽﾄの印刷を実行します。印刷ｲﾒｰｼﾞを確認する場合は［ﾌﾟﾚﾋﾞｭｰ］を押します。"));
+    dialog.Setup(true);
+    if (dialog.exec() != mrOk || (dialog.PrintAction != 1 && dialog.PrintAction != 2))
+        return;
+    TPrDataList printList;
+    printList.PrintSettings = rec;
+    printList.Rows = list_->Entries();
+    printList.RowOrder = list_->Shown();
+    printList.Orientation = dialog.PaperOrientation;
+    printList.PrintList(dialog.PrintAction == 1);
+}
+
+// Data places (connection modes 1 and 2) and the lock column.
+
+void TDataSentakuBox::FillDataPlaceCombo()
+{
+    const TDataPlaceNames names = places_->Load();
+    cmbDataMan->blockSignals(true);
+    cmbDataMan->clear();
+    for (const std::string& name : names.Names)
+        cmbDataMan->addItem(QString::fromStdString(name));
+    cmbDataMan->setCurrentIndex(names.Current);
+    cmbDataMan->blockSignals(false);
+}
+
+std::int32_t TDataSentakuBox::DataPlaceNo() const
+{
+    return list_ ? list_->PlaceNo : 0;
+}
+
+const std::string& TDataSentakuBox::DataPlacePath() const
+{
+    return list_->PlacePath;
+}
+
+void TDataSentakuBox::cmbDataManChange()
+{
+    // The list shown belongs to the place before until the choice is
+    // complete: nothing may be chosen from it meanwhile.
+    btnDataMan->setFocusPolicy(Qt::TabFocus);
+    btnSearch->setEnabled(false);
+    btnSearchCancel->setEnabled(false);
+    PerfectGrid1->setEnabled(false);
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::cmbDataManExit()
+{
+    places_->Take(cmbDataMan->currentIndex());
+    btnDataMan->setFocusPolicy(Qt::NoFocus);
+    btnSearch->setEnabled(true);
+    btnSearchCancel->setEnabled(list_->Conditions.JYOKENUSE == 1);
+    PerfectGrid1->setEnabled(true);
+    // The grid always shows the list of the place now chosen, also when that
+    // list is empty: rows of the place before would name other folders.
+    const bool rows = QueryDataList() > 0;
+    grid_->Fill(-1);
+    if (rows)
+        PerfectGrid1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnDataManClick()
+{
+    DataPlaceBox->SetDataPlaceMode(1);
+    DataPlaceBox->exec();
+    // Every action of the dialog is saved at once, so the combo follows it
+    // however the dialog was closed. A place that lost its name gives way
+    // to place 0, whose list is shown instead.
+    const std::int32_t before = DataPlaceNo();
+    FillDataPlaceCombo();
+    if (DataPlaceNo() != before)
+        cmbDataManExit();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::LockColumnClick(int row)
+{
+    TDataLockToggle(*context_).Run(row);
+}
+
+// Grid handlers.
+
+void TDataSentakuBox::PerfectGrid1CellClick(int row, int col)
+{
+    if (row < 0) {
+        grid_->SortBy(col);
+        UpdateFunctionKeys();
+    } else if (col == colLockPic) {
+        LockColumnClick(row);
+    }
+}
+
+void TDataSentakuBox::PerfectGrid1CellGotFocus(int row, int)
+{
+    if (row < 0 || row >= PerfectGrid1->Rows())
+        return;
+    grid_->ShowFocused(row, font());
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::PerfectGrid1CellLostFocus(int row, int)
+{
+    grid_->ShowUnfocused(row);
+}
+
+void TDataSentakuBox::PerfectGrid1DblClick()
+{
+    const int row = PerfectGrid1->CurRow();
+    if (PerfectGrid1->Rows() > 0 && row >= 0 && row != TPerfectGrid::NoRow)
+        F12Click();
+}
+
+void TDataSentakuBox::PerfectGrid1KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (PerfectGrid1->Rows() == 0)
+        return;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        key = 0;
+        PerfectGrid1DblClick();
+        return;
+    }
+    // Letters, digits (also the number pad's) and the punctuation keys add
+    // a character to the code searched for.
+    QChar c;
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        c = QChar(key);
+    else if (key > 0x20 && key < 0x7F && !(shift & Qt::ControlModifier))
+        c = QChar(key);
+    if (c.isNull() || (shift & (Qt::ControlModifier | Qt::AltModifier)))
+        return;
+    key = 0;
+    incSearchText_ += static_cast<char>(c.toLatin1());
+    if (static_cast<int>(incSearchText_.size()) > txtIncSerch->maxLength())
+        return;
+    txtIncSerch->setText(QString::fromStdString(incSearchText_));
+    txtIncSerch->move(PerfectGrid1->x() + static_cast<int>(PerfectGrid1->width() * 0.1) + 4, PerfectGrid1->y() - 12);
+    txtIncSerch->show();
+    txtIncSerch->raise();
+    int interval = IncSerchTimer->interval();
+    if (interval < 2000)
+        interval = std::min(interval + 500, 1000);
+    IncSerchTimer->setInterval(interval);
+    IncSerchTimer->start();
+}
+
+void TDataSentakuBox::IncSerchTimerTimer()
+{
+    if (PerfectGrid1->hasFocus() && !incSearchText_.empty()) {
+        const QString text = QString::fromStdString(incSearchText_);
+        const int rows = PerfectGrid1->Rows();
+        const int current = std::clamp(PerfectGrid1->CurRow(), -1, rows - 1);
+        std::vector<int> order;
+        for (int r = current + 1; r < rows; ++r)
+            order.push_back(r);
+        for (int r = 0; r <= current; ++r)
+            order.push_back(r);
+        for (int r : order) {
+            if (PerfectGrid1->isRowHidden(r))
+                continue;
+            if (PerfectGrid1->CellText(r, colCode).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
+                PerfectGrid1->MoveCursor(r, 0);
+                PerfectGrid1->MakeRowVisible(r);
+                break;
+            }
+        }
+    }
+    IncSerchTimer->stop();
+    IncSerchTimer->setInterval(0);
+    incSearchText_.clear();
+    txtIncSerch->clear();
+    txtIncSerch->hide();
 }

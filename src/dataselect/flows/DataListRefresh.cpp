@@ -1,29 +1,15 @@
-// The data-selection screen: bringing the list back in step with the data
-// folders. A row is re-read from its folder's information file and its
-// database; a folder that lost its data leaves a blank area; merged data
-// gets its child rows rebuilt from the sub-folders that hold data. The
-// whole-list refresh ("更新") does this for every row.
+#include "dataselect/flows/DataListRefresh.h"
 
-#include "dataselect/screens/TDataSentakuBox.h"
-
-#include "controls/dialogs/TxAnimeProgressDialog.h"
-#include "dataselect/screens/DataSentakuProgress.h"
-#include "controls/widgets/TPerfectGrid.h"
-#include "dataselect/DataListRecords.h"
-#include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/DataSentakuServerList.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/ProgramGlobals.h"
-#include "foundation/text/StringUtils.h"
 #include "foundation/program/SystemDef.h"
-#include "foundation/hooks/UserMessage.h"
+#include "foundation/text/StringUtils.h"
 #include "platform/db/FbError.h"
 
-#include <QApplication>
-
-#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -31,23 +17,8 @@ namespace {
 
 constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
 constexpr const char* RefreshFailed = "データリストの更新に失敗しました。";
-constexpr const char* NotResponding = "データリストが応答状態ではないので処理は行えません。";
-constexpr const char* RefreshQuestion = "データリストの更新を行います。\rよろしいですか？";
 constexpr const char* RefreshingLabel = "データリストの更新中…";
 constexpr const char* DamagedChildName = "破損データ";
-constexpr int NoTopRow = 32700;
-
-const QColor DamagedBack(255, 0, 0);
-
-bool IsServerMode()
-{
-    return ConnectionMode == 1 || ConnectionMode == 2;
-}
-
-std::string Joined(const std::string& folder, const std::string& name)
-{
-    return IncludePathDelim(folder) + name;
-}
 
 // The state the information file keeps and the summary read from the data
 // itself: the file knows who holds the data, the database what it holds.
@@ -63,23 +34,18 @@ TDataInfomationRec StateWithSummary(const TDataInfomationRec& file, const TDataI
     return merged;
 }
 
+// Writes what was read of the data back into the folder's information
+// file.
+void WriteDataInfo(TDataInfomation& info, const std::string& folder, const TDataInfomationRec& rec)
+{
+    info.WriteDataIniValue(folder, DataStsSection, false, std::int64_t{rec.UPDATE_LOCK}, "UPDATE_LOCK");
+    info.WriteDataIniValue(folder, DataStsSection, false, std::int64_t{rec.READ_ONLY}, "READ_ONLY");
+    info.WriteDataInfo(folder, DataInfoSection, rec);
+}
+
 }  // namespace
 
-TDataInfomation& TDataSentakuBox::DataInfomation()
-{
-    if (!dataInfomation_)
-        dataInfomation_ = std::make_shared<TDataInfomation>();
-    dataInfomation_->ConnectionMode = ConnectionMode;
-    return *dataInfomation_;
-}
-
-void TDataSentakuBox::SetProgressLabel(const QString& text)
-{
-    if (xAnimeProgressDialog1)
-        xAnimeProgressDialog1->SetInfoLabel(text);
-}
-
-void TDataSentakuBox::SetRowFromDataInfo(TDataListRec& rec, bool blank)
+void TDataListRefresh::SetRowFromDataInfo(TDataListRec& rec, bool blank)
 {
     if (blank) {
         TDataListRec empty;
@@ -100,7 +66,7 @@ void TDataSentakuBox::SetRowFromDataInfo(TDataListRec& rec, bool blank)
     // The name the operator gave the row stays; the rest is the data's.
     const std::string name = rec.ENTTEXT;
     const std::uint8_t gassan = rec.GASSAN;
-    listCtl_->SetDataListRecordFromInfo(dataInfo_, rec);
+    ctx_.List.Store().SetDataListRecordFromInfo(ctx_.Info, rec);
     rec.ENTTEXT = name;
     const bool freeArea = name == FreeAreaText || name == NewAreaText;
     if (name.empty() || (rec.NETDRIVE == 1 && freeArea))
@@ -108,38 +74,34 @@ void TDataSentakuBox::SetRowFromDataInfo(TDataListRec& rec, bool blank)
     rec.DISPNAME = rec.ENTTEXT;
     // A child row stays a child whatever its data says of itself: as a
     // parent it would be written over its parent's row.
-    rec.GASSAN = gassan == 10 ? gassan : dataInfo_.GASSANKBN;
+    rec.GASSAN = gassan == 10 ? gassan : ctx_.Info.GASSANKBN;
 }
 
-void TDataSentakuBox::SaveRowRecord(const TDataListRec& rec)
+void TDataListRefresh::SaveRowRecord(const TDataListRec& rec)
 {
     if (TrimZen(rec.PASNAME).empty())
         throw std::runtime_error(BadPathMessage);
-    listCtl_->UpdateDataListRecord(rec, 0, true);
+    ctx_.List.Store().UpdateDataListRecord(rec, 0, true);
 }
 
-void TDataSentakuBox::RefillRow()
+TListRefreshResult TDataListRefresh::Run(int row)
 {
-    FillGrid(GetDispIndex(rowCounter_));
-}
-
-bool TDataSentakuBox::DataListRefresh(int row)
-{
+    TListRefreshResult result;
     if (row >= 0) {
         RefreshRow(row);
-        return false;
+        return result;
     }
+    IDataSentakuRows& rows = ctx_.Rows;
     if (IsServerMode()) {
-        SetProgressLabel(QString::fromUtf8(RefreshingLabel));
+        ctx_.Screen.SetProgressLabel(RefreshingLabel);
         try {
-            listCtl_->RenumberDataList();
-            const int current = PerfectGrid1->CurRow();
+            ctx_.List.Store().RenumberDataList();
             TDataListRec rec;
-            if (const TDataListRec* shown = current == TPerfectGrid::NoRow ? nullptr : GetRowRecord(current))
+            if (const TDataListRec* shown = rows.RowRecord(rows.CurrentRow()))
                 rec = *shown;
-            else if (!listCtl_->DataList.empty())
-                rec = listCtl_->DataList.front().Data;
-            ReloadDataList(PerfectGrid1->TopRow(), rec);
+            else if (!ctx_.List.Entries().empty())
+                rec = ctx_.List.Entries().front().Data;
+            rows.Reload(rec);
         } catch (const db::FbError& error) {
             HandleIBError(error, "TDataSentakuBox.DataListRefresh", RefreshFailed);
         } catch (const std::exception& error) {
@@ -148,39 +110,41 @@ bool TDataSentakuBox::DataListRefresh(int row)
     }
     // Rows come and go below a merged row while it is refreshed, so the
     // count is asked again each time round.
-    for (int r = 0; r < PerfectGrid1->Rows(); ++r) {
-        if (xAnimeProgressDialog1 && xAnimeProgressDialog1->Cancelled)
+    for (int r = 0; r < rows.Rows(); ++r) {
+        if (ctx_.Screen.ProgressCancelled()) {
+            result.Cancelled = true;
             break;
+        }
         if (r % 5 == 0)
-            SetProgressLabel(QStringLiteral("データリスト（%1行目）の更新中…").arg(r + 1));
+            ctx_.Screen.SetProgressLabel("データリスト（" + std::to_string(r + 1) + "行目）の更新中…");
         RefreshRow(r);
-        QApplication::processEvents();
+        ctx_.Screen.ProcessMessages();
     }
-    return false;
+    return result;
 }
 
-void TDataSentakuBox::RefreshRow(int row)
+void TDataListRefresh::RefreshRow(int row)
 {
-    TDataListRec* rec = GetRowRecord(row);
+    IDataSentakuRows& rows = ctx_.Rows;
+    TDataListRec* rec = rows.RowRecord(row);
     if (!rec)
         return;
     // Damaged data is not read again: opening it could only do more harm.
     if (rec->DATA_STATUS == 1) {
-        PerfectGrid1->SetCellText(row, colStatus, QStringLiteral("1"));
-        PerfectGrid1->SetRowBackColor(row, DamagedBack);
+        rows.ShowDamaged(row);
         return;
     }
     const bool child = rec->GASSAN == 10;
     if (rec->GASSAN > 2 && !child)
         return;
-    rowCounter_ = child ? GetParentRow(row) : row;
-    const std::string folder = GetRowDataPath(row);
-    TDataInfomation& info = DataInfomation();
-    const bool named = !PerfectGrid1->CellText(row, colName).isEmpty();
+    const int entryRow = child ? rows.ParentRow(row) : row;
+    const std::string folder = rows.RowDataPath(row);
+    TDataInfomation& info = ctx_.DataInfomation();
+    const bool named = rows.ShowsName(row);
 
     if (IsServerMode()) {
         if (DM && DM->ServerFileOperation("FEXIST", DataDbFileOfFolder(folder), "")) {
-            info.ReadIniFile(SystemDef.HOSTNAME, folder, dataInfo_);
+            info.ReadIniFile(SystemDef.HOSTNAME, folder, ctx_.Info);
             SetRowFromDataInfo(*rec, false);
             SaveRowRecord(*rec);
         } else if (named) {
@@ -191,7 +155,7 @@ void TDataSentakuBox::RefreshRow(int row)
                 SaveRowRecord(*rec);
             }
         }
-        RefillRow();
+        rows.RefillEntry(entryRow);
         return;
     }
 
@@ -203,10 +167,8 @@ void TDataSentakuBox::RefreshRow(int row)
         // Only what this read finds counts as damage, not an earlier check.
         SystemDef.DataDamaged = 0;
         if (info.GetDataInfoRecOfFolder(folder, fromData)) {
-            dataInfo_ = StateWithSummary(fromFile, fromData);
-            info.WriteDataIniValue(folder, DataStsSection, false, std::int64_t{dataInfo_.UPDATE_LOCK}, "UPDATE_LOCK");
-            info.WriteDataIniValue(folder, DataStsSection, false, std::int64_t{dataInfo_.READ_ONLY}, "READ_ONLY");
-            info.WriteDataInfo(folder, DataInfoSection, dataInfo_);
+            ctx_.Info = StateWithSummary(fromFile, fromData);
+            WriteDataInfo(info, folder, ctx_.Info);
             SetRowFromDataInfo(*rec, false);
             SaveRowRecord(*rec);
             SyncChildRows(row);
@@ -224,7 +186,7 @@ void TDataSentakuBox::RefreshRow(int row)
                 RemoveChildRows(row, false);
             } else {
                 SetRowFromDataInfo(*rec, true);
-                if (TDataSentakuRec* entry = GetLoadedEntry(row)) {
+                if (TDataSentakuRec* entry = rows.LoadedEntry(row)) {
                     entry->Children.clear();
                     entry->ChildCount = 0;
                 }
@@ -235,37 +197,38 @@ void TDataSentakuBox::RefreshRow(int row)
     // The server copy of shared data taken here keeps its own information
     // until the data is stored back: this program has no shared-area screen
     // to write it now.
-    RefillRow();
+    rows.RefillEntry(entryRow);
 }
 
-void TDataSentakuBox::SyncChildRows(int row)
+void TDataListRefresh::SyncChildRows(int row)
 {
-    TDataSentakuRec* entry = GetLoadedEntry(row);
-    if (!entry || PerfectGrid1->CellText(row, colGassan).toInt() > 2 || GetShareState(entry->Data) == 1)
+    IDataSentakuRows& rows = ctx_.Rows;
+    TDataSentakuRec* entry = rows.LoadedEntry(row);
+    if (!entry || rows.IsChildRow(row) || GetShareState(entry->Data) == 1)
         return;
     for (const TDataListRec& child : entry->Children) {
         if (child.DATA_STATUS == 1) {
-            PerfectGrid1->SetRowBackColor(row, DamagedBack);
+            rows.ShowDamagedChildren(row);
             return;
         }
     }
     TDataListRec& parent = entry->Data;
     entry->Children.clear();
     entry->ChildCount = 0;
-    listCtl_->DeleteDataListChildRecord(parent, true);
+    ctx_.List.Store().DeleteDataListChildRecord(parent, true);
     if (parent.GASSAN != 1 && parent.GASSAN != 2)
         return;
 
-    TDataInfomation& info = DataInfomation();
+    TDataInfomation& info = ctx_.DataInfomation();
     std::vector<std::string> names;
-    TDataSentakuListCtl::GetServerSubFolders(parent.LOCALPATH, names);
+    TDataSentakuServerList::GetServerSubFolders(parent.LOCALPATH, names);
     std::error_code ec;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::string local = Joined(parent.LOCALPATH, names[i]);
+        const std::string local = IncludePathDelim(parent.LOCALPATH) + names[i];
         if (!std::filesystem::is_regular_file(DataDbFileOfFolder(local), ec))
             continue;
         TDataListRec child;
-        listCtl_->InitDataListRecord(child, Joined(parent.PASNAME, names[i]));
+        ctx_.List.Store().InitDataListRecord(child, IncludePathDelim(parent.PASNAME) + names[i]);
         child.REC = parent.REC;
         child.ROWNO = static_cast<std::int32_t>(i) + 1;
         child.NETDRIVE = parent.NETDRIVE;
@@ -276,14 +239,12 @@ void TDataSentakuBox::SyncChildRows(int row)
         if (info.GetDataInfoRecOfFolder(local, fromData)) {
             TDataInfomationRec fromFile;
             info.ReadIniFile(SystemDef.HOSTNAME, local, fromFile);
-            dataInfo_ = StateWithSummary(fromFile, fromData);
+            ctx_.Info = StateWithSummary(fromFile, fromData);
             SetRowFromDataInfo(child, false);
             SaveRowRecord(child);
-            info.WriteDataIniValue(local, DataStsSection, false, std::int64_t{dataInfo_.UPDATE_LOCK}, "UPDATE_LOCK");
-            info.WriteDataIniValue(local, DataStsSection, false, std::int64_t{dataInfo_.READ_ONLY}, "READ_ONLY");
-            info.WriteDataInfo(local, DataInfoSection, dataInfo_);
+            WriteDataInfo(info, local, ctx_.Info);
         } else {
-            info.ReadIniFile(SystemDef.HOSTNAME, local, dataInfo_);
+            info.ReadIniFile(SystemDef.HOSTNAME, local, ctx_.Info);
             SetRowFromDataInfo(child, false);
             if (child.ENTTEXT.empty()) {
                 child.ENTTEXT = DamagedChildName;
@@ -309,13 +270,13 @@ void TDataSentakuBox::SyncChildRows(int row)
     entry->ChildCount = static_cast<std::int32_t>(entry->Children.size());
 }
 
-void TDataSentakuBox::RemoveChildRows(int row, bool all)
+void TDataListRefresh::RemoveChildRows(int row, bool all)
 {
-    TDataSentakuRec* entry = GetLoadedEntry(row);
+    TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
     if (!entry)
         return;
     if (!all) {
-        TDataSentakuListCtl::RemoveChildRow(*entry, PerfectGrid1->CellText(row, colChild).toInt());
+        TDataSentakuListCtl::RemoveChildRow(*entry, ctx_.Rows.ChildIndex(row));
         return;
     }
     entry->Children.clear();
@@ -323,63 +284,15 @@ void TDataSentakuBox::RemoveChildRows(int row, bool all)
     const TDataListRec& parent = entry->Data;
     if (parent.GASSAN != 1 && parent.GASSAN != 2)
         return;
-    listCtl_->DeleteDataListChildRecord(parent, true);
+    ctx_.List.Store().DeleteDataListChildRecord(parent, true);
     std::vector<std::string> folders{parent.PASNAME};
     if (GetShareState(parent) == 2)
         folders.push_back(parent.LOCALPATH);
     for (const std::string& folder : folders) {
         std::vector<std::string> names;
-        TDataSentakuListCtl::GetServerSubFolders(folder, names);
+        TDataSentakuServerList::GetServerSubFolders(folder, names);
         for (const std::string& name : names)
             if (DM)
-                DM->ServerRmDir(Joined(folder, name), ConnectionMode, false);
+                DM->ServerRmDir(IncludePathDelim(folder) + name, ConnectionMode, false);
     }
-}
-
-TDataSentakuRec* TDataSentakuBox::GetLoadedEntry(int row)
-{
-    if (row < 0 || row >= PerfectGrid1->Rows())
-        return nullptr;
-    bool ok = false;
-    const int loaded = PerfectGrid1->CellText(row, colIndex).toInt(&ok);
-    if (!ok || loaded < 0 || loaded >= static_cast<int>(listCtl_->DataList.size()))
-        return nullptr;
-    return &listCtl_->DataList[static_cast<std::size_t>(loaded)];
-}
-
-void TDataSentakuBox::ReloadDataList(int topRow, const TDataListRec& rec)
-{
-    QueryDataList();
-    FillGrid(-1);
-    TPerfectGrid* grid = PerfectGrid1;
-    if (topRow >= 0 && topRow < NoTopRow && topRow < grid->Rows())
-        grid->SetTopRow(topRow);
-    QString path = QString::fromStdString(rec.PASNAME);
-    if (!SystemDef.HomeDir.empty())
-        path.replace(QString::fromStdString(SystemDef.HomeDir), QStringLiteral("~"), Qt::CaseInsensitive);
-    for (int r = 0; r < grid->Rows(); ++r) {
-        if (grid->CellValue(r, -1).toInt() != rec.REC)
-            continue;
-        if (!path.isEmpty() && grid->CellText(r, colFolder).compare(path, Qt::CaseInsensitive) != 0)
-            continue;
-        grid->MoveCursor(r, colName);
-        grid->MakeRowVisible(r);
-        return;
-    }
-    if (grid->Rows() > 0)
-        grid->MoveCursor(std::clamp(topRow, 0, grid->Rows() - 1), colName);
-}
-
-void TDataSentakuBox::btnListUpdateClick()
-{
-    if (!PerfectGrid1->isEnabled()) {
-        ShowUserMessage(NotResponding, TMsgDlgType::mtInformation);
-        return;
-    }
-    if (ShowUserMessage(RefreshQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
-        return;
-    // The window closes and the form comes back whatever the refresh did.
-    const TDataSentakuProgress progress(*this, QStringLiteral("更新中"), QString::fromUtf8(RefreshingLabel), true);
-    DataListRefresh(-1);
-    UpdateFunctionKeys();
 }

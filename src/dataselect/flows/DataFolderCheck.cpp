@@ -1,0 +1,124 @@
+#include "dataselect/flows/DataFolderCheck.h"
+
+#include "dataselect/DataFolderStatus.h"
+#include "dataselect/DataListRecords.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
+constexpr const char* NoDataWarning = "このフォルダには財務データがありません。\r";
+
+std::string Numbered(std::int32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return text;
+}
+
+bool StatusPasses(std::uint8_t status)
+{
+    return status == DataStatusFree || (IsServerMode() && status == DataStatusInUse);
+}
+
+}  // namespace
+
+EmptyDataPath::EmptyDataPath() : std::runtime_error(BadPathMessage) {}
+
+std::int32_t OperatorNumber(std::int32_t opcode)
+{
+    const std::int32_t group = SystemDef.GROUPID * 10000;
+    return group != 0 ? opcode % group : opcode;
+}
+
+bool TDataFolderCheck::DataFileExists(const std::string& folder) const
+{
+    const std::string file = DataDbFileOfFolder(folder);
+    if (IsServerMode())
+        return DM && DM->ServerFileExists(file, ConnectionMode);
+    std::error_code error;
+    return std::filesystem::is_regular_file(file, error);
+}
+
+TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
+{
+    const std::uint8_t kind = ctx_.Request.SyoriType;
+    if (TrimZen(folder).empty()) {
+        if (kind != 3)
+            throw EmptyDataPath();
+        return TFolderCheck::NoPath;
+    }
+    const bool server = IsServerMode();
+    if (server && ctx_.Request.WantsEmptyPlace())
+        return DataFileExists(folder) ? TFolderCheck::HoldsData : TFolderCheck::Empty;
+    if (server && kind == 5)
+        return TFolderCheck::Refused;
+    std::uint8_t status = DataStatusFree;
+    if (ctx_.Request.WantsEmptyPlace())
+        status = CheckDataStatus(folder, false, false);
+    else if (!server && (kind == 0 || kind == 1))
+        // A folder without data is offered for new data rather than warned
+        // about: these kinds make data where the operator points.
+        status = CheckDataStatus(folder, false, true);
+    else if (kind != 5 || server)
+        status = CheckDataStatus(folder, true, true);
+    if (!StatusPasses(status))
+        return SystemDef.DataDamaged == 1 ? TFolderCheck::Damaged : TFolderCheck::Refused;
+    if (DataFileExists(folder))
+        return TFolderCheck::HoldsData;
+    if (!server)
+        return TFolderCheck::Empty;
+    ShowUserMessage(NoDataWarning, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+    return TFolderCheck::Refused;
+}
+
+std::uint8_t TDataFolderCheck::CheckDataStatus(const std::string& folder, bool warn, bool box)
+{
+    if (!DataFileExists(folder)) {
+        if (!warn)
+            return DataStatusFree;
+        ShowUserMessage(NoDataWarning, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+        return 0;
+    }
+    ctx_.Info = IsServerMode() ? ReadServerFolderStatus(folder) : ReadDataFolderStatus(folder);
+    const std::uint8_t status = ctx_.Info.STATUS;
+    if (status == DataStatusUnknown || status == DataStatusDamaged || !box || StatusPasses(status))
+        return status;
+    ShowStatusBox(folder, ctx_.Info, status == DataStatusInUse);
+    return status;
+}
+
+void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,
+                                     bool fullOpcode)
+{
+    TDataSentakuNotice box;
+    box.Caption = "選択データの状態";
+    box.Lines = {"【データフォルダ】",
+                 "　" + folder,
+                 "",
+                 "【オペレータ】",
+                 "　" + Numbered(fullOpcode ? info.OPCODE : OperatorNumber(info.OPCODE)),
+                 "",
+                 "【オペレータ名】",
+                 "　" + info.OPERATOR};
+    box.LabelText = "このデータは" + GetDataStatusName(info.STATUS) + "のため処理が行えません。";
+    if (inUseNote)
+        box.LabelText += "\r前回、異常終了した場合は情報ボタンを押してデータの状態を回復して下さい。";
+    ctx_.Screen.ShowNotice(box);
+}
+
+TDataInfomationRec TDataFolderCheck::ReadServerFolderStatus(const std::string& folder)
+{
+    TDataInfomation info;
+    info.ConnectionMode = ConnectionMode;
+    TDataInfomationRec rec;
+    info.ReadIniFile(SystemDef.HOSTNAME, folder, rec);
+    return rec;
+}

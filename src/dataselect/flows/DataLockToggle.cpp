@@ -1,0 +1,44 @@
+#include "dataselect/flows/DataLockToggle.h"
+
+#include "dataselect/flows/DataFolderCheck.h"
+#include "foundation/program/SystemDef.h"
+
+std::optional<std::int32_t> TDataLockToggle::Run(int row)
+{
+    if (!IsServerMode())
+        return std::nullopt;
+    IDataSentakuRows& rows = ctx_.Rows;
+    TDataListRec* rec = rows.RowRecord(row);
+    if (!rec)
+        return std::nullopt;
+    const std::string folder = rows.RowDataPath(row);
+    TDataFolderCheck check(ctx_);
+    const std::uint8_t status = check.CheckDataStatus(folder, true, false);
+    if (status == 0)
+        return std::nullopt;
+    const TDataInfomationRec& info = ctx_.Info;
+    if (status > DataStatusLocked) {
+        check.ShowStatusBox(folder, info, false, true);
+        return std::nullopt;
+    }
+
+    // The server modes keep no information file to mark as well.
+    std::int32_t holder = rows.LockHolder(row);
+    const bool locked = info.STATUS == DataStatusLocked;
+    if (holder != 0 && locked && info.OPCODE == SystemDef.OPCODE) {
+        holder = 0;
+    } else if (holder != 0 && locked) {
+        TDataSentakuNotice box;
+        box.Caption = "ロックデータの状態";
+        box.Lines = {"【データフォルダ】", "　" + folder,       "【オペレータ】", "　" + std::to_string(info.OPCODE),
+                     "【オペレータ名】",   "　" + info.OPERATOR};
+        box.LabelText = "このデータは違うオペレータによりロックされているため解除は行えません。";
+        ctx_.Screen.ShowNotice(box);
+    } else if (holder == 0) {
+        holder = OperatorNumber(SystemDef.OPCODE);
+    }
+    rows.ShowLockHolder(row, holder);
+    rec->DATALOCK = holder;
+    ctx_.List.Store().UpdateDataListRecord(*rec, 1, true);
+    return holder;
+}

@@ -1,0 +1,210 @@
+#include "dataselect/flows/DataRowChoice.h"
+
+#include "controls/core/MessageBox2Info.h"
+#include "dataselect/flows/DataCarryStep.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/IniFile.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
+constexpr const char* OnShareServer =
+    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
+constexpr const char* NoDataHere = "この場所にはデータがありません。他の場所を選んで下さい。";
+constexpr const char* CurrentData = "このデータは現在選択中のデータです。\r他の場所を選んで下さい。";
+constexpr const char* DataPresent = "選択したパスには既にデータが存在します。\r他の場所を選んで下さい。";
+constexpr const char* NewDataQuestion = "選択したパスにはデータが存在しません。\r新規にデータを作成しますか？";
+constexpr const char* NewDataProcess = "QvKihonWiz";
+constexpr std::uint8_t CreatingStatus = 9;
+constexpr std::int32_t UpdateForbiddenMessage = 0x1011;
+
+std::string WithoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+bool IsRefusal(TFolderCheck check)
+{
+    return check == TFolderCheck::Refused || check == TFolderCheck::NoPath || check == TFolderCheck::Damaged;
+}
+
+}  // namespace
+
+TRowChoice TDataRowChoice::Run(int row)
+{
+    const TDataListRec* rec = ctx_.Rows.RowRecord(row);
+    if (row < 0 || !rec)
+        return TRowChoice::NoRow;
+    ctx_.Chosen.Path = ctx_.Rows.RowDataPath(row);
+    ctx_.Chosen.PasName = rec->PASNAME;
+    return ctx_.Request.WantsEmptyPlace() ? ChooseEmptyPlace(row) : ChooseDataSet(*rec, row);
+}
+
+TRowChoice TDataRowChoice::Refuse(const char* message)
+{
+    ShowUserMessage(message, TMsgDlgType::mtInformation);
+    ctx_.Chosen.Clear();
+    return TRowChoice::Stay;
+}
+
+TFolderCheck TDataRowChoice::CheckChosenFolder()
+{
+    const std::string& folder = ctx_.Chosen.Path;
+    try {
+        return TDataFolderCheck(ctx_).CheckDataFolder(folder);
+    } catch (const EmptyDataPath& error) {
+        // The data check must not judge a folder that does not exist and
+        // mark the row damaged.
+        ShowUserMessage(error.what(), TMsgDlgType::mtError);
+        return TFolderCheck::NoPath;
+    } catch (const std::exception&) {
+        // Whatever else fails in reading the folder, the data check decides
+        // between damaged data and a plain refusal.
+        const std::int32_t sound = DM ? DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) : 1;
+        return sound == 0 ? TFolderCheck::Damaged : TFolderCheck::Refused;
+    }
+}
+
+void TDataRowChoice::RefuseRow(int row, TFolderCheck check)
+{
+    ctx_.Chosen.Clear();
+    // Damaged data is marked before the row is refreshed, so that the
+    // refresh does not open it again.
+    if (check == TFolderCheck::Damaged)
+        ctx_.Rows.MarkDamaged(row);
+    TDataListRefresh(ctx_).Run(row);
+    if (ctx_.Rows.IsChildRow(row) && row < ctx_.Rows.Rows())
+        ctx_.Rows.MoveCursor(row);
+}
+
+TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
+{
+    if (rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && SystemDef.AutoShareData == 0)
+        return Refuse(OnShareServer);
+    // With automatic sharing the caller takes a shared data set that is not
+    // taken yet; there is no local copy to check before that, and refusing
+    // the row for it would leave the data unreachable.
+    const bool awaitsTake = rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && SystemDef.AutoShareData != 0;
+    const TFolderCheck check = awaitsTake ? TFolderCheck::HoldsData : CheckChosenFolder();
+    if (IsRefusal(check)) {
+        RefuseRow(row, check);
+        return TRowChoice::Stay;
+    }
+    const std::uint8_t kind = ctx_.Request.SyoriType;
+    if (check == TFolderCheck::Empty) {
+        if (kind == 5 && ctx_.Request.CarryMode == 0)
+            return Refuse(NoDataHere);
+        if (kind == 5)
+            return TDataCarryStep(ctx_).Run(row, false) ? TRowChoice::Chosen : TRowChoice::Stay;
+        if (ShowUserMessage(NewDataQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) !=
+            mrYes) {
+            ctx_.Chosen.Clear();
+            return TRowChoice::Stay;
+        }
+        // Only data that was really made is chosen: a creation that failed
+        // or was cancelled leaves the screen open on the empty place.
+        if (CreateNewData(row) != 1) {
+            ctx_.Chosen.Clear();
+            return TRowChoice::Stay;
+        }
+        SystemDef.DataDir = ctx_.Chosen.Path;
+        SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
+        return TRowChoice::Chosen;
+    }
+    if (ctx_.Rows.UpdateForbidden(row) && (kind == 0 || kind == 1)) {
+        TMessage2InfoRec info;
+        info.MessageId = UpdateForbiddenMessage;
+        ctx_.Screen.ShowMessage2(info);
+        ctx_.Chosen.Clear();
+        return TRowChoice::Stay;
+    }
+    if (kind == 0 || kind == 1 || kind == 3) {
+        SystemDef.DataDir = ctx_.Chosen.Path;
+        SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
+        return TRowChoice::Chosen;
+    }
+    // Kind 5 (carrying data out and back); no data set is cloud-shared here.
+    return TDataCarryStep(ctx_).Run(row, true) ? TRowChoice::Chosen : TRowChoice::Stay;
+}
+
+TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
+{
+    if (ctx_.Chosen.Path == SystemDef.DataDir)
+        return Refuse(CurrentData);
+    const TFolderCheck check = CheckChosenFolder();
+    if (IsRefusal(check)) {
+        RefuseRow(row, check);
+        return TRowChoice::Stay;
+    }
+    if (check == TFolderCheck::HoldsData)
+        return Refuse(DataPresent);
+    if (ctx_.Request.SyoriType == 2 && ConnectionMode == 0 && SystemDef.DataDir != SystemDef.DataPathRegistered &&
+        ctx_.Chosen.Path == WithoutTrailingSeparator(ctx_.Chosen.PasName)) {
+        TMessage2InfoRec info;
+        InitMessage2Info(3, info);
+        const char* lines[] = {"更新前データは共有データ領域で管理されています。",
+                               "今回指定した保存先では他のオペレータとデータが共有できません。",
+                               "共有の必要がなければこのメッセージを[OK]してください。",
+                               "共有する必要がある場合は[キャンセル]し、データ選択画面右上の「共有取得」ボタン",
+                               "より、共有データ領域をお選びください。"};
+        for (int i = 0; i < 5; ++i)
+            info.Lines[static_cast<std::size_t>(i)].Text = lines[i];
+        if (ctx_.Screen.ShowMessage2(info) != mrOk) {
+            ctx_.Chosen.Clear();
+            return TRowChoice::Stay;
+        }
+    }
+    SystemDef.DataSelectResult = "PATH1=" + ctx_.Chosen.Path + "\r" + "PATH2=" + ctx_.Chosen.PasName;
+    return TRowChoice::Chosen;
+}
+
+std::int32_t TDataRowChoice::CreateNewData(int row)
+{
+    const TDataListRec* rec = ctx_.Rows.RowRecord(row);
+    if (!rec || ConnectionMode != 0)
+        return 0;
+    const std::string folder = ctx_.Chosen.Path;
+    if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
+        return 0;
+    std::error_code error;
+    const bool made = !std::filesystem::exists(folder, error);
+    std::filesystem::create_directories(folder, error);
+    if (error)
+        throw std::runtime_error(BadPathMessage);
+    WriteFolderState(folder, CreatingStatus);
+    std::int32_t result = -1;
+    try {
+        if (ProcessLauncherHook)
+            result = ProcessLauncherHook(NewDataProcess, 1,
+                                         "DataPath=" + folder + "\rDataListRec=" + std::to_string(rec->REC) +
+                                             "\rPHandle=" + std::to_string(ctx_.Screen.WindowHandle()));
+    } catch (...) {
+        WriteFolderState(folder, DataStatusFree);
+        throw;
+    }
+    // Whatever the creation answered, the folder is nobody's any more; a
+    // folder made here for data that did not come is taken away again.
+    if (result != 1 && made && !std::filesystem::exists(DataDbFileOfFolder(folder), error))
+        std::filesystem::remove_all(folder, error);
+    else
+        WriteFolderState(folder, DataStatusFree);
+    return result;
+}
+
+void TDataRowChoice::WriteFolderState(const std::string& folder, std::uint8_t status)
+{
+    IniFile ini(DataInfoFileOfFolder(folder));
+    ini.WriteInteger("DATASTS", "STATUS", status);
+    ini.WriteInteger("DATASTS", "OPCODE", status == DataStatusFree ? 0 : SystemDef.OPCODE);
+    ini.WriteString("DATASTS", "OPERATOR", status == DataStatusFree ? std::string() : SystemDef.OPNAME);
+}

@@ -1,0 +1,69 @@
+#pragma once
+// What the selection screen's flows share while the screen is open: the
+// caller's request, the list and the rows it shows, the screen's services,
+// the data the operator is choosing, and what the flows learnt on the way.
+// The screen makes one and hands it to every flow it runs; a flow object
+// lives for one run (but for the data places, which keep the names they
+// offered).
+
+#include "dataselect/flows/DataSentakuList.h"
+#include "dataselect/flows/DataSentakuRequest.h"
+#include "dataselect/flows/DataSentakuRows.h"
+#include "dataselect/flows/DataSentakuScreen.h"
+#include "foundation/data/DataInfomationRec.h"
+#include "platform/DateTime.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TDataInfomation;
+
+// The data folder being chosen and the path it is registered under.
+struct TChosenData {
+    std::string Path;
+    std::string PasName;
+    void Clear()
+    {
+        Path.clear();
+        PasName.clear();
+    }
+};
+
+// What the last restore's checks learnt of its backup.
+struct TRestoreSourceRec {
+    std::string SHOUGOU;
+    TDateTime KISHU = 0;
+    TDateTime KIMATU = 0;
+    std::string VERSION;
+    std::int32_t GASSAN = 0;
+};
+
+class TDataSentakuContext final {
+public:
+    TDataSentakuContext(const TDataSentakuRequest& request, TChosenData& chosen, TDataSentakuList& list,
+                        IDataSentakuRows& rows, IDataSentakuScreen& screen);
+    ~TDataSentakuContext();
+    TDataSentakuContext(const TDataSentakuContext&) = delete;
+    TDataSentakuContext& operator=(const TDataSentakuContext&) = delete;
+
+    const TDataSentakuRequest& Request;
+    TChosenData& Chosen;
+    TDataSentakuList& List;
+    IDataSentakuRows& Rows;
+    IDataSentakuScreen& Screen;
+
+    // The information of the data folder read last, by a folder check or a
+    // row's refresh; a save takes the summary its backup carries from it.
+    TDataInfomationRec Info;
+    TRestoreSourceRec RestoreSource;
+
+    // The per-data information object, in the connection mode of now.
+    TDataInfomation& DataInfomation();
+
+private:
+    std::unique_ptr<TDataInfomation> dataInfomation_;
+};
+
+// Whether the program works against a data server (connection modes 1, 2).
+bool IsServerMode();

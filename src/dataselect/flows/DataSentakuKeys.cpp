@@ -1,0 +1,135 @@
+#include "dataselect/flows/DataSentakuKeys.h"
+
+#include "dataselect/DataListRecords.h"
+
+namespace {
+
+enum KeyIndex { kEsc, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF12 };
+
+void Blank(TDataSentakuKeyState& keys, int index)
+{
+    std::string& text = keys.Captions[static_cast<std::size_t>(index)];
+    text = text.substr(0, text.find(':') + 1);
+}
+
+bool IsFreeAreaName(const std::string& name)
+{
+    return name == FreeAreaText || name == NewAreaText;
+}
+
+// The keys of the current row, by the kind of row.
+void RowKeys(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
+{
+    const TDataListRec& rec = *input.Row;
+    const TDataListRec* parent = input.Parent;
+    const bool named = !rec.ENTTEXT.empty();
+    const bool child = rec.GASSAN == 10;
+    if (input.ConnectionMode == 1 || input.ConnectionMode == 2) {
+        if (named) {
+            Blank(keys, kF3);
+            if (input.ConnectionMode == 1)
+                keys.Captions[kF3] = "F3:持ち出し";
+        } else {
+            for (int k : {kF2, kF5, kF6})
+                Blank(keys, k);
+        }
+    } else if (rec.NETDRIVE != 0 && rec.KYOYULOCK == 0) {
+        for (int k : {kF2, kF3, kF5, kF7})
+            Blank(keys, k);
+        if (child)
+            Blank(keys, kF4);
+        if (input.AutoShareData == 0)
+            Blank(keys, kF12);
+    } else if (rec.NETDRIVE != 0) {
+        for (int k : {kF3, kF4, kF5})
+            Blank(keys, k);
+        if ((rec.ENTTEXT == FreeAreaText && rec.GASSAN <= 2) || rec.ENTTEXT == NewAreaText) {
+            keys.Captions[kF3] = "F3:新規作成";
+            keys.Captions[kF4] = "F4:割当解除";
+        }
+        if (rec.GASSAN == 1)
+            keys.Captions[kF3] = "F3:分散追加";
+        if (parent && parent->GASSAN == 1)
+            keys.Captions[kF5] = "F5:ﾃﾞｰﾀ削除";
+    } else {
+        Blank(keys, kF4);
+        if (named)
+            Blank(keys, kF3);
+        if (rec.GASSAN == 1)
+            keys.Captions[kF3] = "F3:分散追加";
+        if (parent && parent->GASSAN == 2)
+            Blank(keys, kF5);
+        if (!named)
+            for (int k : {kF2, kF5, kF6})
+                Blank(keys, k);
+    }
+}
+
+// The share and cloud buttons of the current row.
+void RowButtons(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
+{
+    const TDataListRec& rec = *input.Row;
+    if (!input.AutoShareTicked) {
+        const bool named = !rec.ENTTEXT.empty();
+        if (rec.NETDRIVE == 0) {
+            keys.ShareTake = !named;
+            keys.ShareStore = false;
+        } else if (named && !IsFreeAreaName(rec.ENTTEXT)) {
+            keys.ShareTake = rec.KYOYULOCK == 0;
+            keys.ShareStore = rec.KYOYULOCK == 1;
+        } else {
+            keys.ShareTake = false;
+            keys.ShareStore = false;
+        }
+    }
+    keys.Cloud = true;
+    if (rec.DATA_STATUS != 0) {
+        for (int k : {kF2, kF3, kF4, kF6, kF12})
+            Blank(keys, k);
+        keys.ShareStore = false;
+        keys.Cloud = false;
+    }
+    if (rec.VER_MAJOR == 0)
+        keys.Cloud = false;
+}
+
+}  // namespace
+
+TDataSentakuKeyState DataSentakuKeys(const TDataSentakuKeyInput& input)
+{
+    const bool server = input.ConnectionMode == 1 || input.ConnectionMode == 2;
+    TDataSentakuKeyState keys;
+    keys.Captions = {"ESC:ｷｬﾝｾﾙ",   "F1:ヘルプ", "F2:コピー", "F3:新規作成", server ? "F4:領域追加" : "F4:割当解除",
+                     "F5:ﾃﾞｰﾀ削除", "F6:保存",   "F7:復元",   "F8:印刷",     "F12:選択"};
+    if (input.SyoriType == 2 || input.SyoriType == 4)
+        Blank(keys, kF3);
+    if (input.Row) {
+        keys.KeyState = 1;
+        RowKeys(keys, input);
+        RowButtons(keys, input);
+    } else {
+        keys.ShareTake = false;
+        keys.ShareStore = false;
+        keys.Cloud = false;
+    }
+    if (!input.Usable) {
+        keys.KeyState = 0;
+        Blank(keys, kF8);
+        Blank(keys, kF12);
+    }
+    if (keys.KeyState == 0)
+        for (int k = kF2; k <= kF7; ++k)
+            Blank(keys, k);
+    if (input.SyoriType == 3) {
+        for (int k = kF1; k <= kF8; ++k)
+            Blank(keys, k);
+        keys.SearchOff = true;
+    } else if (input.SyoriType == 4) {
+        for (int k : {kF1, kF2, kF3, kF6, kF7, kF8})
+            Blank(keys, k);
+    } else if (input.SyoriType == 5) {
+        for (int k = kF1; k <= kF8; ++k)
+            Blank(keys, k);
+    }
+    return keys;
+}

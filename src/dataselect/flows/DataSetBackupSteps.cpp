@@ -1,0 +1,108 @@
+#include "dataselect/flows/DataSetBackupSteps.h"
+
+#include "dataselect/flows/DataListRefresh.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/hooks/ScreenServices.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
+#include "platform/NumberText.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* NotSelectable = "このフォルダは選択出来ません。他の場所を選んで下さい。";
+constexpr const char* NoLocation = "保存先の場所が指定されていません。\r処理を中止します。";
+
+bool SameFolder(const std::string& a, const std::string& b)
+{
+    return !a.empty() && ExcludePathDelim(a) == ExcludePathDelim(b);
+}
+
+}  // namespace
+
+std::string AcceptedBackupFolder(const std::string& fixedFolder)
+{
+    const std::string folder = ExcludePathDelim(TrimZen(fixedFolder));
+    if (folder.empty()) {
+        ShowUserMessage(NoLocation, TMsgDlgType::mtError);
+        return {};
+    }
+    if (SameFolder(folder, SystemDef.TempDir)) {
+        ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
+        return {};
+    }
+    return folder;
+}
+
+bool Confirmed(const std::string& question)
+{
+    return ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) == mrOk;
+}
+
+bool RunBackupJob(TBackupRestoreThread& job)
+{
+    job.Resume();
+    while (!job.BackupThreadTerminated())
+        DelayMSec(300);
+    return job.Success == 1;
+}
+
+std::string FailureText(const TBackupRestoreThread& job)
+{
+    return job.ErrorMessage + "\r" + job.ErrorDetail;
+}
+
+TBackupTrailerValues TrailerOf(const TDataInfomationRec& info)
+{
+    TBackupTrailerValues trailer;
+    trailer.SHOUGOU = info.SHOUGOU;
+    trailer.KISHU = info.KISHU;
+    trailer.KIMATU = info.KIMATU;
+    trailer.SIWAKE = info.SIWAKE;
+    trailer.TOTALSIWAKE = info.TOTALSIWAKE;
+    trailer.DATAVARSION = std::to_string(info.VERSION1[0]) + "." + std::to_string(info.VERSION1[1]) + "." +
+                          std::to_string(info.VERSION1[2]);
+    trailer.GASSAN = info.GASSANKBN;
+    trailer.USEMYNUMBER = info.USEMYNUMBER;
+    return trailer;
+}
+
+TDataInfomationRec InfoOf(const TBackupTrailerValues& trailer)
+{
+    TDataInfomationRec info;
+    info.SHOUGOU = trailer.SHOUGOU;
+    info.KISHU = trailer.KISHU;
+    info.KIMATU = trailer.KIMATU;
+    info.SIWAKE = trailer.SIWAKE;
+    info.TOTALSIWAKE = trailer.TOTALSIWAKE;
+    std::size_t start = 0;
+    for (std::int32_t& number : info.VERSION1) {
+        const std::size_t dot = trailer.DATAVARSION.find('.', start);
+        number = StrToIntDef(std::string_view(trailer.DATAVARSION).substr(start, dot - start), 0);
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    info.GASSANKBN = static_cast<std::uint8_t>(trailer.GASSAN);
+    info.USEMYNUMBER = trailer.USEMYNUMBER;
+    return info;
+}
+
+bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& folder)
+{
+    if (!DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) != 0)
+        return true;
+    context.Rows.MarkDamaged(row);
+    TDataListRefresh(context).Run(row);
+    return false;
+}
+
+TFolderFreedAtEnd::~TFolderFreedAtEnd()
+{
+    std::error_code ec;
+    if (IsServerMode() || std::filesystem::is_directory(folder_, ec))
+        info_.SetDataStatus(folder_, DataStatusFree);
+}

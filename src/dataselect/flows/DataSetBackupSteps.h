@@ -1,0 +1,53 @@
+#pragma once
+// What saving a data set into a backup file and restoring one share: the
+// backup file and the folder that may take or give it, the engine's job
+// that writes or reads it, the summary the file carries behind its end,
+// and the data check of the row's folder before either starts.
+
+#include "dataselect/flows/DataSentakuContext.h"
+#include "foundation/backup/BackupRestoreThread.h"
+#include "foundation/data/DataInfomationRec.h"
+#include "foundation/files/BackupTrailer.h"
+
+#include <string>
+
+class TDataInfomation;
+
+inline constexpr const char* BackupFileName = "qhacc.fbk";
+// The name the backup engine reports itself by.
+inline constexpr const char* BackupCallerName = "データ選択";
+
+// The caller's folder for a backup, or "" after telling the operator why it
+// cannot serve. The location dialogs are not on this screen, so only a
+// fixed folder can take or give a backup; the work folder is emptied by
+// every restore, so a backup there would go.
+std::string AcceptedBackupFolder(const std::string& fixedFolder);
+
+// Asks the question with OK and Cancel; true for OK.
+bool Confirmed(const std::string& question);
+
+// Runs the job, letting the screens live meanwhile; true when it succeeded.
+bool RunBackupJob(TBackupRestoreThread& job);
+// The job's failure as the operator is told it.
+std::string FailureText(const TBackupRestoreThread& job);
+
+// The summary a backup carries of its data, and back.
+TBackupTrailerValues TrailerOf(const TDataInfomationRec& info);
+TDataInfomationRec InfoOf(const TBackupTrailerValues& trailer);
+
+// The data check of the row's folder: false (the row marked damaged and
+// read again) when the check finds the data damaged.
+bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& folder);
+
+// Leaves a folder free again however the step that marked it ends.
+class TFolderFreedAtEnd final {
+public:
+    TFolderFreedAtEnd(TDataInfomation& info, std::string folder) : info_(info), folder_(std::move(folder)) {}
+    ~TFolderFreedAtEnd();
+    TFolderFreedAtEnd(const TFolderFreedAtEnd&) = delete;
+    TFolderFreedAtEnd& operator=(const TFolderFreedAtEnd&) = delete;
+
+private:
+    TDataInfomation& info_;
+    std::string folder_;
+};

@@ -1,0 +1,50 @@
+#pragma once
+// Restoring a backup file "qhacc.fbk" from a fixed folder into the current
+// row's folder, with the checks that keep a backup off data it does not
+// belong to. What the restore does beyond its bare steps, so that no data
+// is lost:
+//   - the target's database is copied aside before the restore goes over
+//     it and put back when the restore fails; a target that was empty is
+//     left without a data file, never with a half-restored one;
+//   - the distributed data below a merged target goes only once the
+//     restore has gone through;
+//   - in the server modes the row is locked for this operator meanwhile;
+//   - the folder's state goes back to free however the step ends.
+// What the checks learn of the backup is kept in the context
+// (RestoreSource).
+
+#include "dataselect/flows/DataSentakuContext.h"
+#include "foundation/files/BackupTrailer.h"
+
+#include <string>
+
+enum class TRestoreResult {
+    Stopped = 0,  // stopped before (a refused check, no backup file)
+    Restored = 1,
+    Refused = -1  // the operator refused his consent, or the restore failed
+};
+
+class TDataSetRestore final {
+public:
+    explicit TDataSetRestore(TDataSentakuContext& context) : ctx_(context) {}
+
+    // An empty folder (the location dialog's case) is refused. keepCloud
+    // has nothing to keep: no data set is cloud-shared here.
+    TRestoreResult Run(const std::string& folder, bool keepCloud);
+
+    // The merged-data settings of the row's data after a restore, from the
+    // restored backup's kind.
+    void WriteGassanSettings(int row);
+
+private:
+    // The restore once the backup file lies in the work folder: the checks,
+    // then the restore itself.
+    TRestoreResult RestoreChecked(int row, const std::string& target, const std::string& backupFile,
+                                  TBackupTrailerValues& trailer, bool hasTrailer, bool damaged);
+    bool RestoreIntoTarget(int row, const std::string& target, const std::string& backupFile,
+                           const TBackupTrailerValues& trailer, bool hadData);
+    void TakeRestoredData(int row, const std::string& target, bool hadData);
+    void KeepRestoreSource(const TDataInfomationRec& source);
+
+    TDataSentakuContext& ctx_;
+};

@@ -1,0 +1,83 @@
+#include "dataselect/flows/DataSetSave.h"
+
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/program/SystemDef.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr const char* OnShareServer =
+    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
+constexpr const char* InUseSave = "このデータは他のオペレータが使用中です。保存しますか？";
+constexpr const char* FolderNotMade = "バックアップフォルダの作成に失敗しました。";
+constexpr const char* Overwrite = "この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？";
+
+}  // namespace
+
+TSaveResult TDataSetSave::Run(const std::string& fixedFolder)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    const int row = rows.CurrentRow();
+    const TDataListRec* rec = rows.RowRecord(row);
+    if (!rec)
+        return TSaveResult::NotDone;
+    if (!IsServerMode() && GetShareState(*rec) == 1) {
+        ShowUserMessage(OnShareServer, TMsgDlgType::mtInformation);
+        return TSaveResult::NotDone;
+    }
+    const std::string folder = rows.RowDataPath(row);
+    if (!RowFolderSound(ctx_, row, folder))
+        return TSaveResult::NotDone;
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
+    if (status != DataStatusFree && !(IsServerMode() && status == DataStatusInUse && Confirmed(InUseSave)))
+        return TSaveResult::NotDone;
+    TDataInfomation& info = ctx_.DataInfomation();
+    if (!info.IsDataSiyouKengen(folder)) {
+        TDataListRefresh(ctx_).Run(row);
+        return TSaveResult::NotDone;
+    }
+    const std::string target = AcceptedBackupFolder(fixedFolder);
+    if (target.empty())
+        return TSaveResult::NotDone;
+    const std::string backupFile = IncludePathDelim(target) + BackupFileName;
+    std::error_code ec;
+    std::filesystem::remove(backupFile, ec);
+    if (!ForceDir(target)) {
+        ShowUserMessage(FolderNotMade, TMsgDlgType::mtInformation);
+        return TSaveResult::NotDone;
+    }
+    if (std::filesystem::exists(backupFile, ec) && !Confirmed(Overwrite))
+        return TSaveResult::NotDone;
+
+    info.SetDataStatus(folder, DataStatusSaving);
+    const TFolderFreedAtEnd freed(info, folder);
+    const auto progress = ctx_.Screen.OpenProgress("保存中", "保存中、しばらくお待ちください…", false);
+    // The refresh reads the summary that the backup carries behind its end.
+    TDataListRefresh(ctx_).Run(row);
+    TBackupRestoreThread job;
+    static_cast<TBackupTrailerValues&>(job) = TrailerOf(ctx_.Info);
+    job.Mode = 0;
+    job.ProcessName = BackupCallerName;
+    job.Method = IsServerMode() ? 1 : 0;
+    job.ServerName = SystemDef.HOSTNAME;
+    job.DatabasePath = DataDbFileOfFolder(folder);
+    job.BackupFilePath = backupFile;
+    job.AppendTrailer = 1;
+    job.RestoreWithIndexes = 1;
+    job.OfferMyNumberChoice = 1;
+    job.LogMyNumber = 1;
+    TSaveResult result = TSaveResult::Saved;
+    if (!RunBackupJob(job)) {
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
+        result = TSaveResult::Failed;
+    }
+    if (row < rows.Rows())
+        rows.MoveCursorToName(row);
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Saving the current row's data set into a backup file "qhacc.fbk" in a
+// fixed folder, with the summary of the data behind the file's end. The
+// data must be free (in the server modes the operator may save data in use
+// by another), sound, and his to use; the folder is marked while the save
+// runs and is free again however it ends.
+
+#include "dataselect/flows/DataSentakuContext.h"
+
+#include <string>
+
+enum class TSaveResult {
+    NotDone = 0,  // refused or stopped before the save
+    Saved = 1,
+    Failed = -1  // the backup failed (the operator has been told)
+};
+
+class TDataSetSave final {
+public:
+    explicit TDataSetSave(TDataSentakuContext& context) : ctx_(context) {}
+
+    // An empty folder (the location dialog's case) is refused.
+    TSaveResult Run(const std::string& folder);
+
+private:
+    TDataSentakuContext& ctx_;
+};
