@@ -6,7 +6,7 @@
 #include "app/program/ProgramHooks.h"
 #include "app/program/ProgramMutex.h"
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardProgram.h"
+#include "app/flow/WizardProgram.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "dataselect/DataListAccess.h"

@@ -6,7 +6,7 @@
 #include "controls/widgets/WindowHandleOwner.h"
 
 #include "app/export/UtiwakesyoDataExport.h"
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/flow/CloudShareTransfer.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"

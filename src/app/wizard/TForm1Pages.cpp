@@ -6,7 +6,7 @@
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"

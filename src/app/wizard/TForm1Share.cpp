@@ -3,7 +3,7 @@
 // into the local data folder and stored back through the data-list store)
 // and the cloud-share area (through data communication, when installed).
 
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/flow/CloudShareTransfer.h"
 #include "app/wizard/TForm1.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "dataselect/DataSentakuListCtl.h"

@@ -6,7 +6,7 @@
 // no database and no logon are involved.
 
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"

@@ -3,7 +3,7 @@
 #include "WizardTestSupport.h"
 
 #include "app/export/ExportFileReader.h"
-#include "app/wizard/WizardCommandLine.h"
+#include "app/flow/WizardCommandLine.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"

@@ -4,7 +4,7 @@
 
 #include "WizardTestSupport.h"
 
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/flow/CloudShareTransfer.h"
 #include "foundation/data/AccInf.h"
 #include "platform/Registry.h"
 #include "support/ScriptedShareFiles.h"

@@ -10,7 +10,7 @@
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardProgram.h"
+#include "app/flow/WizardProgram.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/hooks/HostHooks.h"

@@ -1,4 +1,4 @@
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 
 #include "app/export/RendoFile.h"
 #include "calc/tables/FiscalDates.h"

@@ -1,4 +1,4 @@
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 
 #include "platform/DateTime.h"
 #include "support/ScopedEnv.h"

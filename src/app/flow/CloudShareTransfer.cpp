@@ -1,4 +1,4 @@
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/flow/CloudShareTransfer.h"
 
 #include <utility>
 
