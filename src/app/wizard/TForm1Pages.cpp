@@ -105,16 +105,11 @@ bool TForm1::CheckDataSelection()
         RadioButton3a->setChecked(true);
     else if (AccInf.TAXDEFUH == 1)
         RadioButton3b->setChecked(true);
-    Export->CompanyName = AccInf.SHOUGOU;
-    Export->Nendo = AccInf.NENDO;
-    Export->FiscalStart = AccInf.KISHU;
-    Export->FiscalEnd = AccInf.KIMATU;
-    Export->ClosingDay = AccInf.SIME;
-    Export->StartCell = xKikanPanel3a->Stno();
-    Export->EndCell = xKikanPanel3a->Edno();
-    Export->LastCell = Export->EndCell;
-    Export->TaxMode = AccInf.TAXDEFUH;
-    Export->DataType = AccInf.DATATYPE;
+    Export->Company = ExportCompanyOf(AccInf);
+    Export->Conditions.StartCell = xKikanPanel3a->Stno();
+    Export->Conditions.EndCell = xKikanPanel3a->Edno();
+    Export->Conditions.LastCell = Export->Conditions.EndCell;
+    Export->Conditions.TaxMode = AccInf.TAXDEFUH;
     return true;
 }
 
@@ -139,20 +134,13 @@ void TForm1::BitBtn4aClick()
 
 void TForm1::MakeSummaryText()
 {
-    Export->StartCell = xKikanPanel3a->Stno();
-    Export->EndCell = xKikanPanel3a->Edno();
-    Export->LastCell = xKikanPanel3a->LastNo();
-    Export->TaxMode = RadioButton3a->isChecked() ? 0 : 1;
+    Export->Conditions.StartCell = xKikanPanel3a->Stno();
+    Export->Conditions.EndCell = xKikanPanel3a->Edno();
+    Export->Conditions.LastCell = xKikanPanel3a->LastNo();
+    Export->Conditions.TaxMode = RadioButton3a->isChecked() ? 0 : 1;
     TWizardSummary summary;
-    summary.CompanyName = Export->CompanyName;
-    summary.Nendo = Export->Nendo;
-    summary.FiscalStart = Export->FiscalStart;
-    summary.FiscalEnd = Export->FiscalEnd;
-    summary.ClosingDay = Export->ClosingDay;
-    summary.StartCell = Export->StartCell;
-    summary.EndCell = Export->EndCell;
-    summary.LastCell = Export->LastCell;
-    summary.TaxMode = Export->TaxMode;
+    summary.Company = Export->Company;
+    summary.Conditions = Export->Conditions;
     summary.WithFile = Page(QStringLiteral("page4")) != nullptr;
     if (summary.WithFile) {
         Export->OutputFileName = Edit4a->text().toStdString();

@@ -229,15 +229,15 @@ protected:
         EXPECT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
         EXPECT_TRUE(fnGetAccInfo());
         TUtiwakesyoDataExport e(functionNo, file);
-        e.CompanyName = AccInf.SHOUGOU;
-        e.Nendo = AccInf.NENDO;
-        e.FiscalStart = AccInf.KISHU;
-        e.FiscalEnd = AccInf.KIMATU;
-        e.ClosingDay = AccInf.SIME;
-        e.DataType = AccInf.DATATYPE;
-        e.StartCell = AccInf.OpeningPeriodIndex;
-        e.EndCell = e.LastCell = 15;
-        e.TaxMode = taxMode;
+        e.Company.Name = AccInf.SHOUGOU;
+        e.Company.Nendo = AccInf.NENDO;
+        e.Company.FiscalStart = AccInf.KISHU;
+        e.Company.FiscalEnd = AccInf.KIMATU;
+        e.Company.ClosingDay = AccInf.SIME;
+        e.Company.DataType = AccInf.DATATYPE;
+        e.Conditions.StartCell = AccInf.OpeningPeriodIndex;
+        e.Conditions.EndCell = e.Conditions.LastCell = 15;
+        e.Conditions.TaxMode = taxMode;
         WriteRendoFile(e, file);
         return file;
     }
