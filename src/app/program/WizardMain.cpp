@@ -1,12 +1,12 @@
 #include "app/program/WizardMain.h"
 
+#include "app/flow/WizardProgram.h"
 #include "app/program/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
 #include "app/program/ProgramHooks.h"
 #include "app/program/ProgramMutex.h"
 #include "app/wizard/TForm1.h"
-#include "app/flow/WizardProgram.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "dataselect/DataListAccess.h"

@@ -9,8 +9,8 @@
 #include "app/export/CompanyExportSupport.h"
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
-#include "app/wizard/TForm1.h"
 #include "app/flow/WizardProgram.h"
+#include "app/wizard/TForm1.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/hooks/HostHooks.h"
@@ -176,7 +176,7 @@ protected:
         EXPECT_TRUE(form_->InitApplication());
         AnswerLogon(true);
         form_->show();
-        EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn; })) << "the operator did not log on";
+        EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn(); })) << "the operator did not log on";
         form_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         return *form_;

@@ -1,4 +1,4 @@
-#include "app/flow/CloudShareTransfer.h"
+#include "app/wizard/CloudShareTransferFactory.h"
 
 #include <utility>
 
