@@ -148,14 +148,14 @@ void ReadAccInfo()
 void Export(const Options& options)
 {
     TUtiwakesyoDataExport e(1, options.output.string());
-    e.CompanyName = AccInf.SHOUGOU;
-    e.FiscalStart = AccInf.KISHU;
-    e.FiscalEnd = AccInf.KIMATU;
-    e.DataType = AccInf.DATATYPE;
-    e.StartCell = options.firstPeriod - 1;
-    e.EndCell = options.lastPeriod - 1;
-    e.LastCell = 15;
-    e.TaxMode = options.taxMode;
+    e.Company.Name = AccInf.SHOUGOU;
+    e.Company.FiscalStart = AccInf.KISHU;
+    e.Company.FiscalEnd = AccInf.KIMATU;
+    e.Company.DataType = AccInf.DATATYPE;
+    e.Conditions.StartCell = options.firstPeriod - 1;
+    e.Conditions.EndCell = options.lastPeriod - 1;
+    e.Conditions.LastCell = 15;
+    e.Conditions.TaxMode = options.taxMode;
     WriteRendoFile(e, options.output.string());
 }
 

@@ -58,13 +58,13 @@ void TComDataExport::ReadTargetIni()
     try {
         const IniFile ini(TargetIniFileName());
         DataText = ini.ReadString(TargetSection, "DATA", "");
-        CompanyName = ini.ReadString(TargetSection, "KOMONSAKI", "");
+        Company.Name = ini.ReadString(TargetSection, "KOMONSAKI", "");
         if (FunctionNo == 0)
             OutputFileName = ini.ReadString(TargetSection, "EXPORTFILE", "");
     } catch (const IniFileError&) {
         // An unreadable file reads as empty keys.
         DataText.clear();
-        CompanyName.clear();
+        Company.Name.clear();
         if (FunctionNo == 0)
             OutputFileName.clear();
     }
@@ -75,7 +75,7 @@ void TComDataExport::WriteTargetIni() const
     try {
         IniFile ini(TargetIniFileName());
         ini.WriteString(TargetSection, "DATA", DataText);
-        ini.WriteString(TargetSection, "KOMONSAKI", CompanyName);
+        ini.WriteString(TargetSection, "KOMONSAKI", Company.Name);
         if (FunctionNo == 0)
             ini.WriteString(TargetSection, "EXPORTFILE", OutputFileName);
     } catch (const IniFileError&) {
@@ -99,7 +99,7 @@ void TComDataExport::SetSystemNode(TXmlSaveDoc& doc) const
 void TComDataExport::SetBasicNode(TXmlSaveDoc& doc) const
 {
     TXmlNode basic = doc.AddNode(nullptr, "BASIC");
-    doc.AddTextNode(basic, "KOMONSAKINAME", "", "", CompanyName);
-    doc.AddTextNode(basic, "JIGYOUNENDOFROM", "", "", NendoDateText(FiscalStart));
-    doc.AddTextNode(basic, "JIGYOUNENDOTO", "", "", NendoDateText(FiscalEnd));
+    doc.AddTextNode(basic, "KOMONSAKINAME", "", "", Company.Name);
+    doc.AddTextNode(basic, "JIGYOUNENDOFROM", "", "", NendoDateText(Company.FiscalStart));
+    doc.AddTextNode(basic, "JIGYOUNENDOTO", "", "", NendoDateText(Company.FiscalEnd));
 }

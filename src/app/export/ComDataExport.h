@@ -8,17 +8,20 @@
 // function number was given (0), in which case it replaces the file name
 // the caller passed. Destruction writes the same keys back, whatever the
 // wizard's outcome: "DATA" as read, "KOMONSAKI" as the wizard left the
-// company name, and "EXPORTFILE" again only for function number 0. A file
-// that cannot be read reads as empty keys; one that cannot be written is
-// left as it was (IniFile refuses to write a file it cannot read).
+// company's name (Company.Name), and "EXPORTFILE" again only for function
+// number 0. A file that cannot be read reads as empty keys; one that cannot
+// be written is left as it was (IniFile refuses to write a file it cannot
+// read).
 //
-// The wizard fills the company, year and calculation fields, then the
+// The wizard hands over the company of the opened data (Company, one value
+// taken from the open data once) and the calculation conditions, then the
 // finish calls SetSystemNode, SetBasicNode and SetDataNode in that order on
 // one document. SetDataNode belongs to the derived export that knows where
 // the balances come from.
 
+#include "app/export/ExportCompany.h"
+#include "app/export/ExportConditions.h"
 #include "app/export/XmlSaveDoc.h"
-#include "platform/DateTime.h"
 
 #include <cstdint>
 #include <string>
@@ -56,17 +59,11 @@ public:
     std::string ProductName;
     std::string ProductVersion;
     std::string RequiredVersion;
-    std::string CompanyName;
-    std::int32_t Nendo = 0;
-    TDateTime FiscalStart = 0;
-    TDateTime FiscalEnd = 0;
-    std::int32_t ClosingDay = 99;
+    // The company; its name is read from the settings file until the
+    // wizard hands over the opened data's.
+    TExportCompany Company;
     std::string DataText;
-    std::int32_t StartCell = 0;
-    std::int32_t EndCell = 0;
-    std::int32_t LastCell = 0;
-    std::int32_t TaxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
-    std::int32_t DataType = 0;
+    TExportConditions Conditions;
     std::string OutputFileName;
     std::int32_t SelectionKind = 1;
     std::string DataVerMajor;

@@ -3,21 +3,9 @@
 #include "app/export/DataExportError.h"
 #include "app/export/UtiwakesyoDataMake.h"
 
-namespace {
-
-constexpr std::int32_t MedicalCorporation = 3;
-constexpr std::int32_t MedicalBusinessKind = 16;
-
-}  // namespace
-
 void TUtiwakesyoDataExport::SetDataNode(TXmlSaveDoc& doc)
 {
-    TUtiwakesyoDataMake make;
-    make.StartCell = StartCell;
-    make.EndCell = EndCell;
-    make.LastCell = LastCell;
-    make.TaxMode = TaxMode;
-    make.BusinessKind = DataType == MedicalCorporation ? MedicalBusinessKind : 0;
+    TUtiwakesyoDataMake make(Company, Conditions);
     try {
         make.LoadZandaka();
     } catch (const std::exception&) {

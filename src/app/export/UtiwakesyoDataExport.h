@@ -1,7 +1,8 @@
 #pragma once
 // TUtiwakesyoDataExport: the export of the account-breakdown statements,
 // the one the wizard creates. Its data part is the trial balance of the open
-// company for the chosen range and tax mode (TUtiwakesyoDataMake).
+// company for the calculation conditions: TUtiwakesyoDataMake loads and
+// writes it from the export's Company and Conditions as they are.
 
 #include "app/export/ComDataExport.h"
 

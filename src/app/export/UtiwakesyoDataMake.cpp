@@ -21,12 +21,24 @@ const std::string HojyoKamokuZandaka = "HOJYOKAMOKU_ZANDAKA";
 const std::string CountAttribute = "Count";
 const std::string None;
 
+constexpr std::int32_t MedicalCorporation = 3;
+constexpr std::int32_t MedicalBusinessKind = 16;
+
 Currency SignedBalance(std::int32_t taishaku, Currency closing)
 {
     return taishaku == 2 || taishaku == 4 ? -closing : closing;
 }
 
 }  // namespace
+
+TUtiwakesyoDataMake::TUtiwakesyoDataMake(const TExportCompany& company, const TExportConditions& conditions)
+{
+    StartCell = conditions.StartCell;
+    EndCell = conditions.EndCell;
+    LastCell = conditions.LastCell;
+    TaxMode = conditions.TaxMode;
+    BusinessKind = company.DataType == MedicalCorporation ? MedicalBusinessKind : 0;
+}
 
 void TUtiwakesyoDataMake::MakeDataNode(TXmlSaveDoc& doc)
 {

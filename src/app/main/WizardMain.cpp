@@ -1,12 +1,12 @@
 #include "app/main/WizardMain.h"
 
+#include "app/flow/WizardProgram.h"
 #include "app/main/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
 #include "app/program/ProgramHooks.h"
 #include "app/program/ProgramMutex.h"
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardProgram.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "dataselect/DataListAccess.h"

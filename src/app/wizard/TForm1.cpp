@@ -1,19 +1,29 @@
-// The wizard form's controls: the page control with its five pages, the
-// rule and the three buttons below it, laid out on the fixed 771 x 543
-// client area.
+// The wizard form: its controls on the fixed 771 x 543 client area (the
+// page control with its five pages, the rule and the three buttons below
+// it), its handlers, and the progress window it lends the flows.
 
 #include "app/wizard/TForm1.h"
-#include "controls/widgets/WindowHandleOwner.h"
 
-#include "app/export/UtiwakesyoDataExport.h"
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/export/DataExportError.h"
+#include "app/export/RendoFile.h"
+#include "app/flow/RendoFileNameCheck.h"
+#include "app/flow/WizardSummary.h"
+#include "app/wizard/CloudShareTransferFactory.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
+#include "controls/widgets/WindowHandleOwner.h"
 #include "foundation/hooks/EdgeGuard.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/screens/TLogonBox.h"
 
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -21,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -51,7 +62,8 @@ constexpr int PageFooterTop = 440;
 
 }  // namespace
 
-TForm1::TForm1(const TWizardStart& start, QWidget* parent) : QWidget(parent)
+TForm1::TForm1(const TWizardStart& start, QWidget* parent)
+    : QWidget(parent), share_(*this, [this] { return CreateCloudShareTransfer(this); })
 {
     BuildControls();
     FormCreate(start);
@@ -165,21 +177,17 @@ void TForm1::BuildControls()
     Wizard1->SetBackButtonCap(QStringLiteral("< 戻る(&B)"));
     Wizard1->SetNextButton(Button2);
     Wizard1->SetBackButton(Button1);
-    // Every handler runs at the edge: no exception reaches the event loop.
-    Wizard1->OnNextClicking = [this](QObject* sender, bool finalState, bool& allow) {
-        if (!RunAtEdge([&] { Wizard1NextClicking(sender, finalState, allow); }))
-            allow = false;
-    };
-    Wizard1->OnNextClick = [this](QObject* sender, bool finalState) {
-        RunAtEdge([&] { Wizard1NextClick(sender, finalState); });
-    };
-    connect(Wizard1, &QStackedWidget::currentChanged, this, [this] { RunAtEdge([this] { Wizard1PageChanged(); }); });
-    connect(btnCancel, &QPushButton::clicked, this, [this] { RunAtEdge([this] { btnCancelClick(); }); });
-    connect(btnDataSentaku, &QPushButton::clicked, this, [this] { RunAtEdge([this] { btnDataSentakuClick(); }); });
-    connect(BitBtn4a, &QPushButton::clicked, this, [this] { RunAtEdge([this] { BitBtn4aClick(); }); });
-    xKikanPanel3a->OnMouseUp = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
-        RunAtEdge([this] { xKikanPanel3aMouseUp(); });
-    };
+    // Every handler runs at the edge: no exception reaches the event loop. A
+    // failed check refuses the page, as the check refuses first thing.
+    Wizard1->OnNextClicking = AtEdge([this](QObject* sender, bool finalState, bool& allowChange) {
+        Wizard1NextClicking(sender, finalState, allowChange);
+    });
+    Wizard1->OnNextClick = AtEdge([this](QObject* sender, bool finalState) { Wizard1NextClick(sender, finalState); });
+    connect(Wizard1, &QStackedWidget::currentChanged, this, AtEdge([this] { Wizard1PageChanged(); }));
+    connect(btnCancel, &QPushButton::clicked, this, AtEdge([this] { btnCancelClick(); }));
+    connect(btnDataSentaku, &QPushButton::clicked, this, AtEdge([this] { btnDataSentakuClick(); }));
+    connect(BitBtn4a, &QPushButton::clicked, this, AtEdge([this] { BitBtn4aClick(); }));
+    xKikanPanel3a->OnMouseUp = AtEdge([this] { xKikanPanel3aMouseUp(); });
 
     xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
 }
@@ -204,4 +212,336 @@ void TForm1::RemovePage(const QString& name)
 {
     if (QWidget* page = Page(name))
         Wizard1->removeWidget(page);
+}
+
+void TForm1::FormCreate(const TWizardStart& start)
+{
+    // The calling application knows this process and closes the wizard
+    // from outside through its main-window handle (a WM_CLOSE cancels).
+    try {
+        const auto closeAsked = AtEdge([this](const platform::WindowEvent& event) {
+            if (event.message != platform::WM_CLOSE)
+                return;
+            run_.SetResultCode(WizardCancelled);
+            close();
+        });
+        const platform::WindowHandle handle = platform::MainWindowHandleOf(QCoreApplication::applicationPid());
+        ownWindow_ = std::make_unique<TWindowHandleOwner>(this, handle, closeAsked);
+    } catch (const std::exception&) {
+        // Without the handle only the caller's close is lost; the wizard
+        // itself works.
+    }
+    Wizard1->setCurrentIndex(0);
+    const TStartOutcome outcome = run_.Start(start);
+    if (outcome == TStartOutcome::Refused)
+        return;
+    // The caller names the file: no file-name step.
+    if (outcome == TStartOutcome::CallerRun)
+        RemovePage(QStringLiteral("page4"));
+    TUtiwakesyoDataExport& exporter = *run_.Export();
+    IWizardScreen& screen = *this;
+    dataStep_ = std::make_unique<TWizardDataStep>(screen, share_, exporter);
+    setWindowTitle(QString::fromStdString(exporter.Title));
+    SetPageTexts();
+    // Steps 6 to 10 of the page control belong to other exports; this form
+    // never has them.
+    Edit4a->setText(QString::fromStdString(exporter.OutputFileName));
+    created_ = true;
+}
+
+void TForm1::SetPageTexts()
+{
+    const QString product = QString::fromStdString(run_.Export()->ProductName);
+    const QString target = QString::fromStdString(run_.Export()->TargetAppName);
+    // Started by a caller exactly when the file-name step is gone.
+    if (!Page(QStringLiteral("page4"))) {
+        Memo1a->setPlainText(QStringLiteral("『%1』から『%2』へデータの連動を行います。").arg(product, target));
+    } else {
+        Memo1a->setPlainText(QStringLiteral("『%1』から『%2』へデータを連動させるための中間ファイルを作成します。")
+                                 .arg(product, target));
+        Label4a->setText(QStringLiteral("連動先となる『%1』で使用する中間ファイルを指定します。").arg(target));
+    }
+    Memo1b->setPlainText(QStringLiteral("『%1』が起動している場合は終了してください。\n\n\n\n\n\n"
+                                        "作成を始めるには[次へ]をクリックしてください。")
+                             .arg(product));
+    Label2a->setText(QStringLiteral("連動元となる対象データを「データ選択を開く」ボタンを押して指定します。"));
+}
+
+bool TForm1::InitApplication()
+{
+    if (!run_.InitApplication())
+        return false;
+    const QString title = QString::fromStdString(run_.Export()->Title);
+    QApplication::setApplicationDisplayName(title);
+    setWindowTitle(title);
+    return true;
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shown_)
+        return;
+    shown_ = true;
+    // The logon runs once the form is on the screen, from the event loop.
+    // Whatever stops it ends the program, an error too once the edge has
+    // shown it: this call wants the edge's answer, so it asks for it.
+    QTimer::singleShot(0, this, [this] {
+        if (!RunAtEdge([this] { FirstShow(); }))
+            EndApplication();
+    });
+}
+
+void TForm1::FirstShow()
+{
+    repaint();
+    if (!run_.LogOn([this] { return ShowLogonBox(); }))
+        EndApplication();
+}
+
+bool TForm1::ShowLogonBox()
+{
+    TLogonBox box(this);
+    if (!box.Ready)
+        return false;
+    return box.exec() == mrOk;
+}
+
+void TForm1::EndApplication()
+{
+    closing_ = true;
+    close();
+}
+
+void TForm1::btnCancelClick()
+{
+    if (ShowUserMessage("[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r",
+                        TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        return;
+    run_.SetResultCode(WizardCancelled);
+    EndApplication();
+}
+
+// The close box and a close asked for from outside cancel the wizard; the
+// form's own closes (finish, Cancel, a failed start) keep their result.
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!closing_)
+        run_.SetResultCode(WizardCancelled);
+    closing_ = false;
+    FormCloseQuery();
+    event->accept();
+}
+
+void TForm1::FormCloseQuery()
+{
+    RunAtEdge([this] { CloseDataAndLogoff(); });
+}
+
+// Hands the open company data back and logs the operator off; a second
+// call does nothing.
+void TForm1::CloseDataAndLogoff()
+{
+    if (dataStep_)
+        dataStep_->CloseData();
+    run_.LogOff();
+}
+
+void TForm1::FormDestroy()
+{
+    run_.End();
+}
+
+void TForm1::btnDataSentakuClick()
+{
+    const TDataStepResult result = dataStep_->OpenDataSelection(3, 1);
+    if (result.Outcome != TDataOutcome::NotOpened) {
+        chosen_ = result.Data;
+        listDataInfo->setRowCount(0);
+        ShowDataList();
+    }
+    if (!dataStep_->DataConnected() || SystemDef.DataDir.empty()) {
+        listDataInfo->setRowCount(0);
+        dataStep_->DisconnectData(true);
+    }
+}
+
+void TForm1::ShowDataList()
+{
+    const auto lines = DataInfoLines(chosen_);
+    listDataInfo->setRowCount(static_cast<int>(lines.size()));
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        const auto& [label, value] = lines[static_cast<std::size_t>(row)];
+        listDataInfo->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(label)));
+        listDataInfo->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(value)));
+    }
+}
+
+void TForm1::Wizard1NextClicking(QObject*, bool, bool& allowChange)
+{
+    allowChange = false;
+    const QString page = CurrentPageName();
+    if (page == QLatin1String("page1") || page == QLatin1String("page5")) {
+        allowChange = true;
+    } else if (page == QLatin1String("page2")) {
+        allowChange = CheckDataSelection();
+    } else if (page == QLatin1String("page3")) {
+        // Without the file-name step the summary follows at once.
+        if (!Page(QStringLiteral("page4")))
+            MakeSummaryText();
+        allowChange = true;
+    } else if (page == QLatin1String("page4")) {
+        const std::string refusal = RendoFileNameRefusal(Edit4a->text().toStdString(), run_.SystemDrive());
+        if (!refusal.empty()) {
+            ShowUserMessage(refusal, TMsgDlgType::mtWarning);
+            Button2->setText(QStringLiteral("次へ(&N) >"));
+            return;
+        }
+        MakeSummaryText();
+        allowChange = true;
+    }
+}
+
+void TForm1::Wizard1NextClick(QObject*, bool finalState)
+{
+    if (finalState)
+        Finish();
+}
+
+void TForm1::Wizard1PageChanged()
+{
+    if (CurrentPageName() == QLatin1String("page2") && listDataInfo->rowCount() == 0)
+        btnDataSentaku->setFocus();
+}
+
+bool TForm1::CheckDataSelection()
+{
+    if (SystemDef.DataDir.empty() || listDataInfo->rowCount() == 0) {
+        ShowUserMessage("会計データの選択が行われていません。\r「データ選択を開く」ボタンを押して選択して下さい。",
+                        TMsgDlgType::mtWarning);
+        btnDataSentaku->setFocus();
+        return false;
+    }
+    const TExportCompany& company = chosen_.Company;
+    xKikanPanel3a->SetupPeriod(company.ClosingDay, company.FiscalStart, company.FiscalEnd, chosen_.PeriodStart);
+    xKikanPanel3a->SetStno(chosen_.OpeningPeriodIndex);
+    xKikanPanel3a->SetEdno(chosen_.YearEndPeriod);
+    if (chosen_.TaxMode == 0)
+        RadioButton3a->setChecked(true);
+    else if (chosen_.TaxMode == 1)
+        RadioButton3b->setChecked(true);
+    TUtiwakesyoDataExport& exporter = *run_.Export();
+    exporter.Company = company;
+    exporter.Conditions.StartCell = xKikanPanel3a->Stno();
+    exporter.Conditions.EndCell = xKikanPanel3a->Edno();
+    exporter.Conditions.LastCell = exporter.Conditions.EndCell;
+    exporter.Conditions.TaxMode = chosen_.TaxMode;
+    return true;
+}
+
+// The operator chooses only where the range ends: it always starts with the
+// data's first month.
+void TForm1::xKikanPanel3aMouseUp()
+{
+    xKikanPanel3a->SetStno(chosen_.OpeningPeriodIndex);
+}
+
+void TForm1::BitBtn4aClick()
+{
+    QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"), QString::fromStdString(run_.DocumentsDir()));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("xml"));
+    if (QFileInfo::exists(Edit4a->text()))
+        dialog.selectFile(Edit4a->text());
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        Edit4a->setText(dialog.selectedFiles().front());
+}
+
+// The conditions go to the export here, so that the summary shows what is
+// exported.
+void TForm1::MakeSummaryText()
+{
+    TUtiwakesyoDataExport& exporter = *run_.Export();
+    exporter.Conditions.StartCell = xKikanPanel3a->Stno();
+    exporter.Conditions.EndCell = xKikanPanel3a->Edno();
+    exporter.Conditions.LastCell = xKikanPanel3a->LastNo();
+    exporter.Conditions.TaxMode = RadioButton3a->isChecked() ? 0 : 1;
+    TWizardSummary summary;
+    summary.Company = exporter.Company;
+    summary.Conditions = exporter.Conditions;
+    summary.WithFile = Page(QStringLiteral("page4")) != nullptr;
+    if (summary.WithFile) {
+        exporter.OutputFileName = Edit4a->text().toStdString();
+        summary.FileName = exporter.OutputFileName;
+    }
+    QStringList lines;
+    for (const std::string& line : MakeSummaryLines(summary))
+        lines << QString::fromStdString(line);
+    Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+bool TForm1::MakeRendoFile()
+{
+    TUtiwakesyoDataExport& exporter = *run_.Export();
+    try {
+        WriteRendoFile(exporter, exporter.OutputFileName);
+        return true;
+    } catch (const EDataExportError& error) {
+        StopProgressAnimation();
+        ShowUserMessage(std::string(error.what()) + "\r" + error.Detail + "\r", TMsgDlgType::mtError);
+        return false;
+    }
+}
+
+void TForm1::Finish()
+{
+    bool created = false;
+    std::string escaped;
+    {
+        const TProgressScope progress(*this, "連動データの作成中", "連動データの作成中です…");
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            created = MakeRendoFile();
+        } catch (const std::exception& error) {
+            escaped = error.what();
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    if (created) {
+        if (Page(QStringLiteral("page4")))
+            ShowUserMessage("中間ファイルが作成されました。\r", TMsgDlgType::mtInformation);
+        run_.SetResultCode(WizardCreated);
+    } else {
+        ShowUserMessage("中間ファイルの作成に失敗しました。\r", TMsgDlgType::mtError);
+        // What failed in the document or the file, as it was raised.
+        if (!escaped.empty())
+            ShowUserMessage(escaped, TMsgDlgType::mtError);
+        run_.SetResultCode(WizardFailed);
+    }
+    EndApplication();
+}
+
+void TForm1::OpenProgress(const std::string& caption, const std::string& info)
+{
+    xAnimeProgressDialog1->SetCaption(QString::fromStdString(caption));
+    xAnimeProgressDialog1->SetInfoLabel(QString::fromStdString(info));
+    xAnimeProgressDialog1->SetAviFile(QCoreApplication::applicationDirPath() + QStringLiteral("/progress.avi"));
+    xAnimeProgressDialog1->CancelBtnShow = false;
+    xAnimeProgressDialog1->ShowProgressDialog(this);
+}
+
+void TForm1::CloseProgress()
+{
+    xAnimeProgressDialog1->CloseProgressDialog();
+}
+
+void TForm1::StopProgressAnimation()
+{
+    xAnimeProgressDialog1->SetAnimeActive(false);
+}
+
+void TForm1::ProcessPendingEvents()
+{
+    QCoreApplication::processEvents();
 }

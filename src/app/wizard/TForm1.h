@@ -12,21 +12,18 @@
 //     }
 //     // destroying the form hands the caller its window and the result
 //
-// The constructor runs FormCreate: it reads the command line, disables the
-// calling application's window, loads AppInfo.ini, makes the export object
-// and checks the installed product's version. Where that fails it shows why
-// and Created() answers false; the program then ends without the message
-// loop. The destructor (FormDestroy) writes the tax-return application's
-// settings through the export object, clears the framework hooks and, when a
-// caller window was given, brings it to the front, enables it and posts its
-// message with wParam the function number and lParam ResultCode: 0 created,
-// 1 cancelled (Cancel or the close box), 2 failed (the preset).
-//
-// The program reaches this form through WizardProgram (WizardProgram.h):
-// its hooks, the application information's settings and the environment
-// set-up.
+// The form keeps its controls and handlers; the work behind them is the
+// flows' (app/flow): the run from the command line to the result posted
+// back (TWizardRun, WizardRun.h says what the constructor, InitApplication
+// and the destructor do), choosing and opening the data (TWizardDataStep)
+// and the share steps around it (TWizardShareStep). The form lends them its
+// progress window and message loop.
 
-#include "platform/WindowMessages.h"
+#include "app/flow/ChosenData.h"
+#include "app/flow/DataStep.h"
+#include "app/flow/ShareStep.h"
+#include "app/flow/WizardRun.h"
+#include "app/flow/WizardScreen.h"
 
 #include <QWidget>
 #include <cstdint>
@@ -39,27 +36,14 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class ICloudShareTransfer;
-class TUtiwakesyoDataExport;
+class TWindowHandleOwner;
 class TxAnimeProgressDialog;
 class TxEdit;
 class TxKikanPanel16;
 class TxRadioButton;
 class TxWizard;
 
-struct TWizardStart {
-    std::vector<std::string> Arguments;  // the command line without the program
-    std::string ProgramPath;             // the program file; AppInfo.ini sits beside it
-};
-
-// Result codes posted to the caller.
-inline constexpr std::int32_t WizardCreated = 0;
-inline constexpr std::int32_t WizardCancelled = 1;
-inline constexpr std::int32_t WizardFailed = 2;
-
-class TWindowHandleOwner;
-
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private IWizardScreen {
     Q_OBJECT
 public:
     explicit TForm1(const TWizardStart& start, QWidget* parent = nullptr);
@@ -72,9 +56,6 @@ public:
     bool InitApplication();
     // The logon dialog; true when the operator logged on.
     bool ShowLogonBox();
-    // Hands the open company data back and logs the operator off; a second
-    // call does nothing.
-    void CloseDataAndLogoff();
 
     // Handlers.
     void btnCancelClick();
@@ -85,58 +66,31 @@ public:
     void BitBtn4aClick();
     void xKikanPanel3aMouseUp();
 
-    // Choosing and opening the company data (processing kind, launch flag).
-    bool OpenDataSelection(std::int32_t syoriType, std::int32_t launch);
-    std::int32_t PrepareSelectedData();
-    std::int32_t ReturnSelectedData();
-    std::int32_t ReceiveSharedData(std::int32_t autoShare);
-    std::int32_t StoreSharedData();
-
     // The page named name ("page1" ...), nullptr once removed.
     QWidget* Page(const QString& name) const;
     QString CurrentPageName() const;
 
-    // Components.
+    // The result the caller is sent: WizardCreated, WizardCancelled or
+    // WizardFailed.
+    std::int32_t ResultCode() const { return run_.ResultCode(); }
+    bool LoggedOn() const { return run_.LoggedOn(); }
+    // The chosen company data is connected.
+    bool DataConnected() const { return dataStep_ && dataStep_->DataConnected(); }
+
+    // The controls the program and its tests work with.
     TxWizard* Wizard1;
     QPushButton* Button1;  // Back
     QPushButton* Button2;  // Next
     QPushButton* btnCancel;
-    TxAnimeProgressDialog* xAnimeProgressDialog1;
     QPlainTextEdit* Memo1a;
-    QPlainTextEdit* Memo1b;
-    QLabel* Label2a;
     QPushButton* btnDataSentaku;
     QTableWidget* listDataInfo;
-    QLabel* Label2c;
-    QLabel* Label3a;
-    QGroupBox* GroupBox3a;
+    QLabel* Label4a;
     TxKikanPanel16* xKikanPanel3a;
-    QGroupBox* GroupBox3b;
     TxRadioButton* RadioButton3a;
     TxRadioButton* RadioButton3b;
-    QLabel* Label3b;
-    QLabel* Label4a;
-    QGroupBox* GroupBox4a;
     TxEdit* Edit4a;
-    QPushButton* BitBtn4a;
-    QLabel* Label4b;
-    QLabel* Memo5a;
     QPlainTextEdit* Memo5b;
-
-    // Run state.
-    platform::WindowHandle CallerWindow = 0;
-    std::uint32_t CallerMessage = 0;
-    std::int32_t FunctionNo = 0;
-    std::string CallerFileName;
-    std::int32_t ResultCode = WizardFailed;
-    std::string SystemDrive;
-    std::string DocumentsDir;
-    std::string InitMessage;
-    bool LoggedOn = false;
-    bool DataConnected = false;
-    std::string PrevDataPath;
-    bool DataOpened = false;
-    std::unique_ptr<TUtiwakesyoDataExport> Export;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -147,42 +101,48 @@ private:
     QWidget* AddPage(const QString& name);
     void RemovePage(const QString& name);
     void FormCreate(const TWizardStart& start);
-    bool ReadCommandLine(const std::vector<std::string>& arguments);
     void SetPageTexts();
     void FirstShow();
     void EndApplication();
     void FormCloseQuery();
+    void CloseDataAndLogoff();
     void FormDestroy();
 
+    void ShowDataList();
     bool CheckDataSelection();
     void MakeSummaryText();
     bool MakeRendoFile();
     void Finish();
 
-    // The step of opening a chosen data set for use; how the choice goes on.
-    enum class TOpenStep { Opened, NextPass, Failed };
-    // The choice on the selection screen: a data set taken, the data opened
-    // before kept, or nothing.
-    enum class TChoice { Chosen, KeepPrevious, Failed };
-    TChoice ChooseData(std::int32_t syoriType, std::int32_t launch);
-    TOpenStep OpenForUse();
-    // A connection or check failure: the lines, then the question whether to
-    // choose again; true for OK.
-    bool AskSelectAgain(const std::vector<std::string>& lines);
-    void DisconnectData(bool refreshInfo);
-    void ShowDataList();
-    std::int32_t CloudShareStep(bool send);
-    // True for the local folder of a shared data set that has no copy here
-    // yet and is not taken by this operator (stand-alone mode).
-    bool AwaitsShareTake(const std::string& folder);
-    void SettleAfterShare();
+    // What the flows ask of the form.
+    void OpenProgress(const std::string& caption, const std::string& info) override;
+    void CloseProgress() override;
+    void StopProgressAnimation() override;
+    void ProcessPendingEvents() override;
 
+    QPlainTextEdit* Memo1b;
+    QLabel* Label2a;
+    QLabel* Label2c;
+    QLabel* Label3a;
+    QGroupBox* GroupBox3a;
+    QGroupBox* GroupBox3b;
+    QLabel* Label3b;
+    QGroupBox* GroupBox4a;
+    QPushButton* BitBtn4a;
+    QLabel* Label4b;
+    QLabel* Memo5a;
+    TxAnimeProgressDialog* xAnimeProgressDialog1;
+
+    TWizardRun run_;
+    TWizardShareStep share_;
+    // Made once the start has made the export it works for.
+    std::unique_ptr<TWizardDataStep> dataStep_;
+    // The facts of the data the last choice opened.
+    TChosenData chosen_;
     bool created_ = false;
     bool shown_ = false;
     bool closing_ = false;
     std::vector<QWidget*> pages_;
-    // Data communication for the cloud-share step, made on first need.
-    std::unique_ptr<ICloudShareTransfer> cloudShare_;
     // The program's main window as other programs reach it.
     std::unique_ptr<TWindowHandleOwner> ownWindow_;
 };

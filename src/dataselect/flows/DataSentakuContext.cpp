@@ -3,7 +3,7 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/program/ProgramGlobals.h"
 
-TDataSentakuContext::TDataSentakuContext(const TDataSentakuRequest& request, TChosenData& chosen,
+TDataSentakuContext::TDataSentakuContext(const TDataSentakuRequest& request, TChosenDataPath& chosen,
                                          TDataSentakuList& list, IDataSentakuRows& rows, IDataSentakuScreen& screen)
     : Request(request), Chosen(chosen), List(list), Rows(rows), Screen(screen)
 {}

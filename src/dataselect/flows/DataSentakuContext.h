@@ -20,7 +20,7 @@
 class TDataInfomation;
 
 // The data folder being chosen and the path it is registered under.
-struct TChosenData {
+struct TChosenDataPath {
     std::string Path;
     std::string PasName;
     void Clear()
@@ -41,14 +41,14 @@ struct TRestoreSourceRec {
 
 class TDataSentakuContext final {
 public:
-    TDataSentakuContext(const TDataSentakuRequest& request, TChosenData& chosen, TDataSentakuList& list,
+    TDataSentakuContext(const TDataSentakuRequest& request, TChosenDataPath& chosen, TDataSentakuList& list,
                         IDataSentakuRows& rows, IDataSentakuScreen& screen);
     ~TDataSentakuContext();
     TDataSentakuContext(const TDataSentakuContext&) = delete;
     TDataSentakuContext& operator=(const TDataSentakuContext&) = delete;
 
     const TDataSentakuRequest& Request;
-    TChosenData& Chosen;
+    TChosenDataPath& Chosen;
     TDataSentakuList& List;
     IDataSentakuRows& Rows;
     IDataSentakuScreen& Screen;

@@ -184,7 +184,7 @@ private:
     bool IsBare(const TxPlButton* button) const;
 
     TDataSentakuRequest request_;
-    TChosenData chosen_;
+    TChosenDataPath chosen_;
     bool modal_ = false;
     TProcessParams params_;
     std::string previousPath_;

@@ -70,7 +70,7 @@ TEST_F(ProgramEndToEndTest, TheOperatorChoosesDataOnTheRealScreenAndFinishWrites
     EXPECT_EQ(SystemDef.DataPathRegistered, dataDir_.string());
     ASSERT_EQ(form.listDataInfo->rowCount(), 4);
     EXPECT_EQ(form.listDataInfo->item(1, 1)->text().toStdString(), AccInf.SHOUGOU);
-    EXPECT_TRUE(form.DataConnected);
+    EXPECT_TRUE(form.DataConnected());
 
     Next();
     ASSERT_EQ(form.CurrentPageName(), "page3");
@@ -84,7 +84,7 @@ TEST_F(ProgramEndToEndTest, TheOperatorChoosesDataOnTheRealScreenAndFinishWrites
     Next();
     EXPECT_TRUE(WaitFor([&] { return !form.isVisible(); }));
     EXPECT_EQ(Texts(), std::vector<std::string>{"中間ファイルが作成されました。\r"});
-    EXPECT_EQ(form.ResultCode, WizardCreated);
+    EXPECT_EQ(form.ResultCode(), WizardCreated);
     form_.reset();
     const std::string written = (world_.Root() / "documents" / "ug.xml").string();
     EXPECT_EQ(FileBytes(written), FileBytes(OracleFile(0, 1)));

@@ -47,7 +47,7 @@ TEST(ComDataExportTest, ConstructionFillsTheFixedFieldsAndProduct)
     EXPECT_EQ(e.ProductVersion, "15.0.2");
     EXPECT_EQ(e.RequiredVersion, "15.0.0");
     EXPECT_EQ(e.FunctionId, 3);
-    EXPECT_EQ(e.ClosingDay, 99);
+    EXPECT_EQ(e.Company.ClosingDay, 99);
     EXPECT_EQ(e.DataVerMajor, "15");
     EXPECT_EQ(e.OutputFileName, "/tmp/ug.xml");
 
@@ -60,9 +60,9 @@ TEST(ComDataExportTest, SystemAndBasicParts)
     ExportWorld world;
     ExportWorld::AddProduct("LedrixZaimu15", "Ledrix財務", "15.0.2");
     TestExport e(0, "");
-    e.CompanyName = "A&B商事";
-    e.FiscalStart = EncodeDate(2024, 4, 1);
-    e.FiscalEnd = EncodeDate(2025, 3, 31);
+    e.Company.Name = "A&B商事";
+    e.Company.FiscalStart = EncodeDate(2024, 4, 1);
+    e.Company.FiscalEnd = EncodeDate(2025, 3, 31);
     TXmlSaveDoc doc("1.0", "", "Shift_JIS");
     e.SetSystemNode(doc);
     e.SetBasicNode(doc);
@@ -85,9 +85,9 @@ TEST(ComDataExportTest, WithoutFunctionNumberTheSettingsFileNamesTheOutputAndGet
     {
         TestExport e(0, "/given.xml");
         EXPECT_EQ(e.OutputFileName, "/data/old.xml");
-        EXPECT_EQ(e.CompanyName, "旧会社");
+        EXPECT_EQ(e.Company.Name, "旧会社");
         EXPECT_EQ(e.DataText, "keep,this");
-        e.CompanyName = "新会社";
+        e.Company.Name = "新会社";
         e.OutputFileName = "/data/new.xml";
     }
     EXPECT_EQ(Read(world, "DATA"), "keep,this");
@@ -112,7 +112,7 @@ TEST(ComDataExportTest, WithFunctionNumberExportFileIsNeitherReadNorWritten)
     {
         TestExport e(3, "/caller.xml");
         EXPECT_EQ(e.OutputFileName, "/caller.xml");
-        e.CompanyName = "選んだ会社";
+        e.Company.Name = "選んだ会社";
         e.OutputFileName = "/other.xml";
     }
     EXPECT_EQ(Read(world, "KOMONSAKI"), "選んだ会社");
@@ -131,9 +131,9 @@ TEST(ComDataExportTest, UnreadableSettingsFileReadsEmptyAndIsLeftAsItWas)
     }
     {
         TestExport e(0, "/given.xml");
-        EXPECT_EQ(e.CompanyName, "");
+        EXPECT_EQ(e.Company.Name, "");
         EXPECT_EQ(e.OutputFileName, "");
-        e.CompanyName = "新会社";
+        e.Company.Name = "新会社";
     }
     std::ifstream in(world.IniFile(), std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);

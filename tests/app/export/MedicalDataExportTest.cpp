@@ -143,14 +143,14 @@ TEST_P(MedicalDataExportTest, EveryAccountOverAllFacilitiesMatchesTheJournal)
     const std::string file = (folder_ / "ug.xml").string();
     {
         TUtiwakesyoDataExport e(3, file);
-        e.CompanyName = "医療法人テスト会";
-        e.FiscalStart = EncodeDate(2024, 4, 1);
-        e.FiscalEnd = EncodeDate(2025, 3, 31);
-        e.DataType = 3;
-        e.StartCell = 0;
-        e.EndCell = 15;
-        e.LastCell = 15;
-        e.TaxMode = taxMode;
+        e.Company.Name = "医療法人テスト会";
+        e.Company.FiscalStart = EncodeDate(2024, 4, 1);
+        e.Company.FiscalEnd = EncodeDate(2025, 3, 31);
+        e.Company.DataType = 3;
+        e.Conditions.StartCell = 0;
+        e.Conditions.EndCell = 15;
+        e.Conditions.LastCell = 15;
+        e.Conditions.TaxMode = taxMode;
         WriteRendoFile(e, e.OutputFileName);
     }
     EXPECT_TRUE(messages_.shown.empty());

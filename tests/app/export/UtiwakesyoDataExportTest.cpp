@@ -147,14 +147,14 @@ TEST_P(ExportEndToEndTest, EveryAccountAndSubAccountMatchesTheJournal)
     const std::string file = (folder_ / "ug.xml").string();
     {
         TUtiwakesyoDataExport e(3, file);
-        e.CompanyName = "A&B商事";
-        e.FiscalStart = EncodeDate(2025, 4, 1);
-        e.FiscalEnd = EncodeDate(2026, 3, 31);
-        e.DataType = 1;
-        e.StartCell = 0;
-        e.EndCell = c.endCell;
-        e.LastCell = c.lastCell;
-        e.TaxMode = c.taxMode;
+        e.Company.Name = "A&B商事";
+        e.Company.FiscalStart = EncodeDate(2025, 4, 1);
+        e.Company.FiscalEnd = EncodeDate(2026, 3, 31);
+        e.Company.DataType = 1;
+        e.Conditions.StartCell = 0;
+        e.Conditions.EndCell = c.endCell;
+        e.Conditions.LastCell = c.lastCell;
+        e.Conditions.TaxMode = c.taxMode;
         WriteRendoFile(e, e.OutputFileName);
     }
     EXPECT_TRUE(messages_.shown.empty());
@@ -182,8 +182,8 @@ protected:
     {
         OpenCompany();
         TUtiwakesyoDataExport e(3, file);
-        e.DataType = 1;
-        e.EndCell = e.LastCell = 15;
+        e.Company.DataType = 1;
+        e.Conditions.EndCell = e.Conditions.LastCell = 15;
         try {
             WriteRendoFile(e, file);
         } catch (const EDataExportError& error) {

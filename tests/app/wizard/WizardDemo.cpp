@@ -6,7 +6,7 @@
 // no database and no logon are involved.
 
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
@@ -66,12 +66,12 @@ int main(int argc, char** argv)
     form.RadioButton3a->setChecked(true);
     form.Edit4a->setText(QStringLiteral("ug.xml"));
     TWizardSummary summary;
-    summary.CompanyName = "A&B商事";
-    summary.Nendo = 7;
-    summary.FiscalStart = EncodeDate(2025, 4, 1);
-    summary.FiscalEnd = EncodeDate(2026, 3, 31);
-    summary.StartCell = 4;
-    summary.EndCell = summary.LastCell = 15;
+    summary.Company.Name = "A&B商事";
+    summary.Company.Nendo = 7;
+    summary.Company.FiscalStart = EncodeDate(2025, 4, 1);
+    summary.Company.FiscalEnd = EncodeDate(2026, 3, 31);
+    summary.Conditions.StartCell = 4;
+    summary.Conditions.EndCell = summary.Conditions.LastCell = 15;
     summary.WithFile = true;
     summary.FileName = "ug.xml";
     QStringList lines;

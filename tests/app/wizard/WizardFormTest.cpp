@@ -3,7 +3,7 @@
 #include "WizardTestSupport.h"
 
 #include "app/export/ExportFileReader.h"
-#include "app/wizard/WizardCommandLine.h"
+#include "app/flow/WizardCommandLine.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
@@ -70,7 +70,7 @@ TEST_F(WizardFormTest, UserRunChoosesDataChecksThePagesAndWritesTheExport)
     EXPECT_EQ(form.listDataInfo->item(1, 0)->text(), QStringLiteral("会社名"));
     EXPECT_EQ(form.listDataInfo->item(1, 1)->text().toStdString(), AccInf.SHOUGOU);
     EXPECT_EQ(form.listDataInfo->item(2, 1)->text(), QString::number(AccInf.NENDO) + QStringLiteral("期"));
-    EXPECT_TRUE(form.DataConnected);
+    EXPECT_TRUE(form.DataConnected());
 
     Next();
     ASSERT_EQ(form.CurrentPageName(), "page3");
@@ -107,7 +107,7 @@ TEST_F(WizardFormTest, UserRunChoosesDataChecksThePagesAndWritesTheExport)
     Next();
     EXPECT_TRUE(WaitFor([&] { return !form.isVisible(); }));
     EXPECT_EQ(Texts(), std::vector<std::string>{CreatedText});
-    EXPECT_EQ(form.ResultCode, WizardCreated);
+    EXPECT_EQ(form.ResultCode(), WizardCreated);
     form_.reset();
     const exporttest::ExportFileContents contents = exporttest::ReadExportFile(written);
     EXPECT_FALSE(contents.accounts.empty());
@@ -192,7 +192,7 @@ TEST_F(WizardFormTest, CancelledLogonEndsWithResultTwo)
     AnswerLogon(false);
     form_->show();
     EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
-    EXPECT_FALSE(form_->LoggedOn);
+    EXPECT_FALSE(form_->LoggedOn());
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
 }
 
@@ -209,7 +209,7 @@ TEST_F(WizardFormTest, DataBelowTheRequiredVersionIsRefused)
               "して下さい。\rデータ選択画面を開き、別のデータを選択しますか？");
     EXPECT_EQ(messages_.shown[0].Type, TMsgDlgType::mtConfirmation);
     EXPECT_EQ(form_->listDataInfo->rowCount(), 0);
-    EXPECT_FALSE(form_->DataConnected);
+    EXPECT_FALSE(form_->DataConnected());
     EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
     // OK opens the selection again; a cancelled choice then goes back to the
     // refused data, which is refused again.

@@ -4,7 +4,7 @@
 
 #include "WizardTestSupport.h"
 
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/wizard/CloudShareTransferFactory.h"
 #include "foundation/data/AccInf.h"
 #include "platform/Registry.h"
 #include "support/ScriptedShareFiles.h"
@@ -104,7 +104,7 @@ TEST_F(WizardShareTest, NeverTakenSharedDataIsTakenOpenedAndStoredBackAtTheEnd)
     ChooseInTurn({local_});
     QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
     ASSERT_EQ(form_->listDataInfo->rowCount(), 4);
-    EXPECT_TRUE(form_->DataConnected);
+    EXPECT_TRUE(form_->DataConnected());
     EXPECT_EQ(SystemDef.DataDir, local_);
     EXPECT_TRUE(fs::exists(fs::path(local_) / "qhacc.fdb"));
     ASSERT_EQ(files.log.gets.size(), 1u);

@@ -9,8 +9,8 @@
 #include "app/export/CompanyExportSupport.h"
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
+#include "app/flow/WizardProgram.h"
 #include "app/wizard/TForm1.h"
-#include "app/wizard/WizardProgram.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/hooks/HostHooks.h"
@@ -176,7 +176,7 @@ protected:
         EXPECT_TRUE(form_->InitApplication());
         AnswerLogon(true);
         form_->show();
-        EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn; })) << "the operator did not log on";
+        EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn(); })) << "the operator did not log on";
         form_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         return *form_;
@@ -229,15 +229,15 @@ protected:
         EXPECT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
         EXPECT_TRUE(fnGetAccInfo());
         TUtiwakesyoDataExport e(functionNo, file);
-        e.CompanyName = AccInf.SHOUGOU;
-        e.Nendo = AccInf.NENDO;
-        e.FiscalStart = AccInf.KISHU;
-        e.FiscalEnd = AccInf.KIMATU;
-        e.ClosingDay = AccInf.SIME;
-        e.DataType = AccInf.DATATYPE;
-        e.StartCell = AccInf.OpeningPeriodIndex;
-        e.EndCell = e.LastCell = 15;
-        e.TaxMode = taxMode;
+        e.Company.Name = AccInf.SHOUGOU;
+        e.Company.Nendo = AccInf.NENDO;
+        e.Company.FiscalStart = AccInf.KISHU;
+        e.Company.FiscalEnd = AccInf.KIMATU;
+        e.Company.ClosingDay = AccInf.SIME;
+        e.Company.DataType = AccInf.DATATYPE;
+        e.Conditions.StartCell = AccInf.OpeningPeriodIndex;
+        e.Conditions.EndCell = e.Conditions.LastCell = 15;
+        e.Conditions.TaxMode = taxMode;
         WriteRendoFile(e, file);
         return file;
     }

@@ -1,4 +1,4 @@
-#include "app/wizard/WizardCommandLine.h"
+#include "app/flow/WizardCommandLine.h"
 
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"

@@ -1,26 +1,20 @@
-// Fetching the chosen data's newer copies before it is used and handing
-// them back afterwards: the share server's area in stand-alone mode (taken
-// into the local data folder and stored back through the data-list store)
-// and the cloud-share area (through data communication, when installed).
+#include "app/flow/ShareStep.h"
 
-#include "app/wizard/CloudShareTransfer.h"
-#include "app/wizard/TForm1.h"
-#include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "app/flow/CompanyDataClose.h"
+#include "app/flow/WizardScreen.h"
 #include "dataselect/DataSentakuListCtl.h"
 #include "dataselect/DataSentakuShareData.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/companydata/AccInfoReader.h"
-#include "foundation/program/AppInfo.h"
+#include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/AppInfo.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
-#include "foundation/hooks/UserMessage.h"
-
-#include <QCoreApplication>
 
 #include <exception>
 #include <filesystem>
-#include <string>
+#include <utility>
 
 namespace {
 
@@ -33,31 +27,17 @@ void Inform(const std::string& text)
     ShowUserMessage(text, TMsgDlgType::mtInformation);
 }
 
-// The share's progress window over the form, closed however the step ends.
-class ShareProgress final {
-public:
-    ShareProgress(TxAnimeProgressDialog* dialog, QWidget* form, const char* caption, const char* info) : dialog_(dialog)
-    {
-        dialog_->SetCaption(QString::fromUtf8(caption));
-        dialog_->SetInfoLabel(QString::fromUtf8(info));
-        dialog_->SetAviFile(QCoreApplication::applicationDirPath() + QStringLiteral("/progress.avi"));
-        dialog_->CancelBtnShow = false;
-        dialog_->ShowProgressDialog(form);
-    }
-    ~ShareProgress() { dialog_->CloseProgressDialog(); }
-    ShareProgress(const ShareProgress&) = delete;
-    ShareProgress& operator=(const ShareProgress&) = delete;
+// A failure of the transfer itself, shown over the stopped animation.
+void Warn(IWizardScreen& screen, const std::exception& e)
+{
+    screen.StopProgressAnimation();
+    ShowUserMessage(e.what(), TMsgDlgType::mtWarning);
+}
 
-    // A failure is shown with the animation stopped.
-    void Warn(const std::exception& e)
-    {
-        dialog_->SetAnimeActive(false);
-        ShowUserMessage(e.what(), TMsgDlgType::mtWarning);
-    }
-
-private:
-    TxAnimeProgressDialog* dialog_;
-};
+TShareResult ResultOf(std::int32_t answer)
+{
+    return answer > 0 ? TShareResult::GoOn : TShareResult::Stopped;
+}
 
 bool HoldsDataFile(const std::string& folder)
 {
@@ -84,34 +64,40 @@ ShareArea ShareAreaOf(TDataSentakuListCtl& store, const std::string& folder)
 
 }  // namespace
 
-std::int32_t TForm1::ReceiveSharedData(std::int32_t autoShare)
+TWizardShareStep::TWizardShareStep(IWizardScreen& screen, TCloudShareMaker makeCloudShare)
+    : screen_(screen), makeCloudShare_(std::move(makeCloudShare))
+{}
+
+TWizardShareStep::~TWizardShareStep() = default;
+
+TShareResult TWizardShareStep::ReceiveSharedData(std::int32_t autoShare)
 {
     const std::string folder = SystemDef.DataDir;
     if (ConnectionMode != 0 || folder.empty())
-        return 1;
+        return TShareResult::GoOn;
     TDataSentakuListCtl store;
     const ShareArea area = ShareAreaOf(store, folder);
     if (!area.converted) {
         Inform("共有データパスの変換に失敗しました。データ選択画面を開きます。");
-        return 0;
+        return TShareResult::Stopped;
     }
     if (area.netDrive != 1 || area.kyoyuLock != 0)
-        return 1;
+        return TShareResult::GoOn;
     if (autoShare == 0) {
         Inform("このデータは共有取得が行われていません。データ選択画面を開きます。");
-        return 0;
+        return TShareResult::Stopped;
     }
     std::int32_t result = 0;
     {
-        ShareProgress progress(xAnimeProgressDialog1, this, "共有データ受信中", "共有データから受信中…");
+        const TProgressScope progress(screen_, "共有データ受信中", "共有データから受信中…");
         try {
             TDataSentakuRec rec;
             TDataSentakuShareData share(store);
             share.LoadDataListRecordByPath(folder, rec);
             result = share.GetShareData(rec, 1);
         } catch (const std::exception& e) {
-            progress.Warn(e);
-            return 0;
+            Warn(screen_, e);
+            return TShareResult::Stopped;
         }
     }
     // A take that left no data file has taken nothing usable.
@@ -120,18 +106,18 @@ std::int32_t TForm1::ReceiveSharedData(std::int32_t autoShare)
     if (result == 1) {
         // The information shown and used from now on is the taken copy's.
         const bool read = DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, false) && fnGetAccInfo();
-        DisconnectData(false);
+        CloseCompanyData(false);
         if (!read) {
             Inform("このデータは破損している可能性があり、基本情報が取得できませんでした。");
-            return 0;
+            return TShareResult::Stopped;
         }
     } else if (result == 0) {
         Inform(std::string(Unreachable) + "\r共有データパス: " + area.path);
     }
-    return result;
+    return ResultOf(result);
 }
 
-bool TForm1::AwaitsShareTake(const std::string& folder)
+bool TWizardShareStep::AwaitsShareTake(const std::string& folder) const
 {
     if (ConnectionMode != 0 || folder.empty() || HoldsDataFile(folder))
         return false;
@@ -140,25 +126,25 @@ bool TForm1::AwaitsShareTake(const std::string& folder)
     return area.converted && area.netDrive == 1 && area.kyoyuLock == 0;
 }
 
-std::int32_t TForm1::StoreSharedData()
+TShareResult TWizardShareStep::StoreSharedData()
 {
     const std::string folder = SystemDef.DataDir;
     if (ConnectionMode != 0 || folder.empty())
-        return 1;
+        return TShareResult::GoOn;
     // Data that the data check found damaged never goes back to the share.
     if (SystemDef.DataDamaged == 1)
-        return 0;
+        return TShareResult::Stopped;
     if (SystemDef.AutoShareData == 0)
-        return 1;
+        return TShareResult::GoOn;
     TDataSentakuListCtl store;
     const ShareArea area = ShareAreaOf(store, folder);
     if (!area.converted) {
         Inform("共有データパスの変換に失敗しました。共有データの自動保管は行えませんでした。");
-        return 0;
+        return TShareResult::Stopped;
     }
     if (area.netDrive != 1 || area.kyoyuLock != 1)
-        return 1;
-    ShareProgress progress(xAnimeProgressDialog1, this, "共有データ送信中", "共有データへ送信中…");
+        return TShareResult::GoOn;
+    const TProgressScope progress(screen_, "共有データ送信中", "共有データへ送信中…");
     try {
         TDataSentakuRec rec;
         TDataSentakuShareData share(store);
@@ -169,28 +155,29 @@ std::int32_t TForm1::StoreSharedData()
         for (const TDataListRec& child : rec.Children)
             sound = sound && DM->CallDataCheckEvent(SystemDef.HOSTNAME, child.LOCALPATH, 1, false) != 0;
         if (!sound) {
-            xAnimeProgressDialog1->SetAnimeActive(false);
+            screen_.StopProgressAnimation();
             Inform(
                 "合算・分散データに破損したデータが存在するため、共有データの自動保管を中止します。\r"
                 "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
-            return 0;
+            return TShareResult::Stopped;
         }
-        return share.PutShareData(rec, 1);
+        return ResultOf(share.PutShareData(rec, 1));
     } catch (const std::exception& e) {
-        progress.Warn(e);
-        return 0;
+        Warn(screen_, e);
+        return TShareResult::Stopped;
     }
 }
 
-std::int32_t TForm1::CloudShareStep(bool send)
+TShareResult TWizardShareStep::CloudShareStep(bool send)
 {
     if (EditionFlag != 0 || ConnectionMode == 2)
-        return 1;
-    if (!cloudShare_)
-        cloudShare_ = CreateCloudShareTransfer(this);
+        return TShareResult::GoOn;
+    if (!cloudShare_ && makeCloudShare_)
+        cloudShare_ = makeCloudShare_();
     if (!cloudShare_ || AccInf.CLOUD_LINE <= 0)
-        return 1;
+        return TShareResult::GoOn;
     const std::int32_t answer = send ? cloudShare_->SendCloudShareData(SystemDef.DataDir, "", 1)
                                      : cloudShare_->ReceiveCloudShareData(SystemDef.DataDir, 1, 0);
-    return answer >= 1 && answer <= 9 ? -1 : 1;
+    // The communication answers 0 to go on and 1 to 9 to stop.
+    return answer >= 1 && answer <= 9 ? TShareResult::Stopped : TShareResult::GoOn;
 }

@@ -1,4 +1,4 @@
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 
 #include "app/export/RendoFile.h"
 #include "calc/tables/FiscalDates.h"
@@ -35,21 +35,25 @@ TKikanRange GetKikanDate(int startCell, int endCell, int lastCell, int closingDa
 
 std::vector<std::string> MakeSummaryLines(const TWizardSummary& s)
 {
+    const TExportCompany& company = s.Company;
+    const TExportConditions& conditions = s.Conditions;
     std::vector<std::string> lines;
     lines.push_back("【連動元情報】");
-    lines.push_back(" 会社名        : " + s.CompanyName);
-    lines.push_back(s.Nendo > 0 ? " 会計年度      : " + std::to_string(s.Nendo) + " 期" : " 会計年度      : - 期");
-    lines.push_back(" 会計期間      : " + DateText("yyyy年m月d日", s.FiscalStart) + " ～ " +
-                    DateText("yyyy年m月d日", s.FiscalEnd));
+    lines.push_back(" 会社名        : " + company.Name);
+    lines.push_back(company.Nendo > 0 ? " 会計年度      : " + std::to_string(company.Nendo) + " 期"
+                                      : " 会計年度      : - 期");
+    lines.push_back(" 会計期間      : " + DateText("yyyy年m月d日", company.FiscalStart) + " ～ " +
+                    DateText("yyyy年m月d日", company.FiscalEnd));
     lines.push_back("");
     lines.push_back("【計算条件】");
-    const TKikanRange range = GetKikanDate(s.StartCell, s.EndCell, s.LastCell, s.ClosingDay, s.FiscalStart);
-    if (s.StartCell == s.EndCell)
+    const TKikanRange range = GetKikanDate(conditions.StartCell, conditions.EndCell, conditions.LastCell,
+                                           company.ClosingDay, company.FiscalStart);
+    if (conditions.StartCell == conditions.EndCell)
         lines.push_back(" 計算対象期間  : " + DateText("yyyy年m月", range.Start));
     else
         lines.push_back(" 計算対象期間  : " + DateText("yyyy年m月", range.Start) + " ～ " +
                         DateText("yy年m月", range.End));
-    lines.push_back(s.TaxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
+    lines.push_back(conditions.TaxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
     if (s.WithFile) {
         lines.push_back("");
         lines.push_back("【中間ファイル】");

@@ -7,6 +7,8 @@
 // the quarter settlements (which fall in the month before them) and 15 the
 // annual settlement (in the twelfth month).
 
+#include "app/export/ExportCompany.h"
+#include "app/export/ExportConditions.h"
 #include "platform/DateTime.h"
 
 #include <cstdint>
@@ -27,18 +29,13 @@ struct TKikanRange {
 // cell before it gives the month.
 TKikanRange GetKikanDate(int startCell, int endCell, int lastCell, int closingDay, TDateTime fiscalStart);
 
+// What the summary shows: the company and the conditions as the export
+// has them.
 struct TWizardSummary {
-    std::string CompanyName;
-    std::int32_t Nendo = 0;
-    TDateTime FiscalStart = 0;
-    TDateTime FiscalEnd = 0;
-    std::int32_t ClosingDay = 99;
-    std::int32_t StartCell = 0;
-    std::int32_t EndCell = 0;
-    std::int32_t LastCell = 0;
-    std::int32_t TaxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
-    bool WithFile = false;     // the file-name step exists (no caller)
-    std::string FileName;      // as typed; a bare name goes to the documents folder
+    TExportCompany Company;
+    TExportConditions Conditions;
+    bool WithFile = false;  // the file-name step exists (no caller)
+    std::string FileName;   // as typed; a bare name goes to the documents folder
 };
 
 // The lines of the summary memo, in order.

@@ -1,4 +1,4 @@
-#include "app/wizard/CloudShareTransfer.h"
+#include "app/wizard/CloudShareTransferFactory.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/wizard/WizardSummary.h"
+#include "app/flow/WizardSummary.h"
 
 #include "platform/DateTime.h"
 #include "support/ScopedEnv.h"
@@ -11,14 +11,14 @@ namespace {
 TWizardSummary Year(int startCell, int endCell, int lastCell = 15)
 {
     TWizardSummary s;
-    s.CompanyName = "A&B商事";
-    s.Nendo = 7;
-    s.FiscalStart = EncodeDate(2025, 4, 1);
-    s.FiscalEnd = EncodeDate(2026, 3, 31);
-    s.ClosingDay = 99;
-    s.StartCell = startCell;
-    s.EndCell = endCell;
-    s.LastCell = lastCell;
+    s.Company.Name = "A&B商事";
+    s.Company.Nendo = 7;
+    s.Company.FiscalStart = EncodeDate(2025, 4, 1);
+    s.Company.FiscalEnd = EncodeDate(2026, 3, 31);
+    s.Company.ClosingDay = 99;
+    s.Conditions.StartCell = startCell;
+    s.Conditions.EndCell = endCell;
+    s.Conditions.LastCell = lastCell;
     return s;
 }
 
@@ -26,7 +26,7 @@ TEST(WizardSummaryTest, WholeYearWithAFileUnderTheDocumentsFolder)
 {
     ScopedEnv documents("LEDRIX_DOCUMENTS", "/tmp");
     TWizardSummary s = Year(0, 15);
-    s.TaxMode = 1;
+    s.Conditions.TaxMode = 1;
     s.WithFile = true;
     s.FileName = "ug.xml";
     EXPECT_EQ(MakeSummaryLines(s), (std::vector<std::string>{
@@ -72,7 +72,7 @@ TEST(WizardSummaryTest, RangeLines)
 TEST(WizardSummaryTest, YearNumberZeroShowsADash)
 {
     TWizardSummary s = Year(0, 15);
-    s.Nendo = 0;
+    s.Company.Nendo = 0;
     EXPECT_EQ(MakeSummaryLines(s)[2], " 会計年度      : - 期");
 }
 

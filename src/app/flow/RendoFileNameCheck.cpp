@@ -1,0 +1,27 @@
+#include "app/flow/RendoFileNameCheck.h"
+
+#include "app/export/RendoFile.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string WithSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+}  // namespace
+
+std::string RendoFileNameRefusal(const std::string& fileName, const std::string& systemDrive)
+{
+    if (std::filesystem::path(fileName).filename().empty())
+        return "中間ﾌｧｲﾙが指定されていません。\r指定してから[次へ]をｸﾘｯｸしてください。\r";
+    const std::string folder = std::filesystem::path(RendoFilePath(fileName)).parent_path().string();
+    if (WithSlash(folder) == WithSlash(systemDrive))
+        return "ｼｽﾃﾑﾄﾞﾗｲﾌﾞ(" + systemDrive +
+               ")直下にﾌｧｲﾙは指定できません。\r別のﾄﾞﾗｲﾌﾞまたはﾌｫﾙﾀﾞを指定してから[次へ]をｸﾘｯｸしてください。\r";
+    return {};
+}

@@ -1,0 +1,3 @@
+#include "app/flow/WizardProgram.h"
+
+TWizardProgram WizardProgram;

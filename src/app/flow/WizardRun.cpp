@@ -1,0 +1,152 @@
+#include "app/flow/WizardRun.h"
+
+#include "app/export/ProductLookup.h"
+#include "app/flow/WizardCommandLine.h"
+#include "app/flow/WizardProgram.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/SystemFolders.h"
+#include "foundation/stores/SystemSettings.h"
+
+#include <exception>
+
+namespace {
+
+constexpr const char* WizardAppTitle = "Varimon連動コンポーネント";
+
+void ShowError(const std::string& text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtError);
+}
+
+}  // namespace
+
+TStartOutcome TWizardRun::Start(const TWizardStart& start)
+{
+    if (WizardProgram.InstallHooks)
+        WizardProgram.InstallHooks();
+    systemDrive_ = GetSystemDriveRoot();
+    resultCode_ = WizardFailed;
+    SystemDef.ProgramTitle = WizardAppTitle;
+
+    if (!ReadCommandLine(start.Arguments))
+        return TStartOutcome::Refused;
+
+    const std::int32_t loaded = LoadAppInfo(start.ProgramPath, AppInfo);
+    if (loaded != AppInfoLoaded) {
+        ShowError(AppInfoLoadErrorText(loaded));
+        return TStartOutcome::Refused;
+    }
+    if (AppInfo.Application.OEM == "BrendalData")
+        EditionFlag = 1;
+    if (WizardProgram.SetAppInfoValues)
+        WizardProgram.SetAppInfoValues();
+
+    export_ = std::make_unique<TUtiwakesyoDataExport>(functionNo_, callerFileName_);
+    // A product that is not installed has no version and fails here too.
+    if (!CompareVersion(export_->ProductVersion, export_->RequiredVersion)) {
+        ShowError("このアプリケーションはインストールされている「" + AppInfo.Zaimu.AppTitle +
+                  "」のバージョンに対応していません。\rバージョン:" + export_->RequiredVersion +
+                  "以降をインストールしてください。\r\rアプリケーションを強制終了します。");
+        return TStartOutcome::Refused;
+    }
+    documentsDir_ = GetMyDocumentsDir();
+    return forCaller_ ? TStartOutcome::CallerRun : TStartOutcome::UserRun;
+}
+
+// Refuses a bad command line before anything happens to a window. A caller
+// whose handle and message were read still gets its result when the run
+// ends.
+bool TWizardRun::ReadCommandLine(const std::vector<std::string>& arguments)
+{
+    const TWizardCommandLine line = ReadWizardCommandLine(arguments);
+    if (line.CallerKnown) {
+        callerWindow_ = line.CallerWindow;
+        callerMessage_ = line.CallerMessage;
+    }
+    switch (line.Kind) {
+    case TWizardArguments::TooMany:
+    case TWizardArguments::BadField:
+        ShowError(BadArgumentsText);
+        return false;
+    case TWizardArguments::NoCaller:
+        return true;
+    case TWizardArguments::Caller:
+        break;
+    }
+    functionNo_ = line.FunctionNo;
+    callerFileName_ = line.FileName;
+    forCaller_ = true;
+    if (callerWindow_ != 0)
+        platform::EnableWindow(callerWindow_, false);
+    return true;
+}
+
+bool TWizardRun::InitApplication()
+{
+    std::string message = "アプリケーションの初期化に失敗しました。\r" + SystemDef.ProgramTitle + "を終了します。";
+    bool completed = false;
+    try {
+        if (!WizardProgram.SetUpEnvironment || WizardProgram.SetUpEnvironment(message)) {
+            if (!DM)
+                DM = std::make_unique<TDM>();
+            completed = true;
+        }
+    } catch (const std::exception&) {
+        completed = false;
+    }
+    if (!completed)
+        ShowUserMessage(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbYes});
+    return completed;
+}
+
+bool TWizardRun::LogOn(const std::function<bool()>& showLogonBox)
+{
+    SystemDef.ProgramTitle = WizardAppTitle;
+    loggedOn_ = showLogonBox();
+    if (loggedOn_ && fnGetSysDef()) {
+        LoadGengo();
+        return true;
+    }
+    if (loggedOn_) {
+        DM->DeleteLogonInfo();
+    } else if (DM) {
+        try {
+            DM->IBDatabaseDEF.Detach();
+        } catch (const std::exception&) {
+            // The program ends; a failing detach changes nothing.
+        }
+    }
+    loggedOn_ = false;
+    return false;
+}
+
+void TWizardRun::LogOff()
+{
+    if (!loggedOn_)
+        return;
+    loggedOn_ = false;
+    if (DM->IBDatabaseDEF.Connected() || DM->fnAccDefConnected("", true)) {
+        DM->DeleteLogonInfo();
+        DM->IBDatabaseDEF.Detach();
+    }
+}
+
+void TWizardRun::End()
+{
+    if (ended_)
+        return;
+    ended_ = true;
+    // Writes the tax-return application's settings file.
+    export_.reset();
+    ClearHooks();
+    if (callerWindow_ != 0) {
+        platform::SetForegroundWindow(callerWindow_);
+        platform::EnableWindow(callerWindow_, true);
+        platform::PostMessage(callerWindow_, callerMessage_, static_cast<std::uint64_t>(functionNo_), resultCode_);
+    }
+}

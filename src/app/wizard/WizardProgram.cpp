@@ -1,3 +1,0 @@
-#include "app/wizard/WizardProgram.h"
-
-TWizardProgram WizardProgram;
