@@ -4,6 +4,7 @@
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/VclColors.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "controls/widgets/TxKikanPanel12.h"
 #include "controls/widgets/TxKikanPanel16.h"
@@ -321,12 +322,10 @@ void TBSDI::SetParentWindow(QWidget* window)
 void TBSDI::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    try {
+    RunAtEdge([this] {
         BaseFormShowingChanged();
         FormShow();
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    });
 }
 
 void TBSDI::BaseFormShowingChanged()
@@ -610,11 +609,7 @@ bool TBSDI::eventFilter(QObject* watched, QEvent* event)
     if (keyEvent->isAutoRepeat())
         return false;
     int key = keyEvent->key();
-    try {
-        FormKeyUp(key, keyEvent->modifiers());
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    RunAtEdge([&] { FormKeyUp(key, keyEvent->modifiers()); });
     return key == 0;
 }
 
@@ -650,11 +645,7 @@ void TBSDI::done(int result)
         return;
     closing_ = true;
     TCloseAction action = caHide;
-    try {
-        FormClose(action);
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    RunAtEdge([&] { FormClose(action); });
     setAttribute(Qt::WA_DeleteOnClose, action == caFree);
     QDialog::done(result);
     closing_ = false;
