@@ -2,6 +2,9 @@
 
 #include "platform/Cp932.h"
 #include "print/FolHeader.h"
+#include "print/PrintEngine.h"
+#include "print/PrintHost.h"
+#include "print/Printing.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,18 +19,6 @@ std::function<bool(const std::string&)>& FaceTest()
     return test;
 }
 
-int CountPlaceholders(const std::string& format)
-{
-    int count = 0;
-    for (std::size_t i = 0; i + 1 < format.size(); ++i)
-        if (format[i] == '%' && (format[i + 1] == 'd' || format[i + 1] == 'D'))
-            ++count;
-    return count;
-}
-
-// Spaces for widths the fitting pads to; wider fields are left as they are.
-constexpr int MaxPaddedWidth = 126;
-
 std::string FolderOf(const std::string& path)
 {
     std::string folder = std::filesystem::path(path).parent_path().string();
@@ -37,81 +28,6 @@ std::string FolderOf(const std::string& path)
 }
 
 }  // namespace
-
-std::string FitText(std::string sjis, const std::string& upperAlignment, int byteWidth)
-{
-    // A line end inside a text would end the record, and a following "E;"
-    // the page: each CR, LF or CR LF becomes one space.
-    std::string clean;
-    clean.reserve(sjis.size());
-    for (std::size_t i = 0; i < sjis.size(); ++i) {
-        const std::size_t len = cp932::CharLength(sjis, i);
-        if (len == 2) {
-            clean.append(sjis, i, 2);
-            ++i;
-            continue;
-        }
-        char c = sjis[i];
-        if (c == ';')
-            c = ':';
-        if (c == '\r' && i + 1 < sjis.size() && sjis[i + 1] == '\n')
-            ++i;
-        if (c == '\r' || c == '\n')
-            c = ' ';
-        clean += c;
-    }
-    if (byteWidth <= 0 || upperAlignment == "CENTER")
-        return clean;
-    const auto n = static_cast<std::size_t>(byteWidth);
-    if (upperAlignment == "RIGHT") {
-        if (clean.size() < n)
-            return byteWidth <= MaxPaddedWidth ? std::string(n - clean.size(), ' ') + clean : clean;
-        // Keep the last n bytes; where they begin with the second half of a
-        // double-byte character, a space stands in for that half, so the
-        // file never holds a lone trail byte and the width still holds.
-        std::size_t start = 0;
-        const std::size_t from = clean.size() - n;
-        while (start < from)
-            start += cp932::CharLength(clean, start);
-        std::string kept = clean.substr(start);
-        if (start > from)
-            kept.insert(0, start - from, ' ');
-        return kept;
-    }
-    if (clean.size() < n)
-        return byteWidth <= MaxPaddedWidth ? clean + std::string(n - clean.size(), ' ') : clean;
-    std::size_t end = 0;
-    while (end < n) {
-        const std::size_t len = cp932::CharLength(clean, end);
-        if (end + len > n)
-            break;
-        end += len;
-    }
-    return clean.substr(0, end);
-}
-
-bool FormatPageNumber(const std::string& format, int page, int pages, std::string& out)
-{
-    const int args[2] = {page, pages};
-    int used = 0;
-    out.clear();
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] != '%') {
-            out += format[i];
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            ++i;
-            continue;
-        }
-        if (i + 1 >= format.size() || (format[i + 1] != 'd' && format[i + 1] != 'D') || used >= 2)
-            return false;
-        out += std::to_string(args[used++]);
-        ++i;
-    }
-    return true;
-}
 
 TFolianto::TFolianto()
 {
@@ -195,7 +111,7 @@ void TFolianto::SetHRATIO(int value)
 
 void TFolianto::SetPageBangoFormat(const std::string& format)
 {
-    const int count = CountPlaceholders(format);
+    const int count = CountPageNumberPlaceholders(format);
     std::string probe;
     if ((count == 1 || count == 2) && FormatPageNumber(format, 1, 1, probe)) {
         pageBangoFormat_ = format;
@@ -388,6 +304,55 @@ void TFolianto::CopySettings(TFOLDEF& r) const
     r.PageNumbers.FontSize = PageBangoFontSize;
     r.PageNumbers.Format = pageBangoFormat_;
     r.PageNumbers.Placeholders = placeholders_;
+}
+
+bool TFolianto::Preview()
+{
+    TFOLDEF& record = FolDef();
+    CopySettings(record);
+    // A preview without a started engine shows nothing, whatever host is in.
+    previewCloseNum_ = PrintEngineReady() ? CurrentPrintHost().RunPreview(record) : 0;
+    CleanUp(record);
+    return previewCloseNum_ != 0;
+}
+
+bool TFolianto::Print()
+{
+    TFOLDEF record;
+    CopySettings(record);
+    const bool printed = RunPrint(record);
+    previewCloseNum_ = printed ? 1 : 0;
+    CleanUp(record);
+    return printed;
+}
+
+void TFolianto::CleanUp(const TFOLDEF& record)
+{
+    namespace fs = std::filesystem;
+    if (DelFile) {
+        std::error_code ec;
+        if (!DataFile.empty())
+            fs::remove(DataFile, ec);
+        if (!record.DataFile().empty())
+            fs::remove(fs::path(record.DataFile()).parent_path() / "CHART.WMF", ec);
+    }
+    TFOLDEF& shared = FolDef();
+    TVDBPrint* vdb = Vdb();
+    shared.PrinterIndex = vdb && !vdb->NoPrinter() ? vdb->Backend().CurrentPrinterIndex() : -1;
+    shared.Copies = 1;
+    if (vdb && !vdb->NoPrinter()) {
+        try {
+            const int copies = vdb->Backend().ReadDeviceMode().Copies;
+            if (copies >= 1 && copies <= 99)
+                shared.Copies = copies;
+        } catch (const std::exception&) {
+            // The device mode could not be read: one copy, as a fresh printer.
+        }
+    }
+    PrinterNum = shared.PrinterIndex;
+    copie_ = shared.Copies;
+    PageBango = false;
+    DocTitle.clear();
 }
 
 }  // namespace fol

@@ -14,6 +14,8 @@
 #include "platform/DateTime.h"
 #include "print/FolDef.h"
 #include "print/FolFormat.h"
+#include "print/PageNumberFormat.h"
+#include "print/TextFit.h"
 
 #include <fstream>
 #include <functional>
@@ -162,13 +164,5 @@ private:
     int previewCloseNum_ = 0;
     std::function<TDateTime()> clock_;
 };
-
-// The text of a TEXT record as the writer fits it (CP932 bytes in and out):
-// ";" becomes ":", CR and LF a space, then the byte-width fitting.
-std::string FitText(std::string sjis, const std::string& upperAlignment, int byteWidth);
-
-// Formats a page-number text; false when the format does not take the given
-// integers (only "%d" placeholders and "%%" are allowed).
-bool FormatPageNumber(const std::string& format, int page, int pages, std::string& out);
 
 }  // namespace fol

@@ -2,7 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "print/ErrorLog.h"
-#include "print/Folianto.h"
+#include "print/PageNumberFormat.h"
 #include "print/PageState.h"
 
 #include <QFileInfo>
@@ -314,9 +314,9 @@ void PageInterpreter::DrawRecord(const FolRecord& r, PageState& s)
     } else if (k == "FORM") {
         DrawForm(r, s);
     } else if (k == "TEXT" || k == "NTEXT" || k == "UTEXT" || k == "VTEXT" || k == "@") {
-        DrawText(r, s);
+        text_.DrawText(r, s);
     } else if (k == "MEMO") {
-        DrawMemo(r, s);
+        text_.DrawMemo(r, s);
     } else if (k == "BP") {
         s.OriginX = Round(r.Int(1) * s.In.HFactor);
         s.OriginY = Round(r.Int(2) * s.In.VFactor);
@@ -367,9 +367,9 @@ void PageInterpreter::DrawRecord(const FolRecord& r, PageState& s)
                        s);
         }
     } else if (k == "SLINE") {
-        DrawSLine(r, s);
+        text_.DrawSLine(r, s);
     } else if (k == "MARUMOJI") {
-        DrawMaruMoji(r, s);
+        text_.DrawMaruMoji(r, s);
     } else if (k == "IMAGE") {
         DrawImage(r, s);
     }

@@ -10,6 +10,9 @@
 // "ImageOut.(<keyword>):<error>" and ends the page; nothing raises out of a
 // draw, so a paint handler can call it as it is.
 //
+// The records that put text on the page are laid out by the page's text
+// layout (PageTextLayout.h); the others are drawn here.
+//
 // What this machine cannot draw draws nothing and is logged: WMF and EMF
 // pictures, the bar-code face "JAN" and the vertical variant of a face (the
 // "ー" of vertical text). CHART draws nothing: no chart source is registered.
@@ -17,6 +20,7 @@
 #include "print/FolDef.h"
 #include "print/FolFile.h"
 #include "print/FormFields.h"
+#include "print/PageTextLayout.h"
 
 #include <QFont>
 #include <QPainter>
@@ -60,7 +64,7 @@ public:
     int VRatio() const { return vRatio_; }
     int HRatio() const { return hRatio_; }
     // The printer paper's height in mm (caps the "@" line pitch).
-    void SetPaperHeightMM(double height) { paperHeightMM_ = height; }
+    void SetPaperHeightMM(double height) { text_.SetPaperHeightMM(height); }
 
     // The form's definitions, loaded from a form file at an offset; a missing
     // file loads nothing. Returns the number of form pages counted.
@@ -83,14 +87,9 @@ public:
     static constexpr int MaxFormDepth = 8;
 
 private:
-    struct PageState;
     void DrawRecord(const FolRecord& r, PageState& s);
-    void DrawText(const FolRecord& r, PageState& s);
-    void DrawMemo(const FolRecord& r, PageState& s);
     void DrawImage(const FolRecord& r, PageState& s);
     void DrawForm(const FolRecord& r, PageState& s);
-    void DrawMaruMoji(const FolRecord& r, PageState& s);
-    void DrawSLine(const FolRecord& r, PageState& s);
     void DrawBitmap(const QImage& image, const QRect& target, bool combine, const std::string& label, PageState& s);
     void ComputeOffsets(PageState& s) const;
     std::vector<std::string> ReadPage(FolFile& file, const DrawInputs& in, bool& endedWithE);
@@ -100,21 +99,13 @@ private:
     int adjTop_ = 0;
     int vRatio_ = 1000;
     int hRatio_ = 1000;
-    double paperHeightMM_ = 297;
     std::string pendingMessage_;
     FormFieldTables fields_;
+    PageTextLayout text_{settings_, fields_};
     std::vector<int> pageNumbers_;
     int numberedPages_ = 0;
     int depth_ = 0;
     std::function<void(const std::string&)> messageHook_;
 };
-
-// The font the records name: face through the font rules (the installed-face
-// test of the toolkit), pixel height, style.
-QFont RecordFont(const std::string& faceUtf8, int pixelHeight, const TextStyle& style);
-
-// Registers the stand-ins for the Windows faces the records name
-// ("ＭＳ 明朝" → IPAMincho and so on). Idempotent.
-void InstallFontSubstitutes();
 
 }  // namespace fol

@@ -1,7 +1,7 @@
 #pragma once
 // The drawing state of one page while the interpreter runs through its
 // records, and the placement arithmetic every record uses. Private to the
-// interpreter's source files.
+// interpreter and its text layout.
 
 #include "print/PageInterpreter.h"
 
@@ -17,7 +17,7 @@ inline int Round(double value)
     return static_cast<int>(std::lround(value));
 }
 
-struct PageInterpreter::PageState {
+struct PageState {
     QPainter* Painter = nullptr;
     DrawInputs In;
     int OffsetX = 0;  // page offsets, device units

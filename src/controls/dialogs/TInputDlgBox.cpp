@@ -146,7 +146,7 @@ TInputDlgBox::TInputDlgBox(QWidget* owner) : QDialog(owner)
     btnOK = MakeButton(QStringLiteral("btnOK"), QStringLiteral("OK"), 0, this);
     btnOK->setGeometry(DesignWidth - 2 * 96 - 16, DesignHeight - 42, 90, 28);
     SetHint(btnOK, QStringLiteral("内容を確定します。|内容を確定します。"));
-    btnOK->OnClick = [this](QObject*) { RunAtEdge([this] { btnOKClick(); }); };
+    btnOK->OnClick = AtEdge([this] { btnOKClick(); });
     btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("キャンセル"), 2, this);
     btnCancel->setGeometry(DesignWidth - 96 - 16, DesignHeight - 42, 90, 28);
     SetHint(btnCancel, QStringLiteral("画面を閉じます。|画面を閉じます。"));

@@ -6,6 +6,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
 
 #include <QGroupBox>
@@ -49,7 +50,7 @@ TPrintDlgBox::TPrintDlgBox(QWidget* owner) : TBSDI(owner, bsDialog)
     rbColor->setGeometry(100, 4, 96, 20);
     btnColorSelect = MakeButton(this, "btnColorSelect", QStringLiteral("色選択"));
     btnColorSelect->resize(72, 26);
-    btnColorSelect->OnClick = [this](QObject*) { ColorSelectClick(); };
+    btnColorSelect->OnClick = AtEdge([this] { ColorSelectClick(); });
 
     lblStartPage = new QLabel(QStringLiteral("開始ﾍﾟｰｼﾞ:"), this);
     txtStartPage = new TxEdit(this);
@@ -73,18 +74,18 @@ TPrintDlgBox::TPrintDlgBox(QWidget* owner) : TBSDI(owner, bsDialog)
     btnOK = MakeButton(this, "btnOK", QStringLiteral("OK"));
     btnCancel = MakeButton(this, "btnCancel", QStringLiteral("キャンセル"));
     btnCancel->Cancel = true;
-    btnPreview->OnClick = [this](QObject*) {
+    btnPreview->OnClick = AtEdge([this] {
         OkClick(2);
         done(mrOk);
-    };
-    btnCopy->OnClick = [this](QObject*) {
+    });
+    btnCopy->OnClick = AtEdge([this] {
         OkClick(3);
         done(mrOk);
-    };
-    btnOK->OnClick = [this](QObject*) {
+    });
+    btnOK->OnClick = AtEdge([this] {
         OkClick(1);
         done(mrOk);
-    };
+    });
     btnCancel->OnClick = [this](QObject*) { done(mrCancel); };
 
     try {
@@ -225,27 +226,23 @@ void TPrintDlgBox::ColorSelectClick()
 {
     if (!PrintRec)
         return;
-    try {
-        TPrnColorSetBox box(this);
-        box.PerReport = PerReportColors;
-        box.FrameLineColor = PrintRec->LineColor1;
-        box.GridLineColor = PrintRec->LineColor2;
-        box.HeadingColor = PrintRec->NetColor1;
-        box.TotalColor = PrintRec->NetColor2;
-        box.SetFormPosition(0, 0, 0, 0, 2);
-        box.Setup(true);
-        if (box.exec() != mrOk)
-            return;
-        PrintRec->LineColor1 = box.FrameLineColor;
-        PrintRec->LineColor2 = box.GridLineColor;
-        PrintRec->NetColor1 = box.HeadingColor;
-        PrintRec->NetColor2 = box.TotalColor;
-        // The new colours are kept at once, not only when this dialog closes.
-        if (PerReportColors && !PrintRec->ReportName.empty())
-            WriteReportColours(*PrintRec);
-    } catch (const std::exception& e) {
-        ShowUserMessage(e.what(), TMsgDlgType::mtError);
-    }
+    TPrnColorSetBox box(this);
+    box.PerReport = PerReportColors;
+    box.FrameLineColor = PrintRec->LineColor1;
+    box.GridLineColor = PrintRec->LineColor2;
+    box.HeadingColor = PrintRec->NetColor1;
+    box.TotalColor = PrintRec->NetColor2;
+    box.SetFormPosition(0, 0, 0, 0, 2);
+    box.Setup(true);
+    if (box.exec() != mrOk)
+        return;
+    PrintRec->LineColor1 = box.FrameLineColor;
+    PrintRec->LineColor2 = box.GridLineColor;
+    PrintRec->NetColor1 = box.HeadingColor;
+    PrintRec->NetColor2 = box.TotalColor;
+    // The new colours are kept at once, not only when this dialog closes.
+    if (PerReportColors && !PrintRec->ReportName.empty())
+        WriteReportColours(*PrintRec);
 }
 
 void TPrintDlgBox::done(int result)

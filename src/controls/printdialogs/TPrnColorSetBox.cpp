@@ -1,6 +1,7 @@
 #include "controls/printdialogs/TPrnColorSetBox.h"
 
 #include "controls/widgets/TxPlButton.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/stores/StyleColorStore.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/stores/SystemSettings.h"
@@ -44,17 +45,6 @@ TxPlButton* MakeButton(QWidget* parent, const QString& name, const QString& capt
     return b;
 }
 
-// A handler's failure is shown, never passed into the event loop.
-template <typename Work>
-void Guarded(Work work)
-{
-    try {
-        work();
-    } catch (const std::exception& e) {
-        ShowUserMessage(e.what(), TMsgDlgType::mtError);
-    }
-}
-
 void SetLinkColour(QLabel* label, const QColor& colour)
 {
     QPalette palette = label->palette();
@@ -83,7 +73,7 @@ TPrnColorSetBox::TPrnColorSetBox(QWidget* owner) : TBSDI(owner, bsDialog)
         TxPlButton* change = ChangeButtons[static_cast<std::size_t>(row)] =
             MakeButton(this, QStringLiteral("btnChange%1").arg(row + 1), QStringLiteral("変更"));
         change->setGeometry(212, top, 64, 26);
-        change->OnClick = [this, row](QObject*) { Guarded([this, row] { ChangeClick(row); }); };
+        change->OnClick = AtEdge([this, row] { ChangeClick(row); });
     }
 
     lblReset = new QLabel(QStringLiteral("環境設定の色に戻す"), this);
@@ -98,7 +88,7 @@ TPrnColorSetBox::TPrnColorSetBox(QWidget* owner) : TBSDI(owner, bsDialog)
 
     btnOK = MakeButton(this, QStringLiteral("btnOK"), QStringLiteral("OK"));
     btnOK->setGeometry(FormWidth - 16 - 2 * 88 - 8, FormHeight - 44, 88, 32);
-    btnOK->OnClick = [this](QObject*) { Guarded([this] { OkClick(); }); };
+    btnOK->OnClick = AtEdge([this] { OkClick(); });
     btnCancel = MakeButton(this, QStringLiteral("btnCancel"), QStringLiteral("キャンセル"));
     btnCancel->setGeometry(FormWidth - 16 - 88, FormHeight - 44, 88, 32);
     btnCancel->Cancel = true;
@@ -243,7 +233,7 @@ bool TPrnColorSetBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblReset && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-        Guarded([this] { ResetClick(); });
+        RunAtEdge([this] { ResetClick(); });
         return true;
     }
     return TBSDI::eventFilter(watched, event);

@@ -4,6 +4,7 @@
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/VclColors.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "controls/widgets/TxKikanPanel12.h"
 #include "controls/widgets/TxKikanPanel16.h"
@@ -16,15 +17,12 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
-#include "foundation/data/QueryFactory.h"
-#include "foundation/text/StringUtils.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/hooks/UserMessage.h"
-#include "platform/AsciiText.h"
+#include "foundation/stores/FormSizeStore.h"
+#include "foundation/stores/ProcessHistoryStore.h"
 #include "platform/DateTime.h"
 #include "platform/db/FbError.h"
-#include "platform/db/JoinedTransaction.h"
-#include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
 #include <QApplication>
@@ -47,23 +45,6 @@
 #include <stdexcept>
 
 namespace {
-
-constexpr const char* kSelectSizeSql =
-    "SELECT FMTOP,FMLEFT,FMHEIGHT,FMWIDTH FROM FORMRSIZE\r\n"
-    "WHERE FMNAME=:FMNAME AND OPCODE=:OPCODE";
-constexpr const char* kInsertSizeSql =
-    "INSERT INTO FORMRSIZE\r\n"
-    "VALUES(:OPCODE ,:FNAME,:TOP,:LEFT,:HEIGHT,:WIDTH,:DEFHEIGHT,:DEFWIDTH)";
-constexpr const char* kUpdateSizeSql =
-    "UPDATE FORMRSIZE SET FMTOP=:FMTOP,FMLEFT=:FMLEFT,FMHEIGHT=:FMHEIGHT,FMWIDTH=:FMWIDTH\r\n"
-    "WHERE OPCODE=:OPCODE AND FMNAME=:FMNAME";
-constexpr const char* kHistoryDeleteSql = "EXECUTE PROCEDURE OPINF_DELETE(:OPCODE,:JOBNAME,:STATE)";
-constexpr const char* kHistoryInsertSql =
-    "INSERT INTO OPINF(OPCODE,JOBNAME,PCNAME,OPENTIME)\r\n"
-    "VALUES(:OPCODE,:JOBNAME,:PCNAME,:OPENTIME)";
-// Widths of OPINF's text columns: texts are cut to them, not refused.
-constexpr int kJobNameBytes = 40;
-constexpr int kPcNameBytes = 64;
 
 QPointer<QWidget>& MainFormPointer()
 {
@@ -102,11 +83,6 @@ QFont FontOf(const TFontInfo& info, const QFont& fallback)
 int PointSizeOf(const TFontInfo& info, const QFont& fallback)
 {
     return info.Size > 0 ? info.Size : fallback.pointSize();
-}
-
-std::string Cut(const QString& text, int bytes)
-{
-    return std::string(ascii::TrimBlanks(FixLenStrL(text.toStdString(), bytes)));
 }
 
 // Plain containers hold the form's own controls; any other widget is a
@@ -346,12 +322,10 @@ void TBSDI::SetParentWindow(QWidget* window)
 void TBSDI::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    try {
+    RunAtEdge([this] {
         BaseFormShowingChanged();
         FormShow();
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    });
 }
 
 void TBSDI::BaseFormShowingChanged()
@@ -635,11 +609,7 @@ bool TBSDI::eventFilter(QObject* watched, QEvent* event)
     if (keyEvent->isAutoRepeat())
         return false;
     int key = keyEvent->key();
-    try {
-        FormKeyUp(key, keyEvent->modifiers());
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    RunAtEdge([&] { FormKeyUp(key, keyEvent->modifiers()); });
     return key == 0;
 }
 
@@ -675,11 +645,7 @@ void TBSDI::done(int result)
         return;
     closing_ = true;
     TCloseAction action = caHide;
-    try {
-        FormClose(action);
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
-    }
+    RunAtEdge([&] { FormClose(action); });
     setAttribute(Qt::WA_DeleteOnClose, action == caFree);
     QDialog::done(result);
     closing_ = false;
@@ -757,25 +723,10 @@ void TBSDI::SetFormPosition(int xOffset, int yOffset, int areaWidth, int areaHei
 void TBSDI::PutProcRirekiInfo(int state)
 {
     try {
-        if (!DM || !IBTransactionDAT)
+        if (!IBTransactionDAT)
             throw std::runtime_error("no data module for the process history");
-        // Rolled back on the way out of the try when it is ours.
-        db::JoinedTransaction joined(*IBTransactionDAT);
-        const std::string jobName = Cut(windowTitle(), kJobNameBytes);
-        db::Query procedure(DM->IBDatabaseDAT, *IBTransactionDAT, kHistoryDeleteSql);
-        procedure.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-        procedure.ParamByName("JOBNAME").SetString(jobName);
-        procedure.ParamByName("STATE").SetString(state == 0 ? "エラー終了" : "正常終了");
-        procedure.ExecSQL();
-        if (state == 0) {
-            db::Query insert(DM->IBDatabaseDAT, *IBTransactionDAT, kHistoryInsertSql);
-            insert.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-            insert.ParamByName("JOBNAME").SetString(jobName);
-            insert.ParamByName("PCNAME").SetString(Cut(QString::fromStdString(SystemDef.PCName), kPcNameBytes));
-            insert.ParamByName("OPENTIME").SetDateTime(Now());
-            insert.ExecSQL();
-        }
-        joined.Commit();
+        PutProcessHistory(*IBTransactionDAT, SystemDef.OPCODE, windowTitle().toStdString(), SystemDef.PCName, state,
+                          Now());
     } catch (const db::FbError& error) {
         HandleIBError(error, "TBSDI.PutProcRirekiInfo", "");
         throw;
@@ -790,42 +741,11 @@ void TBSDI::GetFormSize()
     if (!UseSizeMemory)
         return;
     try {
-        if (!DM)
-            throw std::runtime_error("no data module for the form size");
-        db::JoinedTransaction joined(DM->IBTransactionDEF);
-        auto query = CreateAccQuery("ACCDEF", false);
-        query->SetSQL(kSelectSizeSql);
-        query->ParamByName("FMNAME").SetString(objectName().toStdString());
-        query->ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-        query->Open();
-        int top = 0;
-        int left = 0;
-        int height = 0;
-        int width = 0;
-        if (!query->Eof()) {
-            top = query->FieldByName("FMTOP").AsInteger();
-            left = query->FieldByName("FMLEFT").AsInteger();
-            height = query->FieldByName("FMHEIGHT").AsInteger();
-            width = query->FieldByName("FMWIDTH").AsInteger();
-            query->Close();
-        } else {
-            query->Close();
-            height = AdjustFrameHeight(ScalePPI(DefaultFormHeight, pixelsPerInch_, 96), 0);
-            width = AdjustFrameHeight(ScalePPI(DefaultFormWidth, pixelsPerInch_, 96), 0);
-            query->SetSQL(kInsertSizeSql);
-            query->ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-            query->ParamByName("FNAME").SetString(objectName().toStdString());
-            query->ParamByName("TOP").SetInteger(top);
-            query->ParamByName("LEFT").SetInteger(left);
-            query->ParamByName("HEIGHT").SetInteger(height);
-            query->ParamByName("WIDTH").SetInteger(width);
-            query->ParamByName("DEFHEIGHT").SetInteger(height);
-            query->ParamByName("DEFWIDTH").SetInteger(width);
-            query->ExecSQL();
-        }
-        joined.Commit();
-        move(left, top);
-        resize(width, height);
+        const TFormSize size = ReadFormSize(objectName().toStdString(), SystemDef.OPCODE,
+                                            AdjustFrameHeight(ScalePPI(DefaultFormHeight, pixelsPerInch_, 96), 0),
+                                            AdjustFrameHeight(ScalePPI(DefaultFormWidth, pixelsPerInch_, 96), 0));
+        move(size.Left, size.Top);
+        resize(size.Width, size.Height);
     } catch (const db::FbError& error) {
         HandleIBError(error, "TBSDI.GetFormSize", "");
     }
@@ -857,19 +777,7 @@ void TBSDI::PutFormSize()
             left = 0;
     }
     try {
-        if (!DM)
-            throw std::runtime_error("no data module for the form size");
-        db::JoinedTransaction joined(DM->IBTransactionDEF);
-        auto statement = CreateAccSQL("ACCDEF", false);
-        statement->SetSQL(kUpdateSizeSql);
-        statement->ParamByName("FMTOP").SetInteger(top);
-        statement->ParamByName("FMLEFT").SetInteger(left);
-        statement->ParamByName("FMHEIGHT").SetInteger(height);
-        statement->ParamByName("FMWIDTH").SetInteger(width);
-        statement->ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-        statement->ParamByName("FMNAME").SetString(objectName().toStdString());
-        statement->ExecSQL();
-        joined.Commit();
+        WriteFormSize(objectName().toStdString(), SystemDef.OPCODE, TFormSize{top, left, height, width});
     } catch (const db::FbError& error) {
         HandleIBError(error, "TBSDI.PutFormSize", "");
     }

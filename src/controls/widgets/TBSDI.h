@@ -2,8 +2,9 @@
 // The base form of the dialogs and process screens. Every such form gets
 // from it the date format, the hint memo, the Esc and F12 keys, the
 // first-show scaling of the form to the operator's font, the memory of the
-// form's size per operator (FORMRSIZE of the system database), the process
-// history (OPINF of the company database), placement, and the set-up of the
+// form's size per operator (FORMRSIZE of the system database, through
+// FormSizeStore.h), the process history (OPINF of the company database,
+// through ProcessHistoryStore.h), placement, and the set-up of the
 // period selectors and era date edits it holds.
 //
 // How a descendant uses it: its constructor passes the border style, builds

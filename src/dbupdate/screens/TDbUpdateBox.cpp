@@ -9,6 +9,7 @@
 #include "foundation/companydata/AccInfoLoader.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/program/SystemDef.h"
@@ -176,10 +177,10 @@ TDbUpdateBox::TDbUpdateBox(QWidget* owner) : TBSDI(owner, bsDialog)
 
     btnOk = MakeButton(QStringLiteral("btnOk"), QStringLiteral("OK"), this);
     btnOk->setGeometry(Scaled(280), Scaled(480), Scaled(75), Scaled(26));
-    btnOk->OnClick = [this](QObject*) { btnOkClick(); };
+    btnOk->OnClick = AtEdge([this] { btnOkClick(); });
     btnCancel = MakeButton(QStringLiteral("btnCancel"), QStringLiteral("キャンセル"), this);
     btnCancel->setGeometry(Scaled(380), Scaled(480), Scaled(75), Scaled(26));
-    btnCancel->OnClick = [this](QObject*) { btnCancelClick(); };
+    btnCancel->OnClick = AtEdge([this] { btnCancelClick(); });
 
     xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
     xAnimeProgressDialog1->setObjectName(QStringLiteral("xAnimeProgressDialog1"));

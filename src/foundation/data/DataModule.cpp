@@ -1,5 +1,7 @@
 #include "foundation/data/DataModule.h"
 
+#include "foundation/data/DataModuleChecks.h"
+#include "foundation/data/DataPasswordCheck.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/HostHooks.h"
@@ -7,6 +9,8 @@
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/AsciiText.h"
+#include "platform/NumberText.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/ServiceManager.h"
 
@@ -385,6 +389,111 @@ std::string TDM::GetParamValue(const std::string& lines, const std::string& key)
     }
     return {};
 }
+
+std::variant<std::int32_t, std::string> TDM::GetXstrValue(const std::string& text, const std::string& key)
+{
+    const std::string value = GetParamValue(text, key);
+    if (ascii::Upper(key) != "COLOR")
+        return value;
+    const std::int32_t color = StrToIntDef(TrimZen(value), 0);
+    return color > 0 ? color : DefaultFacilityColor;
+}
+
+// ---------------------------------------------------------------------------
+// The parts' operations under the data module's names
+
+bool TDM::fnExistence_Table(const std::string& table)
+{
+    return CompanySchema.fnExistence_Table(table);
+}
+
+bool TDM::fnExistence_Field(const std::string& table, const std::string& column)
+{
+    return CompanySchema.fnExistence_Field(table, column);
+}
+
+bool TDM::DeleteLogonInfo()
+{
+    return LogonUsers.DeleteLogonInfo();
+}
+
+bool TDM::ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2)
+{
+    return ServerFileOperations.ServerFileOperation(operation, path1, path2);
+}
+
+bool TDM::ServerFileExists(const std::string& path, std::uint8_t mode)
+{
+    return ServerFileOperations.ServerFileExists(path, mode);
+}
+
+bool TDM::ServerDirExists(const std::string& path, std::uint8_t mode)
+{
+    return ServerFileOperations.ServerDirExists(path, mode);
+}
+
+bool TDM::ServerMkDir(const std::string& path, std::uint8_t mode)
+{
+    return ServerFileOperations.ServerMkDir(path, mode);
+}
+
+bool TDM::ServerRmDir(const std::string& path, std::uint8_t mode, bool toRecycleBin)
+{
+    return ServerFileOperations.ServerRmDir(path, mode, toRecycleBin);
+}
+
+bool TDM::ServerFileDelete(const std::string& path, std::uint8_t mode, bool toRecycleBin)
+{
+    return ServerFileOperations.ServerFileDelete(path, mode, toRecycleBin);
+}
+
+bool TDM::ServerFileCopy(const std::string& source, const std::string& target, std::uint8_t mode)
+{
+    return ServerFileOperations.ServerFileCopy(source, target, mode);
+}
+
+bool TDM::ServerFileMove(const std::string& source, const std::string& target, std::uint8_t mode)
+{
+    return ServerFileOperations.ServerFileMove(source, target, mode);
+}
+
+void TDM::GetDataListRec(const std::string& path, std::int32_t& rec, std::int32_t& row)
+{
+    SystemLookups.GetDataListRec(path, rec, row);
+}
+
+bool TDM::IsOpeUnrestricted()
+{
+    return TOperatorFacilities::IsOpeUnrestricted();
+}
+
+bool TDM::HasOpeDefSisetu()
+{
+    return Facilities.HasOpeDefSisetu();
+}
+
+bool TDM::IsAllSisetuPermitted(std::int32_t operatorCode)
+{
+    return Facilities.IsAllSisetuPermitted(operatorCode);
+}
+
+std::int32_t TDM::GetYukouSiwakeCount(const std::string& facilityCode)
+{
+    return JournalCounts.GetYukouSiwakeCount(facilityCode);
+}
+
+std::int32_t TDM::GetSiwakeCount(const std::string& facilityCode, std::int32_t& valid, std::int32_t& changed)
+{
+    return JournalCounts.GetSiwakeCount(facilityCode, valid, changed);
+}
+
+bool TDM::InputDataPassword()
+{
+    return TDataPasswordCheck::InputDataPassword();
+}
+
+// ---------------------------------------------------------------------------
+// Timers
 
 void TDM::TimerFormCloseTimer()
 {

@@ -28,6 +28,13 @@
 // The user, password and connection character set SJIS_0208 come with every
 // attach (the database layer adds the character set and dialect 3).
 //
+// Parts. What the data module does on those connections beyond opening
+// and closing them lives in classes of their own that it owns, each on the
+// queries it is given: the operator's facilities, the journal counts, the
+// logon rows, the system lookups, the company schema questions and the
+// server file operations (the data password check needs no connection). The
+// operations the program calls by the data module's name are forwarded.
+//
 // Queries and statements. The fixed queries (IBQ..., QueryDef) start their
 // transaction themselves when none is active, as datasets do; the SQL
 // statements (IBSQLDEF, IBSQLFileMan) need the caller to start it.
@@ -50,8 +57,14 @@
 // (TDMTimer: enabled, interval, tag) and the handlers that run when it
 // fires. A screen-side timer follows Enabled through OnEnabledChanged.
 
+#include "foundation/data/CompanySchemaQueries.h"
 #include "foundation/data/DataInfomationRec.h"
 #include "foundation/data/DataListController.h"
+#include "foundation/data/JournalCounts.h"
+#include "foundation/data/LogonUserList.h"
+#include "foundation/data/OperatorFacilities.h"
+#include "foundation/data/ServerFileOperations.h"
+#include "foundation/data/SystemLookups.h"
 #include "platform/WindowMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FbError.h"
@@ -141,6 +154,14 @@ public:
     db::Query IBQueryFileMan;  // file-manager database
     db::Query IBSQLFileMan;    // statement
 
+    // The parts, on the queries above.
+    TOperatorFacilities Facilities{IBTransactionDAT, IBQACC1};
+    TJournalCounts JournalCounts{IBTransactionDAT, IBQACC1};
+    TCompanySchemaQueries CompanySchema{IBQACC1};
+    TLogonUserList LogonUsers{IBTransactionDEF, QueryDef};
+    TSystemLookups SystemLookups{IBTransactionDEF, IBSQLDEF};
+    TServerFileOperations ServerFileOperations{*this};
+
     TDMTimer TimerFormClose{100};
     TDMTimer TimerSyoriKidou{100};
 
@@ -171,10 +192,7 @@ public:
     // its information file (stand-alone mode) and refreshing its data-list
     // row. Errors of the refresh propagate and the database stays open.
     bool fnAccDatDisConnected(std::string folder, bool refreshInfo, bool refreshList);
-    // Whether the company database has the table, or the table the column
-    // (names as stored, upper case). They run on IBQACC1 and leave the
-    // transaction as they find it, but for starting it when none is active.
-    // A database error is reported and answers false.
+    // The company schema questions (CompanySchemaQueries.h).
     bool fnExistence_Table(const std::string& table);
     bool fnExistence_Field(const std::string& table, const std::string& column);
     // Whether anybody has the database of the folder attached on the server
@@ -192,24 +210,10 @@ public:
     // when the hook is missing, or when not forced and the data check
     // switch is not 1.
     std::int32_t CallDataCheckEvent(const std::string& host, const std::string& folder, std::int32_t mode, bool force);
-    // Removes the logged-on operator's logon row of this computer (the
-    // computer name of the logon) from LOGONUSERLIST, on QueryDef; rows of
-    // the same operator on other computers stay. Program kinds 1 and 2 log
-    // on as operator 1, kind 3 as operator 2. Failures are reported
-    // ("TDM.DeleteLogonInfo") and give false.
+    // The logged-on operator's logon row (LogonUserList.h).
     bool DeleteLogonInfo();
-    // Server file operations. ServerFileOperation runs one of "FEXIST",
-    // "FCOPY", "FDEL" (FILEOPERATION) or "DEXIST", "MKDIR", "RMDIR"
-    // (DIRECTORYTEST; any case) through the system database on the server,
-    // connecting it for the call when it is closed; true when the server
-    // answers WBOOL 1. Failures are reported ("TDM.ServerFileOperation") and
-    // give false. ServerLongToShortFileName: the server's short form of a
-    // path, empty on failure.
+    // Server file operations by connection mode (ServerFileOperations.h).
     bool ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2);
-    std::string ServerLongToShortFileName(const std::string& path);
-    // The same operations by connection mode: 0 the local file system,
-    // 1 and 2 the server; any other mode does nothing and gives false (an
-    // empty text).
     bool ServerFileExists(const std::string& path, std::uint8_t mode);
     bool ServerDirExists(const std::string& path, std::uint8_t mode);
     bool ServerMkDir(const std::string& path, std::uint8_t mode);
@@ -217,48 +221,16 @@ public:
     bool ServerFileDelete(const std::string& path, std::uint8_t mode, bool toRecycleBin);
     bool ServerFileCopy(const std::string& source, const std::string& target, std::uint8_t mode);
     bool ServerFileMove(const std::string& source, const std::string& target, std::uint8_t mode);
-    std::string LongToShortFileName(const std::string& path, std::uint8_t mode);
-    // The data-list row of a data folder: stand-alone mode reads record and
-    // row from the folder names after the data root (SplitDataPath); the
-    // server modes look the folder up in DATALIST (the path compared without
-    // regard to the case of its letters), row 0. Both 0 when nothing is
-    // found; errors are swallowed.
+    // The data-list row of a data folder (SystemLookups.h).
     void GetDataListRec(const std::string& path, std::int32_t& rec, std::int32_t& row);
-    // Whether the operator's level (JOBLEVEL + 1000 for the medical chart)
-    // may run the menu job: a level without rows in JOBCONTROL2 may run
-    // every job, a level with rows only those listed (with the option found
-    // anywhere in PROC_OPTION). Failures give false; they are reported
-    // ("TDM.SetJobControl") when this call started the transaction.
-    bool SetJobControl(const std::string& jobId, const std::string& option);
-    // Facility rights of the logged-on operator. Unrestricted: the rights
-    // switch is off (SYSTEMINI record 20), an accounting-office operator, or
-    // job level 9.
+    // The operator's facilities (OperatorFacilities.h).
     static bool IsOpeUnrestricted();
-    // Whether the operator has a usual facility that he is licensed for in
-    // the open company data (always, when unrestricted). Errors propagate.
     bool HasOpeDefSisetu();
-    // The name of the operator's usual facility in the open company data;
-    // also sets the facility code (" " for none), its copy, the business
-    // kind and the facility colour in SystemDef. Failures are reported
-    // ("TDM.GetOpeDefSisetu") and give an empty name.
-    std::string GetOpeDefSisetu();
-    // Whether the operator may see every facility of the open company data:
-    // data without facility management, or the operator's facility list as
-    // long as the list for everybody. Errors are reported as the facility
-    // list reports them and propagate.
     bool IsAllSisetuPermitted(std::int32_t operatorCode);
-    // Journal counts of the open company data, for one facility or (empty
-    // code) all. Valid entries: the facilities' running counts (program
-    // kinds 0-2) or the cash book's own entries (kind 3), -1 for any other
-    // kind; deleted or changed entries: one line each. Errors are logged
-    // ("TDM.GetYukouSiwakeCount", ...) and propagate.
+    // Journal counts of the open company data (JournalCounts.h).
     std::int32_t GetYukouSiwakeCount(const std::string& facilityCode);
-    std::int32_t GetUpDelSiwakeCount(const std::string& facilityCode);
     std::int32_t GetSiwakeCount(const std::string& facilityCode, std::int32_t& valid, std::int32_t& changed);
-    std::int32_t GetSiwakeCounts(const std::string& facilityCode);
-    // Asks for the data password of the open data through the installed
-    // prompt (up to three entries); true at once for data without one and
-    // for program kinds 1 and 3. Without a prompt nobody passes.
+    // The data password of the open data (DataPasswordCheck.h).
     static bool InputDataPassword();
     // The value unchanged (the export passes its tax settings through).
     static std::int32_t ReturnInt(std::int32_t value) { return value; }

@@ -3,6 +3,7 @@
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -64,7 +65,7 @@ TAppIniCreateBox::TAppIniCreateBox(QWidget* owner) : TBSDI(owner, bsDialog)
     txtHostName->SetImeMode(imDisable);
     btnCompShow = MakeDialogButton(QStringLiteral("btnCompShow"), QStringLiteral("参照"), 0, GroupBox1);
     btnCompShow->setGeometry(326, 24, 76, 26);
-    btnCompShow->OnClick = [this](QObject*) { btnCompShowClick(); };
+    btnCompShow->OnClick = AtEdge([this] { btnCompShowClick(); });
 
     MakeLabel(QStringLiteral("lblDataPath"), QStringLiteral("データパス:"), GroupBox1, 14, 64);
     cmbDrive = new TxComboBox(GroupBox1);
@@ -86,7 +87,7 @@ TAppIniCreateBox::TAppIniCreateBox(QWidget* owner) : TBSDI(owner, bsDialog)
 
     btnOK = MakeDialogButton(QStringLiteral("btnOK"), QStringLiteral("OK"), 0, this);
     btnOK->setGeometry(FormWidth - 196, FormHeight - 48, 88, 32);
-    btnOK->OnClick = [this](QObject*) { btnOKClick(); };
+    btnOK->OnClick = AtEdge([this] { btnOKClick(); });
     btnCancel = MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("キャンセル"), mrCancel, this);
     btnCancel->setGeometry(FormWidth - 100, FormHeight - 48, 88, 32);
 
@@ -106,7 +107,7 @@ TAppIniCreateBox::TAppIniCreateBox(QWidget* owner) : TBSDI(owner, bsDialog)
 void TAppIniCreateBox::showEvent(QShowEvent* event)
 {
     TBSDI::showEvent(event);
-    try {
+    const bool loaded = RunAtEdge([this] {
         if (StandAloneUse) {
             if (SystemDef.HomeDir.empty())
                 throw std::runtime_error("アプリケーションの初期化に失敗しました。\r" + SystemDef.ProgramTitle +
@@ -121,10 +122,9 @@ void TAppIniCreateBox::showEvent(QShowEvent* event)
         txtUserName->setText(Q(SystemDef.USER));
         txtPassWord->setText(Q(SystemDef.PASSWORD));
         update();
-    } catch (const std::exception& error) {
-        ShowUserMessage(error.what(), TMsgDlgType::mtError);
+    });
+    if (!loaded)
         done(mrCancel);
-    }
 }
 
 void TAppIniCreateBox::btnCompShowClick()

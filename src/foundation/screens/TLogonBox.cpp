@@ -5,6 +5,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -141,14 +142,14 @@ TLogonBox::TLogonBox(QWidget* owner) : TBSDI(owner, bsDialog)
     btnCS->setGeometry(16, 34, 200, 20);
     btnServerSettei = MakeDialogButton(QStringLiteral("btnServerSettei"), QStringLiteral("サーバー設定"), 0, GroupBox1);
     btnServerSettei->setGeometry(262, 18, 120, 30);
-    btnServerSettei->OnClick = [this](QObject*) { btnServerSetteiClick(); };
+    btnServerSettei->OnClick = AtEdge([this] { btnServerSetteiClick(); });
 
     btnUpPassword = MakeDialogButton(QStringLiteral("btnUpPassword"), QStringLiteral("パスワードを変更 "), 0, pnlBody);
     btnUpPassword->setGeometry(12, BodyHeight - 46, 140, 32);
     btnUpPassword->setVisible(false);
     OKBtn = MakeDialogButton(QStringLiteral("OKBtn"), QStringLiteral("OK"), 0, pnlBody);
     OKBtn->setGeometry(FormWidth - 196, BodyHeight - 46, 88, 32);
-    OKBtn->OnClick = [this](QObject*) { OKBtnClick(); };
+    OKBtn->OnClick = AtEdge([this] { OKBtnClick(); });
     CancelBtn = MakeDialogButton(QStringLiteral("CancelBtn"), QStringLiteral("キャンセル"), mrCancel, pnlBody);
     CancelBtn->setGeometry(FormWidth - 100, BodyHeight - 46, 88, 32);
 
@@ -156,7 +157,7 @@ TLogonBox::TLogonBox(QWidget* owner) : TBSDI(owner, bsDialog)
     KeepOnClose = true;
     F12Button = OKBtn;
     keySwallow_ = new KeySwallow(this);
-    btnUpPassword->OnClick = [this](QObject*) { btnUpPasswordClick(); };
+    btnUpPassword->OnClick = AtEdge([this] { btnUpPasswordClick(); });
     for (TxRadioButton* radio : {btnSA, btnCS})
         connect(radio, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
@@ -242,7 +243,7 @@ void TLogonBox::showEvent(QShowEvent* event)
     raise();
     activateWindow();
     if (ProgramKind == 2 || ProgramKind == 3)
-        ShowPasswordState();
+        RunAtEdge([this] { ShowPasswordState(); });
 }
 
 void TLogonBox::ShowPasswordState()
@@ -259,7 +260,7 @@ void TLogonBox::ShowPasswordState()
     // A password must be set before anybody can log on; the dialog opens
     // once this one is up.
     if (PasswordKnown && StoredPassword.empty())
-        QTimer::singleShot(0, this, [this] { btnUpPasswordClick(); });
+        QTimer::singleShot(0, this, AtEdge([this] { btnUpPasswordClick(); }));
 }
 
 bool TLogonBox::ReconnectSystemDatabase()

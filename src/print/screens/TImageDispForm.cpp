@@ -1,5 +1,6 @@
 #include "print/screens/TImageDispForm.h"
 
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
 #include "print/ErrorLog.h"
 #include "print/FolFile.h"
@@ -160,7 +161,7 @@ void TImageDispForm::BuildToolBar()
         b->setText(QString::fromUtf8(text));
         b->setToolTip(QString::fromUtf8(hint));
         b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QToolButton::clicked, this, handler);
+        connect(b, &QToolButton::clicked, this, AtEdge(handler));
         return b;
     };
     BtnClose = button("閉じる", "プレビューを中止する。", [this] { CloseWith(0); });

@@ -13,6 +13,7 @@
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
+#include "support/QueryRows.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <QLabel>
@@ -436,33 +437,19 @@ protected:
         transaction.Commit();
     }
 
-    static std::vector<std::string> Rows(db::Database& database, const std::string& sql)
-    {
-        db::Transaction transaction(database);
-        transaction.Start();
-        db::Query query(database, transaction, sql);
-        std::vector<std::string> rows;
-        for (query.Open(); !query.Eof(); query.Next()) {
-            std::string row;
-            for (std::size_t i = 0; i < query.FieldCount(); ++i)
-                row += (i ? "," : "") + query.FieldByIndex(i).AsString();
-            rows.push_back(row);
-        }
-        return rows;
-    }
     std::vector<std::string> SizeRows()
     {
-        return Rows(DM->IBDatabaseDEF,
-                    "SELECT OPCODE, FMNAME, FMTOP, FMLEFT, FMHEIGHT, FMWIDTH, DEFHEIGHT, DEFWIDTH "
-                    "FROM FORMRSIZE");
+        return dbtest::QueryRows(DM->IBDatabaseDEF,
+                                 "SELECT OPCODE, FMNAME, FMTOP, FMLEFT, FMHEIGHT, FMWIDTH, DEFHEIGHT, DEFWIDTH "
+                                 "FROM FORMRSIZE");
     }
     std::vector<std::string> HistoryRows()
     {
-        return Rows(DM->IBDatabaseDAT,
-                    "SELECT OPCODE, JOBNAME, PCNAME, TRIM(IIF(OPENTIME IS NULL, 'no time', 'time')) "
-                    "FROM OPINF");
+        return dbtest::QueryRows(DM->IBDatabaseDAT,
+                                 "SELECT OPCODE, JOBNAME, PCNAME, TRIM(IIF(OPENTIME IS NULL, 'no time', 'time')) "
+                                 "FROM OPINF");
     }
-    std::vector<std::string> Probe() { return Rows(DM->IBDatabaseDAT, "SELECT STATE FROM PROBE"); }
+    std::vector<std::string> Probe() { return dbtest::QueryRows(DM->IBDatabaseDAT, "SELECT STATE FROM PROBE"); }
 
     GlobalsGuard guard;
     RecordingMessagePresenter presenter;
@@ -534,7 +521,8 @@ TEST_F(TBSDIDatabaseTest, SavedScreenValueUnderTheFormName)
     TestScreen other(bsDialog);
     other.LoadScreenKeyValue();
     EXPECT_EQ(other.ScreenKeyValue, "KIKAN=4,15");
-    EXPECT_EQ(Rows(DM->IBDatabaseDEF, "SELECT STYLENAME FROM STYLECOLOR"), std::vector<std::string>{"020-TESTSCREEN"});
+    EXPECT_EQ(dbtest::QueryRows(DM->IBDatabaseDEF, "SELECT STYLENAME FROM STYLECOLOR"),
+              std::vector<std::string>{"020-TESTSCREEN"});
 }
 
 TEST_F(TBSDIDatabaseTest, HistoryFailureIsLoggedAndShown)

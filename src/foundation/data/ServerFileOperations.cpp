@@ -1,6 +1,4 @@
-// The data module's file operations by connection mode: local files in
-// stand-alone mode, the system database's file procedures on the server
-// in the other modes.
+#include "foundation/data/ServerFileOperations.h"
 
 #include "foundation/data/DataModule.h"
 
@@ -8,6 +6,7 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/AsciiText.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -16,14 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string AsciiUpper(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool Blank(const std::string& text)
 {
@@ -81,9 +72,10 @@ private:
 
 }  // namespace
 
-bool TDM::ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2)
+bool TServerFileOperations::ServerFileOperation(const std::string& operation, const std::string& path1,
+                                                const std::string& path2)
 {
-    const std::string mode = AsciiUpper(operation);
+    const std::string mode = ascii::Upper(operation);
     const bool fileOperation = mode == "FEXIST" || mode == "FCOPY" || mode == "FDEL";
     const bool folderOperation = mode == "DEXIST" || mode == "MKDIR" || mode == "RMDIR";
     if (!fileOperation && !folderOperation)
@@ -92,60 +84,60 @@ bool TDM::ServerFileOperation(const std::string& operation, const std::string& p
         return false;
     char message[256];
     std::snprintf(message, sizeof message, "サーバーへのファイル操作(%s)に失敗しました。", mode.c_str());
-    ServerCall call(*this);
+    ServerCall call(dm_);
     if (!call.Connected())
         return false;
     try {
         call.Start();
-        IBSQLDEF.SetSQL(fileOperation ? "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)"
-                                      : "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)");
-        IBSQLDEF.ParamByName("MODE").SetString(mode);
-        IBSQLDEF.ParamByName("FILEPATH1").SetString(path1);
+        dm_.IBSQLDEF.SetSQL(fileOperation ? "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)"
+                                          : "SELECT WBOOL FROM DIRECTORYTEST(:MODE,:FILEPATH1)");
+        dm_.IBSQLDEF.ParamByName("MODE").SetString(mode);
+        dm_.IBSQLDEF.ParamByName("FILEPATH1").SetString(path1);
         if (fileOperation)
-            IBSQLDEF.ParamByName("FILEPATH2").SetString(path2);
-        IBSQLDEF.Open();
-        const bool done = !IBSQLDEF.Eof() && IBSQLDEF.FieldByName("WBOOL").AsInteger() == 1;
-        IBSQLDEF.Close();
+            dm_.IBSQLDEF.ParamByName("FILEPATH2").SetString(path2);
+        dm_.IBSQLDEF.Open();
+        const bool done = !dm_.IBSQLDEF.Eof() && dm_.IBSQLDEF.FieldByName("WBOOL").AsInteger() == 1;
+        dm_.IBSQLDEF.Close();
         call.Commit();
         return done;
     } catch (const db::FbError& e) {
-        IBSQLDEF.Close();
+        dm_.IBSQLDEF.Close();
         HandleIBError(e, "TDM.ServerFileOperation", message);
     } catch (const std::exception& e) {
-        IBSQLDEF.Close();
+        dm_.IBSQLDEF.Close();
         ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
     }
     return false;
 }
 
-std::string TDM::ServerLongToShortFileName(const std::string& path)
+std::string TServerFileOperations::ServerLongToShortFileName(const std::string& path)
 {
     if (Blank(path))
         return {};
     const char* const message = "サーバーからのファイル名の変換(LongToShort)に失敗しました。";
-    ServerCall call(*this);
+    ServerCall call(dm_);
     if (!call.Connected())
         return {};
     try {
         call.Start();
-        IBSQLDEF.SetSQL("SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)");
-        IBSQLDEF.ParamByName("LONGNAME").SetString(path);
-        IBSQLDEF.Open();
-        const std::string name = IBSQLDEF.Eof() ? std::string() : IBSQLDEF.FieldByName("SHORTNAME").AsString();
-        IBSQLDEF.Close();
+        dm_.IBSQLDEF.SetSQL("SELECT SHORTNAME FROM LONGTOSHORTFILENAME(:LONGNAME)");
+        dm_.IBSQLDEF.ParamByName("LONGNAME").SetString(path);
+        dm_.IBSQLDEF.Open();
+        const std::string name = dm_.IBSQLDEF.Eof() ? std::string() : dm_.IBSQLDEF.FieldByName("SHORTNAME").AsString();
+        dm_.IBSQLDEF.Close();
         call.Commit();
         return name;
     } catch (const db::FbError& e) {
-        IBSQLDEF.Close();
+        dm_.IBSQLDEF.Close();
         HandleIBError(e, "TDM.ServerLongToShortFileName", message);
     } catch (const std::exception& e) {
-        IBSQLDEF.Close();
+        dm_.IBSQLDEF.Close();
         ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
     }
     return {};
 }
 
-bool TDM::ServerFileExists(const std::string& path, std::uint8_t mode)
+bool TServerFileOperations::ServerFileExists(const std::string& path, std::uint8_t mode)
 {
     std::error_code ec;
     if (mode == 0)
@@ -153,7 +145,7 @@ bool TDM::ServerFileExists(const std::string& path, std::uint8_t mode)
     return (mode == 1 || mode == 2) && ServerFileOperation("FExist", path, "");
 }
 
-bool TDM::ServerDirExists(const std::string& path, std::uint8_t mode)
+bool TServerFileOperations::ServerDirExists(const std::string& path, std::uint8_t mode)
 {
     std::error_code ec;
     if (mode == 0)
@@ -161,35 +153,35 @@ bool TDM::ServerDirExists(const std::string& path, std::uint8_t mode)
     return (mode == 1 || mode == 2) && ServerFileOperation("DExist", path, "");
 }
 
-bool TDM::ServerMkDir(const std::string& path, std::uint8_t mode)
+bool TServerFileOperations::ServerMkDir(const std::string& path, std::uint8_t mode)
 {
     if (mode == 0)
         return ForceDir(path);
     return (mode == 1 || mode == 2) && ServerFileOperation("MkDir", path, "");
 }
 
-bool TDM::ServerRmDir(const std::string& path, std::uint8_t mode, bool toRecycleBin)
+bool TServerFileOperations::ServerRmDir(const std::string& path, std::uint8_t mode, bool toRecycleBin)
 {
     if (mode == 0)
         return ShellDeleteEx(path, FO_DELETE, toRecycleBin, true);
     return (mode == 1 || mode == 2) && ServerFileOperation("RmDir", path, "");
 }
 
-bool TDM::ServerFileDelete(const std::string& path, std::uint8_t mode, bool toRecycleBin)
+bool TServerFileOperations::ServerFileDelete(const std::string& path, std::uint8_t mode, bool toRecycleBin)
 {
     if (mode == 0)
         return ShellDeleteEx(path, FO_DELETE, toRecycleBin, true);
     return (mode == 1 || mode == 2) && ServerFileOperation("FDel", path, "");
 }
 
-bool TDM::ServerFileCopy(const std::string& source, const std::string& target, std::uint8_t mode)
+bool TServerFileOperations::ServerFileCopy(const std::string& source, const std::string& target, std::uint8_t mode)
 {
     if (mode == 0)
         return ShellCopyEx(source, target, FO_COPY);
     return (mode == 1 || mode == 2) && ServerFileOperation("FCopy", source, target);
 }
 
-bool TDM::ServerFileMove(const std::string& source, const std::string& target, std::uint8_t mode)
+bool TServerFileOperations::ServerFileMove(const std::string& source, const std::string& target, std::uint8_t mode)
 {
     if (mode == 0) {
         if (Blank(source) || Blank(target))
@@ -203,7 +195,7 @@ bool TDM::ServerFileMove(const std::string& source, const std::string& target, s
            ServerFileOperation("FDel", source, "");
 }
 
-std::string TDM::LongToShortFileName(const std::string& path, std::uint8_t mode)
+std::string TServerFileOperations::LongToShortFileName(const std::string& path, std::uint8_t mode)
 {
     if (mode == 0) {
         try {

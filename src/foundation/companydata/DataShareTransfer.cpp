@@ -1,5 +1,4 @@
-// Carrying a data set between a local folder and a shared-server area, with
-// the take-out mark that tells every computer who has the data out.
+#include "foundation/companydata/DataShareTransfer.h"
 
 #include "foundation/companydata/DataInfomation.h"
 
@@ -32,36 +31,36 @@ bool FolderExists(const std::string& folder)
 
 }  // namespace
 
-bool TDataInfomation::CopyDataFiles(const std::string& from, const std::string& to)
+bool TDataShareTransfer::CopyDataFiles(const std::string& from, const std::string& to)
 {
     // Every file of the data: the database and its companions of the same name.
     const std::string pattern = fs::path(DataDbFileName).replace_extension(".*").string();
     return ShellCopyEx(IncludePathDelim(from) + pattern, to, FO_COPY);
 }
 
-int TDataInfomation::PutShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent)
+int TDataShareTransfer::PutShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent)
 {
     if (shareFolder.empty() || localFolder.empty())
         return 0;
-    SetShareStatusIfChanged(shareFolder, ShareStatusFree);
-    SetShareStatus(localFolder, ShareStatusFree);
-    if (!SetDataStatus(shareFolder, DataStatusPasting) && silent != 1)
+    info_.SetShareStatusIfChanged(shareFolder, ShareStatusFree);
+    info_.SetShareStatus(localFolder, ShareStatusFree);
+    if (!info_.SetDataStatus(shareFolder, DataStatusPasting) && silent != 1)
         ShowUserMessage(
             "共有サーバー上のデータ領域が削除された可能性があります。\r"
             "現在の領域設定情報でデータ領域を作成します。",
             TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     const bool copied = CopyDataFiles(localFolder, shareFolder);
-    SetDataStatus(localFolder, DataStatusFree);
-    SetDataStatus(shareFolder, DataStatusFree);
+    info_.SetDataStatus(localFolder, DataStatusFree);
+    info_.SetDataStatus(shareFolder, DataStatusFree);
     if (copied)
         return 1;
     // The data stays taken out on both sides until a put-back succeeds.
-    SetShareStatus(localFolder, ShareStatusTakenOut);
-    SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);
+    info_.SetShareStatus(localFolder, ShareStatusTakenOut);
+    info_.SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);
     return 0;
 }
 
-int TDataInfomation::GetShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent)
+int TDataShareTransfer::GetShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent)
 {
     if (shareFolder.empty() || localFolder.empty())
         return 0;
@@ -77,8 +76,8 @@ int TDataInfomation::GetShareFiles(const std::string& shareFolder, const std::st
                             {TMsgDlgBtn::mbYes});
         return 0;
     }
-    ReadDataIni(shareFolder, DataInfoRec);
-    if (DataInfoRec.STATUS == DataStatusDamaged) {
+    info_.ReadDataIni(shareFolder, info_.DataInfoRec);
+    if (info_.DataInfoRec.STATUS == DataStatusDamaged) {
         if (silent != 1)
             throw std::runtime_error(
                 "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
@@ -86,7 +85,7 @@ int TDataInfomation::GetShareFiles(const std::string& shareFolder, const std::st
         return -1;
     }
     const bool shareExists = FolderExists(shareFolder);
-    if (DataInfoRec.SHARE_STATUS == ShareStatusTakenOut) {
+    if (info_.DataInfoRec.SHARE_STATUS == ShareStatusTakenOut) {
         // Somebody has it out already: a copy to look at, without the mark.
         if (shareExists)
             CopyDataFiles(shareFolder, localFolder);
@@ -99,11 +98,11 @@ int TDataInfomation::GetShareFiles(const std::string& shareFolder, const std::st
             throw std::runtime_error(ShareUnreachable);
         return 0;
     }
-    SetDataStatus(shareFolder, DataStatusPasting);
+    info_.SetDataStatus(shareFolder, DataStatusPasting);
     const bool copied = CopyDataFiles(shareFolder, localFolder);
-    SetDataStatus(localFolder, DataStatusFree);
-    SetDataStatus(shareFolder, DataStatusFree);
-    SetShareStatus(localFolder, ShareStatusTakenOut);
-    SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);
+    info_.SetDataStatus(localFolder, DataStatusFree);
+    info_.SetDataStatus(shareFolder, DataStatusFree);
+    info_.SetShareStatus(localFolder, ShareStatusTakenOut);
+    info_.SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);
     return copied ? 1 : 0;
 }

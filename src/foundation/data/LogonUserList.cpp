@@ -1,4 +1,4 @@
-#include "foundation/data/DataModule.h"
+#include "foundation/data/LogonUserList.h"
 
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/data/OperatorLogon.h"
@@ -11,34 +11,34 @@ const char* const kDeleteLogonFailed = "ログイン情報の削除に失敗し�
 
 }  // namespace
 
-bool TDM::DeleteLogonInfo()
+bool TLogonUserList::DeleteLogonInfo()
 {
     std::int32_t opCode = SystemDef.OPCODE;
     if (ProgramKind == 1 || ProgramKind == 2)
         opCode = SystemDef.GROUPID * 10000 + 1;
     else if (ProgramKind == 3)
         opCode = SystemDef.GROUPID * 10000 + 2;
-    const bool started = !IBTransactionDEF.InTransaction();
+    const bool started = !system_.InTransaction();
     const auto rollBack = [&] {
-        if (started && IBTransactionDEF.InTransaction()) {
+        if (started && system_.InTransaction()) {
             try {
-                IBTransactionDEF.Rollback();
+                system_.Rollback();
             } catch (const db::FbError&) {
             }
         }
     };
     try {
         if (started)
-            IBTransactionDEF.Start();
+            system_.Start();
         // By computer too: the same operator may be logged on from another
         // computer (the fixed system users are), and that logon stays.
-        QueryDef.Close();
-        QueryDef.SetSQL("DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE AND PCNAME=:PCNAME");
-        QueryDef.ParamByName("OPCODE").SetInteger(opCode);
-        QueryDef.ParamByName("PCNAME").SetString(LogonPCName());
-        QueryDef.ExecSQL();
+        query_.Close();
+        query_.SetSQL("DELETE FROM LOGONUSERLIST WHERE OPCODE=:OPCODE AND PCNAME=:PCNAME");
+        query_.ParamByName("OPCODE").SetInteger(opCode);
+        query_.ParamByName("PCNAME").SetString(LogonPCName());
+        query_.ExecSQL();
         if (started)
-            IBTransactionDEF.Commit();
+            system_.Commit();
         return true;
     } catch (const db::FbError& error) {
         rollBack();

@@ -1,13 +1,10 @@
-// The operator's facilities in the open company data: his rights, his usual
-// facility and a facility's settings text.
+#include "foundation/data/OperatorFacilities.h"
 
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
 #include "foundation/data/SitenList.h"
-#include "foundation/text/StringUtils.h"
+#include "foundation/errors/ErrorHandling.h"
 #include "foundation/program/SystemDef.h"
-#include "platform/NumberText.h"
 #include "platform/db/JoinedTransaction.h"
 
 #include <stdexcept>
@@ -15,26 +12,11 @@
 
 namespace {
 
-constexpr std::int32_t DefaultFacilityColor = 16756608;
-
-bool IsColorKey(const std::string& key)
-{
-    static const std::string color = "COLOR";
-    if (key.size() != color.size())
-        return false;
-    for (std::size_t i = 0; i < key.size(); ++i) {
-        const char c = key[i] >= 'a' && key[i] <= 'z' ? static_cast<char>(key[i] - 'a' + 'A') : key[i];
-        if (c != color[i])
-            return false;
-    }
-    return true;
-}
-
 // The rows of the usual facility's query, by rights and chart.
 std::string UsualFacilitySql()
 {
     const bool medical = AccInf.MedicalChart != 0;
-    if (TDM::IsOpeUnrestricted()) {
+    if (TOperatorFacilities::IsOpeUnrestricted()) {
         if (!medical) {
             if (AccInf.SITEN != 0)
                 return "SELECT SCODE,SNAME,1 AS JIGYOKBN,XSTR FROM SISETUMST\n"
@@ -77,66 +59,57 @@ bool TakeUsualFacility(db::Query& query, std::string& name)
 
 }  // namespace
 
-bool TDM::IsOpeUnrestricted()
+bool TOperatorFacilities::IsOpeUnrestricted()
 {
     return SystemDef.FacilityRightsOff == 1 || SystemDef.JIMUSHO != 0 || SystemDef.JOBLEVEL == 9;
 }
 
-bool TDM::HasOpeDefSisetu()
+bool TOperatorFacilities::HasOpeDefSisetu()
 {
     if (IsOpeUnrestricted())
         return true;
-    db::JoinedTransaction joined(IBTransactionDAT);
-    IBQACC1.Close();
-    IBQACC1.SetSQL(
+    db::JoinedTransaction joined(company_);
+    query_.Close();
+    query_.SetSQL(
         "SELECT OD.OPCODE,OD.SCODE FROM OPDEFSISETU OD\nINNER JOIN OPLICENSE OL ON (OD.OPCODE=OL.OPCODE)\n"
         "WHERE OD.OPCODE=:OPCODE");
-    IBQACC1.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-    IBQACC1.Open();
-    const bool found = !IBQACC1.Eof();
-    IBQACC1.Close();
+    query_.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+    query_.Open();
+    const bool found = !query_.Eof();
+    query_.Close();
     joined.Commit();
     return found;
 }
 
-std::string TDM::GetOpeDefSisetu()
+std::string TOperatorFacilities::GetOpeDefSisetu()
 {
     const char* const message = "通常使用するデータ（本・支店）の取得に失敗しました。";
     std::string name;
     try {
-        db::JoinedTransaction joined(IBTransactionDAT);
-        IBQACC1.Close();
-        IBQACC1.SetSQL(UsualFacilitySql());
+        db::JoinedTransaction joined(company_);
+        query_.Close();
+        query_.SetSQL(UsualFacilitySql());
         if (!IsOpeUnrestricted())
-            IBQACC1.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-        const bool found = TakeUsualFacility(IBQACC1, name);
+            query_.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+        const bool found = TakeUsualFacility(query_, name);
         // Medical data always has its head office "00" to fall back on.
         if (!found && AccInf.MedicalChart != 0) {
-            IBQACC1.SetSQL("SELECT SCODE,SNAME,MB_JIGYOU AS JIGYOKBN,XSTR FROM SISETUMST\nWHERE SCODE='00'");
-            TakeUsualFacility(IBQACC1, name);
+            query_.SetSQL("SELECT SCODE,SNAME,MB_JIGYOU AS JIGYOKBN,XSTR FROM SISETUMST\nWHERE SCODE='00'");
+            TakeUsualFacility(query_, name);
         }
         joined.Commit();
         return name;
     } catch (const db::FbError& error) {
-        IBQACC1.Close();
+        query_.Close();
         HandleIBError(error, "TDM.GetOpeDefSisetu", message);
     } catch (const std::exception& error) {
-        IBQACC1.Close();
+        query_.Close();
         ShowErrorMessage(message, error.what(), TMsgDlgType::mtError);
     }
     return {};
 }
 
-std::variant<std::int32_t, std::string> TDM::GetXstrValue(const std::string& text, const std::string& key)
-{
-    const std::string value = GetParamValue(text, key);
-    if (!IsColorKey(key))
-        return value;
-    const std::int32_t color = StrToIntDef(TrimZen(value), 0);
-    return color > 0 ? color : DefaultFacilityColor;
-}
-
-bool TDM::IsAllSisetuPermitted(std::int32_t operatorCode)
+bool TOperatorFacilities::IsAllSisetuPermitted(std::int32_t operatorCode)
 {
     if (AccInf.SITEN == 0)
         return true;
@@ -144,7 +117,7 @@ bool TDM::IsAllSisetuPermitted(std::int32_t operatorCode)
     // operator (everybody again when he is unrestricted).
     const auto count = [this](std::int32_t code) {
         TSitenList list;
-        list.SetSitenTransaction(IBTransactionDAT);
+        list.SetSitenTransaction(company_);
         list.Kinds = SitenKindFacilities;
         list.RefreshSitenList(code);
         return list.Count;

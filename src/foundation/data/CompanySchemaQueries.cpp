@@ -1,6 +1,5 @@
-// The data module's questions about the company database's shape.
+#include "foundation/data/CompanySchemaQueries.h"
 
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 
 #include <initializer_list>
@@ -34,15 +33,15 @@ bool CountAboveZero(db::Query& query, const char* sql, std::initializer_list<Nam
 
 }  // namespace
 
-bool TDM::fnExistence_Table(const std::string& table)
+bool TCompanySchemaQueries::fnExistence_Table(const std::string& table)
 {
-    return CountAboveZero(IBQACC1, "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME",
+    return CountAboveZero(query_, "SELECT Count(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:Table_NAME",
                           {{"Table_NAME", table}}, "TDM.fnExistence_Table", "テーブルの存在情報の取得に失敗しました。");
 }
 
-bool TDM::fnExistence_Field(const std::string& table, const std::string& column)
+bool TCompanySchemaQueries::fnExistence_Field(const std::string& table, const std::string& column)
 {
-    return CountAboveZero(IBQACC1,
+    return CountAboveZero(query_,
                           "SELECT count(*) FROM RDB$RELATION_FIELDS WHERE (RDB$RELATION_NAME=:TABLE_NAME) AND "
                           "(RDB$FIELD_NAME=:FIELD_NAME )",
                           {{"TABLE_NAME", table}, {"FIELD_NAME", column}}, "TDM.fnExistence_Field",

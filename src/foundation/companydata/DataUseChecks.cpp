@@ -1,9 +1,7 @@
-// The questions asked before a data set is opened: may the operator use it,
-// and does he know its password.
-
-#include "foundation/companydata/DataInfomation.h"
+#include "foundation/companydata/DataUseChecks.h"
 
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/companydata/DataInfoDatabase.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/data/DataModuleChecks.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -46,9 +44,9 @@ bool OnFolderDatabase(const std::string& folder, const char* location, const cha
 
 }  // namespace
 
-bool TDataInfomation::IsDataPasswordAuth(const std::string& folder)
+bool TDataUseChecks::IsDataPasswordAuth(const std::string& folder)
 {
-    if (folder.empty() || !FolderFileExists(folder))
+    if (folder.empty() || !TDataInfoDatabase::FolderDatabaseExists(folder, mode_))
         return true;
     return OnFolderDatabase(folder, "TDataInfomation.IsDataPasswordAuth", "データのパスワード認証に失敗しました。",
                             [](bool& result) {
@@ -64,9 +62,9 @@ bool TDataInfomation::IsDataPasswordAuth(const std::string& folder)
                             });
 }
 
-bool TDataInfomation::IsDataSiyouKengen(const std::string& folder)
+bool TDataUseChecks::IsDataSiyouKengen(const std::string& folder)
 {
-    if (folder.empty() || !FolderFileExists(folder))
+    if (folder.empty() || !TDataInfoDatabase::FolderDatabaseExists(folder, mode_))
         return true;
     IDataModuleChecks* checks = DataModuleChecks();
     if (checks == nullptr || checks->IsOpeUnrestricted())

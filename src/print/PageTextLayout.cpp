@@ -1,10 +1,8 @@
-// The text records of the interpreter: TEXT, NTEXT, UTEXT, VTEXT, "@",
-// MEMO, MARUMOJI and SLINE.
+#include "print/PageTextLayout.h"
 
 #include "platform/Cp932.h"
 #include "platform/NumberText.h"
 #include "print/ErrorLog.h"
-#include "print/PageInterpreter.h"
 #include "print/PageState.h"
 
 #include <QFontDatabase>
@@ -102,7 +100,7 @@ void InstallFontSubstitutes()
             QFont::insertSubstitution(QString::fromUtf8(windows), QString::fromUtf8(here));
 }
 
-void PageInterpreter::DrawText(const FolRecord& r, PageState& s)
+void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
 {
     QPainter& p = *s.Painter;
     const std::string& k = s.Keyword;
@@ -274,7 +272,7 @@ void PageInterpreter::DrawText(const FolRecord& r, PageState& s)
     s.Current = QPointF(x + textWidth, y);
 }
 
-void PageInterpreter::DrawMemo(const FolRecord& r, PageState& s)
+void PageTextLayout::DrawMemo(const FolRecord& r, PageState& s)
 {
     QPainter& p = *s.Painter;
     const DrawInputs& in = s.In;
@@ -319,7 +317,7 @@ void PageInterpreter::DrawMemo(const FolRecord& r, PageState& s)
     }
 }
 
-void PageInterpreter::DrawMaruMoji(const FolRecord& r, PageState& s)
+void PageTextLayout::DrawMaruMoji(const FolRecord& r, PageState& s)
 {
     QPainter& p = *s.Painter;
     const DrawInputs& in = s.In;
@@ -344,7 +342,7 @@ void PageInterpreter::DrawMaruMoji(const FolRecord& r, PageState& s)
           std::nullopt, colour);
 }
 
-void PageInterpreter::DrawSLine(const FolRecord& r, PageState& s)
+void PageTextLayout::DrawSLine(const FolRecord& r, PageState& s)
 {
     QPainter& p = *s.Painter;
     const DrawInputs& in = s.In;

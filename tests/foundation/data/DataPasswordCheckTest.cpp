@@ -1,4 +1,4 @@
-#include "foundation/data/DataModule.h"
+#include "foundation/data/DataPasswordCheck.h"
 
 #include "foundation/data/AccInf.h"
 #include "foundation/hooks/DataPasswordPrompt.h"
@@ -62,7 +62,7 @@ TEST_F(DataModulePasswordTest, ThreeTriesWithBlanksTrimmed)
         SCOPED_TRACE(c.label);
         answers = c.answers;
         attempts.clear();
-        EXPECT_EQ(TDM::InputDataPassword(), c.known);
+        EXPECT_EQ(TDataPasswordCheck::InputDataPassword(), c.known);
         EXPECT_EQ(attempts, c.attempts);
     }
 }
@@ -71,17 +71,17 @@ TEST_F(DataModulePasswordTest, NotAskedWithoutPasswordOrForOtherPrograms)
 {
     for (const std::uint8_t kind : {1, 3}) {
         ProgramKind = kind;
-        EXPECT_TRUE(TDM::InputDataPassword());
+        EXPECT_TRUE(TDataPasswordCheck::InputDataPassword());
     }
     ProgramKind = 2;
     AccInf.DataPassword.clear();
-    EXPECT_TRUE(TDM::InputDataPassword());
+    EXPECT_TRUE(TDataPasswordCheck::InputDataPassword());
     EXPECT_TRUE(attempts.empty());
 
     // Nobody to ask: the password is not known.
     AccInf.DataPassword = "Ab12";
     SetDataPasswordPrompt({});
-    EXPECT_FALSE(TDM::InputDataPassword());
+    EXPECT_FALSE(TDataPasswordCheck::InputDataPassword());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
-// The summary read from a company database, the state of a folder in the
-// server modes, and the summary written back into the data.
+#include "foundation/companydata/DataInfoDatabase.h"
 
-#include "foundation/companydata/DataInfomation.h"
+#include "foundation/companydata/DataInfoFile.h"
 
 #include "foundation/stores/AccRegStore.h"
 #include "foundation/data/DataModule.h"
@@ -64,7 +63,16 @@ std::string DateText(const db::Field& field)
 
 }  // namespace
 
-void TDataInfomation::ReadSummaryFromDatabase(TDataInfomationRec& rec)
+std::string DataVersionLabel(const TSeihinVersionList& editions, std::int32_t major, std::int32_t minor)
+{
+    const std::string text = std::to_string(major) + "." + std::to_string(minor);
+    for (int i = 0; i < editions.Count; ++i)
+        if (editions.GetSeihinVersionStr(i) == text)
+            return editions.GetSeihinName(i);
+    return text;
+}
+
+void TDataInfoDatabase::ReadSummary(TDataInfomationRec& rec)
 {
     {
         db::Query q = CompanyQuery(
@@ -92,7 +100,7 @@ void TDataInfomation::ReadSummaryFromDatabase(TDataInfomationRec& rec)
     const TVersionNumbers version = ReadDataVersion();
     rec.VERSION1 = {version.MAJOR, version.MINOR1, version.MINOR2};
     if (version.MAJOR != 0 || version.MINOR1 != 0 || version.MINOR2 != 0)
-        rec.VERSION2 = GetDataVersionLabel(version.MAJOR, version.MINOR1);
+        rec.VERSION2 = DataVersionLabel(editions_, version.MAJOR, version.MINOR1);
 
     if (rec.SITEN > 0)
         rec.SITENCNT = CountOf("SELECT COUNT(SCODE) AS RECCNT FROM SISETUMST\nWHERE SCODE <> ''");
@@ -128,7 +136,7 @@ void TDataInfomation::ReadSummaryFromDatabase(TDataInfomationRec& rec)
     }
 }
 
-bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec)
+bool TDataInfoDatabase::GetDataInfoRec(TDataInfomationRec& rec)
 {
     ClearDataInfoRec(rec);
     if (!DM)
@@ -139,7 +147,7 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec)
     const char* const failed = "基本情報の取得に失敗しました。\r(iniファイル)";
     try {
         db::JoinedTransaction transaction(DM->IBTransactionDAT);
-        ReadSummaryFromDatabase(rec);
+        ReadSummary(rec);
         transaction.Commit();
         return true;
     } catch (const db::FbError& error) {
@@ -157,21 +165,21 @@ bool TDataInfomation::GetDataInfoRec(TDataInfomationRec& rec)
     return false;
 }
 
-bool TDataInfomation::FolderFileExists(const std::string& folder) const
+bool TDataInfoDatabase::FolderDatabaseExists(const std::string& folder, std::uint8_t connectionMode)
 {
-    return DM && DM->ServerFileExists(DataDbFileOfFolder(folder), ConnectionMode);
+    return DM && DM->ServerFileExists(DataDbFileOfFolder(folder), connectionMode);
 }
 
-bool TDataInfomation::GetDataInfoRecOfFolder(const std::string& folder, TDataInfomationRec& rec)
+bool TDataInfoDatabase::GetDataInfoRecOfFolder(const std::string& folder, TDataInfomationRec& rec)
 {
-    if (!FolderFileExists(folder) || !DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, false))
+    if (!FolderDatabaseExists(folder, mode_) || !DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, false))
         return false;
     const bool ok = GetDataInfoRec(rec);
     DM->fnAccDatDisConnected(folder, false, false);
     return ok;
 }
 
-bool TDataInfomation::ReadServerState(const std::string& host, const std::string& folder, TDataInfomationRec& rec)
+bool TDataInfoDatabase::ReadServerState(const std::string& host, const std::string& folder, TDataInfomationRec& rec)
 {
     if (!DM)
         return true;
@@ -243,8 +251,8 @@ bool TDataInfomation::ReadServerState(const std::string& host, const std::string
     return result;
 }
 
-void TDataInfomation::UpdateDataInfomation(const std::string& host, const std::string& folder,
-                                           const TDataInfomationRec& rec)
+void TDataInfoDatabase::UpdateDataInfomation(const std::string& host, const std::string& folder,
+                                             const TDataInfomationRec& rec)
 {
     if (!DM || !DM->fnAccDatConnected(host, folder, false))
         return;

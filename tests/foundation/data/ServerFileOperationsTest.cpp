@@ -76,26 +76,26 @@ TEST_F(ServerFilesTest, StandAloneWorksOnLocalFilesAndOtherModesDoNothing)
     const fs::path a = folder_ / "local" / "a.txt";
     const fs::path b = folder_ / "local" / "sub" / "b.txt";
     WriteFile(a, "a");
-    EXPECT_TRUE(DM->ServerFileExists(a.string(), 0));
-    EXPECT_FALSE(DM->ServerDirExists(a.string(), 0));
-    EXPECT_TRUE(DM->ServerMkDir(b.parent_path().string(), 0));
-    EXPECT_TRUE(DM->ServerDirExists(b.parent_path().string(), 0));
-    EXPECT_TRUE(DM->ServerFileCopy(a.string(), b.string(), 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileExists(a.string(), 0));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerDirExists(a.string(), 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerMkDir(b.parent_path().string(), 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerDirExists(b.parent_path().string(), 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileCopy(a.string(), b.string(), 0));
     const fs::path moved = folder_ / "local" / "moved.txt";
-    EXPECT_TRUE(DM->ServerFileMove(b.string(), moved.string(), 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileMove(b.string(), moved.string(), 0));
     EXPECT_FALSE(fs::exists(b));
     EXPECT_TRUE(fs::exists(moved));
-    EXPECT_EQ(a.string(), DM->LongToShortFileName(a.string(), 0));
-    EXPECT_EQ("/no/such/file", DM->LongToShortFileName("/no/such/file", 0));
-    EXPECT_TRUE(DM->ServerFileDelete(moved.string(), 0, false));
-    EXPECT_TRUE(DM->ServerRmDir(b.parent_path().string(), 0, false));
+    EXPECT_EQ(a.string(), DM->ServerFileOperations.LongToShortFileName(a.string(), 0));
+    EXPECT_EQ("/no/such/file", DM->ServerFileOperations.LongToShortFileName("/no/such/file", 0));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileDelete(moved.string(), 0, false));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerRmDir(b.parent_path().string(), 0, false));
     EXPECT_FALSE(fs::exists(b.parent_path()));
 
     // Mode 3 touches nothing, not even the system database.
-    EXPECT_FALSE(DM->ServerFileExists(a.string(), 3));
-    EXPECT_FALSE(DM->ServerFileDelete(a.string(), 3, false));
-    EXPECT_FALSE(DM->ServerMkDir((folder_ / "never").string(), 3));
-    EXPECT_EQ("", DM->LongToShortFileName(a.string(), 3));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists(a.string(), 3));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileDelete(a.string(), 3, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerMkDir((folder_ / "never").string(), 3));
+    EXPECT_EQ("", DM->ServerFileOperations.LongToShortFileName(a.string(), 3));
     EXPECT_TRUE(fs::exists(a));
     EXPECT_FALSE(fs::exists(folder_ / "never"));
     EXPECT_FALSE(DM->IBDatabaseDEF.Connected());
@@ -108,28 +108,28 @@ TEST_F(ServerFilesTest, ServerProceduresWorkInsideTheDataFoldersAndConnectOnlyFo
     const fs::path folder = Sys() / "0001";
     const fs::path file = folder / "qhacc.ini";
     ASSERT_FALSE(DM->IBDatabaseDEF.Connected());
-    EXPECT_TRUE(DM->ServerMkDir((folder / "sub").string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerMkDir((folder / "sub").string(), 1));
     EXPECT_FALSE(DM->IBDatabaseDEF.Connected()) << "closed again after the call";
     EXPECT_TRUE(fs::is_directory(folder / "sub"));
-    EXPECT_TRUE(DM->ServerDirExists(folder.string(), 2));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerDirExists(folder.string(), 2));
     WriteFile(file, "データ");
-    EXPECT_TRUE(DM->ServerFileOperation("fExist", file.string(), ""));  // any case
-    EXPECT_TRUE(DM->ServerFileCopy(file.string(), (folder / "sub" / "コピー.ini").string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileOperation("fExist", file.string(), ""));  // any case
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileCopy(file.string(), (folder / "sub" / "コピー.ini").string(), 1));
     EXPECT_TRUE(fs::exists(folder / "sub" / "コピー.ini"));
-    EXPECT_EQ(file.string(), DM->LongToShortFileName(file.string(), 1));
-    EXPECT_TRUE(DM->ServerFileMove(file.string(), (folder / "moved.ini").string(), 1));
+    EXPECT_EQ(file.string(), DM->ServerFileOperations.LongToShortFileName(file.string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileMove(file.string(), (folder / "moved.ini").string(), 1));
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(DM->ServerFileDelete((folder / "moved.ini").string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileExists((folder / "moved.ini").string(), 1));
-    EXPECT_TRUE(DM->ServerRmDir(folder.string(), 1, false));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileDelete((folder / "moved.ini").string(), 1, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((folder / "moved.ini").string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerRmDir(folder.string(), 1, false));
     EXPECT_FALSE(fs::exists(folder));
 
     // An open system database stays open.
     ASSERT_TRUE(DM->fnAccDefConnected("", true));
-    EXPECT_FALSE(DM->ServerDirExists(Sys().string() + "/../sys", 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerDirExists(Sys().string() + "/../sys", 1));
     EXPECT_TRUE(DM->IBDatabaseDEF.Connected());
-    EXPECT_FALSE(DM->ServerFileOperation("COPY", file.string(), ""));
-    EXPECT_FALSE(DM->ServerFileOperation("FCOPY", file.string(), " "));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileOperation("COPY", file.string(), ""));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileOperation("FCOPY", file.string(), " "));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
@@ -144,19 +144,22 @@ TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
     WriteFile(Sys() / "0001" / "qhacc.fdb", "data");
 
     const std::string escaped = (Sys() / "0001" / ".." / ".." / "outside" / "secret.txt").string();
-    EXPECT_FALSE(DM->ServerFileExists(escaped, 1));
-    EXPECT_FALSE(DM->ServerFileExists((outside / "secret.txt").string(), 1));
-    EXPECT_FALSE(DM->ServerFileExists("0001/qhacc.fdb", 1)) << "relative paths name nothing";
-    EXPECT_FALSE(DM->ServerFileExists((Sys() / "0001" / "link" / "secret.txt").string(), 1));
-    EXPECT_FALSE(DM->ServerFileDelete((Sys() / "0001" / "link" / "secret.txt").string(), 1, false));
-    EXPECT_FALSE(DM->ServerRmDir((Sys() / "0001" / "link").string(), 1, false));
-    EXPECT_FALSE(DM->ServerRmDir(Sys().string(), 1, false));
-    EXPECT_FALSE(DM->ServerMkDir((outside / "made").string(), 1));
-    EXPECT_FALSE(DM->ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(), (outside / "copy.fdb").string(), 1));
-    EXPECT_FALSE(DM->ServerFileCopy((outside / "secret.txt").string(), (Sys() / "0001" / "in.txt").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists(escaped, 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((outside / "secret.txt").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists("0001/qhacc.fdb", 1)) << "relative paths name nothing";
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((Sys() / "0001" / "link" / "secret.txt").string(), 1));
     EXPECT_FALSE(
-        DM->ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(), (Sys() / "0001" / "dangling").string(), 1));
-    EXPECT_EQ("", DM->LongToShortFileName((outside / "secret.txt").string(), 1));
+        DM->ServerFileOperations.ServerFileDelete((Sys() / "0001" / "link" / "secret.txt").string(), 1, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerRmDir((Sys() / "0001" / "link").string(), 1, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerRmDir(Sys().string(), 1, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerMkDir((outside / "made").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(),
+                                                         (outside / "copy.fdb").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((outside / "secret.txt").string(),
+                                                         (Sys() / "0001" / "in.txt").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(),
+                                                         (Sys() / "0001" / "dangling").string(), 1));
+    EXPECT_EQ("", DM->ServerFileOperations.LongToShortFileName((outside / "secret.txt").string(), 1));
 
     EXPECT_TRUE(fs::exists(outside / "secret.txt"));
     EXPECT_FALSE(fs::exists(outside / "made"));
@@ -168,8 +171,8 @@ TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
     // The system database is never deleted: a move of it copies, fails to
     // delete and answers false with both files there.
     const fs::path system = Sys() / "qhaccdef.fdb";
-    EXPECT_FALSE(DM->ServerFileDelete(system.string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileMove(system.string(), (Sys() / "0001" / "saved.fdb").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileDelete(system.string(), 1, false));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileMove(system.string(), (Sys() / "0001" / "saved.fdb").string(), 1));
     EXPECT_TRUE(fs::exists(system));
     EXPECT_TRUE(fs::exists(Sys() / "0001" / "saved.fdb"));
     EXPECT_TRUE(presenter.shown.empty());
@@ -179,15 +182,15 @@ TEST_F(ServerFilesTest, ServerReachesTheDataPlacesBesideTheRootAndNothingElseThe
 {
     UseServer();
     const fs::path place = folder_ / "sys03";
-    EXPECT_TRUE(DM->ServerMkDir((place / "0001").string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerMkDir((place / "0001").string(), 1));
     WriteFile(place / "0001" / "qhacc.fdb", "data");
-    EXPECT_TRUE(DM->ServerFileExists((place / "0001" / "qhacc.fdb").string(), 1));
-    EXPECT_TRUE(DM->ServerDirExists(place.string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileExists((place / "0001" / "qhacc.fdb").string(), 1));
+    EXPECT_TRUE(DM->ServerFileOperations.ServerDirExists(place.string(), 1));
     for (const char* name : {"sys00", "sys3", "sysx1", "sys031", "sy03", "other03"}) {
-        EXPECT_FALSE(DM->ServerMkDir((folder_ / name / "0001").string(), 1)) << name;
+        EXPECT_FALSE(DM->ServerFileOperations.ServerMkDir((folder_ / name / "0001").string(), 1)) << name;
         EXPECT_FALSE(fs::exists(folder_ / name)) << name;
     }
-    EXPECT_FALSE(DM->ServerFileExists((place / ".." / "outside.txt").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((place / ".." / "outside.txt").string(), 1));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
@@ -202,10 +205,10 @@ TEST_F(ServerFilesTest, ServerFailuresAreReported)
         CreateTestDatabase(database, (Sys() / "qhaccdef.fdb").string());
     }
     // A system database without the procedures.
-    EXPECT_FALSE(DM->ServerFileExists((Sys() / "x").string(), 1));
+    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((Sys() / "x").string(), 1));
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"));
-    EXPECT_EQ("", DM->ServerLongToShortFileName((Sys() / "x").string()));
+    EXPECT_EQ("", DM->ServerFileOperations.ServerLongToShortFileName((Sys() / "x").string()));
     ASSERT_EQ(2u, presenter.shown.size());
     EXPECT_NE(std::string::npos,
               presenter.shown[1].Text.find("サーバーからのファイル名の変換(LongToShort)に失敗しました。"));

@@ -61,10 +61,10 @@ private:
 TEST_F(DataModuleLookupsTest, DataListRecordOfAFolderByMode)
 {
     std::int32_t rec = -1, row = -1;
-    DM->GetDataListRec("/srv/ledrixzaimu/data/0012/3", rec, row);
+    DM->SystemLookups.GetDataListRec("/srv/ledrixzaimu/data/0012/3", rec, row);
     EXPECT_EQ(12, rec);
     EXPECT_EQ(3, row);
-    DM->GetDataListRec("/srv/ledrixzaimu/other/0012/3", rec, row);
+    DM->SystemLookups.GetDataListRec("/srv/ledrixzaimu/other/0012/3", rec, row);
     EXPECT_EQ(0, rec);
     EXPECT_EQ(0, row);
 
@@ -72,10 +72,10 @@ TEST_F(DataModuleLookupsTest, DataListRecordOfAFolderByMode)
         "INSERT INTO DATALIST(REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE) "
         "VALUES(131,10000,'A','A','/srv/Data01/0131',0)");
     ConnectionMode = 1;
-    DM->GetDataListRec("/srv/data01/0131", rec, row);
+    DM->SystemLookups.GetDataListRec("/srv/data01/0131", rec, row);
     EXPECT_EQ(131, rec);
     EXPECT_EQ(0, row);
-    DM->GetDataListRec("/srv/data01/9999", rec, row);
+    DM->SystemLookups.GetDataListRec("/srv/data01/9999", rec, row);
     EXPECT_EQ(0, rec);
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
 }
@@ -84,14 +84,14 @@ TEST_F(DataModuleLookupsTest, JobControlRestrictsOnlyLevelsWithRows)
 {
     SystemDef.JOBLEVEL = 3;
     AccInf.MedicalChart = 0;
-    EXPECT_TRUE(DM->SetJobControl("QvAnyJob", ""));
+    EXPECT_TRUE(DM->SystemLookups.SetJobControl("QvAnyJob", ""));
     Exec("INSERT INTO JOBCONTROL2(LEVELNO,PROC_ID,PROC_OPTION) VALUES(3,'QvListed','A,PRINT,B')");
-    EXPECT_TRUE(DM->SetJobControl("QvListed", ""));
-    EXPECT_TRUE(DM->SetJobControl("QvListed", "PRINT"));
-    EXPECT_FALSE(DM->SetJobControl("QvListed", "EXPORT"));
-    EXPECT_FALSE(DM->SetJobControl("QvAnyJob", ""));
+    EXPECT_TRUE(DM->SystemLookups.SetJobControl("QvListed", ""));
+    EXPECT_TRUE(DM->SystemLookups.SetJobControl("QvListed", "PRINT"));
+    EXPECT_FALSE(DM->SystemLookups.SetJobControl("QvListed", "EXPORT"));
+    EXPECT_FALSE(DM->SystemLookups.SetJobControl("QvAnyJob", ""));
     AccInf.MedicalChart = 1;  // level 1003 has no rows
-    EXPECT_TRUE(DM->SetJobControl("QvAnyJob", ""));
+    EXPECT_TRUE(DM->SystemLookups.SetJobControl("QvAnyJob", ""));
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
 }

@@ -1,7 +1,6 @@
-// Journal counts of the open company data.
+#include "foundation/data/JournalCounts.h"
 
 #include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
@@ -71,49 +70,49 @@ std::int32_t ChangedCount(db::Query& query, const std::string& code)
     return FirstColumn(query);
 }
 
+}  // namespace
+
 // Runs count in the company transaction (started and committed here when
 // none is active); a database error is logged under location when this call
 // started the transaction, and every error goes on to the caller.
 template <class Count>
-std::int32_t Counting(TDM& dm, const char* location, Count count)
+std::int32_t TJournalCounts::Counting(const char* location, Count count)
 {
-    const bool started = !dm.IBTransactionDAT.InTransaction();
+    const bool started = !company_.InTransaction();
     try {
-        db::JoinedTransaction joined(dm.IBTransactionDAT);
-        dm.IBQACC1.Close();
-        const std::int32_t result = count(dm.IBQACC1);
+        db::JoinedTransaction joined(company_);
+        query_.Close();
+        const std::int32_t result = count(query_);
         joined.Commit();
         return result;
     } catch (const db::FbError& error) {
-        dm.IBQACC1.Close();
+        query_.Close();
         if (started)
             HandleIBError(error, location, "");
         throw;
     }
 }
 
-}  // namespace
-
-std::int32_t TDM::GetYukouSiwakeCount(const std::string& facilityCode)
+std::int32_t TJournalCounts::GetYukouSiwakeCount(const std::string& facilityCode)
 {
-    return Counting(*this, "TDM.GetYukouSiwakeCount", [&](db::Query& q) { return ValidCount(q, facilityCode); });
+    return Counting("TDM.GetYukouSiwakeCount", [&](db::Query& q) { return ValidCount(q, facilityCode); });
 }
 
-std::int32_t TDM::GetUpDelSiwakeCount(const std::string& facilityCode)
+std::int32_t TJournalCounts::GetUpDelSiwakeCount(const std::string& facilityCode)
 {
-    return Counting(*this, "TDM.GetUpDelSiwakeCount", [&](db::Query& q) { return ChangedCount(q, facilityCode); });
+    return Counting("TDM.GetUpDelSiwakeCount", [&](db::Query& q) { return ChangedCount(q, facilityCode); });
 }
 
-std::int32_t TDM::GetSiwakeCount(const std::string& facilityCode, std::int32_t& valid, std::int32_t& changed)
+std::int32_t TJournalCounts::GetSiwakeCount(const std::string& facilityCode, std::int32_t& valid, std::int32_t& changed)
 {
-    return Counting(*this, "TDM.GetSiwakeCount", [&](db::Query& q) {
+    return Counting("TDM.GetSiwakeCount", [&](db::Query& q) {
         valid = ValidCount(q, facilityCode);
         changed = ChangedCount(q, facilityCode);
         return valid;
     });
 }
 
-std::int32_t TDM::GetSiwakeCounts(const std::string& facilityCode)
+std::int32_t TJournalCounts::GetSiwakeCounts(const std::string& facilityCode)
 {
     std::int32_t valid = 0, changed = 0;
     return GetSiwakeCount(facilityCode, valid, changed);

@@ -1,22 +1,14 @@
-// The information file itself: reading and writing its two sections, the
-// single-state writes, and the version label of the summary.
+#include "foundation/companydata/DataInfoFile.h"
 
-#include "foundation/companydata/DataInfomation.h"
-
-#include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/VersionUtils.h"
-#include "platform/IniFile.h"
 #include "platform/NetworkDrive.h"
 
 #include <exception>
-#include <filesystem>
 #include <utility>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -27,17 +19,6 @@ using Entries = std::vector<std::pair<std::string, std::string>>;
 std::string FileInFolder(const std::string& folder, const std::string& name)
 {
     return netdrive::ResolvePath(IncludePathDelim(folder) + name);
-}
-
-bool OnNetworkDrive(const std::string& folder)
-{
-    try {
-        return GetUNCName(folder) != folder;
-    } catch (const std::exception&) {
-        // A drive map that cannot be read may well be a share: never open a
-        // database there.
-        return true;
-    }
 }
 
 Entries StatusEntries(const TDataInfomationRec& rec)
@@ -130,6 +111,17 @@ std::string DataInfoFileOfFolder(const std::string& folder)
     return FileInFolder(folder, DataIniFileName);
 }
 
+bool IsOnNetworkDrive(const std::string& folder)
+{
+    try {
+        return GetUNCName(folder) != folder;
+    } catch (const std::exception&) {
+        // A drive map that cannot be read may well be a share: never open a
+        // database there.
+        return true;
+    }
+}
+
 void ReadDataStsSection(const IniFile& ini, TDataInfomationRec& rec)
 {
     const char* s = DataStsSection;
@@ -143,59 +135,12 @@ void ReadDataStsSection(const IniFile& ini, TDataInfomationRec& rec)
     rec.READ_ONLY = ini.ReadInteger(s, "READ_ONLY", 0);
 }
 
-TDataInfomation::TDataInfomation()
+bool TDataInfoFile::UsesFile(const std::string& folder) const
 {
-    SeihinList.BuildSeihinVersionList(0);
+    return (mode_ == 0 || mode_ > 2) && !folder.empty();
 }
 
-bool TDataInfomation::UsesFile(const std::string& folder) const
-{
-    return (ConnectionMode == 0 || ConnectionMode > 2) && !folder.empty();
-}
-
-std::string TDataInfomation::GetDataVersionLabel(std::int32_t major, std::int32_t minor) const
-{
-    const std::string text = std::to_string(major) + "." + std::to_string(minor);
-    for (int i = 0; i < SeihinList.Count; ++i)
-        if (SeihinList.GetSeihinVersionStr(i) == text)
-            return SeihinList.GetSeihinName(i);
-    return text;
-}
-
-bool TDataInfomation::ReadDataIni(const std::string& folder, TDataInfomationRec& rec)
-{
-    return ReadIniFile(SystemDef.HOSTNAME, folder, rec);
-}
-
-bool TDataInfomation::ReadIniFile(const std::string& host, const std::string& folder, TDataInfomationRec& rec)
-{
-    ClearDataInfoRec(rec);
-    if (folder.empty())
-        return true;
-    if (ConnectionMode == 1 || ConnectionMode == 2)
-        return ReadServerState(host, folder, rec);
-    if (ConnectionMode != 0)
-        return true;
-
-    std::error_code ec;
-    const bool dbExists = fs::exists(DataDbFileOfFolder(folder), ec);
-    const bool iniExists = fs::exists(DataInfoFileOfFolder(folder), ec);
-    if (!dbExists && !iniExists)
-        return false;
-    if (dbExists && !iniExists && !OnNetworkDrive(folder)) {
-        // Opening with the in-use mark and closing with the refresh makes
-        // the data module write the whole file.
-        if (!DM || !DM->fnAccDatConnected(host, folder, true)) {
-            rec.STATUS = DataStatusUnknown;
-            return true;
-        }
-        DM->fnAccDatDisConnected(folder, true, false);
-    }
-    ReadFile(folder, rec);
-    return true;
-}
-
-void TDataInfomation::ReadFile(const std::string& folder, TDataInfomationRec& rec) const
+void TDataInfoFile::Read(const std::string& folder, TDataInfomationRec& rec) const
 {
     const IniFile ini(DataInfoFileOfFolder(folder));
     ReadDataStsSection(ini, rec);
@@ -230,74 +175,47 @@ void TDataInfomation::ReadFile(const std::string& folder, TDataInfomationRec& re
         rec.DATALISTNAME = rec.SHOUGOU;
 }
 
-bool TDataInfomation::WriteState(const std::string& folder, const char* statusKey, const char* codeKey,
-                                 const char* nameKey, std::uint8_t status)
-{
-    if (!UsesFile(folder))
-        return true;
-    try {
-        WriteDataIniValue(folder, DataStsSection, false, std::int64_t{status}, statusKey);
-        const bool free = status == 1;
-        WriteDataIniValue(folder, DataStsSection, free, std::int64_t{SystemDef.OPCODE}, codeKey);
-        WriteDataIniValue(folder, DataStsSection, free, SystemDef.OPNAME, nameKey);
-        return true;
-    } catch (const IniFileError&) {
-        return false;
-    }
-}
-
-bool TDataInfomation::SetDataStatus(const std::string& folder, std::uint8_t status)
-{
-    return WriteState(folder, "STATUS", "OPCODE", "OPERATOR", status);
-}
-
-bool TDataInfomation::SetShareStatus(const std::string& folder, std::uint8_t status)
-{
-    return WriteState(folder, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
-}
-
-bool TDataInfomation::SetShareStatusIfChanged(const std::string& folder, std::uint8_t status)
-{
-    TDataInfomationRec rec;
-    ReadDataIni(folder, rec);
-    if (status == ShareStatusTakenOut && rec.SHARE_STATUS != ShareStatusTakenOut)
-        return SetShareStatus(folder, ShareStatusTakenOut);
-    if (status == ShareStatusFree && rec.SHARE_STATUS != ShareStatusFree)
-        return SetShareStatus(folder, ShareStatusFree);
-    return false;
-}
-
-void TDataInfomation::WriteDataInfo(const std::string& folder, const std::string& section,
-                                    const TDataInfomationRec& rec)
+void TDataInfoFile::Write(const std::string& folder, const std::string& section, const TDataInfomationRec& rec) const
 {
     if (!UsesFile(folder))
         return;
-    DataInfoRec = rec;
     IniFile ini(DataInfoFileOfFolder(folder));
     if (section.empty() || section == DataStsSection)
-        ini.ReplaceSection(DataStsSection, StatusEntries(DataInfoRec));
+        ini.ReplaceSection(DataStsSection, StatusEntries(rec));
     if (section.empty() || section == DataInfoSection)
-        ini.ReplaceSection(DataInfoSection, SummaryEntries(DataInfoRec));
+        ini.ReplaceSection(DataInfoSection, SummaryEntries(rec));
 }
 
-void TDataInfomation::WriteDataIniValue(const std::string& folder, const std::string& section, bool deleteKey,
-                                        const IniValue& value, const std::string& key)
+void TDataInfoFile::WriteValue(const std::string& folder, const std::string& section, bool deleteKey,
+                               const IniValue& value, const std::string& key) const
 {
     if (!UsesFile(folder))
         return;
     WriteIniValue(DataInfoFileOfFolder(folder), section, key, deleteKey, value);
 }
 
-void TDataInfomation::RefreshDataInfo(const std::string& folder, const std::string& section)
+bool TDataInfoFile::WriteState(const std::string& folder, const char* statusKey, const char* codeKey,
+                               const char* nameKey, std::uint8_t status) const
 {
-    if (!section.empty()) {
-        ClearDataInfoRec(DataInfoRec);
-        // A summary that could not be read would blank the good one on file.
-        if (section == DataInfoSection && !GetDataInfoRecOfFolder(folder, DataInfoRec))
-            return;
-        WriteDataInfo(folder, section, DataInfoRec);
-        return;
+    if (!UsesFile(folder))
+        return true;
+    try {
+        WriteValue(folder, DataStsSection, false, std::int64_t{status}, statusKey);
+        const bool free = status == 1;
+        WriteValue(folder, DataStsSection, free, std::int64_t{SystemDef.OPCODE}, codeKey);
+        WriteValue(folder, DataStsSection, free, SystemDef.OPNAME, nameKey);
+        return true;
+    } catch (const IniFileError&) {
+        return false;
     }
-    if (DM && !OnNetworkDrive(folder) && DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, true))
-        DM->fnAccDatDisConnected(folder, true, false);
+}
+
+bool TDataInfoFile::SetDataStatus(const std::string& folder, std::uint8_t status) const
+{
+    return WriteState(folder, "STATUS", "OPCODE", "OPERATOR", status);
+}
+
+bool TDataInfoFile::SetShareStatus(const std::string& folder, std::uint8_t status) const
+{
+    return WriteState(folder, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
 }

@@ -92,7 +92,7 @@ TEST(DataModuleRights, UnrestrictedBySwitchOfficeOrLevel)
         SystemDef.FacilityRightsOff = c.rightsOff;
         SystemDef.JIMUSHO = c.jimusho;
         SystemDef.JOBLEVEL = c.jobLevel;
-        EXPECT_EQ(TDM::IsOpeUnrestricted(), c.unrestricted);
+        EXPECT_EQ(TOperatorFacilities::IsOpeUnrestricted(), c.unrestricted);
     }
 }
 
@@ -110,26 +110,26 @@ TEST(DataModuleXstr, ColourAndOtherKeys)
 
 TEST_F(DataModuleFacilitiesTest, RightsFollowTheUsualFacilityAndTheLicences)
 {
-    EXPECT_FALSE(DM->HasOpeDefSisetu());
-    EXPECT_FALSE(DM->IsAllSisetuPermitted(Operator));
+    EXPECT_FALSE(DM->Facilities.HasOpeDefSisetu());
+    EXPECT_FALSE(DM->Facilities.IsAllSisetuPermitted(Operator));
     Exec("INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (100020, '01')");
-    EXPECT_FALSE(DM->HasOpeDefSisetu()) << "a usual facility without any licence";
+    EXPECT_FALSE(DM->Facilities.HasOpeDefSisetu()) << "a usual facility without any licence";
     License("01");
-    EXPECT_TRUE(DM->HasOpeDefSisetu());
-    EXPECT_FALSE(DM->IsAllSisetuPermitted(Operator)) << "one facility is missing";
+    EXPECT_TRUE(DM->Facilities.HasOpeDefSisetu());
+    EXPECT_FALSE(DM->Facilities.IsAllSisetuPermitted(Operator)) << "one facility is missing";
     License("02");
-    EXPECT_TRUE(DM->IsAllSisetuPermitted(Operator));
-    EXPECT_FALSE(DM->IsAllSisetuPermitted(20)) << "the login number alone holds no licence";
+    EXPECT_TRUE(DM->Facilities.IsAllSisetuPermitted(Operator));
+    EXPECT_FALSE(DM->Facilities.IsAllSisetuPermitted(20)) << "the login number alone holds no licence";
 
     // The unrestricted and data without facility management pass at once.
     Exec("DELETE FROM OPLICENSE");
     Exec("DELETE FROM OPDEFSISETU");
     SystemDef.JOBLEVEL = 9;
-    EXPECT_TRUE(DM->HasOpeDefSisetu());
-    EXPECT_TRUE(DM->IsAllSisetuPermitted(Operator));
+    EXPECT_TRUE(DM->Facilities.HasOpeDefSisetu());
+    EXPECT_TRUE(DM->Facilities.IsAllSisetuPermitted(Operator));
     SystemDef.JOBLEVEL = 1;
     AccInf.SITEN = 0;
-    EXPECT_TRUE(DM->IsAllSisetuPermitted(Operator));
+    EXPECT_TRUE(DM->Facilities.IsAllSisetuPermitted(Operator));
     EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
     EXPECT_TRUE(messages_.shown.empty());
 }
@@ -138,7 +138,7 @@ TEST_F(DataModuleFacilitiesTest, UsualFacilityOfGeneralData)
 {
     // Restricted: the operator's own row.
     Exec("INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (100020, '02')");
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "北支店");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "北支店");
     EXPECT_EQ(SystemDef.FacilityCode, "02");
     EXPECT_EQ(SystemDef.FacilityCodeCopy, "02");
     EXPECT_EQ(SystemDef.FacilityBusinessKind, 1);
@@ -146,14 +146,14 @@ TEST_F(DataModuleFacilitiesTest, UsualFacilityOfGeneralData)
 
     // Unrestricted: the lowest facility code.
     SystemDef.JIMUSHO = 1;
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "本店");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "本店");
     EXPECT_EQ(SystemDef.FacilityCode, "01");
     EXPECT_EQ(SystemDef.FacilityColor, 255);
 
     // Without facility management: the company itself, code " ".
     AccInf.SITEN = 0;
     Exec("UPDATE ACCDEF1 SET SHOUGOU = '山田商事'");
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "山田商事");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "山田商事");
     EXPECT_EQ(SystemDef.FacilityCode, " ");
     EXPECT_EQ(SystemDef.FacilityColor, 16756608);
     EXPECT_TRUE(messages_.shown.empty());
@@ -165,23 +165,23 @@ TEST_F(DataModuleFacilitiesTest, UsualFacilityOfMedicalData)
     Open(dbtest::DataKind::Medical);
     Exec("INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, XSTR) VALUES ('00', '法人本部', 1, '')");
     // Restricted without a row of his own: the head office "00".
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "法人本部");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "法人本部");
     EXPECT_EQ(SystemDef.FacilityCode, "00");
     EXPECT_EQ(SystemDef.FacilityBusinessKind, 1);
     Exec("INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (100020, '02')");
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "北支店");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "北支店");
     EXPECT_EQ(SystemDef.FacilityBusinessKind, 4);
 
     // Unrestricted: the lowest code but "00".
     SystemDef.JOBLEVEL = 9;
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "本店");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "本店");
     EXPECT_EQ(SystemDef.FacilityBusinessKind, 8);
     EXPECT_TRUE(messages_.shown.empty());
 
     // Medical data without facility management is damaged data.
     AccInf.SITEN = 0;
     SystemDef.FacilityCode = "01";
-    EXPECT_EQ(DM->GetOpeDefSisetu(), "");
+    EXPECT_EQ(DM->Facilities.GetOpeDefSisetu(), "");
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].Text.rfind("通常使用するデータ（本・支店）の取得に失敗しました。\r\r[詳細情報]\r"
                                             "このデータは医療法人データですが、施設管理がおこなわれていません。",
@@ -195,7 +195,7 @@ TEST_F(DataModuleFacilitiesTest, UsualFacilityOfMedicalData)
 TEST_F(DataModuleFacilitiesTest, FacilityListErrorsAreReportedAndPassedOn)
 {
     Exec("DROP TABLE OPLICENSE");
-    EXPECT_THROW(DM->IsAllSisetuPermitted(Operator), db::FbError);
+    EXPECT_THROW(DM->Facilities.IsAllSisetuPermitted(Operator), db::FbError);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].Text.rfind("支店リストの取得に失敗しました。", 0), 0u);
     EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());

@@ -98,13 +98,13 @@ TEST_F(DataModuleJournalCountsTest, CountsByProgramKindAndFacility)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " [" + c.facility + "]");
         ProgramKind = c.kind;
-        EXPECT_EQ(DM->GetYukouSiwakeCount(c.facility), c.valid);
-        EXPECT_EQ(DM->GetUpDelSiwakeCount(c.facility), c.changed);
+        EXPECT_EQ(DM->JournalCounts.GetYukouSiwakeCount(c.facility), c.valid);
+        EXPECT_EQ(DM->JournalCounts.GetUpDelSiwakeCount(c.facility), c.changed);
         std::int32_t valid = -9, changed = -9;
-        EXPECT_EQ(DM->GetSiwakeCount(c.facility, valid, changed), c.valid);
+        EXPECT_EQ(DM->JournalCounts.GetSiwakeCount(c.facility, valid, changed), c.valid);
         EXPECT_EQ(valid, c.valid);
         EXPECT_EQ(changed, c.changed);
-        EXPECT_EQ(DM->GetSiwakeCounts(c.facility), c.valid);
+        EXPECT_EQ(DM->JournalCounts.GetSiwakeCounts(c.facility), c.valid);
     }
     EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
     EXPECT_TRUE(messages_.shown.empty());
@@ -114,7 +114,7 @@ TEST_F(DataModuleJournalCountsTest, ErrorsAreLoggedAndPassedOn)
 {
     ProgramKind = 0;
     DM->IBDatabaseDAT.Detach();
-    EXPECT_THROW(DM->GetYukouSiwakeCount(""), db::FbError);
+    EXPECT_THROW(DM->JournalCounts.GetYukouSiwakeCount(""), db::FbError);
     EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
     const fs::path log = fs::path(SystemDef.LogDir) / "ErrFbAccess.log";
     std::ifstream in(log, std::ios::binary);

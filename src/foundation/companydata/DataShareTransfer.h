@@ -1,0 +1,27 @@
+#pragma once
+// Carrying a data set between a local folder and a shared-server area, with
+// the take-out mark that tells every computer who has the data out.
+//
+// It works through the data information it is given: the states and marks
+// of both folders' information files, and its record for the share's state.
+
+#include <string>
+
+class TDataInfomation;
+
+class TDataShareTransfer final {
+public:
+    explicit TDataShareTransfer(TDataInfomation& info) : info_(info) {}
+
+    // 1 done, 0 failed or nothing to do, -1 refused: the share is damaged or
+    // already taken out. silent 1 shows nothing; otherwise GetShareFiles
+    // raises std::runtime_error with the message for a damaged or
+    // unreachable share.
+    int PutShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent);
+    int GetShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent);
+
+private:
+    bool CopyDataFiles(const std::string& from, const std::string& to);
+
+    TDataInfomation& info_;
+};
