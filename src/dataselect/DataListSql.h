@@ -3,7 +3,6 @@
 // line by line, the blank-path test, folder numbers, and the transaction
 // conventions of readers and writers on the system database.
 
-#include "dataselect/DataSentakuListCtl.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/text/StringUtils.h"
@@ -80,18 +79,16 @@ bool RunWriter(db::Query& sql, bool showError, const char* location, const char*
     return false;
 }
 
-}  // namespace datalist
-
 // The system database's ordinary transaction, started when it was not
 // active and ended here only when started here.
-class TDataSentakuListCtl::Scope final {
+class TransactionScope final {
 public:
-    Scope() : tr_(DM->IBTransactionDEF), started_(!tr_.InTransaction())
+    TransactionScope() : tr_(DM->IBTransactionDEF), started_(!tr_.InTransaction())
     {
         if (started_)
             tr_.Start();
     }
-    ~Scope()
+    ~TransactionScope()
     {
         if (started_ && tr_.InTransaction()) {
             try {
@@ -100,8 +97,8 @@ public:
             }
         }
     }
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
     // Readers: commit what was started here.
     void Commit()
     {
@@ -126,3 +123,5 @@ private:
     db::Transaction& tr_;
     bool started_;
 };
+
+}  // namespace datalist

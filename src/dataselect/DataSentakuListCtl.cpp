@@ -239,7 +239,7 @@ void TDataSentakuListCtl::Execute(std::int32_t excludeShared, std::uint8_t sortK
         return;
     if (ListMode != 0)
         excludeShared = 0;
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         LearnColumns();
         const std::string filters =
@@ -425,7 +425,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListR
 
 bool TDataSentakuListCtl::RunPathLookup(const char* location, const std::function<void()>& body)
 {
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         body();
         scope.Commit();
@@ -453,7 +453,7 @@ void TDataSentakuListCtl::GetDataListRecord(std::uint8_t mode, TDataListRec& rec
         InitDataListRecord(rec, "");
         return;
     }
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         LearnColumns();
         const bool child = rec.GASSAN == 10;
@@ -666,7 +666,7 @@ void TDataSentakuListCtl::RenumberDataList()
 {
     if (ServerList == 1 || !(ListMode == 1 || ListMode == 2))
         return;
-    Scope scope;
+    datalist::TransactionScope scope;
     const std::string place = DataPlaceRec > 0 ? "AND (DATAPLACEREC=" + std::to_string(DataPlaceRec) + ")" : "";
     Sql->SetSQL(Lines({"UPDATE " + TableName + " SET REC=:NEWREC", "WHERE (REC=:OLDREC)", place}));
     Sql2->SetSQL(Lines({"SELECT REC FROM " + TableName, "WHERE (REC>:REC)", place, "ORDER BY REC"}));
@@ -693,7 +693,7 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool show
         return;
     if (rec.Data.GASSAN != 1 && rec.Data.GASSAN != 2)
         return;
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         LearnColumns();
         Sql->SetSQL(Lines({std::string("SELECT REC,ROWNO,") + ListColumns, SelectTail(), "FROM CHILD_DATALIST",
@@ -721,7 +721,7 @@ std::int32_t TDataSentakuListCtl::GetDataFolderName(std::int32_t add)
 {
     if (ServerList == 1)
         return 0;
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         Sql->SetSQL(Lines({"SELECT MAX(REC) AS RECMAX FROM " + TableName, "WHERE (GROUPID=:GROUPID)", PlaceLine()}));
         BindRow(*Sql, {});
@@ -742,7 +742,7 @@ bool TDataSentakuListCtl::IsDataPathToroku(const std::string& path)
 {
     if (ServerList == 1)
         return true;
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         TDataListRec key;
         key.PASNAME = path;
@@ -764,7 +764,7 @@ bool TDataSentakuListCtl::IsDataPathToroku(const std::string& path)
 
 std::int32_t TDataSentakuListCtl::GetDataListRecByPath(const std::string& path)
 {
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         TDataListRec key;
         key.PASNAME = path;
@@ -783,7 +783,7 @@ std::int32_t TDataSentakuListCtl::GetDataListRecByPath(const std::string& path)
 
 bool TDataSentakuListCtl::IsDataListEmpty()
 {
-    Scope scope;
+    datalist::TransactionScope scope;
     try {
         Sql->SetSQL(Lines({"SELECT COUNT(REC) AS RECCNT FROM " + TableName, "WHERE (ENTTEXT<>'') AND (SHOUGOU<>'')"}));
         Sql->Open();

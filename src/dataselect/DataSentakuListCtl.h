@@ -109,7 +109,6 @@ private:
     friend class TDataSentakuServerList;
     friend class TDataSentakuShareData;
 
-    class Scope;
     // The select list after the first columns: the common second line and
     // the gates.
     std::string SelectTail() const;

@@ -115,7 +115,7 @@ void TDataSentakuServerList::ServerExecute(std::uint8_t mode, const std::string&
     if (store_.ServerList == 0)
         return;
     const char* const failed = "共有データリストの取得に失敗しました。";
-    TDataSentakuListCtl::Scope scope;
+    datalist::TransactionScope scope;
     try {
         store_.LearnColumns();
         TDataListRec key;
@@ -331,7 +331,7 @@ bool TDataSentakuServerList::DeleteServerDataListChildRecord(const TDataListRec&
 void TDataSentakuServerList::GetNewServerFolderName(const std::string& drivePath, std::int32_t add, std::string& name)
 {
     name.clear();
-    TDataSentakuListCtl::Scope scope;
+    datalist::TransactionScope scope;
     std::int32_t highest = 0;
     try {
         TDataListRec key;
@@ -365,7 +365,7 @@ void TDataSentakuServerList::GetServerLocalFolder(const std::string& path, std::
     if (kind == 10)
         key.PASNAME = ParentFolder(path);
     std::int32_t rec = 0;
-    TDataSentakuListCtl::Scope scope;
+    datalist::TransactionScope scope;
     try {
         store_.Sql->SetSQL(Lines({"SELECT REC FROM " + store_.TableName, "WHERE (PASNAME=:PASNAME)", "ORDER BY REC"}));
         store_.BindRow(*store_.Sql, key);
