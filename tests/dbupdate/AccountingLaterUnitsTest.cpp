@@ -182,8 +182,13 @@ TEST_F(LaterUnitScriptTest, ScriptStampsInTheUnitsMemoFormAndCopiesOnlyNonEmptyL
     std::int32_t own = 0;
     const std::string text = accupdate::LaterUnitScript(z5UserDbUpdate1500::Unit(), TCompanyKind{1, 1}, own).Text();
     EXPECT_EQ(own, 1);
+    // The unit's own lines (the journal's posting triggers) come between
+    // the files and the stamp.
     EXPECT_NE(text.find("SET NAMES SJIS_0208;\r\n/* file 1 */\r\n   \r\nSELECT 1 FROM RDB$DATABASE;\r\n"
-                        "UPDATE ACCVERSION SET MAJOR=15,MINOR1=0,MINOR2=0,MEMO='"),
+                        "SET TERM ^ ;\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" WHERE T.KKUBUN = 0;\r\nUPDATE ACCVERSION SET MAJOR=15,MINOR1=0,MINOR2=0,MEMO='"),
               std::string::npos)
         << text;
     EXPECT_EQ(text.find("file 2"), std::string::npos);

@@ -3,6 +3,10 @@
 // updates.
 
 #include "CompanyUpdateTestSupport.h"
+#include "LaterUnitTestSupport.h"
+
+#include "dbupdate/apply/DatabaseBuilder.h"
+#include "platform/db/FbError.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +51,15 @@ std::vector<std::string> TotalsAgainstJournal(Session& s)
             "    OR COALESCE(J.KAS_NUK, 0) <> COALESCE(M.KAS_NUK, 0) OR COALESCE(J.KAS_TAX, 0) <> COALESCE(M.KAS_TAX, 0)"))
         wrong.push_back(line);
     // Tax totals are per department only when ACCDEF1.BUMON is 2; a line
-    // without tax needs no tax row.
+    // without tax needs no tax row, a line without a tax class is of class 0.
     for (const auto& line :
          s.Lines("SELECT 'KAMOKU_TAX', COALESCE(J.SCODE, T.SCODE), COALESCE(J.TBCODE, T.BCODE),"
                  "       COALESCE(J.TAXUH, T.KKUBUN), COALESCE(J.MNUM, T.MNUM), IIF(T.SCODE IS NULL, 'no row', ''),"
                  "       COALESCE(J.KAR, 0), T.KAR, COALESCE(J.KAS, 0), T.KAS"
                  "  FROM (SELECT SCODE, TBCODE, TAXUH, MNUM,"
                  "               SUM(IIF(TAISHAKU = 1, ZEI, 0)) AS KAR, SUM(IIF(TAISHAKU = 2, ZEI, 0)) AS KAS"
-                 "          FROM (SELECT S.SCODE, IIF(A.BUMON = 2, S.BCODE, ' ') AS TBCODE, S.TAXUH, S.MNUM,"
+                 "          FROM (SELECT S.SCODE, IIF(A.BUMON = 2, S.BCODE, ' ') AS TBCODE,"
+                 "                       COALESCE(S.TAXUH, 0) AS TAXUH, S.MNUM,"
                  "                       S.TAISHAKU, S.ZEI"
                  "                  FROM SIWAKE S CROSS JOIN ACCDEF1 A"
                  "                 WHERE A.REC = 1 AND S.DELFLG = 0)"
@@ -204,9 +209,80 @@ TEST_P(JournalTotalsTest, TotalsFollowTheLiveLines)
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after flagging a line live";
 }
 
+// A line without a tax class posts its tax as a line of class 0, inserted
+// live or made live, and takes it out again when voided.
+TEST_P(JournalTotalsTest, LineWithoutTaxClassPostsItsTaxAsClassZero)
+{
+    const DepartmentCase& c = GetParam();
+    Session s(Copy());
+    s.Exec("UPDATE ACCDEF1 SET BUMON = " + std::to_string(c.bumon) + " WHERE REC = 1");
+    const std::string classZero = "SELECT CAST(KAR AS INTEGER), CAST(KAS AS INTEGER) FROM KAMOKU_TAX"
+                                  " WHERE SCODE = ' ' AND BCODE = '" +
+                                  std::string(c.taxBcode) + "' AND KKUBUN = 0 AND MNUM = 1";
+    s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, ZEI)"
+           " VALUES (1, 1, 1, 0, 1, ' ', '6110', ' ', '00', 1, NULL, 1000, 80)");
+    InsertSide(s, {2, 2, "1101", " ", " ", 1, 0, 1080, 0}, 0, " ");
+    EXPECT_EQ(s.Line(classZero), "80|0");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after inserting";
+
+    InsertSide(s, {3, 2, "4101", " ", "00", 1, 1, 500, 50}, 1, " ");
+    s.Exec("UPDATE SIWAKE SET TAXUH = NULL, DELFLG = 0 WHERE REC = 3");
+    EXPECT_EQ(s.Line(classZero), "80|50");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after making a line live";
+
+    s.Exec("UPDATE SIWAKE SET DELFLG = 1 WHERE REC IN (1, 3)");
+    EXPECT_EQ(s.Line(classZero), "0|0");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after voiding";
+}
+
 INSTANTIATE_TEST_SUITE_P(JournalTriggerDepartments, JournalTotalsTest,
                          ::testing::Values(DepartmentCase{2, "00"}, DepartmentCase{0, " "}),
                          [](const auto& info) { return "Bumon" + std::to_string(info.param.bumon); });
+
+// A live line that lacks a key column would be in no total: it is
+// refused, inserted or made so by a change, and the books stay as they
+// were. A line that is not live may lack it.
+TEST_F(JournalTriggerTest, LiveLineWithoutItsKeyIsRefused)
+{
+    struct Key {
+        const char* column;
+        const char* value;
+    };
+    const Key keys[] = {{"SCODE", "' '"}, {"BCODE", "'00'"}, {"KCODE", "'6110'"}, {"HCODE", "' '"}, {"MNUM", "1"}};
+    // Line 3 with the key column given null and the flag given.
+    const auto lineWithout = [&keys](const std::string& nullColumn, int delflg) {
+        std::string columns = "REC, SWKREC, SWKNO, DELFLG, TAISHAKU, TAXUH, NUK, ZEI";
+        std::string values = "3, 2, 2, " + std::to_string(delflg) + ", 1, 2, 500, 40";
+        for (const Key& key : keys) {
+            columns += std::string(", ") + key.column;
+            values += ", " + (key.column == nullColumn ? std::string("NULL") : std::string(key.value));
+        }
+        return "INSERT INTO SIWAKE (" + columns + ") VALUES (" + values + ")";
+    };
+    Session s(Copy());
+    InsertSide(s, {1, 1, "6110", " ", "00", 1, 2, 1000, 80}, 0, " ");
+    InsertSide(s, {2, 2, "1101", " ", " ", 1, 0, 1080, 0}, 0, " ");
+    const std::string journal = "SELECT REC, DELFLG, SCODE, BCODE, KCODE, HCODE, MNUM FROM SIWAKE ORDER BY REC";
+    const std::vector<std::string> before = s.Lines(journal);
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.column);
+        try {
+            s.Exec(lineWithout(key.column, 0));
+            ADD_FAILURE() << "a live line without its key was taken";
+        } catch (const db::FbError& e) {
+            EXPECT_NE(std::string(e.what()).find("残高に集計できません"), std::string::npos) << e.what();
+        }
+        // A live line may not lose it either.
+        EXPECT_THROW(s.Exec(std::string("UPDATE SIWAKE SET ") + key.column + " = NULL WHERE REC = 1"), db::FbError);
+        EXPECT_EQ(s.Lines(journal), before);
+        EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
+
+        // Voided it may be stored, but not restored.
+        s.Exec(lineWithout(key.column, 1));
+        EXPECT_THROW(s.Exec("UPDATE SIWAKE SET DELFLG = 0 WHERE REC = 3"), db::FbError);
+        s.Exec("DELETE FROM SIWAKE WHERE REC = 3");
+    }
+}
 
 // A change that leaves a live line's posted values alone (a flag, a text)
 // writes no balance row: such edits must not lock the totals other writers
@@ -423,6 +499,68 @@ TEST_F(JournalTriggerTest, HeadCountsByMonth)
         EXPECT_EQ(s.Lines("SELECT " + columns + " FROM SP_MB_SELECT_SYUGYOU('" + c.scode + "', '" + c.bcode + "')"),
                   (std::vector<std::string>{c.expected}));
     }
+}
+
+// The journal of company data at the last version.
+class JournalPostingTest : public laterunittest::LaterUnitDbTest {
+protected:
+    // Entry 1 of 35,000 and entry 2 of 1,080 with tax, in the facility ' '.
+    static void PostTwoEntries(Session& s)
+    {
+        InsertSide(s, {1, 1, "6110", " ", " ", 1, 2, 35000, 0}, 0, " ");
+        InsertSide(s, {2, 2, "1101", " ", " ", 1, 0, 35000, 0}, 0, " ");
+        InsertSide(s, {3, 1, "6110", " ", "00", 2, 2, 1000, 80}, 0, " ");
+        InsertSide(s, {4, 2, "1101", " ", " ", 2, 0, 1080, 0}, 0, " ");
+    }
+};
+
+// A live entry deleted outright leaves the totals with its amounts, as
+// voiding does; the program's own deletion flags the entry and still
+// takes it out once, and a voided row deleted later takes nothing.
+TEST_F(JournalPostingTest, PlainDeleteOfALiveEntryTakesItsAmountsOut)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
+    Session s(CompanyDbPath());
+    const std::string count = "SELECT SIWAKECOUNT FROM SISETUMST WHERE SCODE = ' '";
+    const auto countBefore = s.Value(count);
+    PostTwoEntries(s);
+    ASSERT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
+
+    s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 1");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after deleting a live entry";
+    EXPECT_EQ(s.Value("SELECT CAST(KAR_NUK AS INTEGER) FROM KAMOKU_MS WHERE SCODE = ' ' AND KCODE = '6110'"
+                      " AND HCODE = ' ' AND BCODE = ' ' AND MNUM = 1"),
+              "0");
+
+    EXPECT_EQ(s.Value("SELECT RESULT FROM SP_SIWAKE_DEL(2, 7)"), "0");
+    EXPECT_EQ(s.Lines("SELECT DELFLG, LINKKEY, LINKKUB, LINKREC, OPCODE FROM SIWAKE WHERE SWKREC = 2"),
+              (std::vector<std::string>{"1||0|0|7", "1||0|0|7"}));
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the program's deletion";
+    s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 2");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after deleting a voided entry";
+    EXPECT_EQ(s.Value(count), countBefore);
+}
+
+// Data whose triggers posted a line without a tax class to no tax row gets
+// the last triggers with the update to the last version, and the tax such
+// lines carry is summed into class 0.
+TEST_F(JournalPostingTest, DataBroughtToTheLastVersionGetsTheLastTriggers)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("14.0.0"), SystemDef.DataDir);
+    {
+        Session s(CompanyDbPath());
+        PostTwoEntries(s);
+        s.Exec("UPDATE SIWAKE SET TAXUH = NULL WHERE REC = 3");
+        // What the earlier triggers left: no tax of class 0.
+        s.Exec("DELETE FROM KAMOKU_TAX WHERE KKUBUN = 0");
+        ASSERT_NE(TotalsAgainstJournal(s), std::vector<std::string>{});
+    }
+    ASSERT_TRUE(RunTo({15, 0, 0}).Succeeded());
+    Session s(CompanyDbPath());
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the update";
+    s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 2");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after deleting a live entry";
+    EXPECT_THROW(s.Exec("UPDATE SIWAKE SET KCODE = NULL WHERE REC = 1"), db::FbError);
 }
 
 }  // namespace

@@ -47,6 +47,17 @@ std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyKind& kind)
     return ApplyV1304Repair(script, MedicalChartOf(kind));
 }
 
+// The journal's posting triggers in their last form, whatever form the data
+// had: a line without a tax class posts its tax as class 0, a live line
+// without its full key is refused, and a live row deleted outright takes
+// its amounts out of the totals. The tax of class 0 is summed again from
+// the journal, so that the lines posted before without a class count too.
+std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyKind&)
+{
+    script.AddSql("journal-posting.sql");
+    return UpdateResultOk;
+}
+
 }  // namespace
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate802, TLaterUnit{8,
@@ -384,7 +395,7 @@ LEDRIX_LATER_UNIT(
         {"qhzup01.sql", "qhzup02.sql"},
         {"qhzup02.sql"},
         {"qhzup01.sql"},
-        {},
+        &JournalPostingLines,
         {},
         {},
         false})
