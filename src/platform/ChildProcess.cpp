@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <poll.h>
-#include <spawn.h>
+#include <linux/close_range.h>
+#include <pthread.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -232,36 +234,96 @@ void Validate(const std::vector<std::string>& args, const ChildOptions& options)
     }
 }
 
-// posix_spawn's attribute and file-action objects, released on every path.
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        if (int rc = ::posix_spawnattr_init(&attr_); rc != 0) {
-            throw ChildProcessError(ChildErrorKind::System, "posix_spawnattr_init: " + ErrnoText(rc));
-        }
-        if (int rc = ::posix_spawn_file_actions_init(&actions_); rc != 0) {
-            ::posix_spawnattr_destroy(&attr_);
-            throw ChildProcessError(ChildErrorKind::System, "posix_spawn_file_actions_init: " + ErrnoText(rc));
-        }
-    }
-    ~SpawnSetup()
-    {
-        ::posix_spawn_file_actions_destroy(&actions_);
-        ::posix_spawnattr_destroy(&attr_);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawnattr_t attr_;
-    posix_spawn_file_actions_t actions_;
+// What the child does between its start and the program's: descriptors
+// for its standard streams (-1: keep the caller's) and its working folder.
+struct ChildStreams {
+    int input = -1;
+    int output = -1;
+    int error = -1;
+    bool errorIntoOutput = false;
+    const char* workingFolder = nullptr;
 };
 
-void Check(int rc, const char* what)
+// Starts the executable as a child that ends with this process: the kernel
+// kills it the moment the thread that started it is gone, also when the
+// process is killed outright and no destructor runs (an update's tool must
+// never run on with no one to judge or undo its work). posix_spawn has no
+// room for that, so the child is forked, and until exec it makes only
+// calls that are safe after a fork. 0 and the child's id in pid, or the
+// error number of the step that failed.
+int SpawnChild(pid_t& pid, const std::string& executable, const ChildStreams& streams, char* const* argv,
+               char* const* envp)
 {
-    if (rc != 0) {
-        throw ChildProcessError(ChildErrorKind::System, std::string(what) + ": " + ErrnoText(rc));
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        return errno;
     }
+    // No handler of the caller may run in the child before the defaults
+    // are back.
+    sigset_t all;
+    sigfillset(&all);
+    sigset_t callerMask;
+    ::pthread_sigmask(SIG_SETMASK, &all, &callerMask);
+    const pid_t parent = ::getpid();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto fail = [&](int error) {
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+            ::_exit(127);
+        };
+        // A session of its own: no controlling terminal to read a prompt from
+        // or be stopped by, and a process group that Kill can end as a whole.
+        if (::setsid() < 0 || ::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0) {
+            fail(errno);
+        }
+        if (::getppid() != parent) {
+            ::_exit(127);  // the caller ended before the child could follow it
+        }
+        // The caller's handlers, blocked or ignored signals (a GUI thread's
+        // mask, an ignored SIGPIPE) are no business of the tool.
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal) {
+            if (signal != SIGKILL && signal != SIGSTOP) {
+                ::sigaction(signal, &byDefault, nullptr);
+            }
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (::dup2(streams.input, STDIN_FILENO) < 0 ||
+            (streams.output >= 0 && ::dup2(streams.output, STDOUT_FILENO) < 0) ||
+            (streams.error >= 0 && ::dup2(streams.error, STDERR_FILENO) < 0) ||
+            (streams.error < 0 && streams.errorIntoOutput && ::dup2(STDOUT_FILENO, STDERR_FILENO) < 0)) {
+            fail(errno);
+        }
+        if (streams.workingFolder != nullptr && ::chdir(streams.workingFolder) != 0) {
+            fail(errno);
+        }
+        // Whatever else the caller has open without close-on-exec (a
+        // database file, a socket) stays with the caller.
+        ::syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+        ::execve(executable.c_str(), argv, envp);
+        fail(errno);
+    }
+    const int forkError = child < 0 ? errno : 0;
+    ::pthread_sigmask(SIG_SETMASK, &callerMask, nullptr);
+    ::close(report[1]);
+    int error = forkError;
+    if (child > 0) {
+        ssize_t got = 0;
+        do {
+            got = ::read(report[0], &error, sizeof error);
+        } while (got < 0 && errno == EINTR);
+        if (got == sizeof error) {
+            ::waitpid(child, nullptr, 0);
+        } else {
+            error = 0;
+            pid = child;
+        }
+    }
+    ::close(report[0]);
+    return error;
 }
 
 }  // namespace
@@ -380,43 +442,12 @@ void ChildProcess::Start()
                                    options_.stderrTarget.path == options_.stdoutTarget.path;
     Fd error = errorIntoSameFile ? Fd() : openOutput(options_.stderrTarget);
 
-    SpawnSetup setup;
-    // A session of its own: no controlling terminal to read a prompt from or
-    // be stopped by, and a process group that Kill can end as a whole.
-    Check(::posix_spawnattr_setflags(&setup.attr_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF),
-          "posix_spawnattr_setflags");
-    // The caller's blocked or ignored signals (a GUI thread's mask, an
-    // ignored SIGPIPE) are no business of the tool.
-    sigset_t none;
-    sigemptyset(&none);
-    Check(::posix_spawnattr_setsigmask(&setup.attr_, &none), "posix_spawnattr_setsigmask");
-    sigset_t all;
-    sigfillset(&all);
-    sigdelset(&all, SIGKILL);
-    sigdelset(&all, SIGSTOP);
-    Check(::posix_spawnattr_setsigdefault(&setup.attr_, &all), "posix_spawnattr_setsigdefault");
-
-    Check(::posix_spawn_file_actions_adddup2(&setup.actions_, input.Get(), STDIN_FILENO),
-          "posix_spawn_file_actions_adddup2");
-    if (output.Get() >= 0) {
-        Check(::posix_spawn_file_actions_adddup2(&setup.actions_, output.Get(), STDOUT_FILENO),
-              "posix_spawn_file_actions_adddup2");
-    }
-    if (error.Get() >= 0) {
-        Check(::posix_spawn_file_actions_adddup2(&setup.actions_, error.Get(), STDERR_FILENO),
-              "posix_spawn_file_actions_adddup2");
-    } else if (errorIntoSameFile || options_.stderrTarget.mode == OutputTarget::Mode::SameAsStdout) {
-        Check(::posix_spawn_file_actions_adddup2(&setup.actions_, STDOUT_FILENO, STDERR_FILENO),
-              "posix_spawn_file_actions_adddup2");
-    }
-    if (!options_.workingFolder.empty()) {
-        Check(::posix_spawn_file_actions_addchdir_np(&setup.actions_, options_.workingFolder.c_str()),
-              "posix_spawn_file_actions_addchdir_np");
-    }
-    // Whatever else the caller has open without close-on-exec (a database
-    // file, a socket) stays with the caller.
-    Check(::posix_spawn_file_actions_addclosefrom_np(&setup.actions_, STDERR_FILENO + 1),
-          "posix_spawn_file_actions_addclosefrom_np");
+    ChildStreams streams;
+    streams.input = input.Get();
+    streams.output = output.Get();
+    streams.error = error.Get();
+    streams.errorIntoOutput = errorIntoSameFile || options_.stderrTarget.mode == OutputTarget::Mode::SameAsStdout;
+    streams.workingFolder = options_.workingFolder.empty() ? nullptr : options_.workingFolder.c_str();
 
     CStringArray argv;
     for (const auto& arg : args_) {
@@ -425,7 +456,7 @@ void ChildProcess::Start()
     CStringArray envp = BuildEnvironment(options_);
 
     pid_t pid = -1;
-    int rc = ::posix_spawn(&pid, executable.c_str(), &setup.actions_, &setup.attr_, argv.Get(), envp.Get());
+    int rc = SpawnChild(pid, executable, streams, argv.Get(), envp.Get());
     if (rc != 0) {
         switch (rc) {
         case ENOENT:

@@ -11,7 +11,9 @@
 //
 // The object owns the child: destroying it while the child runs kills the
 // child's whole process group and reaps it, so no zombie and no stray
-// grandchild outlives the call that started it.
+// grandchild outlives the call that started it. Nor does the child outlive
+// the caller when no destructor runs (a kill, an out-of-memory end): the
+// kernel kills it when the thread that started it ends.
 
 #include <chrono>
 #include <functional>

@@ -56,4 +56,22 @@ inline std::string CopyCompanyMaster(const std::string& master, const fs::path& 
     return dbtest::CopyMasterFile(master, folder / "qhacc.fdb").string();
 }
 
+// Everything a half-run unit could have changed: the user tables' columns,
+// the procedures and triggers with their sources and states, the
+// exceptions, and the version row.
+inline std::vector<std::string> DatabaseShape(const std::string& path)
+{
+    schematest::Session session(path);
+    return session.Lines(
+        "SELECT 'C ' || TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) || ' ' || HASH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
+        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) || ' ' || COALESCE(RDB$TRIGGER_INACTIVE, 0) || ' ' || "
+        "HASH(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
+        "UNION ALL SELECT 'E ' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS "
+        "UNION ALL SELECT 'V ' || MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC = 1 "
+        "ORDER BY 1");
+}
+
 }  // namespace companytest

@@ -13,6 +13,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,7 +22,7 @@ namespace {
 
 using namespace updtest;
 
-// The copies the guard left in the work folder.
+// The copies the guard left in the work folder, with their journals.
 std::vector<std::string> LeftCopies()
 {
     std::vector<std::string> names;
@@ -32,24 +33,6 @@ std::vector<std::string> LeftCopies()
             names.push_back(name);
     }
     return names;
-}
-
-// Everything a half-run unit could have changed: the user tables' columns,
-// the procedures and triggers with their sources and states, the
-// exceptions, and the version row.
-std::vector<std::string> DatabaseShape(const std::string& path)
-{
-    schematest::Session session(path);
-    return session.Lines(
-        "SELECT 'C ' || TRIM(RDB$RELATION_NAME) || '.' || TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
-        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "UNION ALL SELECT 'P ' || TRIM(RDB$PROCEDURE_NAME) || ' ' || HASH(RDB$PROCEDURE_SOURCE) FROM RDB$PROCEDURES "
-        "WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "UNION ALL SELECT 'T ' || TRIM(RDB$TRIGGER_NAME) || ' ' || COALESCE(RDB$TRIGGER_INACTIVE, 0) || ' ' || "
-        "HASH(RDB$TRIGGER_SOURCE) FROM RDB$TRIGGERS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0 "
-        "UNION ALL SELECT 'E ' || TRIM(RDB$EXCEPTION_NAME) FROM RDB$EXCEPTIONS "
-        "UNION ALL SELECT 'V ' || MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC = 1 "
-        "ORDER BY 1");
 }
 
 std::string AccVersion(const std::string& path)
@@ -103,11 +86,11 @@ TEST_P(UnitObstacleTest, AFailedUnitLeavesTheDatabaseAsItFoundItAndARerunSucceed
         SystemDef.HOSTNAME = "127.0.0.1";
     }
     ExecEach(database, c.place);
-    const std::vector<std::string> before = DatabaseShape(database);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
     const TDbUpdateListRec unit = AccountingRow(c.unitVersion);
 
     EXPECT_EQ(unit.UpdateFunc(), UpdateResultScriptError);
-    EXPECT_EQ(DatabaseShape(database), before);
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
     EXPECT_TRUE(LeftCopies().empty());
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].Text, std::string("Ver ") + c.unitVersion + "のデータベース更新に失敗しました。");
@@ -173,10 +156,11 @@ protected:
 TEST_F(UnitGuardTest, ThePrivateCopyGoesAfterSuccessAndComesBackAfterAFailureOrAnError)
 {
     EXPECT_EQ(Guarded([&] {
-                  // One copy, nested guards included, readable by this user only.
+                  // One copy and its journal, nested guards included, readable
+                  // by this user only.
                   EXPECT_EQ(Guarded([] { return 1; }), 1);
                   const std::vector<std::string> copies = LeftCopies();
-                  EXPECT_EQ(copies.size(), 1u);
+                  EXPECT_EQ(copies.size(), 2u);
                   for (const std::string& name : copies) {
                       struct stat st {};
                       EXPECT_EQ(::stat((fs::path(SystemDef.TempDir) / name).c_str(), &st), 0);
@@ -228,8 +212,11 @@ TEST_F(UnitGuardTest, ACopyThatCannotGoBackIsKeptAndNamed)
                   return 16;
               }),
               16);
-    const std::vector<std::string> copies = LeftCopies();
-    ASSERT_EQ(copies.size(), 1u);
+    // The copy, and its journal for the next start to try again.
+    std::vector<std::string> copies = LeftCopies();
+    std::sort(copies.begin(), copies.end());
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[1], copies[0] + ".journal");
     ASSERT_EQ(messages_.shown.size(), 1u);
     const std::string kept = SystemDef.TempDir + "/" + copies[0];
     EXPECT_NE(messages_.shown[0].Text.find("Ver 1.2.3の更新前のデータベースを元に戻せませんでした。\r"

@@ -1,5 +1,7 @@
 #include "dbupdate/apply/DatabaseBuilder.h"
 
+#include "dbupdate/runner/UnitRollback.h"
+
 #include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/program/SystemDef.h"
@@ -119,10 +121,14 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
         throw std::invalid_argument("database builder: the sql, work and log folders must be given");
     const std::string database = UpdateTargetPath(kind, folder);
     DatabaseBuildReport report;
-    report.start = ReadDatabaseVersion(kind, database, settings.schema);
-    report.reached = report.start;
     {
         RunGlobals globals(kind, folder, settings);
+        // What an interrupted run left half done goes back before the
+        // version is read.
+        RecoverInterruptedUnits(kind == UpdateListKind::SystemDatabase ? TUpdateTarget::SystemDatabase
+                                                                       : TUpdateTarget::CompanyDatabase);
+        report.start = ReadDatabaseVersion(kind, database, settings.schema);
+        report.reached = report.start;
         for (const TDbUpdateListRec& rec : list) {
             const UpdateVersion version = VersionOf(rec);
             if (version <= report.reached)

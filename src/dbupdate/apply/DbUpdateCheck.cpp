@@ -1,5 +1,7 @@
 #include "dbupdate/apply/DbUpdateCheck.h"
 
+#include "dbupdate/runner/UnitRollback.h"
+
 #include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/data/DataModule.h"
@@ -81,6 +83,9 @@ void TDbUpdateCheck::CheckUpdate(std::uint8_t kind, const std::string& versionTe
 void TDbUpdateCheck::SetDbVersion()
 {
     CurrentVersion = {};
+    // The version of a database that an interrupted run left half updated
+    // is not the version of its data: it goes back first.
+    RecoverInterruptedUnits(Kind == 0 ? TUpdateTarget::SystemDatabase : TUpdateTarget::CompanyDatabase);
     db::Database& database = Kind == 0 ? DM->IBDatabaseDEF : DM->IBDatabaseDAT;
     db::Transaction& transaction = Kind == 0 ? DM->IBTransactionDEF : DM->IBTransactionDAT;
     try {

@@ -9,12 +9,14 @@
 #include "platform/db/ServiceManager.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -26,6 +28,9 @@ namespace {
 constexpr const char* CopyFailedMessage = "Ver %sの更新前のデータベースを保存できませんでした。\r処理を中止します。";
 constexpr const char* PutBackFailedMessage =
     "Ver %sの更新前のデータベースを元に戻せませんでした。\r更新前のデータベースは次のファイルに残してあります。\r";
+constexpr const char* RecoveredMessage =
+    "Ver %sのデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r";
+constexpr const char* JournalSuffix = ".journal";
 
 std::string WithVersion(std::string text, const std::string& version)
 {
@@ -131,11 +136,20 @@ private:
 class TUnitCopy final {
 public:
     TUnitCopy(std::string host, std::string database) : host_(std::move(host)), database_(std::move(database)) {}
+    // The copy an interrupted run left, named by its journal.
+    TUnitCopy(std::string host, std::string database, std::string file, platform::UniqueFd journalLock)
+        : host_(std::move(host)),
+          database_(std::move(database)),
+          file_(std::move(file)),
+          journalLock_(std::move(journalLock))
+    {}
     ~TUnitCopy()
     {
         if (file_.empty() || keep_)
             return;
         std::error_code ec;
+        // The journal first: a copy without one is never put back.
+        fs::remove(file_ + JournalSuffix, ec);
         fs::remove(file_, ec);
     }
     TUnitCopy(const TUnitCopy&) = delete;
@@ -153,8 +167,37 @@ public:
         } else {
             TakeBackup();
         }
+        WriteJournal();
         return true;
     }
+
+    // Marks the copy as the one to put back should this process end before
+    // the unit does (a kill, a power cut): a journal beside the copy names
+    // the database and the update, and stays locked while the unit runs, so
+    // that a run of another process never takes it for a left one. Written
+    // only when the copy is whole on the disk.
+    void WriteJournal()
+    {
+        const std::string journal = file_ + JournalSuffix;
+        journalLock_ = CreatePrivateFile(journal);
+        try {
+            ::flock(journalLock_.Get(), LOCK_EX | LOCK_NB);
+            const std::string text = host_ + "\n" + database_ + "\n" + version_ + "\n";
+            if (::write(journalLock_.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                throw TPrivateFileError("cannot write " + journal + ": " +
+                                        std::error_code(errno, std::generic_category()).message());
+            FlushFileBytes(journalLock_.Get(), journal);
+        } catch (...) {
+            std::error_code ec;
+            fs::remove(journal, ec);
+            throw;
+        }
+        const platform::UniqueFd folder(::open(SystemDef.TempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (folder)
+            ::fsync(folder.Get());
+    }
+
+    void SetVersion(std::string version) { version_ = std::move(version); }
 
     // Puts the copy back over the database. Throws, keeping the copy, when
     // it cannot.
@@ -179,11 +222,9 @@ private:
                                     std::error_code(errno, std::generic_category()).message());
         const platform::UniqueFd target =
             CreateUniquePrivateFile(SystemDef.TempDir, UnitCopyPrefix, UnitFileCopySuffix, file_);
-        // Not flushed here: while the unit runs the copy is read back from
-        // the system's cache, and most copies are removed before the system
-        // would write them at all. It goes to the disk before it is written
-        // over the database (PutFileCopyBack).
-        CopyFileBytes(source.Get(), target.Get(), database_, file_, TCopyFlush::None);
+        // On the disk before the unit writes to the database: after a power
+        // cut it is all that is left of the data before the unit.
+        CopyFileBytes(source.Get(), target.Get(), database_, file_, TCopyFlush::ToDisk);
     }
 
     // In place: the database keeps its inode, owner and mode. The copy is
@@ -225,6 +266,8 @@ private:
     std::string host_;
     std::string database_;
     std::string file_;
+    std::string version_;
+    platform::UniqueFd journalLock_;
     bool keep_ = false;
 };
 
@@ -242,7 +285,65 @@ void PutBackAfterFailure(TUnitCopy& copy, TOwnConnectionPause& pause, const std:
     }
 }
 
+// A journal that an interrupted run of this database left: its copy, and
+// the update it guarded. Taking it locks it against every other run.
+struct TLeftJournal {
+    std::string copy;
+    std::string version;
+    platform::UniqueFd lock;
+};
+
+std::vector<TLeftJournal> LeftJournals(const std::string& host, const std::string& database)
+{
+    std::vector<TLeftJournal> left;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(UnitCopyPrefix, 0) != 0 || !name.ends_with(JournalSuffix))
+            continue;
+        std::ifstream in(entry.path());
+        std::string journalHost, journalDatabase, version;
+        if (!std::getline(in, journalHost) || !std::getline(in, journalDatabase) || !std::getline(in, version) ||
+            journalHost != host || journalDatabase != database)
+            continue;
+        platform::UniqueFd lock(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC));
+        // Locked: a unit of a run that is still going.
+        if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        std::string copy = entry.path().string();
+        copy.resize(copy.size() - std::string_view(JournalSuffix).size());
+        left.push_back({std::move(copy), std::move(version), std::move(lock)});
+    }
+    return left;
+}
+
 }  // namespace
+
+bool RecoverInterruptedUnits(TUpdateTarget target)
+{
+    const std::string host = SystemDef.HOSTNAME;
+    const std::string database = UpdateDatabasePath(target);
+    std::vector<TLeftJournal> left = LeftJournals(host, database);
+    if (left.empty())
+        return true;
+    TOwnConnectionPause pause(target);
+    bool recovered = true;
+    for (TLeftJournal& journal : left) {
+        TUnitCopy copy(host, database, journal.copy, std::move(journal.lock));
+        try {
+            copy.PutBack();
+            ShowUserMessage(WithVersion(RecoveredMessage, journal.version) + database, TMsgDlgType::mtInformation);
+        } catch (const std::exception& e) {
+            recovered = false;
+            try {
+                ShowUserMessage(WithVersion(PutBackFailedMessage, journal.version) + journal.copy + "\r" + e.what(),
+                                TMsgDlgType::mtError);
+            } catch (...) {
+            }
+        }
+    }
+    return recovered;
+}
 
 std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText,
                             const std::function<std::int32_t()>& work)
@@ -250,10 +351,14 @@ std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText
     const std::string database = UpdateDatabaseName(target);
     if (TGuardMark::Guarded(database))
         return work();
+    // A unit never runs on what an interrupted one left half done.
+    if (!RecoverInterruptedUnits(target))
+        return UpdateResultScriptError;
     const TGuardMark mark(database);
     TOwnConnectionPause pause(target);
 
     TUnitCopy copy(SystemDef.HOSTNAME, UpdateDatabasePath(target));
+    copy.SetVersion(VersionText);
     bool taken = false;
     try {
         taken = copy.Take();

@@ -25,9 +25,16 @@
 //                    back, the file written over the database in place or
 //                    the backup restored over it, and then removed. A copy
 //                    that cannot be put back is kept, and the message names
-//                    it. A file copy goes to the disk only here, before the
-//                    database is written over: a copy that is removed
-//                    after a good run never needs to.
+//                    it, with its journal (below).
+//
+// A run can end before its guard does: a kill, a closed terminal, a power
+// cut. So the copy is on the disk before the unit starts, and a journal
+// beside it ("<copy>.journal": host, database, version), written after it
+// and locked while the unit runs, marks it as the one to put back. The
+// next start of an update of that database (the version check, the
+// builder, any guarded unit) finds a journal that no live run holds, puts
+// its copy back and tells the user; a unit never runs while such a copy
+// cannot be put back.
 //
 // A local database that does not exist has nothing to keep: the unit runs
 // unguarded and fails on its own.
@@ -55,6 +62,12 @@
 // できませんでした。" with the reason, and 16.
 std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText,
                             const std::function<std::int32_t()>& work);
+
+// Puts back the copies of the target database that interrupted runs left
+// (see above): "Ver %sのデータベース更新が中断されていたため、更新前のデータ
+// ベースに戻しました。" and the database for each. False when one cannot be
+// put back: it is kept, and named in the message.
+bool RecoverInterruptedUnits(TUpdateTarget target);
 
 // A unit's update function that runs func under the guard.
 TDbUpdateFunc GuardedUpdateFunc(TUpdateTarget target, std::string VersionText, TDbUpdateFunc func);

@@ -26,8 +26,8 @@
 //
 // The login is the database user of the installation, from ISC_USER and
 // ISC_PASSWORD when they are set (never from the command line, which every
-// user of the machine can read). The database must not exist yet; the
-// folder is made (operator, journal and register change databases that
+// user of the machine can read). The database must not exist yet (a build
+// that was killed left none); the folder is made (operator, journal and register change databases that
 // exist). Exit code 0 on success, 1 on a failed build (the message
 // names the unit and its result), 2 on a wrong command line.
 
@@ -40,12 +40,17 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "platform/db/FirebirdRoot.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -201,6 +206,16 @@ int Report(const dbupdate::DatabaseBuildReport& report, const std::string& datab
     return 0;
 }
 
+constexpr const char* BuildingSuffix = ".building";
+
+// One rename on one file system, never over a file that appeared at the
+// place in the meantime.
+void MoveIntoPlace(const fs::path& building, const fs::path& database)
+{
+    if (::renameat2(AT_FDCWD, building.c_str(), AT_FDCWD, database.c_str(), RENAME_NOREPLACE) != 0)
+        throw std::system_error(errno, std::generic_category(), database.string());
+}
+
 int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demodata::Login& login)
 {
     if (arguments.what == "operator") {
@@ -232,10 +247,23 @@ int Run(const Arguments& arguments)
                            {Environment("ISC_USER", defaults.user), Environment("ISC_PASSWORD", defaults.password)});
     }
     EditionFlag = static_cast<std::uint8_t>(arguments.edition);
-    SysDbFileName = "qhaccdef.fdb";
-    DataDbFileName = "qhacc.fdb";
+    // A build writes its database under a work name beside its place and
+    // renames it only when it is whole: a killed build leaves no half
+    // database that a rerun would refuse as existing, only files of its
+    // own that the rerun clears. (The folder stays the database's own: a
+    // system database records its folder.)
+    const fs::path database = folder / (arguments.what == "fileman"  ? "qhfileman.fdb"
+                                        : arguments.what == "system" ? "qhaccdef.fdb"
+                                                                     : "qhacc.fdb");
+    const fs::path building = database.string() + BuildingSuffix;
+    SysDbFileName = "qhaccdef.fdb" + std::string(BuildingSuffix);
+    DataDbFileName = "qhacc.fdb" + std::string(BuildingSuffix);
 
     const fs::path work = folder / ".dbtool-work";
+    fs::remove_all(work);
+    fs::remove(building);
+    if (fs::exists(database))
+        throw std::runtime_error(database.string() + ": File exists");
     dbupdate::DatabaseBuildSettings settings;
     // The installation's sql folder lies in the parent of the program's.
     settings.sqlDir = arguments.sqlDir ? fs::absolute(*arguments.sqlDir)
@@ -252,26 +280,29 @@ int Run(const Arguments& arguments)
 
     int result = 0;
     if (arguments.what == "fileman") {
-        const fs::path database = folder / "qhfileman.fdb";
-        dbupdate::BuildBaseDatabase(database.string(), dbupdate::BaseSchema::FileManager, settings.sqlDir,
+        dbupdate::BuildBaseDatabase(building.string(), dbupdate::BaseSchema::FileManager, settings.sqlDir,
                                     settings.schema);
-        std::cout << database.string() << ": built\n";
     } else if (arguments.what == "system") {
-        result = Report(dbupdate::BuildSystemDatabase(folder, settings),
-                        dbupdate::UpdateTargetPath(dbupdate::UpdateListKind::SystemDatabase, folder));
+        result = Report(dbupdate::BuildSystemDatabase(folder, settings), database.string());
     } else {
         const dbupdate::InitialDataKind& kind = dbupdate::FindInitialDataKind(arguments.kind);
-        const std::string database = dbupdate::UpdateTargetPath(dbupdate::UpdateListKind::CompanyData, folder);
         result = Report(dbupdate::BuildCompanyDatabase(folder, settings, dbupdate::ChartScripts(settings.sqlDir, kind)),
-                        database);
-        if (result == 0 && arguments.name)
-            demodata::SetCompanyName(folder, {settings.schema.user, settings.schema.password}, *arguments.name);
-        if (result == 0 && arguments.backup) {
-            fs::create_directories(fs::absolute(*arguments.backup).parent_path());
-            fs::remove(*arguments.backup);
-            dbupdate::BackupDatabaseFile(database, fs::absolute(*arguments.backup), settings.schema);
-            std::cout << fs::absolute(*arguments.backup).string() << ": backup written\n";
-        }
+                        database.string());
+    }
+    if (result != 0)
+        return result;
+    MoveIntoPlace(building, database);
+    SysDbFileName = "qhaccdef.fdb";
+    DataDbFileName = "qhacc.fdb";
+    if (arguments.what == "fileman")
+        std::cout << database.string() << ": built\n";
+    if (arguments.what == "company" && arguments.name)
+        demodata::SetCompanyName(folder, {settings.schema.user, settings.schema.password}, *arguments.name);
+    if (arguments.what == "company" && arguments.backup) {
+        fs::create_directories(fs::absolute(*arguments.backup).parent_path());
+        fs::remove(*arguments.backup);
+        dbupdate::BackupDatabaseFile(database.string(), fs::absolute(*arguments.backup), settings.schema);
+        std::cout << fs::absolute(*arguments.backup).string() << ": backup written\n";
     }
     if (result == 0)
         fs::remove_all(work);

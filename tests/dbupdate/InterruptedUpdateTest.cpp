@@ -1,0 +1,170 @@
+// Updates killed part-way, the way a power cut, a closed terminal or the
+// out-of-memory killer ends them: real processes, killed with SIGKILL at a
+// statement that the tool's log shows reached.
+
+#include "CompanyUpdateTestSupport.h"
+#include "SchemaTestSupport.h"
+#include "UpdateTestSupport.h"
+
+#include "dbupdate/runner/UnitRollback.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace updtest;
+using namespace std::chrono_literals;
+
+std::string FileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Alive(pid_t pid)
+{
+    // A zombie is gone for this purpose: it runs no more statements.
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const auto state = stat.rfind(") ");
+    return state != std::string::npos && stat[state + 2] != 'Z';
+}
+
+// The first child of a process (its isql-fb), 0 while it has none.
+pid_t FirstChild(pid_t pid)
+{
+    std::istringstream children(
+        FileText("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children"));
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+class InterruptedUpdateTest : public UpdateDbTest {
+protected:
+    proc::ChildOptions Environment() const
+    {
+        proc::ChildOptions options;
+        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+            .SetEnv("ISC_USER", dbtest::User)
+            .SetEnv("ISC_PASSWORD", dbtest::Password);
+        return options;
+    }
+    // The updates of the company data up to a version, in a process of
+    // their own.
+    std::vector<std::string> UpdaterArguments(const std::string& to) const
+    {
+        return {LEDRIX_UPDATE_RUNNER, SystemDef.DataDir, folder_.string(), to};
+    }
+};
+
+struct KillCase {
+    const char* name;
+    const char* statement;  // killed once the tool's log shows it
+    bool toolToo;           // the tool is killed with the updater
+};
+
+void PrintTo(const KillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UpdateKillTest : public InterruptedUpdateTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
+{
+    const KillCase& c = GetParam();
+    const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
+
+    proc::ChildProcess updater(UpdaterArguments("8.0.2"), Environment());
+    updater.Start();
+    pid_t tool = 0;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            tool = FirstChild(updater.Pid());
+            return tool != 0 && FileText(LogPath()).find(c.statement) != std::string::npos;
+        },
+        60s))
+        << c.statement << " never reached";
+    // Held where the log shows it, then the kill.
+    ::kill(tool, SIGSTOP);
+    if (c.toolToo)
+        ::kill(tool, SIGKILL);
+    ::kill(updater.Pid(), SIGKILL);
+    EXPECT_EQ(updater.Wait().signal, SIGKILL);
+    // The tool dies with the updater, and runs nothing more.
+    const bool toolEnded = WaitFor([&] { return !Alive(tool); }, 5s);
+    EXPECT_TRUE(toolEnded);
+    if (!toolEnded)
+        ::kill(tool, SIGKILL);
+
+    EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Text,
+              "Ver 8.0.2のデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r" + database);
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+        EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
+
+    EXPECT_EQ(proc::RunAndWait(UpdaterArguments("8.0.2"), Environment()).code, 0);
+    schematest::Session session(database);
+    EXPECT_EQ(session.Line("SELECT MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC=1"), "8.0.2");
+    // The unit's data steps after its script ran too.
+    EXPECT_EQ(session.Line("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP"), "12");
+    EXPECT_EQ(session.Line("SELECT COUNT(*) FROM NAVIGORE_YOJITU_HYOKARULE"), "12");
+}
+
+// The first statement of the unit, one amid its tables, and its version
+// stamp, after which only the unit's data steps would be left.
+INSTANTIATE_TEST_SUITE_P(AtStatementsOfAUnit, UpdateKillTest,
+                         ::testing::Values(KillCase{"FirstStatementUpdaterAlone", "CREATE TABLE JOBCONTROL2", false},
+                                           KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP",
+                                                    true},
+                                           KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false}),
+                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+// A build of the database tool killed part-way leaves nothing at the
+// database's place, and a rerun builds it.
+TEST_F(InterruptedUpdateTest, AKilledToolBuildLeavesNothingARerunStumblesOver)
+{
+    const fs::path target = folder_ / "fileman";
+    const fs::path database = target / "qhfileman.fdb";
+    const std::vector<std::string> arguments{LEDRIX_DBTOOL, "fileman", target.string(), "--sql", LEDRIX_SQL_DIR};
+    proc::ChildProcess build(arguments, Environment());
+    build.Start();
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(database.string() + ".building"); }, 60s));
+    ::kill(build.Pid(), SIGKILL);
+    build.Wait();
+    EXPECT_FALSE(fs::exists(database));
+
+    EXPECT_EQ(proc::RunAndWait(arguments, Environment()).code, 0);
+    EXPECT_TRUE(fs::exists(database));
+    EXPECT_FALSE(fs::exists(database.string() + ".building"));
+}
+
+}  // namespace
