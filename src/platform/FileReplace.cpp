@@ -27,6 +27,21 @@ void WriteAll(int fd, std::string_view data)
     }
 }
 
+// A rename needs only the folder's permission, so the file's own is asked
+// here: a file that may not be written is not replaced either. A file
+// without any write bit is refused to every user, the administrator too,
+// as a read-only file is.
+void RefuseReadOnlyTarget(const std::string& target)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return;
+    if ((st.st_mode & 0222) == 0)
+        throw std::system_error(EACCES, std::generic_category(), "cannot write");
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write");
+}
+
 }  // namespace
 
 void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t mode)
@@ -36,9 +51,11 @@ void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t
         target = real.get();
     const auto slash = target.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
-    std::string temp = (dir == "/" ? "" : dir) + "/." + base + ".XXXXXX";
+    RefuseReadOnlyTarget(target);
+    // The temporary name does not grow with the target's: a name near the
+    // file system's 255-byte limit would otherwise leave no room for it.
+    std::string temp = (dir == "/" ? "" : dir) + "/.~XXXXXX";
     UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
     if (!out)
         throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + dir);

@@ -5,7 +5,9 @@
 // and then renamed over the target: a failure or a crash leaves the old file
 // (or no file) whole, never a truncated one, and the temporary file is
 // removed on every failure path. Through a symbolic link the link stays and
-// its target is replaced.
+// its target is replaced. A file that exists but may not be written (no
+// write bit at all, or none for this process) is refused, as writing it in
+// place would be.
 
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,8 @@ namespace platform {
 
 // Puts `bytes` in place of `file` with the permission bits `mode`. Throws
 // std::system_error ("cannot create a temporary file in <folder>: ..." or
-// "cannot write: ...") and leaves the target as it was.
+// "cannot write: ...", EACCES for a read-only file) and leaves the target
+// as it was.
 void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t mode);
 
 // The permission bits a new file gets here: 0666 less the process's umask.

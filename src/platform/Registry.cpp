@@ -134,14 +134,14 @@ bool Exists(const IniFile& hive, std::string_view path)
     return false;
 }
 
-// Runs `fn`, turning a failure of the hive file into RegistryError.
+// Runs `fn`, turning a failure of the hive file into RegistryStoreError.
 template <typename Fn>
 auto Guard(const std::string& what, Fn&& fn) -> decltype(fn())
 {
     try {
         return fn();
     } catch (const IniFileError& e) {
-        throw RegistryError(what + ": " + e.what());
+        throw RegistryStoreError(what + ": " + e.what());
     }
 }
 

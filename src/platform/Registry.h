@@ -46,6 +46,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The RegistryError of a hive file that cannot be read or written (its
+// bytes are no text, it cannot be opened): the store itself is broken,
+// which a caller may want to tell apart from a value that is not there.
+class RegistryStoreError : public RegistryError {
+public:
+    using RegistryError::RegistryError;
+};
+
 class Registry final {
 public:
     // Reads folders::RegistryDir() once, here.

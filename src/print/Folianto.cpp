@@ -6,6 +6,7 @@
 #include "print/PrintHost.h"
 #include "print/Printing.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -151,7 +152,13 @@ void TFolianto::OpenPrintFile(bool temporaryName)
         std::string folder = FolderOf(DataFile);
         if (folder.empty())
             folder = ".";
-        std::string pattern = folder + "/~XXXXXX.tmp";
+        // The settings record holds the print file's path in PathBytes: a
+        // work file whose path would not fit goes to the system's own
+        // temporary folder, whose short path always does.
+        constexpr std::string_view WorkName = "/~XXXXXX.tmp";
+        if (cp932::ByteWidth(folder) + WorkName.size() > TFOLDEF::PathBytes)
+            folder = P_tmpdir;
+        std::string pattern = folder + std::string(WorkName);
         const int fd = mkstemps(pattern.data(), 4);
         if (fd < 0)
             throw EInOutError("Cannot create a temporary print file in " + folder);

@@ -110,7 +110,9 @@ public:
     void SetOcrFontName(const std::string& face);
     int PreviewCloseNum() const { return previewCloseNum_; }
 
-    // Writing.
+    // Writing. With temporaryName the file gets a new name "~XXXXXX.tmp"
+    // in DataFile's folder, or in the system's temporary folder where that
+    // path would not fit the settings record.
     void OpenPrintFile(bool temporaryName);
     void WriteHeader();
     void PrintText(int x, int y, const std::string& text, const std::string& fontName, int fontSize,

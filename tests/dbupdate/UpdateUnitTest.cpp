@@ -171,13 +171,23 @@ TEST_F(UpdateFrameTest, QuotesInTheMemoAreDoubled)
               std::string::npos);
 }
 
+// The refusal goes to a message box and a tool's error output: it names
+// the item, and the database's name but never the password.
 TEST_F(UpdateFrameTest, AQuoteInTheConnectLineIsRefused)
 {
+    const auto refusal = [] {
+        try {
+            TUpdateScript script(DataShape(0, 1, 1, false));
+        } catch (const TUpdateScriptError& error) {
+            return std::string(error.what());
+        }
+        return std::string("<accepted>");
+    };
     SystemDef.DataDir = "/srv/o'neil";
-    EXPECT_THROW(TUpdateScript(DataShape(0, 1, 1, false)), TUpdateScriptError);
+    EXPECT_EQ(refusal(), "データベース名に更新スクリプトで扱えない文字(')が含まれています。\r/srv/o'neil/qhacc.fdb");
     SystemDef.DataDir = "/srv/data";
     SystemDef.PASSWORD = "it's";
-    EXPECT_THROW(TUpdateScript(DataShape(0, 1, 1, false)), TUpdateScriptError);
+    EXPECT_EQ(refusal(), "パスワードに更新スクリプトで扱えない文字(')が含まれています。");
 }
 
 TEST_F(UpdateFrameTest, ProgramTextCP932CannotHoldIsRefused)

@@ -3,7 +3,6 @@
 #include "foundation/program/AppInfo.h"
 #include "foundation/text/MojiBunkatu.h"
 #include "platform/AsciiText.h"
-#include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/Registry.h"
 
@@ -54,11 +53,12 @@ std::string GetProductRegValue(std::int32_t major, const std::string& valueName)
                 return {};
             return reg.ReadString(valueName);
         }
+    } catch (const RegistryStoreError&) {
+        // A broken store is not a missing product: the caller says so.
+        throw;
     } catch (const RegistryError&) {
         // A value of another type, or a name the store refuses: the product
         // is as good as not found.
-    } catch (const IniFileError&) {
-        // A hive that cannot be read holds no product either.
     }
     return {};
 }

@@ -11,7 +11,8 @@
 // for one whose name, in lower case, contains the product key word (AppInfo
 // [Zaimu] RegKey) in lower case followed by the major version as two digits
 // ("ledrixzaimu15"); the first found is read. Empty when the key, a matching
-// subkey or the value is missing, or the value is not a string.
+// subkey or the value is missing, or the value is not a string. Throws
+// RegistryStoreError when the store itself cannot be read.
 std::string GetProductRegValue(std::int32_t major, const std::string& valueName);
 
 // Version a is at least version b, each read as up to three parts split at

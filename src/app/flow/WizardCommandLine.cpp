@@ -26,12 +26,15 @@ TWizardCommandLine ReadWizardCommandLine(const std::vector<std::string>& argumen
     line.CallerWindow = static_cast<platform::WindowHandle>(window);
     line.CallerMessage = static_cast<std::uint32_t>(message);
     line.CallerKnown = window != 0;
-    if (!TryStrToInt(GetSplitItem(argument, ",", 3), functionNo)) {
+    // A negative function number and a missing file name are refused here
+    // rather than after the operator has gone through the whole wizard.
+    const std::string fileName = GetSplitItem(argument, ",", 4);
+    if (!TryStrToInt(GetSplitItem(argument, ",", 3), functionNo) || functionNo < 0 || fileName.empty()) {
         line.Kind = TWizardArguments::BadField;
         return line;
     }
     line.FunctionNo = functionNo;
-    line.FileName = GetSplitItem(argument, ",", 4);
+    line.FileName = fileName;
     line.Kind = TWizardArguments::Caller;
     return line;
 }

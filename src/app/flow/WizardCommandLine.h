@@ -7,8 +7,9 @@
 // "/a"). The first three are decimal integers.
 //
 // A command line that breaks these rules is refused before anything is done
-// with it: more than one argument, or a field meant as a number that is not
-// one (a negative handle or message number included). A handle of 0 names
+// with it: more than one argument, a field meant as a number that is not
+// one (a negative handle, message or function number included), or no file
+// name. A handle of 0 names
 // no window: the run is the caller's (no file-name step) but nothing is
 // posted. When the handle and the message number were read, the caller can
 // still be told the outcome, so they are kept even when a later field is
@@ -24,7 +25,7 @@ enum class TWizardArguments {
     NoCaller,  // no argument
     Caller,    // one argument, every field sound
     TooMany,   // more than one argument
-    BadField,  // one argument with a field that is no number
+    BadField,  // one argument with a field that is no number, or no file name
 };
 
 struct TWizardCommandLine {

@@ -1,6 +1,7 @@
 #include "app/flow/WizardRun.h"
 
 #include "app/export/ProductLookup.h"
+#include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardCommandLine.h"
 #include "app/flow/WizardProgram.h"
 #include "foundation/data/DataModule.h"
@@ -11,6 +12,7 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/SystemFolders.h"
 #include "foundation/stores/SystemSettings.h"
+#include "platform/Registry.h"
 
 #include <exception>
 
@@ -46,7 +48,14 @@ TStartOutcome TWizardRun::Start(const TWizardStart& start)
     if (WizardProgram.SetAppInfoValues)
         WizardProgram.SetAppInfoValues();
 
-    export_ = std::make_unique<TUtiwakesyoDataExport>(functionNo_, callerFileName_);
+    try {
+        export_ = std::make_unique<TUtiwakesyoDataExport>(functionNo_, callerFileName_);
+    } catch (const RegistryStoreError& error) {
+        // Not the product's version: the store that names it is unreadable.
+        ShowError("インストールされている製品の情報(レジストリ)を読み込めませんでした。\r" + std::string(error.what()) +
+                  "\r\rアプリケーションを強制終了します。");
+        return TStartOutcome::Refused;
+    }
     // A product that is not installed has no version and fails here too.
     if (!CompareVersion(export_->ProductVersion, export_->RequiredVersion)) {
         ShowError("このアプリケーションはインストールされている「" + AppInfo.Zaimu.AppTitle +
@@ -58,9 +67,9 @@ TStartOutcome TWizardRun::Start(const TWizardStart& start)
     return forCaller_ ? TStartOutcome::CallerRun : TStartOutcome::UserRun;
 }
 
-// Refuses a bad command line before anything happens to a window. A caller
-// whose handle and message were read still gets its result when the run
-// ends.
+// Refuses a bad command line, a caller's file name that cannot be written
+// included, before anything happens to a window. A caller whose handle and
+// message were read still gets its result when the run ends.
 bool TWizardRun::ReadCommandLine(const std::vector<std::string>& arguments)
 {
     const TWizardCommandLine line = ReadWizardCommandLine(arguments);
@@ -77,6 +86,10 @@ bool TWizardRun::ReadCommandLine(const std::vector<std::string>& arguments)
         return true;
     case TWizardArguments::Caller:
         break;
+    }
+    if (!CallerFileNameUsable(line.FileName, systemDrive_)) {
+        ShowError(BadArgumentsText);
+        return false;
     }
     functionNo_ = line.FunctionNo;
     callerFileName_ = line.FileName;

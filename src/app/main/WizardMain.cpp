@@ -1,6 +1,7 @@
 #include "app/main/WizardMain.h"
 
 #include "app/flow/WizardProgram.h"
+#include "app/flow/WizardRun.h"
 #include "app/main/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
@@ -120,6 +121,9 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
                 CallAfterFirstPaint(form, std::move(firstPainted));
             form.show();
             exitCode = QApplication::exec();
+            // A run that handed its caller a failure fails as a process too.
+            if (exitCode == 0 && form.ResultCode() == WizardFailed)
+                exitCode = 2;
         } else {
             QApplication::processEvents();
             exitCode = 2;

@@ -9,7 +9,8 @@
 // what the framework needs of the program (message box, accounting
 // information reader, font test, hooks, data-selection screen), creates the
 // wizard form with the command line, initialises it and runs the message
-// loop until the form closes. The answer is the process's exit code: 0 after
-// the loop, 2 when the start stopped. firstPainted, when given, runs once
+// loop until the form closes. The answer is the process's exit code: 0
+// after the loop, 2 when the start stopped or the run ended in failure (the
+// result 2 a caller is handed). firstPainted, when given, runs once
 // the wizard's first page has been drawn (for measuring the start).
 int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted = {});

@@ -65,11 +65,14 @@ std::string TrimBlanks(std::string_view text)
 
 // A name inside the quotes of the CONNECT line. The tool's CONNECT takes no
 // doubled quote (it ends the name there), so a quote cannot be written.
-std::string ConnectItem(std::string_view what, const std::string& value)
+// The script's CONNECT line quotes its items and has no escape for a
+// quote. The message names the item; a secret item's value stays out of
+// it, as the message goes to a message box and to a tool's error output.
+std::string ConnectItem(std::string_view what, const std::string& value, bool secret = false)
 {
     if (value.find('\'') != std::string::npos)
-        throw TUpdateScriptError("update script: the " + std::string(what) +
-                                 " of the CONNECT line contains a quote: " + value);
+        throw TUpdateScriptError(std::string(what) + "に更新スクリプトで扱えない文字(')が含まれています。" +
+                                 (secret ? std::string() : "\r" + value));
     return value;
 }
 
@@ -143,9 +146,9 @@ std::string UpdateDatabaseName(TUpdateTarget target)
 
 TUpdateScript::TUpdateScript(const TUpdateUnitShape& shape, TDateTime now) : shape_(shape), now_(now)
 {
-    const std::string database = ConnectItem("database", UpdateDatabaseName(shape.Target));
-    const std::string user = ConnectItem("user", SystemDef.USER);
-    const std::string password = ConnectItem("password", SystemDef.PASSWORD);
+    const std::string database = ConnectItem("データベース名", UpdateDatabaseName(shape.Target));
+    const std::string user = ConnectItem("ユーザー名", SystemDef.USER);
+    const std::string password = ConnectItem("パスワード", SystemDef.PASSWORD, true);
     lines_.push_back(ToCp932("/* " + FormatTime(now) + "," + Representable(SystemDef.PCName) + "," +
                              std::to_string(SystemDef.OPCODE) + " */"));
     lines_.emplace_back();

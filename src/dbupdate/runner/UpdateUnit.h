@@ -159,7 +159,7 @@ public:
     // the shape says so, "SET NAMES SJIS_0208;". Reads SystemDef now. The
     // time goes into the comment line and the MEMO. Throws
     // TUpdateScriptError for a quote in the database name, user or
-    // password.
+    // password (whose value the message leaves out).
     explicit TUpdateScript(const TUpdateUnitShape& shape, TDateTime now = Now());
 
     // A line of the program's own text (a statement, or one line of a

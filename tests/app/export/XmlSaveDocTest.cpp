@@ -194,4 +194,37 @@ TEST(XmlSaveDocTest, SaveReplacesTheFileAndAFailedSaveLeavesItAsItWas)
     }
     fs::permissions(locked, fs::perms::owner_all);
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+
+    // A read-only file in a folder that may be written: a rename would
+    // replace it, but the file's own permission refuses the save, to the
+    // administrator too, and it keeps its bytes and mode.
+    ::chmod((locked / "ug.xml").c_str(), 0444);
+    try {
+        doc.SaveToFile((locked / "ug.xml").string());
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const EXmlDocError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "XML document " + (locked / "ug.xml").string() + ": cannot write: Permission denied");
+    }
+    EXPECT_EQ(ReadBytes(locked / "ug.xml"), "kept");
+    EXPECT_EQ(fs::status(locked / "ug.xml").permissions() & fs::perms::all, fs::perms(0444));
+    EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
+// The temporary file beside the target must not outgrow the file system's
+// 255-byte limit on a name when the target's name comes near it.
+TEST(XmlSaveDocTest, NamesUpToTheFileSystemsLimitAreSaved)
+{
+    TempDir dir;
+    TXmlSaveDoc doc("1.0", "", "Shift_JIS");
+    doc.CreateRootNode("REPORT", "");
+    for (const std::size_t length : {247u, 250u, 255u}) {
+        SCOPED_TRACE(length);
+        const fs::path file = dir.Path() / (std::string(length - 4, 'u') + ".xml");
+        doc.SaveToFile(file.string());
+        EXPECT_EQ(ReadBytes(file), Declaration + "<REPORT/>\n");
+        doc.SaveToFile(file.string());  // over the existing file too
+        EXPECT_EQ(ReadBytes(file), Declaration + "<REPORT/>\n");
+        fs::remove(file);
+    }
 }

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"MessageNotANumber", {"1234,WM,3,a.xml"}, TWizardArguments::BadField, false, 0, 0, 0, ""},
         // The caller is known: it can still be told that the run failed.
         LineCase{"FunctionNotANumber", {"1234,1025,3x,a.xml"}, TWizardArguments::BadField, true, 1234, 1025, 0, ""},
+        LineCase{"FunctionNegative", {"1234,1025,-3,a.xml"}, TWizardArguments::BadField, true, 1234, 1025, 0, ""},
+        LineCase{"NoFileName", {"1234,1025,3"}, TWizardArguments::BadField, true, 1234, 1025, 0, ""},
+        LineCase{"EmptyFileName", {"1234,1025,3,"}, TWizardArguments::BadField, true, 1234, 1025, 0, ""},
         LineCase{"FieldsMissing", {"1234"}, TWizardArguments::BadField, false, 0, 0, 0, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -8,6 +8,7 @@
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
 #include "foundation/data/AccInf.h"
+#include "platform/SpecialFolders.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,6 +38,16 @@ protected:
         ASSERT_EQ(form_->listDataInfo->rowCount(), 4);
         Next();
         ASSERT_EQ(form_->CurrentPageName(), "page3");
+    }
+    // A caller's run from page 1 through the finish, with only the
+    // finish's messages kept.
+    void RunToTheFinish()
+    {
+        ToConditions();
+        Next();
+        messages_.shown.clear();
+        Next();
+        EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
     }
 };
 
@@ -137,19 +148,33 @@ TEST_F(WizardFormTest, CallerRunSkipsTheFileStepAndGetsTheResult)
     EXPECT_EQ(IniFile(world_.IniFile().string()).ReadString("UTIWAKESYO", "KOMONSAKI", ""), AccInf.SHOUGOU);
 }
 
-TEST_F(WizardFormTest, UnwritableFolderFailsWithResultTwo)
+TEST_F(WizardFormTest, FolderGoneBeforeTheFinishFailsWithResultTwo)
 {
-    std::ofstream(folder_ / "afile") << "not a folder";
-    Start({CallerArgument(3, (folder_ / "afile" / "ug.xml").string())});
-    ToConditions();
-    Next();
-    messages_.shown.clear();
-    Next();
-    EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
+    std::filesystem::create_directories(folder_ / "out");
+    Start({CallerArgument(3, (folder_ / "out" / "ug.xml").string())});
+    std::filesystem::remove(folder_ / "out");
+    RunToTheFinish();
     ASSERT_FALSE(messages_.shown.empty());
     EXPECT_EQ(messages_.shown.front().Text, FailedText);
     EXPECT_EQ(messages_.shown.front().Type, TMsgDlgType::mtError);
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
+}
+
+// The folder may be written, the file may not: the wizard fails with the
+// writer's error and leaves the file as it was.
+TEST_F(WizardFormTest, ReadOnlyFileFailsWithResultTwoAndStaysAsItWas)
+{
+    const std::filesystem::path file = folder_ / "ug.xml";
+    std::ofstream(file) << "kept";
+    std::filesystem::permissions(file, std::filesystem::perms(0444));
+    Start({CallerArgument(3, file.string())});
+    RunToTheFinish();
+    EXPECT_EQ(Texts(), (std::vector<std::string>{
+                           FailedText, "XML document " + file.string() + ": cannot write: Permission denied"}));
+    EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
+    EXPECT_EQ(FileBytes(file.string()), "kept");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms(0444));
 }
 
 TEST_F(WizardFormTest, CancelButtonAndCloseBoxCancel)
@@ -291,6 +316,8 @@ TEST_P(WizardStartFailureTest, BadCommandLinesAreRefused)
     for (std::string a : GetParam().arguments) {
         if (a.rfind("<caller>", 0) == 0)
             a = std::to_string(caller_.Handle()) + a.substr(8);
+        if (const auto at = a.find("<folder>"); at != std::string::npos)
+            a.replace(at, 8, folder_.string());
         arguments.push_back(a);
     }
     TForm1& form = Start(arguments, false);
@@ -308,7 +335,16 @@ TEST_P(WizardStartFailureTest, BadCommandLinesAreRefused)
 INSTANTIATE_TEST_SUITE_P(Lines, WizardStartFailureTest,
                          testing::Values(StartCase{"TwoArguments", {"<caller>,1025,3,ug.xml", "more"}, false},
                                          StartCase{"HandleNotANumber", {"window,1025,3,ug.xml"}, false},
-                                         StartCase{"FunctionNotANumber", {"<caller>,1025,three,ug.xml"}, true}),
+                                         StartCase{"FunctionNotANumber", {"<caller>,1025,three,ug.xml"}, true},
+                                         // Refused at the start, not after the whole wizard.
+                                         StartCase{"FunctionNegative", {"<caller>,1025,-3,ug.xml"}, true},
+                                         StartCase{"NoFileName", {"<caller>,1025,3"}, true},
+                                         StartCase{"FolderWithoutAName", {"<caller>,1025,3,<folder>/"}, true},
+                                         StartCase{"NameTooLong", {"<caller>,1025,3," + std::string(10000, 'u')}, true},
+                                         StartCase{"PartTooLong", {"<caller>,1025,3,<folder>/" + std::string(256, 'u')},
+                                                   true},
+                                         StartCase{"MissingFolder", {"<caller>,1025,3,<folder>/missing/ug.xml"}, true},
+                                         StartCase{"SystemDriveRoot", {"<caller>,1025,3,/ug.xml"}, true}),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WizardTest, MissingApplicationInformationEndsWithResultTwo)
@@ -330,6 +366,20 @@ TEST_F(WizardTest, OlderProductIsRefused)
               std::vector<std::string>{"このアプリケーションはインストールされている「Ledrix財務」のバージョンに"
                                        "対応していません。\rバージョン:15.0.0以降をインストールしてください。"
                                        "\r\rアプリケーションを強制終了します。"});
+}
+
+// A store that cannot be read is not an old product.
+TEST_F(WizardTest, UnreadableRegistryStoreIsReportedAsSuch)
+{
+    const std::string hive = folders::RegistryDir() + "/HKEY_LOCAL_MACHINE.ini";
+    std::ofstream(hive, std::ios::binary | std::ios::app) << "\xEF\xBB\xBF\xFF\xFE broken\r\n";
+    TForm1& form = Start({CallerArgument(3, "ug.xml")}, false);
+    EXPECT_FALSE(form.Created());
+    const std::vector<std::string> texts = Texts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].rfind("インストールされている製品の情報(レジストリ)を読み込めませんでした。\r", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find("HKEY_LOCAL_MACHINE.ini"), std::string::npos) << texts[0];
+    EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
 }
 
 TEST_F(WizardTest, FailedEnvironmentShowsTheInitialisationMessage)

@@ -135,6 +135,21 @@ TEST_F(DataSentakuBoxPrintTest, F8PrintsTheListInTheChosenOrientation)
     EXPECT_TRUE(presenter_.shown.empty());
 }
 
+// The engine's work file lives where its path fits the settings record,
+// however deep the user's temporary folder is.
+TEST_F(DataSentakuBoxPrintTest, ADeepTemporaryFolderStillPrints)
+{
+    const fs::path deep = folder_ / "temp" / std::string(120, 'd');
+    fs::create_directories(deep);
+    temp_.reset();
+    temp_ = std::make_unique<ScopedEnv>("LEDRIX_TEMP", deep.string());
+    PrintByF8(false, false);
+    ASSERT_EQ(printed_, 1u);
+    EXPECT_EQ(pdfprobe::PageCount(sink_->Jobs().back().File), 2);
+    EXPECT_TRUE(fs::is_empty(deep));
+    EXPECT_TRUE(presenter_.shown.empty());
+}
+
 TEST_F(DataSentakuBoxPrintTest, WithoutAReadyEngineF8PrintsAndPreviewsNothing)
 {
     fol::EndPrintEngine();
