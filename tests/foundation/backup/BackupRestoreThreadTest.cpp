@@ -289,7 +289,7 @@ TEST_F(BackupRestoreThreadTest, ExcludedMyNumberStaysInTheLiveDataWhateverTheBac
 TEST_F(BackupRestoreThreadTest, ValidationOfSoundDataReopensTheOpenCompany)
 {
     ASSERT_TRUE(DM->fnAccDatConnected("", fs::path(Live()).parent_path().string(), false));
-    EXPECT_TRUE(ValidateDataBase(ServiceProtocolLocal, "", Live()));
+    EXPECT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Live()).Verdict, TValidationVerdict::Sound);
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
     EXPECT_TRUE(messages_.shown.empty());
 }
@@ -343,9 +343,9 @@ TEST_F(BackupRestoreThreadTest, ValidationOfDamagedDataIsNeverSound)
         SCOPED_TRACE(damage.name);
         fs::remove_all(Other());
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Other());
-        ASSERT_TRUE(ValidateDataBase(ServiceProtocolLocal, "", Other()));
+        ASSERT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Other()).Verdict, TValidationVerdict::Sound);
         damage.apply(Other());
-        EXPECT_FALSE(ValidateDataBase(ServiceProtocolLocal, "", Other()));
+        EXPECT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Other()).Verdict, TValidationVerdict::Damaged);
     }
     EXPECT_TRUE(messages_.shown.empty());
 }
