@@ -282,4 +282,28 @@ TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
     EXPECT_EQ(10, IniFile((folder / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", 0));
 }
 
+// A server that cannot be reached, or that refuses the login, says nothing
+// about the data either.
+TEST_F(VerifyDataFileTest, UnreachableServerOrRefusedLoginMarksNothing)
+{
+    dbtest::TestFirebird::Get().StartServer();
+    const fs::path folder = dataRoot_ / "0003";
+    CompanyData(folder, true);
+    struct Case {
+        const char* name;
+        const char* host;
+        const char* password;
+    };
+    for (const Case& c : {Case{"no server on the port", "localhost/1", dbtest::Password},
+                          Case{"login refused", "localhost", "wrong-password"}}) {
+        SCOPED_TRACE(c.name);
+        SystemDef.PASSWORD = c.password;
+        EXPECT_EQ(1, VerifyDataFile(c.host, folder.string(), 1));
+        EXPECT_EQ(0, SystemDef.DataDamaged);
+        EXPECT_EQ("0,0", Statuses());
+        EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
+    }
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 }  // namespace
