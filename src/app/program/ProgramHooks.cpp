@@ -4,6 +4,7 @@
 #include "foundation/data/DataInfomationRec.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/backup/DatabaseBackup.h"
+#include "foundation/errors/ErrorHandling.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
@@ -44,6 +45,10 @@ TProcessParams ParamLines(const std::string& text)
     }
     return lines;
 }
+
+constexpr const char* NotValidatedMessage =
+    "データ検証を実行できませんでした。\r"
+    "データの破損は確認されていないため、破損データとしての記録は行いません。";
 
 void MarkDamagedInDataList(const std::string& folder)
 {
@@ -104,9 +109,18 @@ std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, 
     SystemDef.DataDamaged = 0;
     const std::string database = folder + "/" + DataDbFileName;
     const bool overTcp = !host.empty() && host != "127.0.0.1";
-    const bool sound = ValidateDataBase(overTcp ? ServiceProtocolTcp : ServiceProtocolLocal, host, database);
-    if (sound)
+    const TValidationResult result =
+        ValidateDataBase(overTcp ? ServiceProtocolTcp : ServiceProtocolLocal, host, database);
+    if (result.Verdict == TValidationVerdict::Sound)
         return 1;
+    if (result.Verdict == TValidationVerdict::NotValidated) {
+        // Data in use by another program, an unreachable server or a refused
+        // login is no sign of damage: the data stays choosable, unmarked,
+        // and the answer is not "damaged", which every caller would mark.
+        if (silent != 1)
+            ShowErrorMessage(NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
+        return 1;
+    }
     SystemDef.DataDamaged = 1;
     if (silent != 1)
         ShowUserMessage(

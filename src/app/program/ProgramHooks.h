@@ -28,7 +28,10 @@ std::int32_t ExecuteProcess(const std::string& processName, std::int32_t mode, c
 // locally when the host is empty or "127.0.0.1"); 1 sound, 0 damaged. A
 // damaged file sets SystemDef.DataDamaged, is reported unless silent is 1,
 // and is marked damaged in its data-list row (DATALIST or CHILD_DATALIST)
-// and in its information file; failures of the marking are ignored.
+// and in its information file; failures of the marking are ignored. A
+// validation that could not run (the data in use elsewhere, the server out
+// of reach, the login refused) marks nothing and answers 1; unless silent
+// it tells the user why ("データ検証を実行できませんでした。...").
 std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, std::int32_t silent);
 
 // Points MenuCallbackHook, ProcessLauncherHook and DataCheckHook at the

@@ -12,6 +12,7 @@
 #include "platform/db/JoinedTransaction.h"
 #include "platform/db/ServiceManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -238,24 +239,44 @@ bool RestoreFDBTool(const std::string& host, const std::string& databasePath, co
     return ok;
 }
 
-bool ValidateDataBase(std::int32_t protocol, const std::string& host, const std::string& databasePath)
+TValidationResult ValidateDataBase(std::int32_t protocol, const std::string& host, const std::string& databasePath)
 {
     const bool wasConnected = DM->IBDatabaseDAT.Connected();
     const std::string folder = FolderOf(databasePath);
+    const auto reopen = [&] {
+        if (wasConnected)
+            DM->fnAccDatConnected(ConnectionMode == 0 ? std::string() : host, folder, false);
+    };
+    TValidationResult result;
     try {
         if (wasConnected)
             DM->fnAccDatDisConnected(folder, false, false);
-        const db::ValidationResult result = Services(protocol, host).Validate(databasePath, &Pump);
-        if (wasConnected)
-            DM->fnAccDatConnected(ConnectionMode == 0 ? std::string() : host, folder, false);
-        return !result.errorsFound;
-    } catch (const std::exception&) {
-        // Only a validation that ran through and reported nothing proves the
-        // data sound. A file the engine cannot open or read (an I/O error, a
-        // file that is no database, parameters it refuses on the attach) is
-        // the very data that must be marked damaged, never passed as sound.
-        return false;
+        const db::ValidationResult report = Services(protocol, host).Validate(databasePath, &Pump);
+        reopen();
+        result.Verdict = report.errorsFound ? TValidationVerdict::Damaged : TValidationVerdict::Sound;
+        return result;
+    } catch (const db::FbError& error) {
+        const std::vector<std::int32_t>& codes = error.Codes();
+        if (std::none_of(codes.begin(), codes.end(), IsAccessFailure)) {
+            // A file the engine cannot open or read (an I/O error, a file
+            // that is no database, parameters it refuses on the attach) is
+            // the very data that must be marked damaged, never passed as
+            // sound.
+            result.Verdict = TValidationVerdict::Damaged;
+            return result;
+        }
+        result.Reason = error.what();
+    } catch (const std::exception& error) {
+        // Not the engine's answer about the file: the validation never ran.
+        result.Reason = error.what();
     }
+    // The program's own connection goes back to the data it had open.
+    try {
+        reopen();
+    } catch (const std::exception&) {
+        // The connect has reported its failure itself.
+    }
+    return result;
 }
 
 void DeleteOpinf()

@@ -53,11 +53,22 @@ bool BackupFDBTool(const std::string& host, const std::string& databasePath, con
 bool RestoreFDBTool(const std::string& host, const std::string& databasePath, const std::string& backupFile,
                     bool withIndexes);
 
-// Full validation (checksums ignored): true when the engine reports nothing.
-// Any failure of the validation itself (a missing, unreadable or foreign
-// file) gives false. The data module's company connection is closed
-// meanwhile and reopened after a validation that ran.
-bool ValidateDataBase(std::int32_t protocol, const std::string& host, const std::string& databasePath);
+// What a validation found. Damaged only when the engine read the file and
+// found it broken (faults reported, or a missing, unreadable or foreign
+// file); a validation that could not run at all (another attachment holds
+// the database, the server cannot be reached, the login or permission is
+// refused) says nothing about the data and is NotValidated, with its reason.
+enum class TValidationVerdict { Sound, Damaged, NotValidated };
+struct TValidationResult {
+    TValidationVerdict Verdict = TValidationVerdict::NotValidated;
+    // Why it could not run (the engine's message); empty otherwise.
+    std::string Reason;
+};
+
+// Full validation (checksums ignored). The data module's company connection
+// is closed meanwhile and reopened after a validation that ran, or that
+// could not run.
+TValidationResult ValidateDataBase(std::int32_t protocol, const std::string& host, const std::string& databasePath);
 
 // "DELETE FROM OPINF" on the open company database, in IBTransactionDAT
 // (started and committed here when not active). Throws db::FbError.

@@ -165,23 +165,10 @@ bool TDM::fnFileManConnected(std::string host)
 
 bool TDM::MayBeDataDamage(const db::FbError& error)
 {
-    switch (error.IBErrorCode()) {
-    case 0:          // raised by the database layer, not by the engine
-    case 335544344:  // I/O error: the file is missing or cannot be opened
-    case 335544352:  // no permission
-    case 335544375:  // unavailable database
-    case 335544472:  // wrong user name or password
-    case 335544528:  // database shut down
-    case 335544345:  // lock conflict
-    case 335544336:  // deadlock
-    case 335544510:  // lock time-out
-    case 335544721:  // network request failed
-    case 335544726:  // error reading from the connection: the server went away
-    case 335544727:  // error writing to the connection: the server went away
-        return false;
-    default:
-        return true;
-    }
+    const std::int32_t code = error.IBErrorCode();
+    // 0: raised by the database layer, not by the engine; 335544344: an I/O
+    // error, the file is missing or cannot be opened.
+    return code != 0 && code != 335544344 && !IsAccessFailure(code);
 }
 
 bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse)

@@ -69,6 +69,28 @@ constexpr bool IsNetworkLoss(std::int32_t code)
     return code == IBErrorNetworkLost || code == IBErrorConnectionRead || code == IBErrorConnectionWrite;
 }
 
+// Status codes of a database that could not be reached or used at all: a
+// refused login or permission, a lock or another attachment in the way, an
+// unavailable or shut-down database, a lost server. None of them says
+// anything about what the file holds.
+constexpr bool IsAccessFailure(std::int32_t code)
+{
+    switch (code) {
+    case 335544336:  // deadlock
+    case 335544345:  // lock conflict
+    case 335544352:  // no permission
+    case 335544375:  // unavailable database
+    case 335544453:  // object in use (another attachment holds the database)
+    case 335544461:  // a validation while other attachments hold the database
+    case 335544472:  // wrong user name or password
+    case 335544510:  // lock time-out
+    case 335544528:  // database shut down
+        return true;
+    default:
+        return IsNetworkLoss(code);
+    }
+}
+
 // Logs a database error and shows Message (may be empty: then the error is
 // only logged). Does nothing at all once AppTerminating is set.
 //  - Two lines go to the ErrFbAccess logs:

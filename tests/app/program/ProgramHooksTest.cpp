@@ -8,6 +8,7 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
@@ -28,6 +29,9 @@ namespace {
 
 const std::string kInterfaceMessage =
     "処理を起動するためのインターフェースが実装されていません。\rライブラリのロードに失敗した可能性があります。";
+const std::string kNotValidatedMessage =
+    "データ検証を実行できませんでした。\r"
+    "データの破損は確認されていないため、破損データとしての記録は行いません。";
 const std::string kDamagedMessage =
     "データ検証の結果、このデータは破損している恐れがあります。\r"
     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
@@ -245,6 +249,61 @@ TEST_F(VerifyDataFileTest, AFolderOutsideTheDataListIsStillReported)
     EXPECT_EQ(0, VerifyDataFile("", folder.string(), 0));
     EXPECT_EQ(1u, messages_.shown.size());
     EXPECT_EQ("0,0", Statuses());
+}
+
+// Against the private server: while another program holds the damaged data
+// the validation cannot run, which is said and marks nothing; once it is let
+// go the validation runs, finds the damage and marks it.
+TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
+{
+    dbtest::TestFirebird::Get().StartServer();
+    dbtest::TestFirebird::Get().GrantServerAdmin();
+    const fs::path folder = dataRoot_ / "0003";
+    const fs::path file = CompanyData(folder, true);
+    {
+        db::Database other;  // another operator's program
+        other.Attach(db::ConnectionString("localhost", file.string()), dbtest::User, dbtest::Password);
+        EXPECT_EQ(1, VerifyDataFile("localhost", folder.string(), 0));
+        EXPECT_EQ(0, SystemDef.DataDamaged);
+        ASSERT_EQ(1u, messages_.shown.size());
+        EXPECT_EQ(TMsgDlgType::mtWarning, messages_.shown[0].Type);
+        EXPECT_EQ(0u, messages_.shown[0].Text.find(kNotValidatedMessage)) << messages_.shown[0].Text;
+        EXPECT_NE(std::string::npos, messages_.shown[0].Text.find("[詳細情報]"));
+        EXPECT_EQ("0,0", Statuses());
+        EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
+        // Silently: nothing said, nothing marked either.
+        EXPECT_EQ(1, VerifyDataFile("localhost", folder.string(), 1));
+        EXPECT_EQ(1u, messages_.shown.size());
+        EXPECT_EQ("0,0", Statuses());
+    }
+    EXPECT_EQ(0, VerifyDataFile("localhost", folder.string(), 1));
+    EXPECT_EQ(1, SystemDef.DataDamaged);
+    EXPECT_EQ("1,0", Statuses());
+    EXPECT_EQ(10, IniFile((folder / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", 0));
+}
+
+// A server that cannot be reached, or that refuses the login, says nothing
+// about the data either.
+TEST_F(VerifyDataFileTest, UnreachableServerOrRefusedLoginMarksNothing)
+{
+    dbtest::TestFirebird::Get().StartServer();
+    const fs::path folder = dataRoot_ / "0003";
+    CompanyData(folder, true);
+    struct Case {
+        const char* name;
+        const char* host;
+        const char* password;
+    };
+    for (const Case& c : {Case{"no server on the port", "localhost/1", dbtest::Password},
+                          Case{"login refused", "localhost", "wrong-password"}}) {
+        SCOPED_TRACE(c.name);
+        SystemDef.PASSWORD = c.password;
+        EXPECT_EQ(1, VerifyDataFile(c.host, folder.string(), 1));
+        EXPECT_EQ(0, SystemDef.DataDamaged);
+        EXPECT_EQ("0,0", Statuses());
+        EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
+    }
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "controls/widgets/TBSDI.h"
 
 #include "controls/widgets/TLedrixExDateEdit.h"
+#include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/companydata/AccInfoLoader.h"
@@ -18,11 +19,13 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using namespace dbtest;
@@ -334,6 +337,79 @@ TEST(TBSDIShowTest, HintMemoShowsTheLongHintOfTheFocusedControl)
     EXPECT_EQ(memo->text(), QStringLiteral("科目コードを入力します"));
     other->setFocus();
     EXPECT_EQ(memo->text(), QStringLiteral("摘要のみ"));
+}
+
+// A form opened from another window belongs to it: it stays a window of its
+// own, takes the owner's caption, and goes when its owner goes. No owner, or
+// the form itself, changes nothing but the remembered owner.
+TEST(TBSDIShowTest, SetParentWindowMakesTheCallerTheOwner)
+{
+    GlobalsGuard guard;
+    auto owner = std::make_unique<QWidget>();
+    owner->setWindowTitle(QStringLiteral("データ選択"));
+    QPointer<TestScreen> form = new TestScreen(bsDialog);
+    EXPECT_EQ(form->OwnerWindow, nullptr);
+    EXPECT_EQ(form->OwnerCaption, QStringLiteral("仕訳入力"));
+
+    for (QWidget* none : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(form.data())}) {
+        form->SetParentWindow(none);
+        EXPECT_EQ(form->OwnerWindow, none);
+        EXPECT_EQ(form->parentWidget(), nullptr);
+        EXPECT_EQ(form->OwnerCaption, QStringLiteral("仕訳入力"));
+    }
+
+    form->SetParentWindow(owner.get());
+    EXPECT_EQ(form->OwnerWindow, owner.get());
+    EXPECT_EQ(form->OwnerCaption, QStringLiteral("データ選択"));
+    EXPECT_EQ(form->parentWidget(), owner.get());
+    EXPECT_TRUE(form->isWindow());
+    EXPECT_EQ(form->windowType(), Qt::Dialog);
+    owner->show();
+    form->show();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("仕訳入力"));
+    owner.reset();
+    EXPECT_TRUE(form.isNull());
+}
+
+// The list grids take the operator's colours: one background for every row
+// in scheme 1, the two client colours alternating in any other; the
+// through-border colour tells the edition.
+TEST(TBSDIShowTest, ListGridsTakeTheOperatorsColours)
+{
+    GlobalsGuard guard;
+    const std::uint8_t savedEdition = EditionFlag;
+    // The operator's colours are stored blue-green-red, lowest byte red.
+    SystemDef.ColHeaderColor = 0x302010;
+    SystemDef.ClientColor = 0x605040;
+    SystemDef.ClientColor1 = 0x908070;
+    SystemDef.ClientColor2 = 0xC0B0A0;
+    SystemDef.ActiveColor = 0x0000FF;
+    const QColor client(0x40, 0x50, 0x60), client1(0x70, 0x80, 0x90), client2(0xA0, 0xB0, 0xC0);
+    const QColor grey(128, 128, 128), green(0, 128, 0), orange(255, 107, 36);
+    struct Case {
+        int scheme;
+        std::uint8_t edition;
+        QColor back, odd, thru;
+    };
+    for (const Case& c : {Case{1, 0, client, client, green}, Case{0, 0, client1, client2, green},
+                          Case{2, 1, client1, client2, orange}, Case{1, 2, client, client, orange}}) {
+        SCOPED_TRACE(testing::Message() << "scheme " << c.scheme << " edition " << int(c.edition));
+        EditionFlag = c.edition;
+        TPerfectGrid grid;
+        TBSDI::SetPerfectGridColors(&grid, c.scheme);
+        EXPECT_EQ(grid.FixedBackColor, QColor(0x10, 0x20, 0x30));
+        EXPECT_EQ(grid.FocusBorderColor, QColor(255, 0, 0));
+        for (const QColor& line : {grid.FixedBorderColor, grid.BorderColor, grid.DisabledColor})
+            EXPECT_EQ(line, grey);
+        EXPECT_EQ(grid.ThruBorderColor, c.thru);
+        // What the screen shows, not only what the grid holds.
+        EXPECT_EQ(grid.palette().color(QPalette::Base), c.back);
+        EXPECT_EQ(grid.palette().color(QPalette::AlternateBase), c.odd);
+        EXPECT_NE(grid.styleSheet().indexOf(QStringLiteral("background-color: #102030")), -1)
+            << grid.styleSheet().toStdString();
+    }
+    EditionFlag = savedEdition;
 }
 
 TEST(TBSDIShowTest, SetFormPositionPlacesOverTheMainFormOrTheScreen)

@@ -210,6 +210,87 @@ TEST_F(BackupRestoreThreadTest, ModeThreeRestoresOverTheSameDataOnlyAfterItsBack
     EXPECT_EQ(Text(Live(), "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1"), "最新");
 }
 
+// Job 2 copies the data into a second file, new or existing, through a
+// fresh backup: the second file gets the data without its process history,
+// the live data stays as it is. A failed backup leaves the second file alone.
+TEST_F(BackupRestoreThreadTest, ModeTwoRestoresIntoTheSecondFileOnlyAfterItsBackup)
+{
+    Exec(Live(), "UPDATE ACCDEF1 SET SHOUGOU='複写元' WHERE REC=1");
+    Exec(Live(), "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('一', 1)");
+    fs::create_directories(fs::path(Other()).parent_path());
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "over an existing file" : "into a new file");
+        fs::remove(Other());
+        if (existing)
+            dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Other());
+        TBackupRestoreThread copy;
+        copy.Mode = 2;
+        copy.DatabasePath = Live();
+        copy.SecondDatabasePath = Other();
+        copy.BackupFilePath = BackupFile();
+        RunJob(copy);
+        ASSERT_EQ(copy.Success, 1) << copy.ErrorMessage << " " << copy.ErrorDetail;
+        EXPECT_EQ(copy.Failed, 0);
+        EXPECT_EQ(Text(Other(), "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1"), "複写元");
+        EXPECT_EQ(Text(Other(), "SELECT COUNT(*) FROM OPINF"), "0");
+        EXPECT_EQ(Text(Live(), "SELECT COUNT(*) FROM OPINF"), "1");
+    }
+
+    Exec(Live(), "UPDATE ACCDEF1 SET SHOUGOU='新しい' WHERE REC=1");
+    fs::create_directories(fs::path(Live()).replace_extension(".fb_") / "blocked");
+    TBackupRestoreThread failing;
+    failing.Mode = 2;
+    failing.DatabasePath = Live();
+    failing.SecondDatabasePath = Other();
+    failing.BackupFilePath = BackupFile();
+    RunJob(failing);
+    EXPECT_EQ(failing.Failed, 1);
+    EXPECT_EQ(Text(Other(), "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1"), "複写元");
+}
+
+// The My Number log switch: a backup with My Number information and a
+// restore of one write a log row into the data only when it is on.
+TEST_F(BackupRestoreThreadTest, MyNumberLogRowsOnlyWithTheLogSwitch)
+{
+    ManageMyNumber(Live());
+    fs::create_directories(fs::path(Other()).parent_path());
+    const auto logRows = [](const std::string& path) {
+        return Text(path, "SELECT LIST(R, ',') FROM (SELECT FSTATE || ':' || FPROCNAME AS R FROM MYNUMBER_LOG"
+                          " WHERE FSTATE IN (6, 7) ORDER BY FSTATE)");
+    };
+    for (const std::uint8_t log : {0, 1}) {
+        SCOPED_TRACE(static_cast<int>(log));
+        Exec(Live(), "DELETE FROM MYNUMBER_LOG");
+        dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Other());
+        ManageMyNumber(Other());
+        TBackupRestoreThread backup;
+        backup.Mode = 0;
+        backup.DatabasePath = Live();
+        backup.BackupFilePath = BackupFile();
+        backup.USEMYNUMBER = 1;
+        backup.LogMyNumber = log;
+        backup.ProcessName = "保存試験";
+        RunJob(backup);
+        ASSERT_EQ(backup.Success, 1) << backup.ErrorMessage << " " << backup.ErrorDetail;
+        EXPECT_EQ(backup.MyNumberAnswer, 6);
+        EXPECT_EQ(logRows(Live()), log == 1 ? "6:保存試験" : "");
+
+        TBackupRestoreThread restore;
+        restore.Mode = 1;
+        restore.DatabasePath = Other();
+        restore.BackupFilePath = BackupFile();
+        restore.USEMYNUMBER = 1;
+        restore.LogMyNumber = log;
+        restore.ProcessName = "復元試験";
+        RunJob(restore);
+        ASSERT_EQ(restore.Success, 1) << restore.ErrorMessage << " " << restore.ErrorDetail;
+        EXPECT_EQ(restore.MyNumberAnswer, 7);
+        // The restored data carries the backup's rows and, switched on, the
+        // restore's own.
+        EXPECT_EQ(logRows(Other()), log == 1 ? "6:保存試験,7:復元試験" : "");
+    }
+}
+
 TEST_F(BackupRestoreThreadTest, RestoreWithoutMyNumberOverManagingDataIsRefusedUntouched)
 {
     ManageMyNumber(Live());
@@ -289,7 +370,7 @@ TEST_F(BackupRestoreThreadTest, ExcludedMyNumberStaysInTheLiveDataWhateverTheBac
 TEST_F(BackupRestoreThreadTest, ValidationOfSoundDataReopensTheOpenCompany)
 {
     ASSERT_TRUE(DM->fnAccDatConnected("", fs::path(Live()).parent_path().string(), false));
-    EXPECT_TRUE(ValidateDataBase(ServiceProtocolLocal, "", Live()));
+    EXPECT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Live()).Verdict, TValidationVerdict::Sound);
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
     EXPECT_TRUE(messages_.shown.empty());
 }
@@ -343,9 +424,9 @@ TEST_F(BackupRestoreThreadTest, ValidationOfDamagedDataIsNeverSound)
         SCOPED_TRACE(damage.name);
         fs::remove_all(Other());
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Other());
-        ASSERT_TRUE(ValidateDataBase(ServiceProtocolLocal, "", Other()));
+        ASSERT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Other()).Verdict, TValidationVerdict::Sound);
         damage.apply(Other());
-        EXPECT_FALSE(ValidateDataBase(ServiceProtocolLocal, "", Other()));
+        EXPECT_EQ(ValidateDataBase(ServiceProtocolLocal, "", Other()).Verdict, TValidationVerdict::Damaged);
     }
     EXPECT_TRUE(messages_.shown.empty());
 }

@@ -5,6 +5,7 @@
 #include "calc/CalcTestSupport.h"
 
 #include "calc/engine/general/TrialBalanceLoad.h"
+#include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/general/TrialBalanceTotals.h"
 
 #include <gtest/gtest.h>
@@ -405,6 +406,86 @@ TEST_F(FixedFormLoadTest, A4LayoutFixesLineNamesAndKeysByLine)
         char line[8];
         std::snprintf(line, sizeof line, "%02d", row.SUBREC);
         EXPECT_EQ(entry.Key, row.KMK.GROUPM2 + line);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class SettlementLoadTest : public calctest::CompanyDataTest {};
+
+const TBALANCE* FindNamed(const BalanceTable& a, const std::string& name)
+{
+    for (int i = FirstAccountRowGeneral; i <= a.Last(); ++i)
+        if (a.Row(i).KMK.KNAME == name)
+            return &a.Row(i);
+    return nullptr;
+}
+
+// The settlement layout reads the statement lines; kind 30 takes the prior
+// year's periods into the indexes -15 to 0, while this year's periods still
+// start from the opening balance. Kinds 10 and 30 name the cost totals after
+// the cost words and key the totals by statement line, kind 20 after the
+// total names.
+TEST_F(SettlementLoadTest, StatementKindsNameTheTotalsAndKindThirtyReadsThePriorYear)
+{
+    // The last version: the earlier years' table and the statement reader
+    // that returns them.
+    Copy(dbtest::DataKind::Corporation, "");
+    {
+        Session s(Path());
+        s.Exec("INSERT INTO EXTERKS (REC, KUBUN, KGROUP, SUBREC, KNAME1) VALUES (9901, 0, '1100', 99, '決算試験行')");
+        s.Exec("UPDATE KAMOKUMST SET EXT1_KS = 9901 WHERE KCODE = '1101'");
+        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 5000 WHERE KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
+        s.Exec(
+            "INSERT INTO KAKOZAN (NENDO, SCODE, BCODE, KCODE, HCODE, KISHU, NUKIZAN_1, KOMIZAN_1, NUKIZAN_16,"
+            " KOMIZAN_16) VALUES (1, ' ', ' ', '1101', ' ', 1000, 10, 11, 5, 6)");
+    }
+    Open();
+    AccInf.GENKA_HWORD3 = "原価甲";
+    AccInf.TotalNames[1] = "合計乙";
+    const auto total = [](const BalanceTable& a, int n) -> const TBALANCE& {
+        return a.Row(AccountCodeTables().TotalRow.at(static_cast<std::size_t>(n)));
+    };
+    const auto key = [](const BalanceTable& a, int n) {
+        const int index = AccountCodeTables().TotalRow.at(static_cast<std::size_t>(n));
+        for (const TQSORT& entry : a.Order())
+            if (entry.Value == index)
+                return entry.Key;
+        return std::string("(none)");
+    };
+    struct Case {
+        int kind;
+        const char* costName;
+        int keyedTotal;
+        const char* totalKey;
+        bool priorYear;
+    };
+    for (const Case& c : {Case{10, "【原価甲】", 5, "110/", false}, Case{20, "合計乙", 25, "3680", false},
+                          Case{30, "【原価甲】", 5, "110/", true}}) {
+        SCOPED_TRACE("kind " + std::to_string(c.kind));
+        BalanceTable a = OpenChart().NewTable();
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
+            a, TrialBalanceRequest::WholeCompany().SetTax(1).SetPreviousTax(1).SetScope(c.kind).SetLayout(4)));
+        EXPECT_TRUE(presenter.shown.empty());
+        const TBALANCE* line = FindNamed(a, "決算試験行");
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->KMK.KCODE, "-");
+        EXPECT_EQ(line->PeriodBalance[1], Yen(5000));
+        if (c.priorYear) {
+            EXPECT_EQ(line->PeriodChange[-15], Yen(10));
+            EXPECT_EQ(line->PeriodBalance[-15], Yen(1010));
+            EXPECT_EQ(line->PeriodChange[0], Yen(5));
+            EXPECT_EQ(line->PeriodBalance[0], Yen(1015));
+        } else {
+            EXPECT_EQ(line->PeriodChange[-15], Yen(0));
+            EXPECT_EQ(line->PeriodBalance[0], Yen(5000));
+        }
+        EXPECT_EQ(total(a, 31).KMK.KNAME, c.costName);
+        EXPECT_EQ(key(a, c.keyedTotal), c.totalKey);
+        EXPECT_EQ(total(a, 25).KMK.GROUPM1, "3680");
+        EXPECT_EQ(total(a, 25).KMK.BSPL, "B");
     }
 }
 
