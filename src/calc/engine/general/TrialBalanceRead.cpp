@@ -7,7 +7,6 @@
 #include "foundation/text/StringUtils.h"
 #include "foundation/program/SystemDef.h"
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -49,10 +48,10 @@ int ReadTrialBalanceRows(TTrialBalanceContext& load, bool Settlement, bool Notes
             query.Next();
             continue;
         }
-        if (last + 1 > load.Table.Last() || last + 1 > load.Table.Last())
+        if (last + 1 > load.Table.Last())
             throw TTrialBalanceError(
                 "科目数が集計できる上限（" +
-                std::to_string(std::min(load.Table.Last(), load.Table.Last()) - (FirstAccountRowGeneral - 1)) +
+                std::to_string(load.Table.Last() - (FirstAccountRowGeneral - 1)) +
                 "科目）を超えています。");
         const int index = ++last;
         TBALANCE& row = load.Table.Row(index);
