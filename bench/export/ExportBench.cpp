@@ -11,7 +11,9 @@
 // to export.xml beside it.
 //
 // It prints the time of the whole export (trial-balance procedure, range
-// calculation, XML built and saved), the time of one aggregate SELECT over
+// calculation, XML built and saved), the time of its balance load alone
+// (the trial-balance procedure the data's chart calls, general or medical,
+// and the range calculation), the time of one aggregate SELECT over
 // the balance table KAMOKU_MS of the same database, their ratio, and the
 // memory peak of the process during the export; each time by the wall clock
 // and as the processor time of the process. Each is the best of three
@@ -23,6 +25,7 @@
 #include "app/export/DataExportError.h"
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
+#include "app/export/UtiwakesyoDataMake.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -145,33 +148,47 @@ void ReadAccInfo()
     DM->IBTransactionDAT.Commit();
 }
 
+TExportCompany ExportCompany()
+{
+    TExportCompany company;
+    company.Name = AccInf.SHOUGOU;
+    company.FiscalStart = AccInf.KISHU;
+    company.FiscalEnd = AccInf.KIMATU;
+    company.DataType = AccInf.DATATYPE;
+    return company;
+}
+
+TExportConditions ExportConditions(const Options& options)
+{
+    TExportConditions conditions;
+    conditions.StartCell = options.firstPeriod - 1;
+    conditions.EndCell = options.lastPeriod - 1;
+    conditions.LastCell = 15;
+    conditions.TaxMode = options.taxMode;
+    return conditions;
+}
+
 void Export(const Options& options)
 {
     TUtiwakesyoDataExport e(1, options.output.string());
-    e.Company.Name = AccInf.SHOUGOU;
-    e.Company.FiscalStart = AccInf.KISHU;
-    e.Company.FiscalEnd = AccInf.KIMATU;
-    e.Company.DataType = AccInf.DATATYPE;
-    e.Conditions.StartCell = options.firstPeriod - 1;
-    e.Conditions.EndCell = options.lastPeriod - 1;
-    e.Conditions.LastCell = 15;
-    e.Conditions.TaxMode = options.taxMode;
+    e.Company = ExportCompany();
+    e.Conditions = ExportConditions(options);
     WriteRendoFile(e, options.output.string());
 }
 
-// Every row of the company trial-balance procedure, as the export reads it.
-std::size_t TrialBalanceProcedure(int taxMode)
+// The export's balance load alone, without the XML: the trial-balance
+// procedure that the data's chart calls (the general and the medical chart
+// call different procedures with different arguments) read into a table of
+// that chart, and the range computed on it. Answers the accounts read.
+std::size_t BalanceLoad(const Options& options)
 {
-    db::Query query(DM->IBDatabaseDAT, DM->IBTransactionDAT);
-    query.SetAutoStart(true);
-    query.SetSQL("SELECT * FROM SP_SISANHYO(" + std::to_string(taxMode) + ", '', '')");
-    query.Open();
-    std::size_t rows = 0;
-    for (; !query.Eof(); query.Next())
-        ++rows;
-    query.Close();
-    DM->IBTransactionDAT.Commit();
-    return rows;
+    TUtiwakesyoDataMake load(ExportCompany(), ExportConditions(options));
+    load.LoadZandaka();
+    std::size_t accounts = 0;
+    for (const TQSORT& entry : load.Balances.Order())
+        if (!load.Balances.Row(entry.Value).KMK.KCODE.empty())
+            ++accounts;
+    return accounts;
 }
 
 std::size_t AggregateSelect()
@@ -218,8 +235,8 @@ int Run(const Options& options)
     const Timing exportTime = BestSeconds([&] { Export(options); });
     const long peak = PeakKilobytes();
     const Timing selectTime = BestSeconds([] { AggregateSelect(); });
-    std::size_t procedureRows = 0;
-    const Timing procedureTime = BestSeconds([&] { procedureRows = TrialBalanceProcedure(options.taxMode); });
+    std::size_t procedureAccounts = 0;
+    const Timing procedureTime = BestSeconds([&] { procedureAccounts = BalanceLoad(options); });
 
     std::printf("database          %s\n", options.database.c_str());
     std::printf("range             periods %d-%d, %s\n", options.firstPeriod, options.lastPeriod,
@@ -229,8 +246,9 @@ int Run(const Options& options)
     std::printf("                  wall      processor\n");
     std::printf("export            %.3f s   %.3f s (trial-balance procedure, range calculation, XML)\n",
                 exportTime.wall, exportTime.processor);
-    std::printf("  procedure alone %.3f s   %.3f s (SP_SISANHYO, %zu rows read)\n", procedureTime.wall,
-                procedureTime.processor, procedureRows);
+    std::printf("  procedure alone %.3f s   %.3f s (the %s chart's trial-balance procedure and range, %zu accounts)\n",
+                procedureTime.wall, procedureTime.processor, AccInf.MedicalChart == 1 ? "medical" : "general",
+                procedureAccounts);
     std::printf("aggregate SELECT  %.3f s   %.3f s (KAMOKU_MS grouped by account and sub-account: %zu groups)\n",
                 selectTime.wall, selectTime.processor, groups);
     std::printf("ratio             %.2f      %.2f\n", exportTime.wall / selectTime.wall,

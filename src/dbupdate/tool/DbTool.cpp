@@ -15,6 +15,8 @@
 //                          [--level <n>] (the operator's password from
 //                          LEDRIX_OPERATOR_PASSWORD, empty when unset)
 //   ledrix-dbtool journal  <company folder> [--entries <per month>]
+//                          (a year of a small business's books; the
+//                          entries are its sales on credit a month)
 //   ledrix-dbtool register <system folder> --data <company folder> --rec <n>
 //                          [--version-text <edition name>] (the version
 //                          column's text; default "major.minor1" of the data)

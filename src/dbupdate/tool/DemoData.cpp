@@ -1,12 +1,8 @@
 #include "DemoData.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "DemoSession.h"
 
-#include <cstdio>
 #include <stdexcept>
-#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -14,44 +10,6 @@ namespace demodata {
 namespace {
 
 constexpr std::int32_t GroupId = 10000;
-
-// One database with one transaction, committed by Commit.
-class Session final {
-public:
-    Session(const fs::path& file, const Login& login) : transaction_(database_)
-    {
-        database_.Attach(file.string(), login.user, login.password);
-        transaction_.Start();
-    }
-    db::Query Query(std::string_view sql) { return db::Query(database_, transaction_, sql); }
-    void Commit() { transaction_.Commit(); }
-
-private:
-    db::Database database_;
-    db::Transaction transaction_;
-};
-
-fs::path CompanyFile(const fs::path& folder)
-{
-    return folder / "qhacc.fdb";
-}
-fs::path SystemFile(const fs::path& folder)
-{
-    return folder / "qhaccdef.fdb";
-}
-
-// "yyyy-mm-dd" of the given month after the fiscal start, on the day.
-std::string MonthDate(const std::string& start, int monthsAfter, int day)
-{
-    int year = 0;
-    int month = 0;
-    if (std::sscanf(start.c_str(), "%d-%d", &year, &month) != 2)
-        throw std::runtime_error("unreadable fiscal start: " + start);
-    const int index = month - 1 + monthsAfter;
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year + index / 12, index % 12 + 1, day);
-    return text;
-}
 
 }  // namespace
 
@@ -79,66 +37,6 @@ void SetCompanyName(const fs::path& dataFolder, const Login& login, const std::s
     q.ParamByName("ENTTEXT").SetString(name);
     q.ExecSQL();
     session.Commit();
-}
-
-std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std::int32_t entriesPerMonth)
-{
-    Session session(CompanyFile(dataFolder), login);
-    std::vector<std::string> accounts;
-    {
-        db::Query q = session.Query(
-            "SELECT KCODE FROM KAMOKU_SZ WHERE SCODE = ' ' AND HCODE = ' ' AND BCODE = ' '"
-            " ORDER BY KCODE");
-        for (q.Open(); !q.Eof(); q.Next())
-            accounts.push_back(q.FieldByName("KCODE").AsString());
-    }
-    if (accounts.size() < 2)
-        throw std::runtime_error("the chart has too few accounts with balance rows");
-    std::string start;
-    std::int32_t rec = 0;
-    {
-        db::Query q = session.Query(
-            "SELECT CAST(KISHU AS VARCHAR(10)) AS KISHU,"
-            " (SELECT COALESCE(MAX(REC), 0) FROM SIWAKE) AS LASTREC FROM ACCDEF1");
-        q.Open();
-        if (q.Eof())
-            throw std::runtime_error("the company database has no ACCDEF1 row");
-        start = q.FieldByName("KISHU").AsString();
-        rec = q.FieldByName("LASTREC").AsInteger();
-    }
-    db::Query insert = session.Query(
-        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, SCODE, KCODE, HCODE, BCODE,"
-        " R_KCODE, TAXUH, NUK, ZEI, KINGAKU) VALUES (:REC, :SWKREC, :SWKNO, 0, :TAISHAKU, :HIZUKE, :MNUM, ' ',"
-        " :KCODE, ' ', ' ', :RKCODE, 0, :NUK, 0, :NUK)");
-    const std::size_t n = accounts.size();
-    std::int32_t posted = 0;
-    for (int month = 0; month < 12; ++month) {
-        // Months fill cells 0-2, 4-6, 8-10 and 12-14; the cells between are
-        // the quarter settlements.
-        const int period = month + month / 3 + 1;
-        for (std::int32_t e = 0; e < entriesPerMonth; ++e) {
-            const std::size_t debit = static_cast<std::size_t>(month * 7 + e) % n;
-            const std::size_t credit = (debit + 1 + static_cast<std::size_t>(e) % (n - 1)) % n;
-            const std::int64_t yen = 1000 * (1 + (month * 31 + e * 17) % 97);
-            const std::int32_t entry = rec / 2 + 1;
-            for (int side = 1; side <= 2; ++side) {
-                ++rec;
-                insert.ParamByName("REC").SetInteger(rec);
-                insert.ParamByName("SWKREC").SetInteger(entry);
-                insert.ParamByName("SWKNO").SetInteger(entry);
-                insert.ParamByName("TAISHAKU").SetInteger(side);
-                insert.ParamByName("HIZUKE").SetString(MonthDate(start, month, 1 + e % 28));
-                insert.ParamByName("MNUM").SetInteger(period);
-                insert.ParamByName("KCODE").SetString(accounts[side == 1 ? debit : credit]);
-                insert.ParamByName("RKCODE").SetString(accounts[side == 1 ? credit : debit]);
-                insert.ParamByName("NUK").SetCurrency(yen * 10000);
-                insert.ExecSQL();
-                ++posted;
-            }
-        }
-    }
-    session.Commit();
-    return posted;
 }
 
 std::string VersionLabel(std::int32_t major, std::int32_t minor1)

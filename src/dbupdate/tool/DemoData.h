@@ -25,12 +25,19 @@ void AddOperator(const std::filesystem::path& sysFolder, const Login& login, std
 // database in the folder.
 void SetCompanyName(const std::filesystem::path& dataFolder, const Login& login, const std::string& name);
 
-// Posts entriesPerMonth two-sided journal entries into every month of the
-// fiscal year (from ACCDEF1 KISHU), through the journal table and its
-// posting triggers, after any entries already there. Debits and credits go
-// round the accounts that have balance rows; amounts follow a fixed pattern,
-// so two runs on equal databases give equal data. Answers the rows posted.
-// Throws std::runtime_error when the chart has fewer than two accounts.
+// Posts a year of a small business's books into the company database
+// (fiscal year from ACCDEF1 KISHU), through the journal table and its
+// posting triggers, after any entries already there: opening balances that
+// balance; entriesPerMonth sales on credit a month, with consumption tax at
+// the rates the data's version knows, collected the next month into two
+// bank accounts; purchases on credit paid the next month; salaries, rent,
+// utilities and supplies; an accrual at the first quarter's settlement and
+// the depreciation at the annual settlement. Customers, suppliers and the
+// bank accounts are sub-accounts; a corporation's costs and sales fall on
+// two departments, a medical corporation's entries on two facilities.
+// Registers what it uses (sub-accounts, departments or facilities, balance
+// rows). The amounts follow a fixed pattern, so two runs on equal databases
+// give equal data. Answers the journal rows posted.
 std::int32_t PostJournalYear(const std::filesystem::path& dataFolder, const Login& login, std::int32_t entriesPerMonth);
 
 // The label of a data version that no product edition names: "major.minor1".

@@ -1,0 +1,191 @@
+// The demonstration data as a user first meets it: the database tool posts
+// its year into company databases built by the project's own updates (a
+// corporation and a medical corporation), the export writes the whole year,
+// and the written file must read like a company's books.
+
+#include "app/export/UtiwakesyoDataExport.h"
+
+#include "CompanyExportSupport.h"
+#include "ExportFileReader.h"
+#include "app/export/RendoFile.h"
+#include "calc/tables/AccountCodeTables.h"
+#include "platform/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace {
+
+using namespace exporttest;
+
+struct DemoCase {
+    const char* label;
+    dbtest::DataKind kind;
+    const char* segmentsUsed;  // how many departments or facilities the journal names
+    const char* chart;         // the chart the benchmark says it timed
+};
+
+void PrintTo(const DemoCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+// The written balance as a number: an empty element is nothing.
+long long Yen(const std::string& zandaka)
+{
+    return zandaka.empty() ? 0 : std::stoll(zandaka);
+}
+
+class DemonstrationExportTest : public CompanyExportTest, public testing::WithParamInterface<DemoCase> {
+protected:
+    void SetUp() override
+    {
+        CompanyExportTest::SetUp();
+        if (GetParam().kind != dbtest::DataKind::Corporation)
+            companytest::CopyCompanyMaster(companytest::CompanyMaster("", GetParam().kind), dataDir_);
+    }
+    void TearDown() override
+    {
+        CompanyExportTest::TearDown();
+        SetupAccountCodeTables(AccInf.MedicalChart);
+    }
+
+    // The tool's journal step, as the demonstration's script runs it.
+    int RunTool(const std::string& entries) const
+    {
+        const std::string command = "ISC_USER='" + std::string(dbtest::User) + "' ISC_PASSWORD='" + dbtest::Password +
+                                    "' '" LEDRIX_DBTOOL "' journal '" + dataDir_.string() + "' --entries " + entries +
+                                    " --firebird-root '" + dbtest::TestFirebird::Get().Root().string() + "' > '" +
+                                    (folder_ / "tool.log").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+
+    // The whole year, tax-inclusive, as the wizard writes it.
+    ExportFileContents Export()
+    {
+        const bool medical = GetParam().kind == dbtest::DataKind::Medical;
+        DM = std::make_unique<TDM>();
+        EXPECT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
+        AccInf.DATATYPE = medical ? 3 : 1;
+        AccInf.CODETYPE = medical ? 1 : 0;
+        AccInf.KAISINO = 1;
+        AccInf.MedicalChart = medical ? 1 : 0;
+        AccInf.SIME = 99;
+        SetupAccountCodeTables(AccInf.MedicalChart);
+        const std::string file = (folder_ / "demo.xml").string();
+        TUtiwakesyoDataExport e(3, file);
+        e.Company.Name = "デモ";
+        e.Company.DataType = AccInf.DATATYPE;
+        e.Conditions.StartCell = 0;
+        e.Conditions.EndCell = 15;
+        e.Conditions.LastCell = 15;
+        e.Conditions.TaxMode = 0;
+        WriteRendoFile(e, file);
+        return ReadExportFile(file);
+    }
+};
+
+// Cash and deposits stand positive, sales on the credit side, customers,
+// suppliers and banks as sub-accounts that add up to their account, the
+// trial balance balances and the profit brought forward carries the year's
+// profit.
+TEST_P(DemonstrationExportTest, TheWrittenYearReadsLikeACompanysBooks)
+{
+    ASSERT_EQ(RunTool("20"), 0);
+    const ExportFileContents contents = Export();
+    EXPECT_TRUE(messages_.shown.empty());
+
+    std::map<std::string, int> dac;
+    std::string balancing;
+    {
+        schematest::Session s(DataFile());
+        for (const auto& r : s.Rows("SELECT USERCODE, DAC, GROUPM2 FROM KAMOKUMST WHERE USE = 1")) {
+            dac[r[0]] = std::stoi(r[1]);
+            if (r[2] == "3340")
+                balancing = r[0];
+        }
+        EXPECT_EQ(s.Count(GetParam().segmentsUsed), 2) << GetParam().segmentsUsed;
+        // Sales at the standard 10% and the reduced 8% of the data's version.
+        EXPECT_EQ(s.Count("SELECT COUNT(DISTINCT ZEIRITUNO) FROM SIWAKE WHERE KCODE = '4101'"), 2);
+        EXPECT_EQ(s.Count("SELECT COUNT(*) FROM SIWAKE WHERE KCODE = '4101' AND ZEI <>"
+                          " IIF(ZEIRITUNO = 4, FLOOR(NUK * 8 / 100), FLOOR(NUK / 10))"),
+                  0);
+    }
+    std::map<std::string, KamokuElement> written;
+    for (const KamokuElement& e : contents.accounts)
+        written[e.code] = e;
+    ASSERT_TRUE(written.count("1101") && written.count("1103") && written.count("4101"));
+    EXPECT_GT(Yen(written["1101"].zandaka), 0);
+    EXPECT_GT(Yen(written["1103"].zandaka), 0);
+    for (const char* code : {"1103", "1202", "2102"}) {
+        const KamokuElement& account = written[code];
+        long long sum = 0;
+        int named = 0;
+        for (const KamokuElement& sub : account.subs) {
+            sum += Yen(sub.zandaka);
+            named += sub.code != " " ? 1 : 0;
+        }
+        EXPECT_EQ(named, 2) << code;
+        EXPECT_EQ(sum, Yen(account.zandaka)) << code;
+    }
+    for (const KamokuElement& bank : written["1103"].subs)
+        EXPECT_GT(Yen(bank.zandaka), 0) << bank.name;
+
+    // Back to debit less credit: the export writes balance-sheet accounts as
+    // debit less credit, revenue and expense accounts as credit less debit.
+    const auto debitLessCredit = [&](const KamokuElement& e) {
+        const int d = dac.at(e.code);
+        return d == 3 || d == 4 ? -Yen(e.zandaka) : Yen(e.zandaka);
+    };
+    EXPECT_LT(debitLessCredit(written["4101"]), 0) << "sales on the credit side";
+    long long all = 0;
+    long long profitAndLoss = 0;
+    for (const KamokuElement& e : contents.accounts) {
+        if (e.code == balancing)
+            continue;
+        all += debitLessCredit(e);
+        if (e.code >= "4")
+            profitAndLoss += debitLessCredit(e);
+    }
+    EXPECT_EQ(all, 0) << "the trial balance balances";
+    EXPECT_LT(profitAndLoss, 0) << "the year made a profit";
+    if (!balancing.empty() && GetParam().kind == dbtest::DataKind::Corporation) {
+        ASSERT_TRUE(written.count(balancing));
+        EXPECT_EQ(debitLessCredit(written[balancing]), profitAndLoss) << "the balancing row is the year's profit";
+    }
+}
+
+// The export benchmark on the same data times the trial-balance procedure
+// of the data's own chart and prints its figures.
+TEST_P(DemonstrationExportTest, ExportBenchTimesTheChartsOwnProcedure)
+{
+    ASSERT_EQ(RunTool("2"), 0);
+    const std::string log = (folder_ / "bench.log").string();
+    const std::string command = "'" LEDRIX_EXPORT_BENCH "' '" + DataFile() + "' 1-16 0 '" +
+                                (folder_ / "bench.xml").string() + "' > '" + log + "' 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    std::ifstream in(log);
+    const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(printed.find(std::string("procedure alone")), std::string::npos) << printed;
+    EXPECT_NE(printed.find(std::string("the ") + GetParam().chart + " chart's trial-balance procedure"),
+              std::string::npos)
+        << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DemonstrationExportTest,
+    testing::Values(DemoCase{"Corporation", dbtest::DataKind::Corporation,
+                             "SELECT COUNT(DISTINCT S.BCODE) FROM SIWAKE S JOIN BUMONMST B ON B.BCODE = S.BCODE"
+                             " WHERE S.BCODE <> ' '",
+                             "general"},
+                    DemoCase{"MedicalCorporation", dbtest::DataKind::Medical,
+                             "SELECT COUNT(DISTINCT S.SCODE) FROM SIWAKE S JOIN SISETUMST F ON F.SCODE = S.SCODE"
+                             " WHERE S.SCODE <> ' '",
+                             "medical"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
