@@ -1,5 +1,10 @@
 #include "DataRoot.h"
 
+#include "ModuleSetting.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace fileproc {
@@ -27,21 +32,34 @@ fs::path DatabaseFile(Firebird::ThrowStatusWrapper* status, Firebird::IExternalC
     return fs::path(std::string(reinterpret_cast<const char*>(buffer + 5), nameLength));
 }
 
+bool SameFile(const struct stat& file, const fs::path& database)
+{
+    struct stat other {};
+    return !database.empty() && ::stat(database.c_str(), &other) == 0 && other.st_dev == file.st_dev &&
+           other.st_ino == file.st_ino;
+}
+
 }  // namespace
 
-std::optional<fs::path> DataRoot::ConfineForChange(const std::string& path) const
+bool DataRoot::IsProtected(int fd) const
 {
-    std::optional<fs::path> confined = Confine(path);
-    std::error_code ec;
-    if (confined && fs::equivalent(*confined, database, ec))
-        return std::nullopt;
-    return confined;
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return true;
+    return SameFile(file, systemDatabase) || SameFile(file, callingDatabase);
+}
+
+bool DataRoot::IsProtected(const ConfinedEntry& entry) const
+{
+    struct stat file {};
+    if (::fstatat(entry.folder.Get(), entry.name.c_str(), &file, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;  // nothing there to protect
+    return SameFile(file, systemDatabase) || SameFile(file, callingDatabase);
 }
 
 DataRoot RootOf(Firebird::ThrowStatusWrapper* status, Firebird::IExternalContext* context)
 {
-    const fs::path file = DatabaseFile(status, context);
-    return {file.parent_path(), file};
+    return {ConfiguredSystemDatabase(), DatabaseFile(status, context)};
 }
 
 }  // namespace fileproc

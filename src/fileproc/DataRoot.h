@@ -1,6 +1,8 @@
 #pragma once
-// The data root of a server routine: the folder of the database it runs
-// in, the only place where its paths may lie (see PathConfinement.h).
+// The data root of a server routine: the folder of the system database the
+// module's setting names (ModuleSetting.h), the only place where its paths
+// may lie (PathConfinement.h). The system database and the database the
+// routine runs in are never changed by it.
 
 #include "PathConfinement.h"
 
@@ -14,12 +16,18 @@
 namespace fileproc {
 
 struct DataRoot {
-    std::filesystem::path root;
-    std::filesystem::path database;
+    std::filesystem::path systemDatabase;   // empty: not configured
+    std::filesystem::path callingDatabase;  // the database the routine runs in
 
-    std::optional<std::filesystem::path> Confine(const std::string& path) const { return ConfinedPath(path, root); }
-    // A path that may be changed: confined and not the database itself.
-    std::optional<std::filesystem::path> ConfineForChange(const std::string& path) const;
+    std::filesystem::path Root() const { return systemDatabase.parent_path(); }
+    std::optional<ConfinedEntry> Reach(const std::string& path, MissingFolders missing = MissingFolders::Refuse) const
+    {
+        return ReachConfined(path, Root(), missing);
+    }
+    // Whether the open file, or the entry in an open folder (not followed
+    // when a link), is one of the databases no routine may change.
+    bool IsProtected(int fd) const;
+    bool IsProtected(const ConfinedEntry& entry) const;
 };
 
 DataRoot RootOf(Firebird::ThrowStatusWrapper* status, Firebird::IExternalContext* context);

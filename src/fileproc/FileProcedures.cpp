@@ -4,21 +4,22 @@
 // row; WBOOL 1 means success (or "exists").
 //
 // The clients name data folders of the server, so every path must lie in
-// the data root, the folder of the system database the procedure runs in
-// (see PathConfinement.h). A path outside it, an unknown operation or a
-// failing file operation answers WBOOL 0; nothing is raised, as the
-// clients read a refusal and a failure alike. The system database file
-// itself is never copied over or deleted. Short names do not exist on this
-// file system: LONGTOSHORTFILENAME answers a confined path itself and an
-// empty text for any other.
+// the data root, the folder of the system database the module's setting
+// names (ModuleSetting.h, PathConfinement.h). A path outside it, an unknown
+// operation or a failing file operation answers WBOOL 0; nothing is raised,
+// as the clients read a refusal and a failure alike. The system database
+// file and the database the procedure runs in are never copied over or
+// deleted. Short names do not exist on this file system:
+// LONGTOSHORTFILENAME answers a confined path itself and an empty text for
+// any other.
 
 #include "DataRoot.h"
+#include "EntryOperations.h"
+
+#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,49 +52,55 @@ std::string Upper(std::string text)
 }
 
 using fileproc::DataRoot;
+using fileproc::EntryKind;
+using fileproc::KindOf;
+using fileproc::MissingFolders;
 using fileproc::RootOf;
 
 bool FileOperation(const DataRoot& data, const std::string& mode, const std::string& path1, const std::string& path2)
 {
-    std::error_code ec;
     if (mode == "FEXIST") {
-        const auto file = data.Confine(path1);
-        return file && fs::is_regular_file(*file, ec);
+        const auto file = data.Reach(path1);
+        return file && KindOf(*file) == EntryKind::File;
     }
     if (mode == "FDEL") {
-        const auto file = data.ConfineForChange(path1);
-        return file && fs::is_regular_file(*file, ec) && fs::remove(*file, ec);
+        const auto file = data.Reach(path1);
+        return file && KindOf(*file) == EntryKind::File && !data.IsProtected(*file) &&
+               ::unlinkat(file->folder.Get(), file->name.c_str(), 0) == 0;
     }
     if (mode == "FCOPY") {
-        const auto source = data.Confine(path1);
-        const auto target = data.ConfineForChange(path2);
-        if (!source || !target || !fs::is_regular_file(*source, ec) || fs::equivalent(*source, *target, ec))
+        const auto source = data.Reach(path1);
+        const auto target = data.Reach(path2);
+        if (!source || !target)
             return false;
-        return fs::copy_file(*source, *target, fs::copy_options::overwrite_existing, ec) && !ec;
+        const platform::UniqueFd from = fileproc::OpenFileForReading(*source);
+        if (!from)
+            return false;
+        const platform::UniqueFd to = fileproc::OpenFileForWriting(*target);
+        // Checked on the open files: the target named by another path (a
+        // hard link) is still the source or a database.
+        if (!to || data.IsProtected(to.Get()) || fileproc::SameFile(from.Get(), to.Get()))
+            return false;
+        return fileproc::CopyContent(from.Get(), to.Get());
     }
     return false;
 }
 
 bool DirectoryTest(const DataRoot& data, const std::string& mode, const std::string& path)
 {
-    std::error_code ec;
-    const auto folder = mode == "DEXIST" ? data.Confine(path) : data.ConfineForChange(path);
-    if (!folder)
-        return false;
-    if (mode == "DEXIST")
-        return fs::is_directory(*folder, ec);
+    if (mode == "DEXIST") {
+        const auto folder = data.Reach(path);
+        return folder && KindOf(*folder) == EntryKind::Folder;
+    }
     if (mode == "MKDIR") {
-        fs::create_directories(*folder, ec);
-        return !ec && fs::is_directory(*folder, ec);
+        const auto folder = data.Reach(path, MissingFolders::Create);
+        return folder && fileproc::MakeFolder(*folder);
     }
     if (mode == "RMDIR") {
         // The folder with its contents; links inside are removed, never
-        // followed. A folder that holds the system database is the root
-        // or above it, which confinement already refused.
-        if (!fs::is_directory(fs::symlink_status(*folder, ec)))
-            return false;
-        fs::remove_all(*folder, ec);
-        return !ec;
+        // followed. The root itself is never confined.
+        const auto folder = data.Reach(path);
+        return folder && fileproc::RemoveFolderTree(*folder);
     }
     return false;
 }
@@ -152,10 +159,9 @@ FB_UDR_EXECUTE_PROCEDURE
 {
     const DataRoot data = RootOf(status, context);
     const std::string name = Text(in->longname, in->longnameNull);
-    std::error_code ec;
-    const auto path = data.Confine(name);
+    const auto entry = data.Reach(name);
     out->shortnameNull = FB_FALSE;
-    SetText(out->shortname, path && fs::exists(*path, ec) ? name : std::string());
+    SetText(out->shortname, entry && KindOf(*entry) != EntryKind::Missing ? name : std::string());
 }
 
 ONE_ROW_FETCH

@@ -3,22 +3,21 @@
 // SP_BLOBTOFILE (a blob written to a server file, answering 1). They carry
 // backup files between a client and the server's temporary folder.
 //
-// Like the file procedures, they reach only the data root, the folder of
-// the database they run in: a client may neither read nor write any other
-// file of the server. Unlike them they raise an error with the reason, so
-// that the client's transfer reports what went wrong instead of carrying
-// an empty file.
+// Like the file procedures, they reach only the data root (DataRoot.h): a
+// client may neither read nor write any other file of the server. Unlike
+// them they raise an error with the reason, so that the client's transfer
+// reports what went wrong instead of carrying an empty file.
 
 #include "DataRoot.h"
+#include "EntryOperations.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -59,10 +58,10 @@ FB_UDR_MESSAGE(OutMessage, (FB_BLOB, content));
 FB_UDR_EXECUTE_FUNCTION
 {
     const std::string name = Text(in->filename, in->filenameNull);
-    const auto file = fileproc::RootOf(status, context).Confine(name);
+    const auto file = fileproc::RootOf(status, context).Reach(name);
     if (!file)
         Raise(status, "SP_FILETOBLOB: the path lies outside the data folders: " + name);
-    std::ifstream input(*file, std::ios::binary);
+    const platform::UniqueFd input = fileproc::OpenFileForReading(*file);
     if (!input)
         Raise(status, "SP_FILETOBLOB: cannot open " + name + ": " + std::strerror(errno));
 
@@ -71,14 +70,16 @@ FB_UDR_EXECUTE_FUNCTION
     Firebird::IBlob* blob = attachment.object->createBlob(status, transaction.object, &out->content, 0, nullptr);
     try {
         std::vector<char> buffer(SegmentBytes);
-        while (input) {
-            input.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            const auto got = static_cast<unsigned>(input.gcount());
-            if (got > 0)
-                blob->putSegment(status, got, buffer.data());
+        for (;;) {
+            const ssize_t got = ::read(input.Get(), buffer.data(), buffer.size());
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                Raise(status, "SP_FILETOBLOB: cannot read " + name);
+            if (got == 0)
+                break;
+            blob->putSegment(status, static_cast<unsigned>(got), buffer.data());
         }
-        if (input.bad())
-            Raise(status, "SP_FILETOBLOB: cannot read " + name);
         blob->close(status);
     } catch (...) {
         blob->cancel(status);
@@ -96,14 +97,21 @@ FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, written));
 FB_UDR_EXECUTE_FUNCTION
 {
     const std::string name = Text(in->filename, in->filenameNull);
-    const auto file = fileproc::RootOf(status, context).ConfineForChange(name);
-    if (!file)
+    const fileproc::DataRoot data = fileproc::RootOf(status, context);
+    const auto file = data.Reach(name);
+    if (!file || data.IsProtected(*file))
         Raise(status, "SP_BLOBTOFILE: the path lies outside the data folders: " + name);
     // Written beside the target and renamed over it, so that a failed
     // transfer never leaves a cut file under the target's name.
-    const fs::path part = file->string() + ".part";
+    const std::string part = file->name + ".part";
+    const int folder = file->folder.Get();
+    const auto fail = [&](const std::string& message) {
+        ::unlinkat(folder, part.c_str(), 0);
+        Raise(status, message);
+    };
     {
-        std::ofstream output(part, std::ios::binary | std::ios::trunc);
+        const platform::UniqueFd output(
+            ::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!output)
             Raise(status, "SP_BLOBTOFILE: cannot create " + name + ": " + std::strerror(errno));
         if (!in->contentNull) {
@@ -111,6 +119,7 @@ FB_UDR_EXECUTE_FUNCTION
             Released<Firebird::ITransaction> transaction{context->getTransaction(status)};
             Firebird::IBlob* blob = attachment.object->openBlob(status, transaction.object, &in->content, 0, nullptr);
             std::vector<char> buffer(SegmentBytes);
+            bool written = true;
             try {
                 for (;;) {
                     unsigned got = 0;
@@ -118,29 +127,20 @@ FB_UDR_EXECUTE_FUNCTION
                         blob->getSegment(status, static_cast<unsigned>(buffer.size()), buffer.data(), &got);
                     if (result == Firebird::IStatus::RESULT_NO_DATA)
                         break;
-                    output.write(buffer.data(), got);
+                    written = written && fileproc::WriteAll(output.Get(), buffer.data(), got);
                 }
                 blob->close(status);
             } catch (...) {
                 blob->release();
-                std::error_code ec;
-                fs::remove(part, ec);
+                ::unlinkat(folder, part.c_str(), 0);
                 throw;
             }
-        }
-        output.flush();
-        if (!output) {
-            std::error_code ec;
-            fs::remove(part, ec);
-            Raise(status, "SP_BLOBTOFILE: cannot write " + name);
+            if (!written)
+                fail("SP_BLOBTOFILE: cannot write " + name);
         }
     }
-    std::error_code ec;
-    fs::rename(part, *file, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        Raise(status, "SP_BLOBTOFILE: cannot write " + name);
-    }
+    if (::renameat(folder, part.c_str(), folder, file->name.c_str()) != 0)
+        fail("SP_BLOBTOFILE: cannot write " + name);
     out->writtenNull = FB_FALSE;
     out->written = 1;
 }

@@ -1,50 +1,86 @@
 #include "PathConfinement.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <vector>
+
 namespace fs = std::filesystem;
 
 namespace fileproc {
 
 namespace {
 
-bool StrictlyBelow(const fs::path& path, const fs::path& root)
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// The parts of path below base, when it lies strictly below it.
+std::optional<std::vector<std::string>> PartsBelow(const fs::path& path, const fs::path& base)
 {
     auto p = path.begin();
-    for (auto r = root.begin(); r != root.end(); ++r, ++p) {
-        if (r->empty())
-            continue;  // the empty last part of a root given with a trailing "/"
-        if (p == path.end() || *p != *r)
-            return false;
+    for (const fs::path& part : base) {
+        if (part.empty())
+            continue;
+        if (p == path.end() || *p != part)
+            return std::nullopt;
+        ++p;
     }
+    std::vector<std::string> parts;
     for (; p != path.end(); ++p)
         if (!p->empty())
-            return true;
-    return false;
+            parts.push_back(p->string());
+    if (parts.empty())
+        return std::nullopt;
+    return parts;
 }
 
-// Whether path lies in a data place other than the root's own: one of the
-// root's numbered neighbours "<root>01" ... "<root>99" (the place folder
-// itself included, so that it can be made).
-bool InDataPlace(const fs::path& path, const fs::path& root)
+// Whether name is one of the root's numbered neighbours "<root>01" ...
+// "<root>99".
+bool IsDataPlace(const std::string& name, const std::string& rootName)
 {
-    const std::string name = root.filename().string();
-    if (name.empty())
+    if (rootName.empty() || name.size() != rootName.size() + 2 || name.compare(0, rootName.size(), rootName) != 0)
         return false;
-    const fs::path relative = path.lexically_relative(root.parent_path());
-    if (relative.empty() || *relative.begin() == "..")
-        return false;
-    const std::string first = relative.begin()->string();
-    if (first.size() != name.size() + 2 || first.compare(0, name.size(), name) != 0)
-        return false;
-    const char tens = first[name.size()];
-    const char ones = first[name.size() + 1];
+    const char tens = name[rootName.size()];
+    const char ones = name[rootName.size() + 1];
     return tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9' && !(tens == '0' && ones == '0');
+}
+
+// Opens base (as configured; it may itself be reached through links) and
+// walks every part but the last without following a link.
+std::optional<ConfinedEntry> Walk(const fs::path& base, const std::vector<std::string>& parts, MissingFolders missing)
+{
+    platform::UniqueFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder)
+        return std::nullopt;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+        const char* name = parts[i].c_str();
+        platform::UniqueFd next(::openat(folder.Get(), name, FolderFlags));
+        if (!next && errno == ENOENT && missing == MissingFolders::Create &&
+            (::mkdirat(folder.Get(), name, 0777) == 0 || errno == EEXIST))
+            next = platform::UniqueFd(::openat(folder.Get(), name, FolderFlags));
+        if (!next)
+            return std::nullopt;
+        folder = std::move(next);
+    }
+    return ConfinedEntry{std::move(folder), parts.back()};
+}
+
+std::optional<ConfinedEntry> ReachBelow(const fs::path& path, const fs::path& root, MissingFolders missing)
+{
+    if (const auto parts = PartsBelow(path, root))
+        return Walk(root, *parts, missing);
+    const auto parts = PartsBelow(path, root.parent_path());
+    if (parts && IsDataPlace(parts->front(), root.filename().string()))
+        return Walk(root.parent_path(), *parts, missing);
+    return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<fs::path> ConfinedPath(const std::string& text, const fs::path& root)
+std::optional<ConfinedEntry> ReachConfined(const std::string& text, const fs::path& configuredRoot,
+                                           MissingFolders missing)
 {
-    if (text.empty() || text.find('\0') != std::string::npos)
+    if (text.empty() || text.find('\0') != std::string::npos || configuredRoot.empty())
         return std::nullopt;
     const fs::path path(text);
     if (!path.is_absolute())
@@ -52,24 +88,17 @@ std::optional<fs::path> ConfinedPath(const std::string& text, const fs::path& ro
     for (const fs::path& part : path)
         if (part == "." || part == "..")
             return std::nullopt;
+    fs::path root = configuredRoot.lexically_normal();
+    if (!root.has_filename())
+        root = root.parent_path();
+    if (auto entry = ReachBelow(path, root, missing))
+        return entry;
+    // The clients may name the root by its real path.
     std::error_code ec;
-    const fs::path realRoot = fs::canonical(root, ec);
-    if (ec)
+    const fs::path real = fs::canonical(root, ec);
+    if (ec || real == root)
         return std::nullopt;
-    // Follows every link of the part that exists; what does not exist yet
-    // (a folder to create, a copy's target) is taken as written.
-    const fs::path real = fs::weakly_canonical(path, ec);
-    if (ec || !(StrictlyBelow(real, realRoot) || InDataPlace(real, realRoot)))
-        return std::nullopt;
-    // A link left in the result is one that leads nowhere yet; writing
-    // through it would create its target wherever it points.
-    fs::path walked;
-    for (const fs::path& part : real) {
-        walked /= part;
-        if (fs::is_symlink(fs::symlink_status(walked, ec)))
-            return std::nullopt;
-    }
-    return real;
+    return ReachBelow(path, real, missing);
 }
 
 }  // namespace fileproc

@@ -5,10 +5,14 @@
 // and nowhere else.
 //
 // A path is accepted only when it is absolute, has no "." or ".." part, and
-// lies strictly below the data root (or in a data place) once every symbolic link of the part
-// that exists has been followed (a link inside the root that leads out is
-// refused like the outside path itself). The root itself and the system
-// database file are never the target of an operation that changes them.
+// names a place strictly below the data root (or a data place, the place
+// folder itself included). It is then reached folder by folder from a
+// descriptor of the root, never following a symbolic link: a link anywhere
+// in the path refuses it, and a folder swapped for a link while the
+// procedure runs cannot lead the operation out, because what was checked
+// is the open folder the operation then uses.
+
+#include "platform/UniqueFd.h"
 
 #include <filesystem>
 #include <optional>
@@ -16,8 +20,18 @@
 
 namespace fileproc {
 
-// The path as the file system names it, when it is confined to the root;
-// nothing otherwise.
-std::optional<std::filesystem::path> ConfinedPath(const std::string& path, const std::filesystem::path& root);
+// The last part of a confined path and the open folder it lies in.
+struct ConfinedEntry {
+    platform::UniqueFd folder;
+    std::string name;
+};
+
+enum class MissingFolders { Refuse, Create };
+
+// The entry the path names below root; nothing when the path is not
+// confined to it, a folder on the way is missing (and not to be created),
+// or a part on the way is a symbolic link or not a folder.
+std::optional<ConfinedEntry> ReachConfined(const std::string& path, const std::filesystem::path& root,
+                                           MissingFolders missing);
 
 }  // namespace fileproc

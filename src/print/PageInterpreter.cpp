@@ -227,6 +227,8 @@ std::vector<std::string> PageInterpreter::ReadPage(FolFile& file, const DrawInpu
 bool PageInterpreter::DrawPrintPage(FolFile& file, QPainter& painter, const DrawInputs& in)
 {
     pendingMessage_.clear();
+    if (depth_ == 0)
+        outsideLogged_ = false;
     PageState s;
     s.Painter = &painter;
     s.In = in;
@@ -281,6 +283,35 @@ bool PageInterpreter::DrawPrintPage(FolFile& file, QPainter& painter, const Draw
     adjLeft_ = s.SavedLeft;
     adjTop_ = s.SavedTop;
     return !endedWithE;
+}
+
+namespace {
+
+// The page as the painter reaches it, in the painter's coordinates.
+QRect PageArea(const QPainter& p)
+{
+    const QPaintDevice* device = p.device();
+    QRectF area = p.worldTransform().inverted().mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (p.hasClipping())
+        area = area.intersected(p.clipBoundingRect());
+    return area.toAlignedRect();
+}
+
+}  // namespace
+
+std::optional<QRect> PageInterpreter::OnPage(const QRect& box, const PageState& s)
+{
+    const QRect visible = box.normalized().intersected(PageArea(*s.Painter));
+    if (!visible.isEmpty())
+        return visible;
+    if (!outsideLogged_) {
+        outsideLogged_ = true;
+        WriteErrorLog("ImageOut.(" + s.Keyword + ")", std::to_string(box.left()) + ";" + std::to_string(box.top()) +
+                                                          ";" + std::to_string(box.right() + 1) + ";" +
+                                                          std::to_string(box.bottom() + 1) +
+                                                          " 用紙の外にあるため描画しません");
+    }
+    return std::nullopt;
 }
 
 void PageInterpreter::DrawRecord(const FolRecord& r, PageState& s)
@@ -355,13 +386,15 @@ void PageInterpreter::DrawRecord(const FolRecord& r, PageState& s)
         const int mode = r.Int(6);
         const QRect box = rect();
         const QColor fill = colour(5);
-        if (mode == 0) {
+        // The bitmap covers only what the page shows of the rectangle: one
+        // as large as the record says could take gigabytes.
+        const std::optional<QRect> visible = mode == 0 || mode == 2 ? OnPage(box, s) : std::nullopt;
+        if (mode == 0 && visible) {
             p.fillRect(box, fill);
-        } else if (mode == 2) {
-            QImage bitmap(box.size(), QImage::Format_RGB32);
+        } else if (mode == 2 && visible) {
+            QImage bitmap(visible->size(), QImage::Format_RGB32);
             bitmap.fill(fill);
-            const QRect target(box.topLeft(), box.size());
-            DrawBitmap(bitmap, target, false,
+            DrawBitmap(bitmap, *visible, false,
                        "FRECT " + std::to_string(box.left()) + ";" + std::to_string(box.top()) + ";" +
                            std::to_string(box.right() + 1) + ";" + std::to_string(box.bottom() + 1),
                        s);
@@ -402,6 +435,8 @@ void PageInterpreter::DrawImage(const FolRecord& r, PageState& s)
     const QPoint from(s.X(r.Int(1)), s.Y(r.Int(2)));
     const QPoint to(s.X(r.Int(3)), s.Y(r.Int(4)));
     const QRect target(from, QSize(to.x() - from.x(), to.y() - from.y()));
+    if (!OnPage(target, s))
+        return;
     if (ext == ".WMF" || ext == ".EMF") {
         WriteErrorLog("ImageOut.(IMAGE)", path + " WMF/EMF の描画には対応していません");
         return;

@@ -16,6 +16,8 @@
 // What this machine cannot draw draws nothing and is logged: WMF and EMF
 // pictures, the bar-code face "JAN" and the vertical variant of a face (the
 // "ー" of vertical text). CHART draws nothing: no chart source is registered.
+// A filled rectangle or a picture wholly off the page draws nothing and is
+// logged once a page; one partly on it is cut to the page first.
 
 #include "print/FolDef.h"
 #include "print/FolFile.h"
@@ -26,6 +28,7 @@
 #include <QPainter>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,9 @@ private:
     void DrawRecord(const FolRecord& r, PageState& s);
     void DrawImage(const FolRecord& r, PageState& s);
     void DrawForm(const FolRecord& r, PageState& s);
+    // The part of the record's rectangle on the page; nothing, logged once a
+    // page, when none of it is.
+    std::optional<QRect> OnPage(const QRect& box, const PageState& s);
     void DrawBitmap(const QImage& image, const QRect& target, bool combine, const std::string& label, PageState& s);
     void ComputeOffsets(PageState& s) const;
     std::vector<std::string> ReadPage(FolFile& file, const DrawInputs& in, bool& endedWithE);
@@ -105,6 +111,7 @@ private:
     std::vector<int> pageNumbers_;
     int numberedPages_ = 0;
     int depth_ = 0;
+    bool outsideLogged_ = false;
     std::function<void(const std::string&)> messageHook_;
 };
 

@@ -2,6 +2,7 @@
 // The server's file routines module, installed into the test root's UDR
 // folder, and its declarations run against a database.
 
+#include "platform/db/FirebirdRoot.h"
 #include "platform/db/FirebirdServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,10 @@
 
 namespace dbtest {
 
-inline void InstallFileProcModule()
+// Installs the module with systemDatabase's folder as its data root.
+inline void InstallFileProcModule(const std::filesystem::path& systemDatabase)
 {
+    db::SetFileProceduresSystemDatabase(TestFirebird::Get().Root(), systemDatabase);
     // Beside it and renamed over it: a server of an earlier test has the
     // module mapped, and writing into that file would pull its code away.
     const std::filesystem::path module = TestFirebird::Get().Root() / "plugins" / "udr" / "libledrix_fileproc.so";

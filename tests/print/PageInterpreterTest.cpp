@@ -342,6 +342,34 @@ TEST_F(InterpreterTest, FillsAndGreysOnAnImage)
     EXPECT_EQ(page.pixelColor(150, 50), QColor(0, 0, 0));
 }
 
+// At printer resolution a fill as large as the record says would take
+// gigabytes: it is cut to the page before anything is allocated, and what
+// lies wholly off the page draws nothing and is logged once.
+TEST_F(InterpreterTest, FillsAndPicturesAreCutToThePage)
+{
+    QImage red(8, 8, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const std::string bmp = (folder / "pic.BMP").string();
+    ASSERT_TRUE(red.save(QString::fromStdString(bmp), "BMP"));
+    const std::string offPicture = "IMAGE;40000;40000;41000;41000;" + bmp + ";0;";
+    DrawInputs printer;
+    printer.Printer = true;
+    printer.HFactor = printer.VFactor = 600 / 254.0;
+    printer.Dpi = 600;
+    Record({"FRECT;0;0;25000;25000;0;2;", "FRECT;30000;30000;31000;31000;0;2;", "FRECT;-900;0;-500;100;0;0;",
+            offPicture.c_str()},
+           printer);
+    const auto images = device.Of(Drawn::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].Rect, QRectF(0, 0, 2100, 2970));
+    EXPECT_TRUE(device.Of(Drawn::Rect).empty());
+    const std::string log = Log();
+    const auto first = log.find("用紙の外");
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_EQ(log.find("用紙の外", first + 1), std::string::npos) << log;
+    EXPECT_NE(log.find("ImageOut.(FRECT)"), std::string::npos) << log;
+}
+
 TEST_F(InterpreterTest, PicturesAreStretchedIntoTheirRectangle)
 {
     QImage red(4, 4, QImage::Format_RGB32);

@@ -161,6 +161,15 @@ void LayOutFirebirdRoot(const fs::path& root, const FirebirdRootSettings& settin
     WriteIfChanged(root / "firebird.conf", FirebirdConf(settings));
 }
 
+void SetFileProceduresSystemDatabase(const fs::path& root, const fs::path& systemDatabase)
+{
+    fs::create_directories(root / "plugins" / "udr");
+    WriteIfChanged(root / "plugins" / "udr" / "ledrix_fileproc.conf",
+                   "# Written by the program: the data root of the server's file procedures is this database's "
+                   "folder.\nSystemDatabase = " +
+                       fs::absolute(systemDatabase).lexically_normal().string() + "\n");
+}
+
 void UseFirebirdRoot(const fs::path& root)
 {
     if (detail::ClientStarted())

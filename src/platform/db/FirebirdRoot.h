@@ -42,6 +42,14 @@ std::filesystem::path InstalledFirebirdRoot();
 // Throws std::runtime_error (std::filesystem::filesystem_error included).
 void LayOutFirebirdRoot(const std::filesystem::path& root, const FirebirdRootSettings& settings = {});
 
+// Names the system database whose folder is the data root of the server's
+// file procedures (the module in the root's plugins/udr): the module's own
+// setting, plugins/udr/ledrix_fileproc.conf. Without it the procedures
+// reach no path at all. Rewritten only when the text changes, and whole,
+// so that a server reading it never sees half a file. Throws
+// std::runtime_error.
+void SetFileProceduresSystemDatabase(const std::filesystem::path& root, const std::filesystem::path& systemDatabase);
+
 // Points this process, and every child process it starts afterwards, at
 // root: FIREBIRD, FIREBIRD_LOCK (root/lock) and FIREBIRD_TMP (root/tmp);
 // children also get the root's ICU probe stops (IcuProbeStops.h) at the

@@ -558,7 +558,7 @@ protected:
         DM->IBDatabaseDEF.Detach();
         fs::create_directories(Root());
         fs::copy_file(folder_ / "sys" / "qhaccdef.fdb", Root() / "qhaccdef.fdb");
-        dbtest::InstallFileProcModule();
+        dbtest::InstallFileProcModule(Root() / "qhaccdef.fdb");
         dbtest::Declare((Root() / "qhaccdef.fdb").string(), LEDRIX_FILEPROC_SQL);
         firebird.StartServer();
         firebird.GrantServerAdmin();

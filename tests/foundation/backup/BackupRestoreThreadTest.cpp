@@ -510,7 +510,7 @@ protected:
     void SetUp() override
     {
         BackupRestoreServerTest::SetUp();
-        dbtest::InstallFileProcModule();
+        dbtest::InstallFileProcModule(folder_ / "sys" / SysDbFileName);
         FileMan() = dbtest::CopyMasterFile(dbtest::BaseMaster(dbupdate::BaseSchema::FileManager),
                                            folder_ / "sys" / FileManDbFileName)
                         .string();

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace dbtest;
@@ -51,7 +53,7 @@ protected:
     void UseServer()
     {
         TestFirebird& firebird = TestFirebird::Get();
-        InstallFileProcModule();
+        InstallFileProcModule(Sys() / "qhaccdef.fdb");
         fs::create_directories(Sys());
         {
             db::Database database;
@@ -176,6 +178,75 @@ TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
     EXPECT_TRUE(fs::exists(system));
     EXPECT_TRUE(fs::exists(Sys() / "0001" / "saved.fdb"));
     EXPECT_TRUE(presenter.shown.empty());
+}
+
+// A folder swapped for a link to the outside while copies run never leads a
+// copy out: the copy uses the very folders that were checked.
+TEST_F(ServerFilesTest, AFolderSwappedForALinkWhileCopiesRunLeadsNoCopyOut)
+{
+    UseServer();
+    ASSERT_TRUE(DM->fnAccDefConnected("", true));
+    const fs::path outside = folder_ / "outside";
+    const fs::path swapped = Sys() / "0001" / "swapped";
+    const fs::path held = Sys() / "0001" / "held";
+    const fs::path source = Sys() / "0001" / "a.txt";
+    fs::create_directories(outside);
+    fs::create_directories(swapped);
+    WriteFile(source, "a");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        while (!stop) {
+            std::error_code ec;
+            fs::rename(swapped, held, ec);
+            fs::create_directory_symlink(outside, swapped, ec);
+            fs::remove(swapped, ec);
+            fs::rename(held, swapped, ec);
+        }
+    });
+    for (int i = 0; i < 2000; ++i)
+        DM->ServerFileOperations.ServerFileCopy(source.string(), (swapped / ("copy" + std::to_string(i))).string(), 1);
+    stop = true;
+    swapper.join();
+    EXPECT_TRUE(fs::is_empty(outside)) << std::distance(fs::directory_iterator(outside), fs::directory_iterator())
+                                       << " copies outside";
+    EXPECT_FALSE(fs::is_empty(swapped)) << "no copy ran while the folder was in place";
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+// A user who may create databases creates one above the data root and
+// declares the procedures there: its folder is no root, the configured one
+// holds, and the system database stays where it is.
+TEST_F(ServerFilesTest, ADatabaseAboveTheDataRootCannotTakeTheSystemDatabaseOut)
+{
+    UseServer();
+    const fs::path own = folder_ / "own.fdb";
+    {
+        db::Database database;
+        CreateTestDatabase(database, own.string());
+    }
+    Declare(own.string(), LEDRIX_FILEPROC_SQL);
+    const fs::path system = Sys() / "qhaccdef.fdb";
+    const fs::path stolen = folder_ / "stolen.fdb";
+    WriteFile(folder_ / "beside.txt", "x");
+    const std::string remote = "127.0.0.1/" + std::to_string(TestFirebird::Get().Port()) + ":" + own.string();
+    const ToolRun run = TestFirebird::Get().Isql(remote, "SELECT 'R' || WBOOL FROM FILEOPERATION('FCOPY', '" +
+                                                             system.string() + "', '" + stolen.string() +
+                                                             "');\n"
+                                                             "SELECT 'R' || WBOOL FROM FILEOPERATION('FDEL', '" +
+                                                             system.string() +
+                                                             "', '');\n"
+                                                             "SELECT 'R' || WBOOL FROM FILEOPERATION('FEXIST', '" +
+                                                             (folder_ / "beside.txt").string() + "', '');\n");
+    ASSERT_TRUE(run.status.Succeeded()) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("R1")) << run.output;
+    EXPECT_EQ(3, [&] {
+        int refusals = 0;
+        for (std::size_t at = run.output.find("R0"); at != std::string::npos; at = run.output.find("R0", at + 1))
+            ++refusals;
+        return refusals;
+    }()) << run.output;
+    EXPECT_TRUE(fs::exists(system));
+    EXPECT_FALSE(fs::exists(stolen));
 }
 
 TEST_F(ServerFilesTest, ServerReachesTheDataPlacesBesideTheRootAndNothingElseThere)
