@@ -209,7 +209,12 @@ TEST_F(ServerFilesTest, AFolderSwappedForALinkWhileCopiesRunLeadsNoCopyOut)
     swapper.join();
     EXPECT_TRUE(fs::is_empty(outside)) << std::distance(fs::directory_iterator(outside), fs::directory_iterator())
                                        << " copies outside";
-    EXPECT_FALSE(fs::is_empty(swapped)) << "no copy ran while the folder was in place";
+    // How many copies met the folder in place during the race depends on
+    // the scheduler (on two cores it can be none); once it stays in place, a
+    // copy goes through, so the refusals above were the race's, not the
+    // copy's.
+    EXPECT_TRUE(DM->ServerFileOperations.ServerFileCopy(source.string(), (swapped / "after").string(), 1));
+    EXPECT_TRUE(fs::exists(swapped / "after"));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
