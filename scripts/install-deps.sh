@@ -12,7 +12,7 @@ packages=(
   qt6-base-dev
   libxml2-dev libssl-dev libcurl4-openssl-dev libzip-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
-  xvfb poppler-utils
+  xvfb poppler-utils zbar-tools
 )
 
 missing=()

@@ -4,12 +4,14 @@
 #include "print/ErrorLog.h"
 #include "print/PageNumberFormat.h"
 #include "print/PageState.h"
+#include "print/metafile/Metafile.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 
 #include <filesystem>
+#include <fstream>
 
 namespace fol {
 namespace {
@@ -164,8 +166,13 @@ int PageInterpreter::CountPages(const std::string& fileName, bool numbering, boo
 
 int PageInterpreter::SetPageCount()
 {
-    const int formPages = CountPages(settings_.FormFile(), false, true);
-    const int dataPages = CountPages(settings_.DataFile(), true);
+    return SetPageCount(settings_.FormFile(), settings_.DataFile());
+}
+
+int PageInterpreter::SetPageCount(const std::string& formFile, const std::string& dataFile)
+{
+    const int formPages = CountPages(formFile, false, true);
+    const int dataPages = CountPages(dataFile, true);
     return DocumentPages(formPages, dataPages);
 }
 
@@ -438,7 +445,7 @@ void PageInterpreter::DrawImage(const FolRecord& r, PageState& s)
     if (!OnPage(target, s))
         return;
     if (ext == ".WMF" || ext == ".EMF") {
-        WriteErrorLog("ImageOut.(IMAGE)", path + " WMF/EMF の描画には対応していません");
+        DrawMetafile(path, target, s);
         return;
     }
     if (ext != ".BMP" && ext != ".JPG")
@@ -446,6 +453,32 @@ void PageInterpreter::DrawImage(const FolRecord& r, PageState& s)
     QImageReader reader(QString::fromStdString(path), ext == ".BMP" ? "bmp" : "jpeg");
     const QImage image = reader.read();
     DrawBitmap(image, target, r.Int(6) != 0, path, s);
+}
+
+void PageInterpreter::DrawMetafile(const std::string& path, const QRect& target, PageState& s)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    // A picture on a form is small; a file far beyond that is no picture.
+    constexpr std::streamsize MaxBytes = 64 * 1024 * 1024;
+    bytes.resize(static_cast<std::size_t>(MaxBytes) + 1);
+    in.read(bytes.data(), MaxBytes + 1);
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.size() > static_cast<std::size_t>(MaxBytes)) {
+        WriteErrorLog("ImageOut.(IMAGE)", path + " メタファイルが大きすぎます");
+        return;
+    }
+    metafile::PlayOptions options;
+    options.DecodeAnsi = [](std::string_view sjis) { return QString::fromStdString(TextOf(sjis)); };
+    const metafile::PlayReport report = metafile::PlayMetafile(bytes, *s.Painter, QRectF(target), options);
+    if (!report.Error.empty())
+        WriteErrorLog("ImageOut.(IMAGE)", path + " メタファイルを最後まで描画できません(" + report.Error + ")");
+    if (!report.Skipped.empty()) {
+        std::string kinds;
+        for (std::uint32_t kind : report.Skipped)
+            kinds += (kinds.empty() ? "" : ",") + std::to_string(kind);
+        WriteErrorLog("ImageOut.(IMAGE)", path + " 未対応のレコードを飛ばしました[" + kinds + "]");
+    }
 }
 
 void PageInterpreter::DrawForm(const FolRecord& r, PageState& s)

@@ -13,9 +13,10 @@
 // The records that put text on the page are laid out by the page's text
 // layout (PageTextLayout.h); the others are drawn here.
 //
-// What this machine cannot draw draws nothing and is logged: WMF and EMF
-// pictures, the bar-code face "JAN" and the vertical variant of a face (the
-// "ー" of vertical text). CHART draws nothing: no chart source is registered.
+// WMF and EMF pictures are played by the metafile player; the records it
+// skips and a picture it cannot finish are logged. Text in the bar-code
+// face "JAN" is drawn as its JAN code. CHART draws nothing: no chart source
+// is registered.
 // A filled rectangle or a picture wholly off the page draws nothing and is
 // logged once a page; one partly on it is cut to the page first.
 
@@ -80,6 +81,9 @@ public:
     // The document's page count from the form and print files; the page
     // counter starts again at 1.
     int SetPageCount();
+    // The same for other files than the settings name (a file the preview
+    // opened).
+    int SetPageCount(const std::string& formFile, const std::string& dataFile);
     const std::vector<int>& PageNumbers() const { return pageNumbers_; }
     int NumberedPages() const { return numberedPages_; }
 
@@ -93,6 +97,7 @@ private:
     void DrawRecord(const FolRecord& r, PageState& s);
     void DrawImage(const FolRecord& r, PageState& s);
     void DrawForm(const FolRecord& r, PageState& s);
+    void DrawMetafile(const std::string& path, const QRect& target, PageState& s);
     // The part of the record's rectangle on the page; nothing, logged once a
     // page, when none of it is.
     std::optional<QRect> OnPage(const QRect& box, const PageState& s);

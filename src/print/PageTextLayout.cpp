@@ -2,6 +2,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/NumberText.h"
+#include "print/BarCodeDrawing.h"
 #include "print/ErrorLog.h"
 #include "print/PageState.h"
 
@@ -73,7 +74,31 @@ void Paint(QPainter& p, const QFont& font, QPointF topLeft, const QString& text,
     p.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
 }
 
+// Draws one character turned a quarter clockwise about the middle of its
+// cell, as vertical writing turns dashes, the long-vowel mark and brackets.
+void PaintTurned(QPainter& p, const QFont& font, const QRectF& cell, const QString& text,
+                 const std::optional<QColor>& fill, const QColor& colour)
+{
+    if (fill)
+        p.fillRect(cell, *fill);
+    const QFontMetricsF fm(font, p.device());
+    p.save();
+    p.translate(cell.center());
+    p.rotate(90);
+    p.setFont(font);
+    p.setPen(colour);
+    p.setBackgroundMode(Qt::TransparentMode);
+    p.drawText(QPointF(-fm.horizontalAdvance(text) / 2, -fm.height() / 2 + fm.ascent()), text);
+    p.restore();
+}
+
 }  // namespace
+
+bool TurnsInVerticalText(const QString& c)
+{
+    static const QString turning = QString::fromUtf8("ー～〜－―—‐…‥＝（）「」『』【】〔〕［］｛｝〈〉《》＜＞()[]{}<>-~");
+    return c.size() == 1 && turning.contains(c);
+}
 
 QFont RecordFont(const std::string& faceUtf8, int pixelHeight, const TextStyle& style)
 {
@@ -151,10 +176,14 @@ void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
     }
     if (t.Sjis.empty())
         return;
-    const std::string face = ResolveFace(t.Face, FaceInstalled);
+    std::string face = ResolveFace(t.Face, FaceInstalled);
+    std::optional<JanCode> janCode;
     if (face == BarCodeFace) {
-        WriteErrorLog("ImageOut.(" + k + ")", "バーコードフォント JAN には対応していません");
-        return;
+        janCode = EncodeJan(TextOf(t.Sjis));
+        if (!janCode) {
+            WriteErrorLog("ImageOut.(" + k + ")", TextOf(t.Sjis) + " はJANコードではありません");
+            face = ResolveFace("", FaceInstalled);
+        }
     }
 
     auto pixelHeight = [&](int size) {
@@ -184,6 +213,20 @@ void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
         x0 -= Round(fm.horizontalAdvance(g.Chars.front()) / 2);
     const int base = s.H(s.OriginX + s.OffsetX);
     const int top = s.Y(t.Y) - q;
+
+    if (janCode) {
+        // The code takes the text's place: its height is the font's, its
+        // width the record's when it gives one.
+        const double boxWidth =
+            t.Width > 0 ? s.H(Round(t.Width * in.HFactor)) : JanNaturalWidth(*janCode, height);
+        double left = s.H(Round(t.X * in.HFactor));
+        if (t.Align == TextAlign::Centre)
+            left -= boxWidth / 2;
+        else if (t.Align == TextAlign::Right)
+            left -= boxWidth;
+        DrawJan(p, *janCode, QRectF(base + left, top, boxWidth, height), colour, fill);
+        return;
+    }
 
     // Characters placed one step (0.1 mm per byte) apart from start.
     auto spread = [&](double start, bool fit) {
@@ -232,13 +275,17 @@ void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
             return;
         }
         for (std::size_t i = 0; i < n; ++i) {
-            if (g.Chars[i] == QString::fromUtf8("ー")) {
-                // Drawn in the vertical variant of the face, which this
-                // machine does not have.
-                WriteErrorLog("ImageOut.(VTEXT)", "縦書きフォントには対応していません");
+            const int y = s.Y(Round(t.Y + i * step)) - q;
+            if (TurnsInVerticalText(g.Chars[i])) {
+                // The long-vowel mark is drawn one point smaller, as the
+                // vertical faces have it.
+                const QFont turned = g.Chars[i] == QString::fromUtf8("ー")
+                                         ? RecordFont(face, pixelHeight(std::max(1, size - 1)), t.Style)
+                                         : font;
+                PaintTurned(p, turned, QRectF(base + x0, y, fm.horizontalAdvance(g.Chars[i]), fm.height()),
+                            g.Chars[i], fill, colour);
                 continue;
             }
-            const int y = s.Y(Round(t.Y + i * step)) - q;
             Paint(p, font, QPointF(base + x0, y), g.Chars[i], fill, colour);
         }
         return;

@@ -47,6 +47,10 @@ private:
 // test of the toolkit), pixel height, style.
 QFont RecordFont(const std::string& faceUtf8, int pixelHeight, const TextStyle& style);
 
+// The characters vertical writing turns a quarter: the long-vowel mark,
+// waves, dashes, ellipses and brackets.
+bool TurnsInVerticalText(const QString& character);
+
 // Registers the stand-ins for the Windows faces the records name
 // ("ＭＳ 明朝" → IPAMincho and so on). Idempotent.
 void InstallFontSubstitutes();

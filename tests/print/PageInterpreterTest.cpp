@@ -4,6 +4,7 @@
 #include "print/PageInterpreter.h"
 #include "support/ScopedEnv.h"
 #include "RecordingDevice.h"
+#include "metafile/MetafileWriter.h"
 
 #include <gtest/gtest.h>
 
@@ -303,21 +304,54 @@ TEST_F(InterpreterTest, SubFormsLoadFieldsAtTheirOffsetAndStopAtTheDepthLimit)
     EXPECT_TRUE(device.Of(Drawn::Line).empty());
 }
 
-TEST_F(InterpreterTest, WhatCannotBeDrawnHereIsLogged)
+TEST_F(InterpreterTest, BrokenPicturesAndNoCodesAreLogged)
 {
     const std::string wmf = (folder / "p.WMF").string();
     std::ofstream(wmf) << "not a metafile";
     const std::string image = "IMAGE;0;0;100;100;" + wmf + ";0;";
-    Record({image.c_str(), "TEXT;0;0;4901234567894;JAN;10;", "VTEXT;10;10;アーイ;IPAGothic;10;;;;;600;",
-            "CHART;x;0;0;100;100;1;", "IMAGE;0;0;10;10;/no/such.BMP;0;"});
+    Record({image.c_str(), "TEXT;0;0;4901234567890;JAN;10;", "CHART;x;0;0;100;100;1;",
+            "IMAGE;0;0;10;10;/no/such.BMP;0;"});
     EXPECT_TRUE(device.Of(Drawn::Image).empty());
+    // A wrong check digit is no code: the digits are drawn as text.
     const auto texts = device.Of(Drawn::Text);
-    ASSERT_EQ(texts.size(), 2u);  // the vertical text without its "ー"
-    EXPECT_EQ(texts[1].Text, "イ");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].Text, "4901234567890");
     const std::string log = Log();
-    EXPECT_NE(log.find("ImageOut.(IMAGE)"), std::string::npos);
-    EXPECT_NE(log.find("JAN"), std::string::npos);
-    EXPECT_NE(log.find("ImageOut.(VTEXT)"), std::string::npos);
+    EXPECT_NE(log.find("ImageOut.(IMAGE):" + wmf + " メタファイルを最後まで描画できません"), std::string::npos);
+    EXPECT_NE(log.find("ImageOut.(TEXT):4901234567890 はJANコードではありません"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, MetafilePicturesAreStretchedIntoTheirRectangle)
+{
+    // A blue rectangle over the whole picture and a record kind the player
+    // does not know, placed at (100, 100)-(200, 150) on the page.
+    metafile::testing::WmfWriter w;
+    w.Placeable(0, 0, 100, 100, 1000)
+        .Record(0x02FC, metafile::testing::U16(0) + metafile::testing::U32(0xFF0000) + metafile::testing::U16(0))
+        .Record(0x012D, metafile::testing::Words({0}))
+        .Record(0x0999, metafile::testing::Words({1}))
+        .Record(0x041B, metafile::testing::Words({100, 100, 0, 0}));
+    const std::string wmf = (folder / "logo.wmf").string();
+    std::ofstream(wmf, std::ios::binary) << w.Bytes();
+    const std::string record = "IMAGE;100;100;200;150;" + wmf + ";0;";
+    const QImage page = Render({record.c_str()});
+    EXPECT_EQ(page.pixelColor(150, 125), QColor(0, 0, 255));
+    EXPECT_EQ(page.pixelColor(150, 160), QColor(Qt::white));
+    EXPECT_EQ(page.pixelColor(210, 125), QColor(Qt::white));
+    EXPECT_NE(Log().find("ImageOut.(IMAGE):" + wmf + " 未対応のレコードを飛ばしました[2457]"), std::string::npos);
+}
+
+TEST_F(InterpreterTest, VerticalTextTurnsMarksAndBrackets)
+{
+    Record({"VTEXT;10;10;「アー」;IPAGothic;10;;;;;600;"});
+    const auto texts = device.Of(Drawn::Text);
+    ASSERT_EQ(texts.size(), 4u);
+    for (const auto& t : texts) {
+        const bool turned = t.Text != "ア";
+        EXPECT_EQ(t.Transform.m12() != 0, turned) << t.Text.toStdString();
+    }
+    // The long-vowel mark one point smaller than the rest.
+    EXPECT_LT(texts[2].Font.pixelSize(), texts[1].Font.pixelSize());
 }
 
 TEST_F(InterpreterTest, FillsAndGreysOnAnImage)
@@ -452,6 +486,8 @@ TEST_F(InterpreterTest, FixturePageOfEveryRecordKind)
         "UTEXT;100;500;均等割付;;12;;黒;1;LEFT;800;",
         "UTEXT;100;600;長い文字列を縮める;;12;C;黒;1;LEFT;500;",
         "VTEXT;1000;300;縦書きー;;12;;紫;1;;600;",
+        "VTEXT;1150;300;「データ～一覧」;;12;;黒;1;;900;",
+        "TEXT;1300;1250;4901234567894;JAN;40;;黒;",
         "MEMO;100;800;700;1100;折り返しのあるメモの本文です。枠の中で折り返します。;0;;10;;黒;",
         "LINE;100;1200;900;1200;5;0;赤;",
         "ELINE;100;1250;900;1250;50;1;青;",
