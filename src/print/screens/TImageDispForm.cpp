@@ -2,15 +2,19 @@
 
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
+#include "platform/SpecialFolders.h"
 #include "print/ErrorLog.h"
 #include "print/FolFile.h"
 #include "print/PageInterpreter.h"
 #include "print/PrintEngine.h"
 #include "print/PrinterSheet.h"
+#include "print/PreviewFiles.h"
 #include "print/Printing.h"
 #include "print/screens/Tfmyohaku.h"
 
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMouseEvent>
@@ -80,7 +84,8 @@ void TPreviewPaintBox::mouseReleaseEvent(QMouseEvent*)
 }
 
 TImageDispForm::TImageDispForm(TFOLDEF& record, QWidget* parent)
-    : QDialog(parent), record_(record), interp_(std::make_unique<PageInterpreter>(record))
+    : QDialog(parent), record_(record), interp_(std::make_unique<PageInterpreter>(record)),
+      shownData_(record.DataFile()), shownForm_(record.FormFile())
 {
     setObjectName("ImageDispForm");
     setWindowTitle("印刷ﾌﾟﾚﾋﾞｭｰ");
@@ -120,6 +125,20 @@ TImageDispForm::TImageDispForm(TFOLDEF& record, QWidget* parent)
             vdb->SetPaper(printer.pageLayout().pageSize().windowsId());
         SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
     };
+    AskSaveName = [this](const QString& suggested) -> std::optional<QString> {
+        const QString file = QFileDialog::getSaveFileName(this, QString(), suggested,
+                                                          "印刷（プレビュー）ファイルの保存 (*.FOL)");
+        if (file.isEmpty())
+            return std::nullopt;
+        return QFileInfo(file).suffix().isEmpty() ? file + ".FOL" : file;
+    };
+    AskOpenName = [this](const QString& folder) -> std::optional<QString> {
+        const QString file =
+            QFileDialog::getOpenFileName(this, QString(), folder, "印刷（プレビュー）ファイルの読込 (*.FOL)");
+        if (file.isEmpty())
+            return std::nullopt;
+        return file;
+    };
     AskPageNumber = [this]() -> std::optional<QString> {
         bool ok = false;
         const QString text = QInputDialog::getText(this, "ページ指定", "表示したいページ番号を入力してください",
@@ -145,7 +164,7 @@ TImageDispForm::TImageDispForm(TFOLDEF& record, QWidget* parent)
     hFactor_ = logicalDpiX() / 254.0;
     vFactor_ = logicalDpiY() / 254.0;
     try {
-        interp_->LoadFormFields(record_.FormFile(), 0, 0);
+        interp_->LoadFormFields(shownForm_, 0, 0);
     } catch (const std::exception& e) {
         WriteErrorLog("PREVIEW.FormCreate", e.what());
     }
@@ -200,10 +219,10 @@ void TImageDispForm::BuildToolBar()
     PnlPage->setFrameShadow(QFrame::Sunken);
     BtnPrevReport = button("前の帳票", "前の帳票", [this] { CloseWith(-1); });
     BtnNextReport = button("次の帳票", "次の帳票", [this] { CloseWith(1); });
-    // Saving and reopening print files stays out of reach.
-    BtnSave = button("保存", "ファイルに保存", [] {});
-    BtnOpen = button("読込", "ファイルの読込", [] {});
-    BtnCancelOpen = button("取消", "ファイルの読込を取り消す", [] {});
+    // The file functions are there but hidden: the window does not offer them.
+    BtnSave = button("保存", "ファイルに保存", [this] { SaveClick(); });
+    BtnOpen = button("読込", "ファイルの読込", [this] { OpenClick(); });
+    BtnCancelOpen = button("取消", "ファイルの読込を取り消す", [this] { CancelOpenClick(); });
     for (QToolButton* hidden : {BtnSave, BtnOpen, BtnCancelOpen}) {
         hidden->setVisible(false);
         hidden->setEnabled(false);
@@ -263,7 +282,7 @@ void TImageDispForm::FormActivate()
     try {
         closeCode_ = BtnPrevReport->isHidden() && BtnNextReport->isHidden() ? 1 : 0;
         zoom_ = std::clamp(record_.Zoom, MinZoom, MaxZoom);
-        total_ = interp_->SetPageCount();
+        total_ = interp_->SetPageCount(shownForm_, shownData_);
         current_ = std::clamp(current_, 1, total_);
         FormResize();
         if (const int fit = FittingZoom(); fit > 0)
@@ -273,7 +292,7 @@ void TImageDispForm::FormActivate()
             margins_ = new Tfmyohaku(this);
         FolFile file;
         orientations_.clear();
-        if (file.Open(record_.DataFile()))
+        if (file.Open(shownData_))
             orientations_ = PageOrientations(file.Lines(), record_.Orientation);
         ApplyPageOrientation();
         FormResize();
@@ -347,7 +366,7 @@ void TImageDispForm::ImageBoxPaint(QPainter& painter)
     busy_ = true;
     try {
         painter.fillRect(ImageBox->rect(), Qt::white);
-        const std::string& data = record_.DataFile();
+        const std::string& data = shownData_;
         if (data.empty()) {
             ReportMissingLater("印刷ファイルの指定がありません。");
         } else if (!FileExists(data)) {
@@ -369,7 +388,7 @@ void TImageDispForm::ImageBoxPaint(QPainter& painter)
             in.EvenSheet = current_ % 2 == 0;
             in.Page = numbering_;
             FolFile form;
-            if (!Trimmed(record_.FormFile()).isEmpty() && form.Open(record_.FormFile()) &&
+            if (!Trimmed(shownForm_).isEmpty() && form.Open(shownForm_) &&
                 SeekPage(form, current_, true)) {
                 in.Kind = DrawKind::Fom;
                 interp_->DrawPrintPage(form, painter, in);
@@ -455,7 +474,7 @@ void TImageDispForm::PrintClick()
     if (TVDBPrint* vdb = Vdb(); vdb && !vdb->NoPrinter())
         record_.PrinterIndex = vdb->Backend().CurrentPrinterIndex();
     UpdateRatios(*interp_, record_);
-    RunPrint(FolDef());
+    WithShownFiles([] { RunPrint(FolDef()); });
     record_.PrintDialog = dialog;
     SetPrinterOrientation(orientation);
     current_ = page;
@@ -480,7 +499,7 @@ void TImageDispForm::CurrentPagePrintClick()
     if (TVDBPrint* vdb = Vdb(); vdb && !vdb->NoPrinter())
         record_.PrinterIndex = vdb->Backend().CurrentPrinterIndex();
     UpdateRatios(*interp_, record_);
-    PrintCurrentPage(record_, current_, PrinterOrientation());
+    WithShownFiles([this] { PrintCurrentPage(record_, current_, PrinterOrientation()); });
     numbering_ = current_;
     FormResize();
 }
@@ -543,4 +562,109 @@ void TImageDispForm::EndDrag()
 {
     dragging_ = false;
     ImageBox->unsetCursor();
+}
+
+template <typename F>
+void TImageDispForm::WithShownFiles(F f)
+{
+    const std::string data = record_.DataFile();
+    const std::string form = record_.FormFile();
+    record_.SetDataFile(shownData_);
+    record_.SetFormFile(shownForm_);
+    struct Restore {
+        TFOLDEF& Record;
+        const std::string& Data;
+        const std::string& Form;
+        ~Restore()
+        {
+            Record.SetDataFile(Data);
+            Record.SetFormFile(Form);
+        }
+    } restore{record_, data, form};
+    f();
+}
+
+void TImageDispForm::SetUpShownFiles()
+{
+    total_ = interp_->SetPageCount(shownForm_, shownData_);
+    current_ = 1;
+    numbering_ = 1;
+    interp_->LoadFormFields(shownForm_, 0, 0);
+    FolFile file;
+    orientations_.clear();
+    if (file.Open(shownData_))
+        orientations_ = PageOrientations(file.Lines(), record_.Orientation);
+    SetPrinterOrientation(record_.Orientation);
+    ApplyPageOrientation();
+    FormResize();
+    ShowPageNumber();
+    ImageBox->update();
+}
+
+void TImageDispForm::SaveClick()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    try {
+        const QString documents = QString::fromStdString(folders::Documents());
+        const QString title = QFileInfo(QString::fromStdString(record_.Title())).completeBaseName();
+        if (const auto chosen = AskSaveName(documents + "/" + title + ".FOL")) {
+            const QFileInfo info(*chosen);
+            SavePrintFileSet(shownData_, Trimmed(shownForm_).isEmpty() ? std::string() : shownForm_,
+                             info.absolutePath().toStdString(), info.completeBaseName().toStdString());
+        }
+    } catch (const std::exception& e) {
+        WriteErrorLog("PREVIEW.Text作成", e.what());
+    }
+    busy_ = false;
+}
+
+void TImageDispForm::OpenClick()
+{
+    if (busy_)
+        return;
+    busy_ = true;
+    try {
+        if (const auto chosen = AskOpenName(QString::fromStdString(folders::Documents()))) {
+            const std::string path = chosen->toStdString();
+            const OpenedPrintFile opened = CheckPrintFileForOpen(path);
+            if (!opened.Error.empty()) {
+                busy_ = false;
+                ShowUserMessage(opened.Error, TMsgDlgType::mtError);
+                return;
+            }
+            // The record's own settings are remembered once: opening a second
+            // file must not make the first one's the ones to go back to.
+            if (!remembered_)
+                remembered_ = HeaderSettingsOf(record_);
+            shownData_ = path;
+            shownForm_ = opened.Settings.FormFile;
+            ApplyHeaderSettings(record_, opened.Settings);
+            busy_ = false;
+            SetUpShownFiles();
+            BtnCancelOpen->setEnabled(true);
+        }
+    } catch (const std::exception& e) {
+        WriteErrorLog("PREVIEW.Text読込", e.what());
+    }
+    busy_ = false;
+}
+
+void TImageDispForm::CancelOpenClick()
+{
+    try {
+        BtnCancelOpen->setEnabled(false);
+        if (shownData_ == record_.DataFile())
+            return;
+        shownData_ = record_.DataFile();
+        shownForm_ = record_.FormFile();
+        if (remembered_) {
+            ApplyHeaderSettings(record_, *remembered_);
+            remembered_.reset();
+        }
+        SetUpShownFiles();
+    } catch (const std::exception& e) {
+        WriteErrorLog("PREVIEW.読込取消", e.what());
+    }
 }

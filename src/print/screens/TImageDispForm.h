@@ -13,6 +13,7 @@
 // reported once, after the paint, from the event loop.
 
 #include "print/FolDef.h"
+#include "print/FolHeader.h"
 
 #include <QDialog>
 
@@ -67,6 +68,15 @@ public:
     std::function<std::optional<QString>()> AskPageNumber;
     // The printer set-up dialog; tests replace it.
     std::function<void()> PrinterSetup;
+    // The save and open dialogs of the file functions; tests answer them.
+    // Each gets the suggested path (save) or folder (open) and returns the
+    // chosen file, nothing when cancelled.
+    std::function<std::optional<QString>(const QString& suggested)> AskSaveName;
+    std::function<std::optional<QString>(const QString& folder)> AskOpenName;
+
+    // The files shown: the record's, or a print file opened here and its form.
+    const std::string& ShownPrintFile() const { return shownData_; }
+    const std::string& ShownFormFile() const { return shownForm_; }
 
     // Tool bar, left to right.
     QToolButton* BtnClose;
@@ -106,6 +116,9 @@ public:
     void PrinterSetupClick();
     void CurrentPagePrintClick();
     void MarginClick();
+    void SaveClick();
+    void OpenClick();
+    void CancelOpenClick();
     void CloseWith(int code);
 
     // Panning by the mouse.
@@ -124,9 +137,20 @@ private:
     void ApplyPageOrientation();
     void ShowPageNumber();
     void ReportMissingLater(const QString& text);
+    // Page count, page panel, form fields, orientations after the shown
+    // files changed.
+    void SetUpShownFiles();
+    // Runs f with the shown files in the record, as printing reads them there.
+    template <typename F>
+    void WithShownFiles(F f);
 
     fol::TFOLDEF& record_;
     std::unique_ptr<fol::PageInterpreter> interp_;
+    std::string shownData_;
+    std::string shownForm_;
+    // The record's settings before a file was opened here; cancelling the
+    // open puts them back.
+    std::optional<fol::ReadBackSettings> remembered_;
     Tfmyohaku* margins_ = nullptr;
     std::vector<int> orientations_;
     int closeCode_ = 0;

@@ -1,3 +1,4 @@
+#include "print/FolHeader.h"
 #include "print/PrinterSheet.h"
 #include "print/screens/RunPreview.h"
 #include "print/screens/TImageDispForm.h"
@@ -241,6 +242,88 @@ TEST_F(PreviewTest, PrinterSetUpLaysThePageOutAgain)
     form->PrinterSetup = [] { fol::SetPrinterOrientation(1); };
     QTest::mouseClick(form->BtnPrinterSetup, Qt::LeftButton);
     EXPECT_GT(form->PaperPanel->width(), form->PaperPanel->height());
+}
+
+}  // namespace
+
+namespace {
+
+// The hidden file functions: the shown print file saved with its form,
+// another one opened in its place (its header's settings with it), and the
+// open cancelled back to the caller's file and settings.
+TEST_F(PreviewTest, FileFunctionsSaveOpenAndCancelTheOpen)
+{
+    RecordingMessagePresenter messages;
+    const std::string formPath = (folder / "form.FOF").string();
+    fol::WritePrintFile(formPath, {{"BOX;0;0;100;100;1;0;黒;赤;0;"}}, false);
+    fol::TFOLDEF& record = Show(WriteFile("d.txt", {{Text("A")}, {Text("B")}, {Text("C")}}));
+    record.SetFormFile(formPath);
+    record.TopMargin = 77;
+    auto form = Open(record);
+    for (QToolButton* b : {form->BtnSave, form->BtnOpen, form->BtnCancelOpen}) {
+        EXPECT_TRUE(b->isHidden());
+        EXPECT_FALSE(b->isEnabled());
+    }
+
+    QString suggested;
+    const QString target = QString::fromStdString((folder / "out" / "保存.FOL").string());
+    std::filesystem::create_directories(folder / "out");
+    form->AskSaveName = [&](const QString& s) -> std::optional<QString> {
+        suggested = s;
+        return target;
+    };
+    form->SaveClick();
+    EXPECT_EQ(suggested, QString::fromStdString(folder.string()) + "/テスト.FOL");
+    ASSERT_TRUE(std::filesystem::exists(folder / "out" / "保存.FOF"));
+
+    // Another file, two pages, landscape on B4 with a top margin of 200.
+    fol::HeaderValues header;
+    header.PaperSize = 12;
+    header.Orientation = 1;
+    header.TopMargin = 200;
+    std::vector<std::string> lines = fol::HeaderLines(header);
+    lines.insert(lines.end(), {Text("X"), "E;", Text("Y")});
+    const std::string other = (folder / "other.FOL").string();
+    {
+        std::ofstream out(other, std::ios::binary);
+        for (const auto& line : lines)
+            out << cp932::FromUtf8(line) << "\r\n";
+    }
+    const std::string notPrint = (folder / "plain.FOL").string();
+    fol::WritePrintFile(notPrint, {{Text("Z")}}, false);
+
+    std::string answer = notPrint;
+    form->AskOpenName = [&](const QString&) -> std::optional<QString> { return QString::fromStdString(answer); };
+    form->OpenClick();
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown.back().Text, "[FOLIANTO]印刷ファイルではありません。");
+    EXPECT_EQ(form->ShownPrintFile(), record.DataFile());
+
+    answer = other;
+    form->OpenClick();
+    EXPECT_EQ(form->ShownPrintFile(), other);
+    EXPECT_EQ(form->ShownFormFile(), "");
+    EXPECT_EQ(PageText(*form), "1/2");
+    EXPECT_EQ(record.PaperSize, 12);
+    EXPECT_EQ(record.TopMargin, 200);
+    EXPECT_EQ(fol::PrinterOrientation(), 1);
+    EXPECT_TRUE(form->BtnCancelOpen->isEnabled());
+
+    // The saved set opens with its form.
+    answer = target.toStdString();
+    form->OpenClick();
+    EXPECT_EQ(form->ShownFormFile(), (folder / "out" / "保存.FOF").string());
+    EXPECT_EQ(PageText(*form), "1/3");
+
+    form->CancelOpenClick();
+    EXPECT_FALSE(form->BtnCancelOpen->isEnabled());
+    EXPECT_EQ(form->ShownPrintFile(), record.DataFile());
+    EXPECT_EQ(form->ShownFormFile(), formPath);
+    EXPECT_EQ(record.PaperSize, 9);
+    EXPECT_EQ(record.TopMargin, 77);
+    EXPECT_EQ(fol::PrinterOrientation(), 0);
+    EXPECT_EQ(PageText(*form), "1/3");
+    EXPECT_EQ(messages.shown.size(), 1u);
 }
 
 }  // namespace
