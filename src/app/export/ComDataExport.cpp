@@ -41,6 +41,7 @@ TComDataExport::TComDataExport(std::int32_t functionNo, const std::string& fileN
 
     OutputFileName = fileName;
     ReadTargetIni();
+    startFileName_ = OutputFileName;
 }
 
 TComDataExport::~TComDataExport()

@@ -45,6 +45,10 @@ public:
 
     // The settings file this export reads and writes.
     std::string TargetIniFileName() const;
+    // Puts back the output file name the export started with (the settings
+    // file's for function number 0): a file that could not be written is not
+    // offered as the next run's default.
+    void ForgetOutputFile() { OutputFileName = startFileName_; }
 
     std::string HomeDir;  // common application data / AppInfo [Zaimu] HomeDir
     std::string IniDir;   // HomeDir + "/ini"
@@ -71,4 +75,6 @@ public:
 private:
     void ReadTargetIni();
     void WriteTargetIni() const;
+
+    std::string startFileName_;
 };

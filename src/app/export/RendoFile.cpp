@@ -16,5 +16,10 @@ void WriteRendoFile(TComDataExport& exporter, const std::string& fileName)
     exporter.SetSystemNode(doc);
     exporter.SetBasicNode(doc);
     exporter.SetDataNode(doc);
-    doc.SaveToFile(RendoFilePath(fileName));
+    try {
+        doc.SaveToFile(RendoFilePath(fileName));
+    } catch (const EXmlFileWriteError&) {
+        exporter.ForgetOutputFile();
+        throw;
+    }
 }

@@ -6,7 +6,9 @@
 //
 // Nothing is written unless every part was built: an EDataExportError of the
 // export, or any failure of the document or of the save, passes on and
-// leaves a file of that name as it was.
+// leaves a file of that name as it was. A file that cannot be written
+// (EXmlFileWriteError) is also forgotten as the export's output file, so the
+// settings file keeps the name it had.
 
 #include "app/export/ComDataExport.h"
 

@@ -183,6 +183,6 @@ void TXmlSaveDoc::SaveToFile(const std::string& fileName) const
     try {
         platform::ReplaceFileContents(fileName, bytes, mode);
     } catch (const std::system_error& e) {
-        throw EXmlDocError("XML document " + fileName + ": " + e.what());
+        throw EXmlFileWriteError("XML document " + fileName + ": " + e.what(), fileName, e.code());
     }
 }

@@ -26,6 +26,8 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <utility>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -35,6 +37,18 @@ using TXmlNode = _xmlNode*;
 class EXmlDocError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The document was whole but its file could not be written: the file and
+// the system's reason, so that the operator can be told what to change.
+class EXmlFileWriteError : public EXmlDocError {
+public:
+    EXmlFileWriteError(const std::string& message, std::string file, std::error_code reason)
+        : EXmlDocError(message), File(std::move(file)), Reason(reason)
+    {}
+
+    std::string File;
+    std::error_code Reason;
 };
 
 class TXmlSaveDoc final {
@@ -59,7 +73,8 @@ public:
 
     // The whole file as it would be saved.
     std::string SaveToBytes() const;
-    // Writes SaveToBytes() to the file, replacing it in one step.
+    // Writes SaveToBytes() to the file, replacing it in one step; a file
+    // that cannot be written raises EXmlFileWriteError.
     void SaveToFile(const std::string& fileName) const;
 
 private:

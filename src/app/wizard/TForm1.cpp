@@ -6,6 +6,7 @@
 
 #include "app/export/DataExportError.h"
 #include "app/export/RendoFile.h"
+#include "app/export/RendoFileFailure.h"
 #include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardSummary.h"
 #include "app/wizard/CloudShareTransferFactory.h"
@@ -60,6 +61,18 @@ QPlainTextEdit* MakeBorderlessMemo(QWidget* page, int x, int y, int w, int h)
 
 constexpr int PageFooterTop = 440;
 
+// A push button that Return clicks while it has the focus, as the buttons
+// of every dialog of the program do. Outside a dialog a push button takes
+// Return only when it is marked auto-default; the form has no default
+// button, so the mark means nothing more here.
+QPushButton* MakeButton(const QString& caption, QWidget* parent, int x, int y, int w, int h)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setGeometry(x, y, w, h);
+    button->setAutoDefault(true);
+    return button;
+}
+
 }  // namespace
 
 TForm1::TForm1(const TWizardStart& start, QWidget* parent)
@@ -102,8 +115,7 @@ void TForm1::BuildControls()
 
     QWidget* page2 = AddPage(QStringLiteral("page2"));
     Label2a = MakeLabel(page2, {}, 24, 24, 723, 36);
-    btnDataSentaku = new QPushButton(QStringLiteral("データ選択を開く"), page2);
-    btnDataSentaku->setGeometry(24, 70, 160, 30);
+    btnDataSentaku = MakeButton(QStringLiteral("データ選択を開く"), page2, 24, 70, 160, 30);
     listDataInfo = new QTableWidget(0, 2, page2);
     listDataInfo->setGeometry(24, 112, 415, 120);
     listDataInfo->setColumnWidth(0, 150);
@@ -142,8 +154,7 @@ void TForm1::BuildControls()
     GroupBox4a->setGeometry(24, 70, 723, 70);
     Edit4a = new TxEdit(GroupBox4a);
     Edit4a->setGeometry(12, 30, 600, 24);
-    BitBtn4a = new QPushButton(QStringLiteral("参照"), GroupBox4a);
-    BitBtn4a->setGeometry(624, 29, 85, 26);
+    BitBtn4a = MakeButton(QStringLiteral("参照"), GroupBox4a, 624, 29, 85, 26);
     Label4b =
         MakeLabel(page4, QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"),
                   24, PageFooterTop, 723);
@@ -165,12 +176,9 @@ void TForm1::BuildControls()
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setGeometry(8, 492, 755, 4);
-    Button1 = new QPushButton(this);
-    Button1->setGeometry(470, 505, 90, 27);
-    Button2 = new QPushButton(this);
-    Button2->setGeometry(560, 505, 90, 27);
-    btnCancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    btnCancel->setGeometry(668, 505, 90, 27);
+    Button1 = MakeButton({}, this, 470, 505, 90, 27);
+    Button2 = MakeButton({}, this, 560, 505, 90, 27);
+    btnCancel = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), this, 668, 505, 90, 27);
 
     Wizard1->SetNextButtonCap(QStringLiteral("次へ(&N) >"));
     Wizard1->SetNextButtonFinCap(QStringLiteral("完了(&F)"));
@@ -188,6 +196,7 @@ void TForm1::BuildControls()
     connect(btnDataSentaku, &QPushButton::clicked, this, AtEdge([this] { btnDataSentakuClick(); }));
     connect(BitBtn4a, &QPushButton::clicked, this, AtEdge([this] { BitBtn4aClick(); }));
     xKikanPanel3a->OnMouseUp = AtEdge([this] { xKikanPanel3aMouseUp(); });
+    xKikanPanel3a->OnKeyUp = AtEdge([this] { xKikanPanel3aKeyUp(); });
 
     xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
 }
@@ -446,6 +455,13 @@ void TForm1::xKikanPanel3aMouseUp()
     xKikanPanel3a->SetStno(chosen_.OpeningPeriodIndex);
 }
 
+// A key moves the end as a click does, and the strip shows the range it
+// makes at once rather than a single month until the key is confirmed.
+void TForm1::xKikanPanel3aKeyUp()
+{
+    xKikanPanel3aMouseUp();
+}
+
 void TForm1::BitBtn4aClick()
 {
     QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"), QString::fromStdString(run_.DocumentsDir()));
@@ -497,14 +513,15 @@ bool TForm1::MakeRendoFile()
 void TForm1::Finish()
 {
     bool created = false;
-    std::string escaped;
+    // Why a failure escaped the export, told in the same box as the failure.
+    std::string reason;
     {
         const TProgressScope progress(*this, "連動データの作成中", "連動データの作成中です…");
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
             created = MakeRendoFile();
         } catch (const std::exception& error) {
-            escaped = error.what();
+            reason = RendoFileFailureReason(error);
         }
     }
     QApplication::restoreOverrideCursor();
@@ -513,10 +530,7 @@ void TForm1::Finish()
             ShowUserMessage("中間ファイルが作成されました。\r", TMsgDlgType::mtInformation);
         run_.SetResultCode(WizardCreated);
     } else {
-        ShowUserMessage("中間ファイルの作成に失敗しました。\r", TMsgDlgType::mtError);
-        // What failed in the document or the file, as it was raised.
-        if (!escaped.empty())
-            ShowUserMessage(escaped, TMsgDlgType::mtError);
+        ShowUserMessage("中間ファイルの作成に失敗しました。\r" + reason, TMsgDlgType::mtError);
         run_.SetResultCode(WizardFailed);
     }
     EndApplication();

@@ -65,6 +65,7 @@ public:
     void btnDataSentakuClick();
     void BitBtn4aClick();
     void xKikanPanel3aMouseUp();
+    void xKikanPanel3aKeyUp();
 
     // The page named name ("page1" ...), nullptr once removed.
     QWidget* Page(const QString& name) const;

@@ -276,6 +276,8 @@ void TxKikanPanelBase::keyReleaseEvent(QKeyEvent* e)
         PaintCells();
     }
     QFrame::keyReleaseEvent(e);
+    if (OnKeyUp)
+        OnKeyUp(this, e->key(), e->modifiers());
 }
 
 void TxKikanPanelBase::focusInEvent(QFocusEvent* e)

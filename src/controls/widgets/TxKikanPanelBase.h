@@ -3,7 +3,7 @@
 // that the user selects one of or a run of, by mouse (press and drag) or by
 // the Left and Right keys (with Shift to stretch the run). The selection is
 // reported through OnMouseUp, on release of the mouse, on Enter, and on
-// leaving the selector after a key changed it.
+// leaving the selector after a key changed it; OnKeyUp follows every key.
 //
 // The 16-cell selector and its 12- and 4-cell twins differ in how they lay
 // out the year (controls/core/KikanPeriods.h) and in a few details the subclasses
@@ -27,6 +27,10 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
     std::function<void(QObject* sender)> OnDblClick;
+    // Every key release over the selector, after the selector has settled
+    // the run it ends (a Shift release orders the run first), so an owner
+    // that adjusts the selection here has the last word on what is shown.
+    std::function<void(QObject* sender, int key, Qt::KeyboardModifiers shift)> OnKeyUp;
 
     int Stno() const { return stno_; }
     int Edno() const { return edno_; }

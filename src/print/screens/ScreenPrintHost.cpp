@@ -5,6 +5,7 @@
 #include "print/PrintHost.h"
 #include "print/device/QtPrintJobSink.h"
 #include "print/device/QtPrinterBackend.h"
+#include "print/screens/PdfInsteadOfPrinter.h"
 #include "print/screens/RunPreview.h"
 #include "print/screens/TBigHintWindow.h"
 #include "print/screens/TNowPrintingdlg.h"
@@ -27,6 +28,11 @@ public:
 
     std::optional<PrintDialogAnswer> RunPrintDialog(int minPage, int maxPage) override
     {
+        // A print that never reached its printing dialog leaves nothing
+        // behind for the next one.
+        pdf_.Finish();
+        if (TPdfInsteadOfPrinter::NoPrinter())
+            return pdf_.Offer(minPage, maxPage);
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         QPrintDialog dialog(&printer);
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
@@ -45,11 +51,17 @@ public:
 
     void RunPrinting(const std::function<void(PrintProgress&)>& work) override
     {
-        TNowPrintingdlg dialog(work);
-        dialog.exec();
+        {
+            TNowPrintingdlg dialog(work);
+            dialog.exec();
+        }
+        pdf_.Finish();
     }
 
     int RunPreview(TFOLDEF& record) override { return ::RunPreview(record); }
+
+private:
+    TPdfInsteadOfPrinter pdf_;
 };
 
 }  // namespace

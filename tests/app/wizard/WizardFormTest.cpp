@@ -154,14 +154,15 @@ TEST_F(WizardFormTest, FolderGoneBeforeTheFinishFailsWithResultTwo)
     Start({CallerArgument(3, (folder_ / "out" / "ug.xml").string())});
     std::filesystem::remove(folder_ / "out");
     RunToTheFinish();
-    ASSERT_FALSE(messages_.shown.empty());
-    EXPECT_EQ(messages_.shown.front().Text, FailedText);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown.front().Text,
+              FailedText + "「" + (folder_ / "out").string() + "」に書き込めません。\rフォルダが存在しません。\r");
     EXPECT_EQ(messages_.shown.front().Type, TMsgDlgType::mtError);
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
 }
 
 // The folder may be written, the file may not: the wizard fails with the
-// writer's error and leaves the file as it was.
+// reason and leaves the file as it was.
 TEST_F(WizardFormTest, ReadOnlyFileFailsWithResultTwoAndStaysAsItWas)
 {
     const std::filesystem::path file = folder_ / "ug.xml";
@@ -169,12 +170,63 @@ TEST_F(WizardFormTest, ReadOnlyFileFailsWithResultTwoAndStaysAsItWas)
     std::filesystem::permissions(file, std::filesystem::perms(0444));
     Start({CallerArgument(3, file.string())});
     RunToTheFinish();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{
-                           FailedText, "XML document " + file.string() + ": cannot write: Permission denied"}));
+    EXPECT_EQ(Texts(), (std::vector<std::string>{FailedText + "「" + folder_.string() +
+                                                 "」に書き込めません。\rファイルまたはフォルダに書き込む権限がありません。\r"}));
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
     EXPECT_EQ(FileBytes(file.string()), "kept");
     EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
               std::filesystem::perms(0444));
+}
+
+// A folder that cannot be written: one message that says why, the wizard
+// ends as failed, and the next run is not offered the same folder again.
+TEST_F(WizardFormTest, UnwritableFolderIsToldInOneMessageAndNotRemembered)
+{
+    const std::string kept = (folder_ / "kept.xml").string();
+    std::filesystem::create_directories(world_.IniFile().parent_path());
+    IniFile(world_.IniFile().string()).WriteString("UTIWAKESYO", "EXPORTFILE", kept);
+    Start({});
+    ToConditions();
+    Next();
+    ASSERT_EQ(form_->CurrentPageName(), "page4");
+    EXPECT_EQ(form_->Edit4a->text().toStdString(), kept);
+    const std::filesystem::path bad = folder_ / "nowhere" / "ug.xml";
+    form_->Edit4a->setText(QString::fromStdString(bad.string()));
+    Next();
+    ASSERT_EQ(form_->CurrentPageName(), "page5");
+    messages_.shown.clear();
+    Next();
+    EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
+    EXPECT_EQ(Texts(), std::vector<std::string>{FailedText + "「" + bad.parent_path().string() +
+                                                "」に書き込めません。\rフォルダが存在しません。\r"});
+    EXPECT_EQ(form_->ResultCode(), WizardFailed);
+    form_.reset();
+    EXPECT_EQ(IniFile(world_.IniFile().string()).ReadString("UTIWAKESYO", "EXPORTFILE", ""), kept);
+}
+
+// Return clicks the focused button, as on every other screen.
+TEST_F(WizardFormTest, ReturnClicksTheFocusedButton)
+{
+    Start({});
+    const auto press = [](QWidget* button) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+    };
+    press(form_->Button2);
+    ASSERT_EQ(form_->CurrentPageName(), "page2");
+    press(form_->btnDataSentaku);
+    EXPECT_EQ(Selection.runs, 1);
+    ASSERT_EQ(form_->listDataInfo->rowCount(), 4);
+    press(form_->Button2);
+    ASSERT_EQ(form_->CurrentPageName(), "page3");
+    press(form_->Button1);
+    EXPECT_EQ(form_->CurrentPageName(), "page2");
+    messages_.shown.clear();
+    messages_.answers = {mrNo};
+    press(form_->btnCancel);
+    EXPECT_EQ(Texts(), std::vector<std::string>{
+                           "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r"});
+    EXPECT_TRUE(form_->isVisible());
 }
 
 TEST_F(WizardFormTest, CancelButtonAndCloseBoxCancel)
@@ -276,6 +328,59 @@ TEST_F(WizardFormTest, DataStartingInTheFourthMonthKeepsItsStart)
     Next();
     Next();
     EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').value(6), QStringLiteral(" 計算対象期間  : 2025年 7月"));
+}
+
+// The cells shown selected.
+std::vector<int> Highlighted(const TxKikanPanel16& panel)
+{
+    std::vector<int> cells;
+    for (int i = 0; i < panel.CellCount(); ++i)
+        if (panel.Cell(i)->palette().color(QPalette::Window) == panel.BackColor())
+            cells.push_back(i);
+    return cells;
+}
+
+std::vector<int> Cells(int from, int to)
+{
+    std::vector<int> cells;
+    for (int i = from; i <= to; ++i)
+        cells.push_back(i);
+    return cells;
+}
+
+// After every choice, by mouse or by key, the strip shows the range the
+// wizard counts: from the data's first month to the chosen end.
+TEST_F(WizardFormTest, TheStripShowsTheWholeRangeAfterEveryChoice)
+{
+    Exec("UPDATE ACCDEF1 SET KISHU = '2025-04-01', KIMATU = '2026-03-31', KAISI = '2025-07-01', KAISINO = 4");
+    Start({});
+    ToConditions();
+    TxKikanPanel16* panel = form_->xKikanPanel3a;
+    EXPECT_EQ(Highlighted(*panel), Cells(4, 15));
+    // The progress window of the data's opening had the activation last.
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::mouseClick(panel->Cell(9), Qt::LeftButton);
+    EXPECT_EQ(Highlighted(*panel), Cells(4, 9));
+    ASSERT_TRUE(panel->hasFocus());
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers shift;
+        int end;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, Qt::NoModifier, 10}, Step{Qt::Key_Right, Qt::ShiftModifier, 11},
+                             Step{Qt::Key_Left, Qt::ShiftModifier, 10}, Step{Qt::Key_Return, Qt::NoModifier, 10}}) {
+        SCOPED_TRACE(testing::Message() << "key " << step.key << ", modifiers " << step.shift.toInt());
+        QTest::keyClick(panel, step.key, step.shift);
+        EXPECT_EQ(Highlighted(*panel), Cells(4, step.end));
+        EXPECT_EQ(panel->Stno(), 4);
+        EXPECT_EQ(std::max(panel->Stno(), panel->Edno()), step.end);
+    }
+    EXPECT_EQ(panel->Edno(), 10);
+    Next();
+    form_->Edit4a->setText(QString::fromStdString((folder_ / "ug.xml").string()));
+    Next();
+    EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').value(6), QStringLiteral(" 計算対象期間  : 2025年 7月 ～ 25年12月"));
 }
 
 TEST_F(WizardFormTest, CancelledFirstChoiceLeavesNoData)
