@@ -3,6 +3,7 @@
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/accounting/JournalPostingMend.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/InstallationNames.h"
@@ -154,6 +155,20 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
             report.reached = version;
             if (settings.afterUnit)
                 settings.afterUnit(rec);
+        }
+        // Company data of the newest version without the newest posting
+        // triggers, which no unit of the list would bring.
+        if (kind == UpdateListKind::CompanyData && report.Succeeded() && !report.unregisteredAt) {
+            std::int32_t result = 0;
+            try {
+                result = accupdate::MendJournalPosting();
+            } catch (const std::exception& e) {
+                throw DatabaseUpdateError("the journal posting mend of " + database + ": " + e.what());
+            }
+            if (result != UpdateResultOk) {
+                report.failedResult = result;
+                report.failedAt = report.reached;
+            }
         }
     }
     // What the database records, not what the run believes.
