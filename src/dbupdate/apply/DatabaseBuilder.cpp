@@ -75,6 +75,23 @@ private:
     decltype(SystemDef.GOGLOBAL) goGlobal_;
 };
 
+// The versions of the entries a run from start would try, in order: up to
+// the stop version and the first entry without a unit.
+std::vector<UpdateVersion> VersionsToRun(const TArrayDbUpdateListRec& list, const UpdateVersion& start,
+                                         const std::optional<UpdateVersion>& stopAt)
+{
+    std::vector<UpdateVersion> versions;
+    for (const TDbUpdateListRec& rec : list) {
+        const UpdateVersion version = VersionOf(rec);
+        if (version <= start)
+            continue;
+        if ((stopAt && version > *stopAt) || !IsUpdateRegistered(rec))
+            break;
+        versions.push_back(version);
+    }
+    return versions;
+}
+
 }  // namespace
 
 std::string UpdateVersion::Text() const
@@ -130,6 +147,17 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
                                                                        : TUpdateTarget::CompanyDatabase);
         report.start = ReadDatabaseVersion(kind, database, settings.schema);
         report.reached = report.start;
+        std::optional<TUpdateRunGuard> runGuard;
+        const std::vector<UpdateVersion> toRun = VersionsToRun(list, report.start, settings.stopAt);
+        if (toRun.size() > 1) {
+            try {
+                runGuard.emplace(kind == UpdateListKind::SystemDatabase ? TUpdateTarget::SystemDatabase
+                                                                         : TUpdateTarget::CompanyDatabase,
+                                 UpdateRunText(toRun.front().Text(), toRun.back().Text()));
+            } catch (const std::exception& e) {
+                throw DatabaseUpdateError("the copy before the updates of " + database + ": " + e.what());
+            }
+        }
         for (const TDbUpdateListRec& rec : list) {
             const UpdateVersion version = VersionOf(rec);
             if (version <= report.reached)
