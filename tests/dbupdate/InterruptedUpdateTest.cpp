@@ -86,6 +86,8 @@ struct KillCase {
     const char* name;
     const char* statement;  // killed once the tool's log shows it
     bool toolToo;           // the tool is killed with the updater
+    const char* to;         // the run's last version, from 8.0.0
+    const char* undone;     // the versions the message names as interrupted
 };
 
 void PrintTo(const KillCase& c, std::ostream* os)
@@ -101,7 +103,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
     const std::vector<std::string> before = companytest::DatabaseShape(database);
 
-    proc::ChildProcess updater(UpdaterArguments("8.0.2"), Environment());
+    proc::ChildProcess updater(UpdaterArguments(c.to), Environment());
     updater.Start();
     pid_t tool = 0;
     ASSERT_TRUE(WaitFor(
@@ -109,7 +111,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
             tool = FirstChild(updater.Pid());
             return tool != 0 && FileText(LogPath()).find(c.statement) != std::string::npos;
         },
-        60s))
+        120s))
         << c.statement << " never reached";
     // Held where the log shows it, then the kill.
     ::kill(tool, SIGSTOP);
@@ -127,25 +129,31 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     EXPECT_EQ(companytest::DatabaseShape(database), before);
     ASSERT_EQ(messages_.shown.size(), 1u);
     EXPECT_EQ(messages_.shown[0].Text,
-              "Ver 8.0.2のデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r" + database);
+              std::string("Ver ") + c.undone +
+                  "のデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r" + database);
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
         EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
 
-    EXPECT_EQ(proc::RunAndWait(UpdaterArguments("8.0.2"), Environment()).code, 0);
+    EXPECT_EQ(proc::RunAndWait(UpdaterArguments(c.to), Environment()).code, 0);
     schematest::Session session(database);
-    EXPECT_EQ(session.Line("SELECT MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC=1"), "8.0.2");
-    // The unit's data steps after its script ran too.
+    EXPECT_EQ(session.Line("SELECT MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC=1"), c.to);
+    // The data steps of 8.0.2 after its script ran too.
     EXPECT_EQ(session.Line("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP"), "12");
     EXPECT_EQ(session.Line("SELECT COUNT(*) FROM NAVIGORE_YOJITU_HYOKARULE"), "12");
 }
 
 // The first statement of the unit, one amid its tables, and its version
-// stamp, after which only the unit's data steps would be left.
-INSTANTIATE_TEST_SUITE_P(AtStatementsOfAUnit, UpdateKillTest,
-                         ::testing::Values(KillCase{"FirstStatementUpdaterAlone", "CREATE TABLE JOBCONTROL2", false},
-                                           KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP",
-                                                    true},
-                                           KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false}),
+// stamp, after which only the unit's data steps would be left; and a run of
+// three units killed in its third, the two before it complete and stamped,
+// which goes back to the database before the run, not to a state between
+// its units.
+INSTANTIATE_TEST_SUITE_P(
+    AtStatementsOfAUnit, UpdateKillTest,
+    ::testing::Values(
+        KillCase{"FirstStatementUpdaterAlone", "CREATE TABLE JOBCONTROL2", false, "8.0.2", "8.0.2"},
+        KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP", true, "8.0.2", "8.0.2"},
+        KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false, "8.0.2", "8.0.2"},
+        KillCase{"InTheThirdUnitOfARunUpdaterAlone", "KURIKOSI1 = TAXDEFUH", false, "9.0.0", "8.0.2～9.0.0"}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 // A build of the database tool killed part-way leaves nothing at the

@@ -564,3 +564,81 @@ TEST_F(JournalPostingTest, DataBroughtToTheLastVersionGetsTheLastTriggers)
 }
 
 }  // namespace
+
+namespace {
+
+// The source of a trigger or procedure with the mends taken out again: a
+// line without a tax class posted to no tax row and left out of the repair's
+// class 0, and a live line without its key passed over instead of refused.
+std::string WithoutTheMends(std::string source)
+{
+    const auto replace = [&source](const std::string& from, const std::string& to) {
+        for (auto at = source.find(from); at != std::string::npos; at = source.find(from, at + to.size()))
+            source.replace(at, from.size(), to);
+    };
+    replace("COALESCE(NEW.TAXUH, 0)", "NEW.TAXUH");
+    replace("COALESCE(OLD.TAXUH, 0)", "OLD.TAXUH");
+    replace("COALESCE(S.TAXUH, 0)", "S.TAXUH");
+    replace("EXCEPTION SIWAKE_KEY_NULL;", "VBUMON = NULL;");
+    replace("VTAXBCODE IS NOT NULL AND", "VTAXBCODE IS NOT NULL AND VTAXUH IS NOT NULL AND");
+    return source;
+}
+
+}  // namespace
+
+// Data stamped 15.0.0 by an update that did not yet carry the last posting
+// triggers: no pending update would bring them, so the next update run
+// mends the data in place, leaving its version as it was.
+TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheMendsGetsThemAtTheNextRun)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
+    {
+        Session s(CompanyDbPath());
+        for (const char* trigger : {"SIWAKE_AFTER_INSERT", "SIWAKE_AFTER_UPDATE"}) {
+            const std::string source = *s.Value(
+                std::string("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '") + trigger + "'");
+            ASSERT_NE(WithoutTheMends(source), source) << trigger;
+            s.Exec(std::string("CREATE OR ALTER TRIGGER ") + trigger + " FOR SIWAKE ACTIVE AFTER " +
+                   (std::string(trigger).ends_with("INSERT") ? "INSERT" : "UPDATE") + " POSITION 0 " +
+                   WithoutTheMends(source));
+        }
+        const std::string repair =
+            *s.Value("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SIWAKE_REPAIR'");
+        s.Exec("ALTER PROCEDURE SP_SIWAKE_REPAIR RETURNS (RPCNT INTEGER) AS " + WithoutTheMends(repair));
+        s.Exec("DROP TRIGGER SIWAKE_AFTER_DELETE2");
+        s.Exec("DROP EXCEPTION SIWAKE_KEY_NULL");
+    }
+    {
+        Session s(CompanyDbPath());
+        PostTwoEntries(s);
+        s.Exec("UPDATE SIWAKE SET TAXUH = NULL WHERE REC = 3");
+        ASSERT_NE(TotalsAgainstJournal(s), std::vector<std::string>{}) << "the earlier triggers post no class 0";
+    }
+
+    const dbupdate::DatabaseBuildReport report = RunTo({15, 0, 0});
+    ASSERT_TRUE(report.Succeeded());
+    EXPECT_EQ(report.applied, std::vector<dbupdate::UpdateVersion>{});
+    EXPECT_EQ(report.reached, (dbupdate::UpdateVersion{15, 0, 0}));
+
+    Session s(CompanyDbPath());
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the mend";
+    s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
+           " ZEI) VALUES (5, 3, 3, 0, 1, ' ', '6110', ' ', ' ', 3, NULL, 2000, 160)");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "a new line without a tax class";
+    try {
+        s.Exec("UPDATE SIWAKE SET MNUM = NULL WHERE REC = 1");
+        ADD_FAILURE() << "a live line without its month was taken";
+    } catch (const db::FbError& error) {
+        EXPECT_NE(std::string(error.what()).find(
+                      "仕訳の施設、部門、科目、補助または月が空のため、残高に集計できません。"),
+                  std::string::npos)
+            << error.what();
+    }
+    s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 2");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after deleting a live entry";
+
+    // The repair now sums a line without a tax class as the triggers do.
+    s.Exec("UPDATE KAMOKU_TAX SET KAR = 0, KAS = 0");
+    EXPECT_EQ(s.Value("SELECT RPCNT FROM SP_SIWAKE_REPAIR"), "3");
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the repair";
+}

@@ -7,6 +7,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -150,10 +151,11 @@ TShareResult TWizardShareStep::StoreSharedData()
         TDataSentakuShareData share(store);
         share.LoadDataListRecordByPath(folder, rec);
         // What goes to the share is the local copy of the data and of its
-        // children, so that copy is what must be sound.
-        bool sound = DM->CallDataCheckEvent(SystemDef.HOSTNAME, rec.Data.LOCALPATH, 1, false) != 0;
+        // children, so that copy must not be damaged; a copy the check
+        // could not validate goes as it is, as it would with the check off.
+        bool sound = DM->CallDataCheckEvent(SystemDef.HOSTNAME, rec.Data.LOCALPATH, 1, false) != DataCheckDamaged;
         for (const TDataListRec& child : rec.Children)
-            sound = sound && DM->CallDataCheckEvent(SystemDef.HOSTNAME, child.LOCALPATH, 1, false) != 0;
+            sound = sound && DM->CallDataCheckEvent(SystemDef.HOSTNAME, child.LOCALPATH, 1, false) != DataCheckDamaged;
         if (!sound) {
             screen_.StopProgressAnimation();
             Inform(

@@ -5,6 +5,7 @@
 #include "app/flow/WizardCommandLine.h"
 #include "app/flow/WizardProgram.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/files/RegistryRead.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/AppInfo.h"
@@ -52,7 +53,7 @@ TStartOutcome TWizardRun::Start(const TWizardStart& start)
         export_ = std::make_unique<TUtiwakesyoDataExport>(functionNo_, callerFileName_);
     } catch (const RegistryStoreError& error) {
         // Not the product's version: the store that names it is unreadable.
-        ShowError("インストールされている製品の情報(レジストリ)を読み込めませんでした。\r" + std::string(error.what()) +
+        ShowError(RegistryStoreUnreadableMessage + std::string(error.what()) +
                   "\r\rアプリケーションを強制終了します。");
         return TStartOutcome::Refused;
     }

@@ -112,14 +112,14 @@ std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, 
     const TValidationResult result =
         ValidateDataBase(overTcp ? ServiceProtocolTcp : ServiceProtocolLocal, host, database);
     if (result.Verdict == TValidationVerdict::Sound)
-        return 1;
+        return DataCheckSound;
     if (result.Verdict == TValidationVerdict::NotValidated) {
         // Data in use by another program, an unreachable server or a refused
-        // login is no sign of damage: the data stays choosable, unmarked,
-        // and the answer is not "damaged", which every caller would mark.
+        // login is no sign of damage: the data stays choosable and unmarked.
+        // Nor is it a sign of soundness, so the answer is neither.
         if (silent != 1)
             ShowErrorMessage(NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
-        return 1;
+        return DataCheckNotValidated;
     }
     SystemDef.DataDamaged = 1;
     if (silent != 1)
@@ -138,7 +138,7 @@ std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, 
     } catch (const std::exception&) {
         // Likewise for the information file.
     }
-    return 0;
+    return DataCheckDamaged;
 }
 
 void InstallProgramHooks()

@@ -30,7 +30,8 @@ std::int32_t ExecuteProcess(const std::string& processName, std::int32_t mode, c
 // and is marked damaged in its data-list row (DATALIST or CHILD_DATALIST)
 // and in its information file; failures of the marking are ignored. A
 // validation that could not run (the data in use elsewhere, the server out
-// of reach, the login refused) marks nothing and answers 1; unless silent
+// of reach, the login refused) marks nothing and answers 2
+// (DataCheckNotValidated): the data is neither sound nor damaged; unless silent
 // it tells the user why ("データ検証を実行できませんでした。...").
 std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, std::int32_t silent);
 

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -227,12 +228,23 @@ void TForm1::FormCreate(const TWizardStart& start)
 {
     // The calling application knows this process and closes the wizard
     // from outside through its main-window handle (a WM_CLOSE cancels).
+    // A box open over the wizard then (the logon, a message) would hold the
+    // process on: it goes first, as if cancelled. A start that is still
+    // deciding keeps its own outcome: a refused start stays a failure.
     try {
         const auto closeAsked = AtEdge([this](const platform::WindowEvent& event) {
             if (event.message != platform::WM_CLOSE)
                 return;
-            run_.SetResultCode(WizardCancelled);
-            close();
+            CloseOpenBoxes();
+            if (!created_)
+                return;
+            // Before the form is on the screen it would be shown after
+            // its close: the close waits for the show.
+            if (!shown_) {
+                cancelAtShow_ = true;
+                return;
+            }
+            CancelFromOutside();
         });
         const platform::WindowHandle handle = platform::MainWindowHandleOf(QCoreApplication::applicationPid());
         ownWindow_ = std::make_unique<TWindowHandleOwner>(this, handle, closeAsked);
@@ -296,9 +308,26 @@ void TForm1::showEvent(QShowEvent* event)
     // Whatever stops it ends the program, an error too once the edge has
     // shown it: this call wants the edge's answer, so it asks for it.
     QTimer::singleShot(0, this, [this] {
-        if (!RunAtEdge([this] { FirstShow(); }))
+        if (cancelAtShow_)
+            CancelFromOutside();
+        else if (!RunAtEdge([this] { FirstShow(); }))
             EndApplication();
     });
+}
+
+void TForm1::CloseOpenBoxes()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QDialog*>(window);
+        if (box != nullptr && box->isVisible() && box->isModal())
+            box->reject();
+    }
+}
+
+void TForm1::CancelFromOutside()
+{
+    run_.SetResultCode(WizardCancelled);
+    close();
 }
 
 void TForm1::FirstShow()

@@ -104,6 +104,10 @@ private:
     void FormCreate(const TWizardStart& start);
     void SetPageTexts();
     void FirstShow();
+    // Cancels every modal box open over the form.
+    void CloseOpenBoxes();
+    // The caller's close: the run ends cancelled.
+    void CancelFromOutside();
     void EndApplication();
     void FormCloseQuery();
     void CloseDataAndLogoff();
@@ -143,6 +147,8 @@ private:
     bool created_ = false;
     bool shown_ = false;
     bool closing_ = false;
+    // The caller closed the wizard before it was shown.
+    bool cancelAtShow_ = false;
     std::vector<QWidget*> pages_;
     // The program's main window as other programs reach it.
     std::unique_ptr<TWindowHandleOwner> ownWindow_;

@@ -69,9 +69,11 @@ TFolderCheck TDataRowChoice::CheckChosenFolder()
         return TFolderCheck::NoPath;
     } catch (const std::exception&) {
         // Whatever else fails in reading the folder, the data check decides
-        // between damaged data and a plain refusal.
-        const std::int32_t sound = DM ? DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) : 1;
-        return sound == 0 ? TFolderCheck::Damaged : TFolderCheck::Refused;
+        // between damaged data and a plain refusal; data it could not
+        // validate is refused unmarked.
+        const std::int32_t answer =
+            DM ? DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) : DataCheckSound;
+        return answer == DataCheckDamaged ? TFolderCheck::Damaged : TFolderCheck::Refused;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
+#include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
@@ -93,7 +94,9 @@ TDataInfomationRec InfoOf(const TBackupTrailerValues& trailer)
 
 bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& folder)
 {
-    if (!DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) != 0)
+    // Only data found damaged is marked and held back; data the check could
+    // not validate is backed up as it is.
+    if (!DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) != DataCheckDamaged)
         return true;
     context.Rows.MarkDamaged(row);
     TDataListRefresh(context).Run(row);

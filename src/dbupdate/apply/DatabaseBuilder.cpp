@@ -3,6 +3,7 @@
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/accounting/JournalPostingMend.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/InstallationNames.h"
@@ -74,6 +75,23 @@ private:
     decltype(SystemDef.GOGLOBAL) goGlobal_;
 };
 
+// The versions of the entries a run from start would try, in order: up to
+// the stop version and the first entry without a unit.
+std::vector<UpdateVersion> VersionsToRun(const TArrayDbUpdateListRec& list, const UpdateVersion& start,
+                                         const std::optional<UpdateVersion>& stopAt)
+{
+    std::vector<UpdateVersion> versions;
+    for (const TDbUpdateListRec& rec : list) {
+        const UpdateVersion version = VersionOf(rec);
+        if (version <= start)
+            continue;
+        if ((stopAt && version > *stopAt) || !IsUpdateRegistered(rec))
+            break;
+        versions.push_back(version);
+    }
+    return versions;
+}
+
 }  // namespace
 
 std::string UpdateVersion::Text() const
@@ -129,6 +147,17 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
                                                                        : TUpdateTarget::CompanyDatabase);
         report.start = ReadDatabaseVersion(kind, database, settings.schema);
         report.reached = report.start;
+        std::optional<TUpdateRunGuard> runGuard;
+        const std::vector<UpdateVersion> toRun = VersionsToRun(list, report.start, settings.stopAt);
+        if (toRun.size() > 1) {
+            try {
+                runGuard.emplace(kind == UpdateListKind::SystemDatabase ? TUpdateTarget::SystemDatabase
+                                                                         : TUpdateTarget::CompanyDatabase,
+                                 UpdateRunText(toRun.front().Text(), toRun.back().Text()));
+            } catch (const std::exception& e) {
+                throw DatabaseUpdateError("the copy before the updates of " + database + ": " + e.what());
+            }
+        }
         for (const TDbUpdateListRec& rec : list) {
             const UpdateVersion version = VersionOf(rec);
             if (version <= report.reached)
@@ -154,6 +183,20 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
             report.reached = version;
             if (settings.afterUnit)
                 settings.afterUnit(rec);
+        }
+        // Company data of the newest version without the newest posting
+        // triggers, which no unit of the list would bring.
+        if (kind == UpdateListKind::CompanyData && report.Succeeded() && !report.unregisteredAt) {
+            std::int32_t result = 0;
+            try {
+                result = accupdate::MendJournalPosting();
+            } catch (const std::exception& e) {
+                throw DatabaseUpdateError("the journal posting mend of " + database + ": " + e.what());
+            }
+            if (result != UpdateResultOk) {
+                report.failedResult = result;
+                report.failedAt = report.reached;
+            }
         }
     }
     // What the database records, not what the run believes.

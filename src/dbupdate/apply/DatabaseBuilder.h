@@ -17,6 +17,9 @@
 //   - before the first entry whose unit is not built into this program (an
 //     entry without an update function, see SystemUpdates.h);
 //   - at the first unit that does not answer 1 (its code is reported).
+// Company data that ends at 15.0.0 then gets the posting triggers' mend when
+// it lacks it (JournalPostingMend.h); a mend that fails is reported as a
+// failure at that version.
 
 #include "dbupdate/apply/SchemaBuilder.h"
 #include "dbupdate/runner/UpdateUnit.h"

@@ -3,6 +3,7 @@
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/accounting/JournalPostingMend.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -86,6 +87,15 @@ void TDbUpdateCheck::SetDbVersion()
     // The version of a database that an interrupted run left half updated
     // is not the version of its data: it goes back first.
     RecoverInterruptedUnits(Kind == 0 ? TUpdateTarget::SystemDatabase : TUpdateTarget::CompanyDatabase);
+    if (Kind == 1) {
+        // Data of the newest version that still lacks the newest posting
+        // triggers gets them here: no pending update would bring them.
+        try {
+            accupdate::MendJournalPosting();
+        } catch (const std::exception&) {
+            // Data that cannot be read is reported by the version read.
+        }
+    }
     db::Database& database = Kind == 0 ? DM->IBDatabaseDEF : DM->IBDatabaseDAT;
     db::Transaction& transaction = Kind == 0 ? DM->IBTransactionDEF : DM->IBTransactionDAT;
     try {

@@ -1,6 +1,7 @@
 #include "dbupdate/apply/DbUpdateRun.h"
 
 #include "dbupdate/runner/IsqlRunner.h"
+#include "dbupdate/runner/UnitRollback.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/backup/BackupRestoreThread.h"
@@ -12,6 +13,7 @@
 #include "foundation/hooks/UserMessage.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -28,6 +30,11 @@ struct CancelScope {
     CancelScope(const CancelScope&) = delete;
     CancelScope& operator=(const CancelScope&) = delete;
 };
+
+std::string VersionText(const TDbUpdateListRec& entry)
+{
+    return std::to_string(entry.Major) + "." + std::to_string(entry.Minor1) + "." + std::to_string(entry.Minor2);
+}
 
 }  // namespace
 
@@ -64,8 +71,7 @@ bool TDbUpdateRun::RunBackupJob(std::int32_t mode, std::int32_t useMyNumber)
 
 std::int32_t TDbUpdateRun::CallUpdate(const TDbUpdateListRec& entry)
 {
-    const std::string version =
-        std::to_string(entry.Major) + "." + std::to_string(entry.Minor1) + "." + std::to_string(entry.Minor2);
+    const std::string version = VersionText(entry);
     if (!IsUpdateRegistered(entry))
         return UpdateResultToolMissing;
     try {
@@ -122,14 +128,26 @@ std::int32_t TDbUpdateRun::ExecUpdate()
     }
 
     const TArrayDbUpdateListRec& list = check_.CurrentList();
+    // A run ended from outside between or within its units leaves its
+    // copy, which the next start puts back.
+    std::optional<TUpdateRunGuard> runGuard;
+    if (check_.LastPending > check_.FirstPending) {
+        try {
+            runGuard.emplace(check_.Kind == 0 ? TUpdateTarget::SystemDatabase : TUpdateTarget::CompanyDatabase,
+                             UpdateRunText(VersionText(list[static_cast<std::size_t>(check_.FirstPending)]),
+                                           VersionText(list[static_cast<std::size_t>(check_.LastPending)])));
+        } catch (const std::exception& error) {
+            ErrorInfo = {1, "CopyDatabase", "300", "更新前のデータベースを保存できませんでした。", error.what()};
+            check_.FirstPending = check_.LastPending = -1;
+            return -1;
+        }
+    }
     view_.ShowRunProgress(check_.LastPending - check_.FirstPending + 1);
     for (std::int32_t i = check_.FirstPending; i <= check_.LastPending; ++i) {
         LastResult = CallUpdate(list[static_cast<std::size_t>(i)]);
         view_.SetItemState(i - check_.FirstPending, LastResult);
         if (LastResult != UpdateResultOk) {
-            const TDbUpdateListRec& entry = list[static_cast<std::size_t>(i)];
-            FailedVersion =
-                std::to_string(entry.Major) + "." + std::to_string(entry.Minor1) + "." + std::to_string(entry.Minor2);
+            FailedVersion = VersionText(list[static_cast<std::size_t>(i)]);
             break;
         }
         view_.StepRunProgress();

@@ -10,6 +10,12 @@
 // window is open. The caller keeps the program's own connection to the
 // database closed during the run.
 //
+// A run of several updates also keeps a copy of the database before its
+// first update (TUpdateRunGuard, UnitRollback.h): a run ended from outside
+// (a kill, a power cut) is put back by the next start, whatever update it
+// had reached; a copy that cannot be taken ends the run before any update
+// with -1.
+//
 // An error that escapes an update function is a failed update like any
 // other (restore and message), never an end of the run without either. A
 // backup that could not be restored is kept (BackupKept) and named in the

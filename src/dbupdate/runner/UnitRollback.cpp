@@ -31,6 +31,8 @@ constexpr const char* PutBackFailedMessage =
 constexpr const char* RecoveredMessage =
     "Ver %sのデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r";
 constexpr const char* JournalSuffix = ".journal";
+// The fourth line of a run's journal.
+constexpr const char* RunMark = "run";
 
 std::string WithVersion(std::string text, const std::string& version)
 {
@@ -182,7 +184,8 @@ public:
         journalLock_ = CreatePrivateFile(journal);
         try {
             ::flock(journalLock_.Get(), LOCK_EX | LOCK_NB);
-            const std::string text = host_ + "\n" + database_ + "\n" + version_ + "\n";
+            const std::string text =
+                host_ + "\n" + database_ + "\n" + version_ + "\n" + (run_ ? std::string(RunMark) + "\n" : "");
             if (::write(journalLock_.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
                 throw TPrivateFileError("cannot write " + journal + ": " +
                                         std::error_code(errno, std::generic_category()).message());
@@ -198,6 +201,7 @@ public:
     }
 
     void SetVersion(std::string version) { version_ = std::move(version); }
+    void SetRun() { run_ = true; }
 
     // Puts the copy back over the database. Throws, keeping the copy, when
     // it cannot.
@@ -268,6 +272,7 @@ private:
     std::string file_;
     std::string version_;
     platform::UniqueFd journalLock_;
+    bool run_ = false;
     bool keep_ = false;
 };
 
@@ -291,6 +296,8 @@ struct TLeftJournal {
     std::string copy;
     std::string version;
     platform::UniqueFd lock;
+    bool run = false;  // the copy of a whole run, not of one unit
+    fs::file_time_type written;
 };
 
 std::vector<TLeftJournal> LeftJournals(const std::string& host, const std::string& database)
@@ -302,19 +309,40 @@ std::vector<TLeftJournal> LeftJournals(const std::string& host, const std::strin
         if (name.rfind(UnitCopyPrefix, 0) != 0 || !name.ends_with(JournalSuffix))
             continue;
         std::ifstream in(entry.path());
-        std::string journalHost, journalDatabase, version;
+        std::string journalHost, journalDatabase, version, mark;
         if (!std::getline(in, journalHost) || !std::getline(in, journalDatabase) || !std::getline(in, version) ||
             journalHost != host || journalDatabase != database)
             continue;
+        std::getline(in, mark);
         platform::UniqueFd lock(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC));
         // Locked: a unit of a run that is still going.
         if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
             continue;
         std::string copy = entry.path().string();
         copy.resize(copy.size() - std::string_view(JournalSuffix).size());
-        left.push_back({std::move(copy), std::move(version), std::move(lock)});
+        left.push_back({std::move(copy), std::move(version), std::move(lock), mark == RunMark,
+                        entry.last_write_time(ec)});
     }
     return left;
+}
+
+// Puts one left copy back and tells the user; false, keeping the copy and
+// naming it, when it cannot.
+bool PutBackLeftCopy(TLeftJournal& journal, const std::string& host, const std::string& database)
+{
+    TUnitCopy copy(host, database, journal.copy, std::move(journal.lock));
+    try {
+        copy.PutBack();
+        ShowUserMessage(WithVersion(RecoveredMessage, journal.version) + database, TMsgDlgType::mtInformation);
+        return true;
+    } catch (const std::exception& e) {
+        try {
+            ShowUserMessage(WithVersion(PutBackFailedMessage, journal.version) + journal.copy + "\r" + e.what(),
+                            TMsgDlgType::mtError);
+        } catch (...) {
+        }
+        return false;
+    }
 }
 
 }  // namespace
@@ -327,21 +355,19 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
     if (left.empty())
         return true;
     TOwnConnectionPause pause(target);
+    // Where a run's copy is left, it goes back alone: it holds the database
+    // before the run, the units' copies hold states within it. Of two runs'
+    // copies (a start that could not put one back), the older goes last.
+    const auto runsEnd = std::stable_partition(left.begin(), left.end(), [](const TLeftJournal& j) { return j.run; });
+    const bool runLeft = runsEnd != left.begin();
+    std::sort(left.begin(), runsEnd,
+              [](const TLeftJournal& a, const TLeftJournal& b) { return a.written > b.written; });
     bool recovered = true;
-    for (TLeftJournal& journal : left) {
-        TUnitCopy copy(host, database, journal.copy, std::move(journal.lock));
-        try {
-            copy.PutBack();
-            ShowUserMessage(WithVersion(RecoveredMessage, journal.version) + database, TMsgDlgType::mtInformation);
-        } catch (const std::exception& e) {
-            recovered = false;
-            try {
-                ShowUserMessage(WithVersion(PutBackFailedMessage, journal.version) + journal.copy + "\r" + e.what(),
-                                TMsgDlgType::mtError);
-            } catch (...) {
-            }
-        }
-    }
+    for (auto journal = left.begin(); journal != (runLeft ? runsEnd : left.end()); ++journal)
+        recovered = PutBackLeftCopy(*journal, host, database) && recovered;
+    if (runLeft && recovered)
+        for (auto journal = runsEnd; journal != left.end(); ++journal)
+            const TUnitCopy discarded(host, database, journal->copy, std::move(journal->lock));
     return recovered;
 }
 
@@ -387,4 +413,27 @@ TDbUpdateFunc GuardedUpdateFunc(TUpdateTarget target, std::string VersionText, T
     return [target, version = std::move(VersionText), func = std::move(func)] {
         return RunGuardedUnit(target, version, func);
     };
+}
+
+class TUpdateRunGuard::TCopy final {
+public:
+    TCopy(std::string host, std::string database) : copy(std::move(host), std::move(database)) {}
+    TUnitCopy copy;
+};
+
+TUpdateRunGuard::TUpdateRunGuard(TUpdateTarget target, std::string RunText)
+{
+    const TOwnConnectionPause pause(target);
+    auto copy = std::make_unique<TCopy>(SystemDef.HOSTNAME, UpdateDatabasePath(target));
+    copy->copy.SetVersion(std::move(RunText));
+    copy->copy.SetRun();
+    if (copy->copy.Take())
+        copy_ = std::move(copy);
+}
+
+TUpdateRunGuard::~TUpdateRunGuard() = default;
+
+std::string UpdateRunText(const std::string& first, const std::string& last)
+{
+    return first == last ? first : first + "～" + last;
 }

@@ -36,6 +36,14 @@
 // its copy back and tells the user; a unit never runs while such a copy
 // cannot be put back.
 //
+// A run of several units keeps one more copy, of the database before its
+// first unit, the same way (its journal says it is a run's). Each unit's own
+// copy still puts back a unit that fails, so a run that stops at a failed
+// unit keeps the units before it; but a run that ends before its guard does
+// (a kill between two units, or within one) leaves the run's copy, and the
+// next start puts the database back as it was before the whole run, the
+// copies of the run's units, which hold later states, then going too.
+//
 // A local database that does not exist has nothing to keep: the unit runs
 // unguarded and fails on its own.
 //
@@ -54,6 +62,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Runs work under the guard of the target database (see above).
@@ -68,6 +77,26 @@ std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText
 // ベースに戻しました。" and the database for each. False when one cannot be
 // put back: it is kept, and named in the message.
 bool RecoverInterruptedUnits(TUpdateTarget target);
+
+// The copy of a run of several units (see above), kept while the object
+// lives and removed with it. RunText ("8.0.2～15.0.0") names the run in the
+// message of the start that puts it back. Throws when the copy cannot be
+// taken; a local database that does not exist has nothing to keep.
+class TUpdateRunGuard final {
+public:
+    TUpdateRunGuard(TUpdateTarget target, std::string RunText);
+    ~TUpdateRunGuard();
+    TUpdateRunGuard(const TUpdateRunGuard&) = delete;
+    TUpdateRunGuard& operator=(const TUpdateRunGuard&) = delete;
+
+private:
+    class TCopy;
+    std::unique_ptr<TCopy> copy_;
+};
+
+// The text of a run from its first to its last version: "8.0.2～15.0.0", or
+// the one version of a run of one.
+std::string UpdateRunText(const std::string& first, const std::string& last);
 
 // A unit's update function that runs func under the guard.
 TDbUpdateFunc GuardedUpdateFunc(TUpdateTarget target, std::string VersionText, TDbUpdateFunc func);

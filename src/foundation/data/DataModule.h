@@ -206,7 +206,7 @@ public:
     // Deletes the folder's company database file through the engine that
     // opens it. Empty folder: false.
     bool AccDatDropDatabase(std::string host, const std::string& folder);
-    // Runs DataCheckHook (1 sound, 0 damaged). 1 without calling anything
+    // Runs DataCheckHook (its answers in HostHooks.h). 1 without calling anything
     // when the hook is missing, or when not forced and the data check
     // switch is not 1.
     std::int32_t CallDataCheckEvent(const std::string& host, const std::string& folder, std::int32_t mode, bool force);

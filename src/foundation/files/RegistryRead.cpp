@@ -24,6 +24,9 @@ void RegReadValue(RootKey root, const std::string& key, const std::string& name,
         case RegDataType::rdUnknown:
             break;
         }
+    } catch (const RegistryStoreError&) {
+        value = std::int32_t{0};
+        throw;
     } catch (const std::exception&) {
         value = std::int32_t{0};
     }

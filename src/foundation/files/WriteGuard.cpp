@@ -11,7 +11,14 @@
 bool IsUacEnabled()
 {
     RegValue value;
-    RegReadValue(RootKey::HKEY_LOCAL_MACHINE, UacPolicyKey, UacPolicyValue, value);
+    try {
+        RegReadValue(RootKey::HKEY_LOCAL_MACHINE, UacPolicyKey, UacPolicyValue, value);
+    } catch (const RegistryStoreError& error) {
+        // Said, and taken as on: the guard then asks before the root is
+        // written rather than letting it pass unasked.
+        ShowUserMessage(RegistryStoreUnreadableMessage + std::string(error.what()), TMsgDlgType::mtError);
+        return true;
+    }
     const auto* number = std::get_if<std::int32_t>(&value);
     return number && *number == 1;
 }

@@ -8,7 +8,9 @@
 inline constexpr const char* UacPolicyKey = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System";
 inline constexpr const char* UacPolicyValue = "EnableLUA";
 
-// True when HKEY_LOCAL_MACHINE's "EnableLUA" is the integer 1.
+// True when HKEY_LOCAL_MACHINE's "EnableLUA" is the integer 1, and when
+// that store cannot be read, which is reported (RegistryStoreUnreadableMessage
+// and the reason).
 bool IsUacEnabled();
 
 // The warning that offers the documents folder instead of the drive root.

@@ -12,7 +12,7 @@ using TMenuCallbackHook = std::function<std::int32_t(std::int32_t command, const
 // Starts the screen registered under a process name; -1 when nothing started.
 using TProcessLauncherHook =
     std::function<std::int32_t(const std::string& processName, std::int32_t mode, const std::string& paramLines)>;
-// Validates a company database: 1 sound, 0 damaged; mode 0 tells the user.
+// Validates a company database (an answer below); mode 0 tells the user.
 using TDataCheckHook =
     std::function<std::int32_t(const std::string& host, const std::string& dataDir, std::int32_t mode)>;
 using TFormActivateHook = std::function<void(bool flag, std::int32_t value)>;
@@ -20,6 +20,13 @@ using TDataOpenedHook = std::function<void(std::int32_t value)>;
 using TDataCaptionHook =
     std::function<void(std::int32_t index, const std::string& text, std::int32_t flag, const std::string& text2)>;
 using TDataPanelHook = std::function<void(std::int32_t index, std::int32_t value)>;
+
+// The answers of a data check. Validation that could not run (the data in
+// use elsewhere, the server out of reach, the login refused) says nothing
+// of the data: it is neither sound nor to be marked damaged.
+inline constexpr std::int32_t DataCheckDamaged = 0;
+inline constexpr std::int32_t DataCheckSound = 1;
+inline constexpr std::int32_t DataCheckNotValidated = 2;
 
 extern TMenuCallbackHook MenuCallbackHook;
 extern TProcessLauncherHook ProcessLauncherHook;

@@ -263,7 +263,7 @@ TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
     {
         db::Database other;  // another operator's program
         other.Attach(db::ConnectionString("localhost", file.string()), dbtest::User, dbtest::Password);
-        EXPECT_EQ(1, VerifyDataFile("localhost", folder.string(), 0));
+        EXPECT_EQ(DataCheckNotValidated, VerifyDataFile("localhost", folder.string(), 0));
         EXPECT_EQ(0, SystemDef.DataDamaged);
         ASSERT_EQ(1u, messages_.shown.size());
         EXPECT_EQ(TMsgDlgType::mtWarning, messages_.shown[0].Type);
@@ -272,7 +272,7 @@ TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
         EXPECT_EQ("0,0", Statuses());
         EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
         // Silently: nothing said, nothing marked either.
-        EXPECT_EQ(1, VerifyDataFile("localhost", folder.string(), 1));
+        EXPECT_EQ(DataCheckNotValidated, VerifyDataFile("localhost", folder.string(), 1));
         EXPECT_EQ(1u, messages_.shown.size());
         EXPECT_EQ("0,0", Statuses());
     }
@@ -298,7 +298,7 @@ TEST_F(VerifyDataFileTest, UnreachableServerOrRefusedLoginMarksNothing)
                           Case{"login refused", "localhost", "wrong-password"}}) {
         SCOPED_TRACE(c.name);
         SystemDef.PASSWORD = c.password;
-        EXPECT_EQ(1, VerifyDataFile(c.host, folder.string(), 1));
+        EXPECT_EQ(DataCheckNotValidated, VerifyDataFile(c.host, folder.string(), 1));
         EXPECT_EQ(0, SystemDef.DataDamaged);
         EXPECT_EQ("0,0", Statuses());
         EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));

@@ -365,6 +365,41 @@ TEST_F(DbUpdateBoxTest, RunBringsOlderDataToTheNewestVersion)
     EXPECT_FALSE(box.Pending);
 }
 
+// Data at the newest version whose journal triggers came before that
+// version carried its last ones: nothing is pending, and the check itself
+// mends the data, which stays open and at its version.
+TEST_F(DbUpdateBoxTest, CheckMendsNewestDataWithoutTheLastPostingTriggers)
+{
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile(NewestVersion()), Company());
+    const auto deleteTriggers = [this] {
+        db::Database database;
+        database.Attach(Company(), dbtest::User, dbtest::Password);
+        db::Transaction transaction(database);
+        transaction.Start();
+        db::Query query(database, transaction,
+                        "SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2'");
+        query.Open();
+        return query.FieldByIndex(0).AsInteger();
+    };
+    {
+        db::Database database;
+        database.Attach(Company(), dbtest::User, dbtest::Password);
+        db::Transaction transaction(database);
+        transaction.Start();
+        db::Query(database, transaction, "DROP TRIGGER SIWAKE_AFTER_DELETE2").ExecSQL();
+        transaction.Commit();
+    }
+    ASSERT_EQ(deleteTriggers(), 0);
+    ASSERT_TRUE(DM->fnAccDatConnected("", SystemDef.DataDir, false));
+
+    TDbUpdateBox box;
+    box.CheckUpdate(1, "");
+    EXPECT_FALSE(box.Pending);
+    EXPECT_EQ(deleteTriggers(), 1);
+    EXPECT_EQ(Version(), NewestVersion());
+    EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
+}
+
 // A unit that fails after its script ran: with a backup the whole run is
 // undone, without one the unit's own guard undoes the unit; either way the
 // database is exactly as before, and the message names the update.

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <list>
 #include <stdlib.h>
@@ -123,6 +124,27 @@ TEST_F(SystemServicesTest, UacIsOnOnlyForTheInteger1)
     SetUac(true, 1);
     EXPECT_GT(GetOSMajorVersion(), 5);
     EXPECT_TRUE(IsUacEnabled());
+}
+
+// An unreadable store is no store without the setting: it is said, and the
+// root gets its question rather than passing unasked.
+TEST_F(SystemServicesTest, UnreadableStoreIsReportedAndTheRootStillAsked)
+{
+    SetUac(true, 0);
+    std::ofstream(At("reg") + "/HKEY_LOCAL_MACHINE.ini", std::ios::binary | std::ios::app)
+        << "\xEF\xBB\xBF\xFF\xFE broken\r\n";
+    RegValue v = std::string("stale");
+    EXPECT_THROW(RegReadValue(RootKey::HKEY_LOCAL_MACHINE, UacPolicyKey, UacPolicyValue, v), RegistryStoreError);
+    EXPECT_EQ(v, RegValue(std::int32_t{0}));
+
+    messages.answers = {mrOk, mrNo};
+    std::string folder = "/";
+    EXPECT_FALSE(CheckWritableFolder(folder));
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0].Text.rfind(RegistryStoreUnreadableMessage, 0), 0u) << messages.shown[0].Text;
+    EXPECT_GT(messages.shown[0].Text.size(), std::string(RegistryStoreUnreadableMessage).size());
+    EXPECT_EQ(messages.shown[0].Type, TMsgDlgType::mtError);
+    EXPECT_EQ(messages.shown[1].Text, NoWriteAccessMessage);
 }
 
 TEST_F(SystemServicesTest, WritableFolderGuardAsksOnlyForTheRootWithUacOn)

@@ -1,0 +1,53 @@
+#include "dbupdate/accounting/JournalPostingMend.h"
+
+#include "dbupdate/accounting/AccountingLaterUnitList.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
+
+namespace accupdate {
+
+namespace {
+
+// Counts the marks of mended data: the delete trigger, and the repair
+// procedure that takes a missing tax class for class 0.
+constexpr const char* MendStateSql =
+    "SELECT A.MAJOR, A.MINOR1, A.MINOR2,"
+    " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2') AS DELETE_TRIGGER,"
+    " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SIWAKE_REPAIR'"
+    "     AND RDB$PROCEDURE_SOURCE CONTAINING 'COALESCE(S.TAXUH, 0)') AS REPAIR_PROCEDURE"
+    " FROM ACCVERSION A WHERE A.REC = 1";
+
+}  // namespace
+
+bool JournalPostingMendNeeded()
+{
+    const TLaterUnit& unit = z5UserDbUpdate1500::Unit();
+    db::Database connection;
+    connection.Attach(UpdateDatabaseName(TUpdateTarget::CompanyDatabase), SystemDef.USER, SystemDef.PASSWORD);
+    db::Transaction transaction(connection);
+    transaction.Start();
+    db::Query query(connection, transaction, MendStateSql);
+    query.Open();
+    const bool needed = !query.Eof() && query.FieldByName("MAJOR").AsInteger() == unit.Major &&
+                        query.FieldByName("MINOR1").AsInteger() == unit.Minor1 &&
+                        query.FieldByName("MINOR2").AsInteger() == unit.Minor2 &&
+                        (query.FieldByName("DELETE_TRIGGER").AsInteger() == 0 ||
+                         query.FieldByName("REPAIR_PROCEDURE").AsInteger() == 0);
+    query.Close();
+    transaction.Commit();
+    connection.Detach();
+    return needed;
+}
+
+std::int32_t MendJournalPosting()
+{
+    if (!JournalPostingMendNeeded())
+        return UpdateResultOk;
+    TUpdateScript script(LaterUnitShape(z5UserDbUpdate1500::Unit()));
+    script.AddSql("journal-posting.sql");
+    return script.Run();
+}
+
+}  // namespace accupdate

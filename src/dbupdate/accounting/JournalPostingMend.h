@@ -1,0 +1,31 @@
+#pragma once
+// Company data stamped 15.0.0 before update 15.0.0 carried the journal's
+// posting triggers in their last form holds the earlier ones: a line without
+// a tax class posted to no tax row, a live line without its full key left out
+// of every total, and a row deleted outright leaving the totals stale. No
+// version tells such data from mended data, so the check looks at the
+// database itself: the delete trigger SIWAKE_AFTER_DELETE2 missing, or a
+// repair procedure SP_SIWAKE_REPAIR that does not count a line without a tax
+// class in class 0.
+//
+// The mend runs the posting lines of update 15.0.0 again (they are written
+// to run any number of times) through the same runner and under the same
+// guard as the update itself; its stamp is the version the data already has.
+// Data at any other version is left alone: below 15.0.0 the update brings
+// the lines, above it the data is newer than this program.
+
+#include <cstdint>
+
+namespace accupdate {
+
+// True when the company database of the current data folder (SystemDef's
+// host, data folder and login) is at 15.0.0 and lacks the mends. Throws the
+// database error when the database cannot be read.
+bool JournalPostingMendNeeded();
+
+// Mends the company database when it needs it (above): 1 when it did not
+// need it or the mend succeeded, else the runner's result code (the
+// database then is as it was).
+std::int32_t MendJournalPosting();
+
+}  // namespace accupdate

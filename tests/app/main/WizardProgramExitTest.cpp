@@ -1,0 +1,88 @@
+// The program's executable as its caller starts it: what the caller gets
+// posted and how the process ends. The caller stands by on its window
+// handle; closing the wizard from outside goes through the main-window
+// handle of the started process, as the caller does it.
+
+#include "app/wizard/WizardTestSupport.h"
+
+#include "platform/ChildProcess.h"
+#include "platform/WindowMessages.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace wizardtest;
+using namespace std::chrono_literals;
+using platform::WindowEventKind;
+
+class WizardProgramExitTest : public WizardTest {
+protected:
+    proc::ChildOptions Environment() const
+    {
+        proc::ChildOptions options;
+        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+            .SetEnv("QT_QPA_PLATFORM", "offscreen")
+            .SetEnv("LEDRIX_PROGRAM_DIR", (folder_ / "prog").string());
+        return options;
+    }
+
+    // Starts the program and closes it from outside once its main window
+    // takes messages; the box it may show then goes with it. Its end.
+    proc::ExitStatus RunAndCloseFromOutside(const std::string& argument)
+    {
+        proc::ChildProcess program({LEDRIX_WIZARD_PROGRAM, argument}, Environment());
+        program.Start();
+        const platform::WindowHandle window = platform::MainWindowHandleOf(program.Pid());
+        // A program that starts on a loaded machine may take its time.
+        const QDeadlineTimer deadline(60000);
+        while (!platform::PostMessage(window, platform::WM_CLOSE, 0, 0) && program.Running()) {
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "the program's window never took a message";
+                break;
+            }
+            QTest::qWait(5);
+        }
+        const std::optional<proc::ExitStatus> ended = program.WaitFor(60s);
+        if (!ended) {
+            ADD_FAILURE() << "the program did not end";
+            return program.Kill();
+        }
+        return *ended;
+    }
+
+    std::vector<platform::WindowEvent> Received()
+    {
+        std::vector<platform::WindowEvent> events;
+        while (auto event = caller_.Receive(0ms))
+            events.push_back(*event);
+        return events;
+    }
+};
+
+// A file name in a folder that does not exist is refused at the start: the
+// caller gets its window back and result 2, and the process fails too.
+TEST_F(WizardProgramExitTest, ARefusedStartPostsTwoAndFails)
+{
+    const proc::ExitStatus ended = RunAndCloseFromOutside(CallerArgument(3, (folder_ / "missing" / "ug.xml").string()));
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_EQ(ended.code, 2);
+    EXPECT_EQ(Received(), (std::vector<platform::WindowEvent>{{WindowEventKind::BroughtToFront, 0, 0, 0},
+                                                            {WindowEventKind::Enabled, 0, 0, 0},
+                                                            {WindowEventKind::Posted, 1025, 0, WizardFailed}}));
+}
+
+// The caller closing the wizard it started cancels it: result 1, and the
+// process ends well.
+TEST_F(WizardProgramExitTest, ACancelledRunPostsOneAndSucceeds)
+{
+    const proc::ExitStatus ended = RunAndCloseFromOutside(CallerArgument(7, "ug.xml"));
+    EXPECT_EQ(ended.signal, 0);
+    EXPECT_EQ(ended.code, 0);
+    EXPECT_EQ(Received(), Handed(7, WizardCancelled));
+}
+
+}  // namespace
