@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -88,6 +89,7 @@ struct KillCase {
     bool toolToo;           // the tool is killed with the updater
     const char* to;         // the run's last version, from 8.0.0
     const char* undone;     // the versions the message names as interrupted
+    bool holdTheStamp;      // a second attachment holds the stamp's row
 };
 
 void PrintTo(const KillCase& c, std::ostream* os)
@@ -106,13 +108,25 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     proc::ChildProcess updater(UpdaterArguments(c.to), Environment());
     updater.Start();
     pid_t tool = 0;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            tool = FirstChild(updater.Pid());
-            return tool != 0 && FileText(LogPath()).find(c.statement) != std::string::npos;
-        },
-        120s))
-        << c.statement << " never reached";
+    const auto reached = [&](const char* statement) {
+        return WaitFor(
+            [&] {
+                tool = FirstChild(updater.Pid());
+                return tool != 0 && FileText(LogPath()).find(statement) != std::string::npos;
+            },
+            120s);
+    };
+    // The stamp is the last statement of the unit's script: on a busy
+    // machine the tool can be past it and gone before a poll sees it in the
+    // log. Once the unit has begun, a second attachment holds the stamp's
+    // row, so the tool waits at that very statement.
+    std::optional<schematest::Session> stampHold;
+    if (c.holdTheStamp) {
+        ASSERT_TRUE(reached("CREATE TABLE JOBCONTROL2")) << "the unit never began";
+        stampHold.emplace(database);
+        stampHold->Exec("UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1");
+    }
+    ASSERT_TRUE(reached(c.statement)) << c.statement << " never reached";
     // Held where the log shows it, then the kill.
     ::kill(tool, SIGSTOP);
     if (c.toolToo)
@@ -124,6 +138,10 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     EXPECT_TRUE(toolEnded);
     if (!toolEnded)
         ::kill(tool, SIGKILL);
+    if (stampHold) {
+        stampHold->Rollback();
+        stampHold.reset();
+    }
 
     EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
     EXPECT_EQ(companytest::DatabaseShape(database), before);
@@ -150,10 +168,10 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
 INSTANTIATE_TEST_SUITE_P(
     AtStatementsOfAUnit, UpdateKillTest,
     ::testing::Values(
-        KillCase{"FirstStatementUpdaterAlone", "CREATE TABLE JOBCONTROL2", false, "8.0.2", "8.0.2"},
-        KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP", true, "8.0.2", "8.0.2"},
-        KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false, "8.0.2", "8.0.2"},
-        KillCase{"InTheThirdUnitOfARunUpdaterAlone", "KURIKOSI1 = TAXDEFUH", false, "9.0.0", "8.0.2～9.0.0"}),
+        KillCase{"FirstStatementUpdaterAlone", "CREATE TABLE JOBCONTROL2", false, "8.0.2", "8.0.2", false},
+        KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP", true, "8.0.2", "8.0.2", false},
+        KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false, "8.0.2", "8.0.2", true},
+        KillCase{"InTheThirdUnitOfARunUpdaterAlone", "KURIKOSI1 = TAXDEFUH", false, "9.0.0", "8.0.2～9.0.0", false}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 // A build of the database tool killed part-way leaves nothing at the
