@@ -17,6 +17,7 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/ShareUnassign.h"
 #include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
 #include "dataselect/screens/DataSentakuProgress.h"
 #include "dataselect/screens/DataSentakuScreenAdapter.h"
@@ -167,19 +168,9 @@ void TDataSentakuBox::BuildControls()
     PerfectGrid1->setObjectName(QStringLiteral("PerfectGrid1"));
     PerfectGrid1->setGeometry(15, 64, 961, 368);
 
-    txtIncSerch = new QLineEdit(pnlTop);
-    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
-    txtIncSerch->setMaxLength(8);
-    txtIncSerch->setReadOnly(true);
-    txtIncSerch->setFocusPolicy(Qt::NoFocus);
-    txtIncSerch->setStyleSheet(QStringLiteral("background: palette(highlight); color: white; font-weight: bold;"));
-    txtIncSerch->resize(90, 20);
-    txtIncSerch->hide();
-
-    IncSerchTimer = new QTimer(this);
-    IncSerchTimer->setObjectName(QStringLiteral("IncSerchTimer"));
-    IncSerchTimer->setInterval(0);
-    IncSerchTimer->setSingleShot(false);
+    incSearch_ = std::make_unique<TGridIncSearch>(*PerfectGrid1, *pnlTop, *this, colCode);
+    txtIncSerch = incSearch_->Edit();
+    IncSerchTimer = incSearch_->Timer();
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -875,56 +866,12 @@ void TDataSentakuBox::PerfectGrid1KeyDown(int& key, Qt::KeyboardModifiers shift)
         PerfectGrid1DblClick();
         return;
     }
-    // Letters, digits (also the number pad's) and the punctuation keys add
-    // a character to the code searched for.
-    QChar c;
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        c = QChar(key);
-    else if (key > 0x20 && key < 0x7F && !(shift & Qt::ControlModifier))
-        c = QChar(key);
-    if (c.isNull() || (shift & (Qt::ControlModifier | Qt::AltModifier)))
-        return;
-    key = 0;
-    incSearchText_ += static_cast<char>(c.toLatin1());
-    if (static_cast<int>(incSearchText_.size()) > txtIncSerch->maxLength())
-        return;
-    txtIncSerch->setText(QString::fromStdString(incSearchText_));
-    txtIncSerch->move(PerfectGrid1->x() + static_cast<int>(PerfectGrid1->width() * 0.1) + 4, PerfectGrid1->y() - 12);
-    txtIncSerch->show();
-    txtIncSerch->raise();
-    int interval = IncSerchTimer->interval();
-    if (interval < 2000)
-        interval = std::min(interval + 500, 1000);
-    IncSerchTimer->setInterval(interval);
-    IncSerchTimer->start();
+    incSearch_->KeyDown(key, shift);
 }
 
 void TDataSentakuBox::IncSerchTimerTimer()
 {
-    if (PerfectGrid1->hasFocus() && !incSearchText_.empty()) {
-        const QString text = QString::fromStdString(incSearchText_);
-        const int rows = PerfectGrid1->Rows();
-        const int current = std::clamp(PerfectGrid1->CurRow(), -1, rows - 1);
-        std::vector<int> order;
-        for (int r = current + 1; r < rows; ++r)
-            order.push_back(r);
-        for (int r = 0; r <= current; ++r)
-            order.push_back(r);
-        for (int r : order) {
-            if (PerfectGrid1->isRowHidden(r))
-                continue;
-            if (PerfectGrid1->CellText(r, colCode).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-                PerfectGrid1->MoveCursor(r, 0);
-                PerfectGrid1->MakeRowVisible(r);
-                break;
-            }
-        }
-    }
-    IncSerchTimer->stop();
-    IncSerchTimer->setInterval(0);
-    incSearchText_.clear();
-    txtIncSerch->clear();
-    txtIncSerch->hide();
+    incSearch_->Search();
 }
 
 // Shared data.

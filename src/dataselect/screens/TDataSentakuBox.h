@@ -51,6 +51,7 @@ class TDataListKensakuBox;
 class TDataPlaceBox;
 class TDataPlaceChoice;
 class TDataSyosaiInfoBox;
+class TGridIncSearch;
 class TServerSentakuBox;
 class TDataSentakuScreenAdapter;
 class TPerfectGrid;
@@ -209,7 +210,7 @@ private:
     TDataKensakuRec savedKensaku_;
     TDataKensakuRec paramKensaku_;
     std::int32_t savedKyoyuAuto_ = 0;
-    std::string incSearchText_;
+    std::unique_ptr<TGridIncSearch> incSearch_;
     bool focusLastSelected_ = true;
     std::int32_t keyState_ = 0;
     std::int32_t searchTag_ = 0;

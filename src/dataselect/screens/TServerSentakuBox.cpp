@@ -8,6 +8,7 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
@@ -163,16 +164,9 @@ void TServerSentakuBox::BuildControls()
     PerfectGrid1->setObjectName(QStringLiteral("PerfectGrid1"));
     PerfectGrid1->setGeometry(15, 60, 961, 374);
 
-    txtIncSerch = new QLineEdit(pnlClient);
-    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
-    txtIncSerch->setMaxLength(8);
-    txtIncSerch->setReadOnly(true);
-    txtIncSerch->setFocusPolicy(Qt::NoFocus);
-    txtIncSerch->setStyleSheet(QStringLiteral("background: palette(highlight); color: white; font-weight: bold;"));
-    txtIncSerch->resize(90, 20);
-    txtIncSerch->hide();
-    IncSerchTimer = new QTimer(this);
-    IncSerchTimer->setInterval(0);
+    incSearch_ = std::make_unique<TGridIncSearch>(*PerfectGrid1, *pnlClient, *this, colCode);
+    txtIncSerch = incSearch_->Edit();
+    IncSerchTimer = incSearch_->Timer();
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -794,44 +788,12 @@ void TServerSentakuBox::PerfectGrid1KeyDown(int& key, Qt::KeyboardModifiers shif
         F12Click();
         return;
     }
-    if (shift & (Qt::ControlModifier | Qt::AltModifier))
-        return;
-    if (!((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z) ||
-          (key > 0x20 && key < 0x7F)))
-        return;
-    const char c = static_cast<char>(key);
-    key = 0;
-    incSearchText_ += c;
-    if (incSearchText_.size() > 8)
-        return;
-    txtIncSerch->setText(QString::fromStdString(incSearchText_));
-    txtIncSerch->move(PerfectGrid1->x() + static_cast<int>(PerfectGrid1->width() * 0.1) + 4, PerfectGrid1->y() - 12);
-    txtIncSerch->show();
-    txtIncSerch->raise();
-    IncSerchTimer->setInterval(std::min(IncSerchTimer->interval() + 500, 1000));
-    IncSerchTimer->start();
+    incSearch_->KeyDown(key, shift);
 }
 
 void TServerSentakuBox::IncSerchTimerTimer()
 {
-    if (PerfectGrid1->hasFocus() && !incSearchText_.empty()) {
-        const QString text = QString::fromStdString(incSearchText_);
-        const int rows = PerfectGrid1->Rows();
-        const int current = std::clamp(PerfectGrid1->CurRow(), -1, rows - 1);
-        for (int step = 1; step <= rows; ++step) {
-            const int r = (current + step) % rows;
-            if (PerfectGrid1->CellText(r, colCode).startsWith(text, Qt::CaseInsensitive)) {
-                PerfectGrid1->MoveCursor(r, colName);
-                PerfectGrid1->MakeRowVisible(r);
-                break;
-            }
-        }
-    }
-    IncSerchTimer->stop();
-    IncSerchTimer->setInterval(0);
-    incSearchText_.clear();
-    txtIncSerch->clear();
-    txtIncSerch->hide();
+    incSearch_->Search();
 }
 
 // For the data-selection screen.

@@ -29,6 +29,7 @@ class QPlainTextEdit;
 class QTimer;
 class TDataListKensakuBox;
 class TDataSyosaiInfoBox;
+class TGridIncSearch;
 class TInputDlgBox;
 class TPerfectGrid;
 class TServerSentakuScreen;
@@ -161,5 +162,5 @@ private:
     std::vector<std::string> letters_;
     TDataKensakuRec savedKensaku_;
     bool setUpOnce_ = false;
-    std::string incSearchText_;
+    std::unique_ptr<TGridIncSearch> incSearch_;
 };
