@@ -3,6 +3,7 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataListSql.h"
 #include "dataselect/DataSentakuShareData.h"
+#include "dataselect/ServerAreaList.h"
 #include "dataselect/ShareDataInfo.h"
 #include "foundation/files/DataPathSplit.h"
 #include "foundation/files/FolderOps.h"
@@ -24,14 +25,6 @@ constexpr const char* DamagedArea =
     "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
 constexpr const char* InUse = "共有データは現在使用されています。";
-
-// Whether the folder (a share path "X:..." included) holds a company
-// database.
-bool HoldsDataFile(const std::string& folder)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(DataDbFileOfFolder(folder), ec);
-}
 
 // The sub-folders of the folder that hold a company database, each with its
 // position among all sub-folders (the listing is sorted by name).
@@ -62,15 +55,6 @@ std::vector<std::string> HolderLines(const std::string& pasName, const TDataInfo
 void ShowRefusal(const std::string& pasName, const TDataInfomationRec& info)
 {
     ShowShareStatusBox(info.STATUS == DataStatusDamaged ? DamagedArea : InUse, HolderLines(pasName, info));
-}
-
-std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    if (from.empty())
-        return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace

@@ -2,26 +2,21 @@
 
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
+#include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/program/SystemDef.h"
-
-namespace {
-
-constexpr const char* OnShareServer =
-    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
-
-}  // namespace
 
 std::int32_t TDataCarryStep::AutoShareStep(const std::string& kind)
 {
     if (SystemDef.AutoShareData != 1)
         return 1;
     const TDataListRec* rec = ctx_.Rows.RowRecord(ctx_.Rows.CurrentRow());
-    if (!rec || kind != "download" || GetShareState(*rec) != 1)
+    if (!rec)
         return 1;
-    // Shared data is taken and stored by hand on this screen: data still on
-    // the share server has no local copy to work on.
-    ShowUserMessage(OnShareServer, TMsgDlgType::mtInformation);
-    return 0;
+    if (kind == "upload" && GetShareState(*rec) == 2)
+        return TShareDataTransfer(ctx_).PutShareData(true);
+    if (kind == "download" && GetShareState(*rec) == 1)
+        return TShareDataTransfer(ctx_).GetShareData(true);
+    return 1;
 }
 
 bool TDataCarryStep::Run(int row, bool data)

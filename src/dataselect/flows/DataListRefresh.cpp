@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataListRefresh.h"
 
 #include "dataselect/DataSentakuServerList.h"
+#include "dataselect/ServerAreaInfo.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -194,10 +195,16 @@ void TDataListRefresh::RefreshRow(int row)
             }
         }
     }
-    // The server copy of shared data taken here keeps its own information
-    // until the data is stored back: this program has no shared-area screen
-    // to write it now.
     rows.RefillEntry(entryRow);
+    // The server copy of shared data taken here carries what was read, so
+    // the other computers' lists show it too; a share that cannot be
+    // reached now is written at the next refresh.
+    if (TDataListRec* shown = rows.RowRecord(row); shown && GetShareState(*shown) == 2) {
+        try {
+            TServerAreaInfo(ctx_.List.Store()).WriteDataListInfo(*shown);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 void TDataListRefresh::SyncChildRows(int row)

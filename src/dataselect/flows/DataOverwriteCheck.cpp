@@ -70,6 +70,12 @@ TOverwriteCheck TDataOverwriteCheck::CheckGassanPattern(const std::string& opera
 bool TDataOverwriteCheck::CompareDataInfo(const std::string& operation, const TDataInfomationRec& source,
                                           const TDataInfomationRec& target)
 {
+    return CompareDataInfoOnScreen(ctx_.Screen, operation, source, target);
+}
+
+bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation,
+                             const TDataInfomationRec& source, const TDataInfomationRec& target)
+{
     const auto blank = [](const TDataInfomationRec& info) {
         return info.SHOUGOU.empty() && info.KISHU.empty() && info.KIMATU.empty();
     };
@@ -108,12 +114,12 @@ bool TDataOverwriteCheck::CompareDataInfo(const std::string& operation, const TD
     }
     if (lines.empty())
         return true;
-    ctx_.Screen.HideProgress();
+    screen.HideProgress();
     TDataSentakuNotice box;
     box.Kind = 2;
     box.Caption = "データ照合チェックの結果";
     box.LabelText = "以下の項目に違いが検出されました。";
     box.Lines = std::move(lines);
     box.AgreeText = "データ" + operation + "処理の続行に同意します。";
-    return ctx_.Screen.ShowNotice(box) == 1;
+    return screen.ShowNotice(box) == 1;
 }

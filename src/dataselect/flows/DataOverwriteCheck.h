@@ -30,5 +30,11 @@ private:
     TDataSentakuContext& ctx_;
 };
 
+// Shows the differences between the incoming data (source) and the data
+// it goes over (target) for the operator's consent; true to go on (no
+// differences, or agreed). Blank information on either side is refused.
+bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation,
+                             const TDataInfomationRec& source, const TDataInfomationRec& target);
+
 // Whether a merged-data kind is merged data itself (1, or 2 with branches).
 bool IsMergedData(std::int32_t kind);

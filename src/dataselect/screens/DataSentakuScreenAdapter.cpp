@@ -10,6 +10,11 @@
 
 TModalResult TDataSentakuScreenAdapter::ShowNotice(const TDataSentakuNotice& notice)
 {
+    return ShowDataSentakuNotice(notice);
+}
+
+TModalResult ShowDataSentakuNotice(const TDataSentakuNotice& notice)
+{
     TMessageInfoRec box;
     InitMessageInfo(box);
     box.Kind = notice.Kind;

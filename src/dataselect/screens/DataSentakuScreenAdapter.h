@@ -26,3 +26,7 @@ public:
 private:
     TDataSentakuBox& form_;
 };
+
+// The older message box for a notice of the flows, centred over the
+// active form; its modal result.
+TModalResult ShowDataSentakuNotice(const TDataSentakuNotice& notice);

@@ -3,23 +3,28 @@
 #include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox2.h"
-#include "controls/printdialogs/TDataSentakuPrintDlg.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListFilter.h"
+#include "dataselect/flows/DataDetailsSave.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataLockToggle.h"
 #include "dataselect/flows/DataPlaceChoice.h"
 #include "dataselect/flows/DataRowChoice.h"
 #include "dataselect/flows/DataSentakuKeys.h"
-#include "dataselect/print/PrDataList.h"
+#include "dataselect/flows/ShareDataTransfer.h"
+#include "dataselect/flows/ShareUnassign.h"
+#include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
 #include "dataselect/screens/DataSentakuProgress.h"
 #include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataPlaceBox.h"
+#include "dataselect/screens/TDataSyosaiInfoBox.h"
+#include "dataselect/screens/TServerSentakuBox.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
@@ -163,19 +168,9 @@ void TDataSentakuBox::BuildControls()
     PerfectGrid1->setObjectName(QStringLiteral("PerfectGrid1"));
     PerfectGrid1->setGeometry(15, 64, 961, 368);
 
-    txtIncSerch = new QLineEdit(pnlTop);
-    txtIncSerch->setObjectName(QStringLiteral("txtIncSerch"));
-    txtIncSerch->setMaxLength(8);
-    txtIncSerch->setReadOnly(true);
-    txtIncSerch->setFocusPolicy(Qt::NoFocus);
-    txtIncSerch->setStyleSheet(QStringLiteral("background: palette(highlight); color: white; font-weight: bold;"));
-    txtIncSerch->resize(90, 20);
-    txtIncSerch->hide();
-
-    IncSerchTimer = new QTimer(this);
-    IncSerchTimer->setObjectName(QStringLiteral("IncSerchTimer"));
-    IncSerchTimer->setInterval(0);
-    IncSerchTimer->setSingleShot(false);
+    incSearch_ = std::make_unique<TGridIncSearch>(*PerfectGrid1, *pnlTop, *this, colCode);
+    txtIncSerch = incSearch_->Edit();
+    IncSerchTimer = incSearch_->Timer();
 
     pnlBottom = new QWidget(this);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -217,6 +212,8 @@ void TDataSentakuBox::FormCreate()
     context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
     places_ = std::make_unique<TDataPlaceChoice>(*list_);
     DataPlaceBox = new TDataPlaceBox(this);
+    ServerSentakuBox = new TServerSentakuBox(this);
+    DataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
 
     setWindowTitle(ConnectionMode == 1 ? QStringLiteral("データ選択（サーバー）") : QStringLiteral("データ選択"));
     SetUpGrid();
@@ -237,6 +234,11 @@ void TDataSentakuBox::FormCreate()
         AtEdge([this](int& key, Qt::KeyboardModifiers shift) { PerfectGrid1KeyDown(key, shift); });
     PerfectGrid1->OnDblClick = AtEdge([this] { PerfectGrid1DblClick(); });
     btnDataMan->OnClick = AtEdge([this] { btnDataManClick(); });
+    btnKyoyuDataDown->OnClick = AtEdge([this] { btnKyoyuDataDownClick(); });
+    btnKyoyuDataUp->OnClick = AtEdge([this] { btnKyoyuDataUpClick(); });
+    F4->OnClick = AtEdge([this] { F4Click(); });
+    btnDataInfo->OnClick = AtEdge([this] { btnDataInfoClick(); });
+    connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, AtEdge([this] { cboxKyoyuDataAutoClick(); }));
     connect(cmbDataMan, &QComboBox::activated, this, AtEdge([this] { cmbDataManChange(); }));
     connect(IncSerchTimer, &QTimer::timeout, this, AtEdge([this] { IncSerchTimerTimer(); }));
     connect(qApp, &QApplication::focusChanged, this, AtEdge([this] { UpdateFunctionKeys(); }));
@@ -710,6 +712,9 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     case Qt::Key_F1:
         F1Click();
         break;
+    case Qt::Key_F4:
+        RunAtEdge([this] { F4Click(); });
+        break;
     case Qt::Key_F8:
         RunAtEdge([this] { PrintDataList(); });
         key = 0;
@@ -747,24 +752,8 @@ void TDataSentakuBox::PrintDataList()
         ShowUserMessage(NothingShown, TMsgDlgType::mtInformation);
         return;
     }
-    TDefaultPrintRec rec;
-    InitDefaultPrintRec(rec);
-    rec.ReportName = "DataSentakuList";
-    TDataSentakuPrintDlg dialog(this);
-    dialog.PrintRec = &rec;
-    dialog.DlgCaption = QStringLiteral("データリストの印刷");
-    dialog.DlgMessage = QStringLiteral("データリストを印刷します。");
-    dialog.memHint->setPlainText(QStringLiteral(
-        "［OK］を押すとﾃﾞｰﾀ選択ﾘｽﾄの印刷を実行します。印刷ｲﾒｰｼﾞを確認する場合は［ﾌﾟﾚﾋﾞｭｰ］を押します。"));
-    dialog.Setup(true);
-    if (dialog.exec() != mrOk || (dialog.PrintAction != 1 && dialog.PrintAction != 2))
-        return;
-    TPrDataList printList;
-    printList.PrintSettings = rec;
-    printList.Rows = list_->Entries();
-    printList.RowOrder = list_->Shown();
-    printList.Orientation = dialog.PaperOrientation;
-    printList.PrintList(dialog.PrintAction == 1);
+    PrintDataListWithDialog(this, QStringLiteral("データリストの印刷"), QStringLiteral("データリストを印刷します。"), 0,
+                            list_->Entries(), list_->Shown());
 }
 
 // Data places (connection modes 1 and 2) and the lock column.
@@ -877,54 +866,135 @@ void TDataSentakuBox::PerfectGrid1KeyDown(int& key, Qt::KeyboardModifiers shift)
         PerfectGrid1DblClick();
         return;
     }
-    // Letters, digits (also the number pad's) and the punctuation keys add
-    // a character to the code searched for.
-    QChar c;
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        c = QChar(key);
-    else if (key > 0x20 && key < 0x7F && !(shift & Qt::ControlModifier))
-        c = QChar(key);
-    if (c.isNull() || (shift & (Qt::ControlModifier | Qt::AltModifier)))
-        return;
-    key = 0;
-    incSearchText_ += static_cast<char>(c.toLatin1());
-    if (static_cast<int>(incSearchText_.size()) > txtIncSerch->maxLength())
-        return;
-    txtIncSerch->setText(QString::fromStdString(incSearchText_));
-    txtIncSerch->move(PerfectGrid1->x() + static_cast<int>(PerfectGrid1->width() * 0.1) + 4, PerfectGrid1->y() - 12);
-    txtIncSerch->show();
-    txtIncSerch->raise();
-    int interval = IncSerchTimer->interval();
-    if (interval < 2000)
-        interval = std::min(interval + 500, 1000);
-    IncSerchTimer->setInterval(interval);
-    IncSerchTimer->start();
+    incSearch_->KeyDown(key, shift);
 }
 
 void TDataSentakuBox::IncSerchTimerTimer()
 {
-    if (PerfectGrid1->hasFocus() && !incSearchText_.empty()) {
-        const QString text = QString::fromStdString(incSearchText_);
-        const int rows = PerfectGrid1->Rows();
-        const int current = std::clamp(PerfectGrid1->CurRow(), -1, rows - 1);
-        std::vector<int> order;
-        for (int r = current + 1; r < rows; ++r)
-            order.push_back(r);
-        for (int r = 0; r <= current; ++r)
-            order.push_back(r);
-        for (int r : order) {
-            if (PerfectGrid1->isRowHidden(r))
-                continue;
-            if (PerfectGrid1->CellText(r, colCode).left(text.size()).compare(text, Qt::CaseInsensitive) == 0) {
-                PerfectGrid1->MoveCursor(r, 0);
-                PerfectGrid1->MakeRowVisible(r);
-                break;
-            }
-        }
+    incSearch_->Search();
+}
+
+// Shared data.
+
+void TDataSentakuBox::btnKyoyuDataDownClick()
+{
+    const TDataListRec* rec = grid_->RowRecord(grid_->CurrentRow());
+    if (!btnKyoyuDataDown->isEnabled() || !rec)
+        return;
+    const int row = grid_->CurrentRow();
+    if (rec->NETDRIVE == 1) {
+        GetShareData(false);
+    } else if (grid_->ShowsName(row)) {
+        ShowUserMessage("選択したフォルダには既にデータが登録されています。\r", TMsgDlgType::mtInformation,
+                        {TMsgDlgBtn::mbYes});
+    } else {
+        // A blank row is given an area chosen on the shared-data screen,
+        // with this form out of the way meanwhile.
+        ServerSentakuBox->SetServerSentakuMode(1);
+        hide();
+        const int chosen = ServerSentakuBox->exec();
+        show();
+        if (chosen == 1)
+            TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
+        focusLastSelected_ = false;
     }
-    IncSerchTimer->stop();
-    IncSerchTimer->setInterval(0);
-    incSearchText_.clear();
-    txtIncSerch->clear();
-    txtIncSerch->hide();
+    raise();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnKyoyuDataUpClick()
+{
+    const TDataListRec* rec = grid_->RowRecord(grid_->CurrentRow());
+    if (!btnKyoyuDataUp->isEnabled() || !rec)
+        return;
+    if (ConnectionMode == 0 && request_.SyoriType == 2 && rec->PASNAME == SystemDef.DataPathRegistered) {
+        ShowUserMessage("このデータは自分で使用中の為、共有保管は行えません。", TMsgDlgType::mtInformation);
+        return;
+    }
+    PutShareData(false);
+    raise();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::cboxKyoyuDataAutoClick()
+{
+    SystemDef.AutoShareData = cboxKyoyuDataAuto->isChecked() ? 1 : 0;
+    PerfectGrid1->setFocus();
+    UpdateFunctionKeys();
+}
+
+std::int32_t TDataSentakuBox::GetShareData(bool automatic)
+{
+    return TShareDataTransfer(*context_).GetShareData(automatic);
+}
+
+std::int32_t TDataSentakuBox::PutShareData(bool automatic)
+{
+    return TShareDataTransfer(*context_).PutShareData(automatic);
+}
+
+bool TDataSentakuBox::AutoShareData()
+{
+    return TShareDataTransfer(*context_).AutoShareData();
+}
+
+bool TDataSentakuBox::UnassignShareData()
+{
+    return TShareUnassign(*context_).Run(grid_->CurrentRow()) == TUnassignResult::Unassigned;
+}
+
+void TDataSentakuBox::F4Click()
+{
+    if (IsBare(F4))
+        return;
+    // Adding an area (the server modes) comes with the maintenance keys.
+    if (ConnectionMode == 0)
+        UnassignShareData();
+    PerfectGrid1->setFocus();
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnDataInfoClick()
+{
+    const int row = grid_->CurrentRow();
+    TDataListRec* rec = grid_->RowRecord(row);
+    if (!rec)
+        return;
+    if (!PerfectGrid1->isEnabled()) {
+        ShowUserMessage(NotResponding, TMsgDlgType::mtInformation);
+        return;
+    }
+    const std::string folder = grid_->RowDataPath(row);
+    if ((rec->KISHU != 0 || rec->KIMATU != 0) && rec->DATA_STATUS == 0 && DM &&
+        DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) == 0) {
+        grid_->MarkDamaged(row);
+        DataListRefresh(row);
+        UpdateFunctionKeys();
+        return;
+    }
+    TDataSyosaiInfoBox& box = *DataSyosaiInfoBox;
+    box.ServerMode = 0;
+    box.Row = *rec;
+    // Paths keep their case here: the file system tells folders apart by it.
+    box.DataPath = folder;
+    box.UpdateLock = rec->UPDATE_LOCK;
+    box.ReadOnly = rec->READ_ONLY;
+    box.DisplayName = rec->ENTTEXT;
+    box.NameEditable = GetShareState(*rec) == 1 ? 0 : 1;
+    box.SetDataSyosaiMode(1);
+    if (box.exec() == 1) {
+        TDataDetails details;
+        details.Name = box.DisplayName;
+        details.UpdateLock = box.UpdateLock;
+        details.ReadOnly = box.ReadOnly;
+        details.ClearStatus = box.StatusClear == 1;
+        TDataDetailsSave(*context_).Run(row, details);
+    }
+    if (box.Rebuilt == 1) {
+        if (TDataListRec* again = grid_->RowRecord(row))
+            again->DATA_STATUS = 0;
+        DataListRefresh(row);
+        grid_->MoveCursor(row);
+    }
+    UpdateFunctionKeys();
 }

@@ -50,6 +50,9 @@ class QTimer;
 class TDataListKensakuBox;
 class TDataPlaceBox;
 class TDataPlaceChoice;
+class TDataSyosaiInfoBox;
+class TGridIncSearch;
+class TServerSentakuBox;
 class TDataSentakuScreenAdapter;
 class TPerfectGrid;
 class TxAnimeProgressDialog;
@@ -107,6 +110,19 @@ public:
     void btnDataManClick();
     std::int32_t DataPlaceNo() const;
     const std::string& DataPlacePath() const;
+    // Shared data (connection mode 0): take and store by the buttons, the
+    // automatic box, F4's unassign, and the steps a save runs first.
+    void btnKyoyuDataDownClick();
+    void btnKyoyuDataUpClick();
+    void cboxKyoyuDataAutoClick();
+    std::int32_t GetShareData(bool automatic);
+    std::int32_t PutShareData(bool automatic);
+    bool AutoShareData();
+    bool UnassignShareData();
+    void F4Click();
+    // "情報": the details of the current row's data.
+    void btnDataInfoClick();
+
     // Column 8 of a data row: locks or frees the data in the data list.
     void LockColumnClick(int row);
 
@@ -159,6 +175,8 @@ public:
     QLineEdit* txtIncSerch;
     TDataListKensakuBox* DataListKensakuBox = nullptr;  // owned by the form
     TDataPlaceBox* DataPlaceBox = nullptr;              // owned by the form
+    TServerSentakuBox* ServerSentakuBox = nullptr;      // owned by the form
+    TDataSyosaiInfoBox* DataSyosaiInfoBox = nullptr;    // owned by the form
     QTimer* IncSerchTimer;
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;  // while a long step runs
 
@@ -192,7 +210,7 @@ private:
     TDataKensakuRec savedKensaku_;
     TDataKensakuRec paramKensaku_;
     std::int32_t savedKyoyuAuto_ = 0;
-    std::string incSearchText_;
+    std::unique_ptr<TGridIncSearch> incSearch_;
     bool focusLastSelected_ = true;
     std::int32_t keyState_ = 0;
     std::int32_t searchTag_ = 0;

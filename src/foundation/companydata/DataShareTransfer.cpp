@@ -5,11 +5,14 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/hooks/UserMessage.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/NetworkDrive.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +21,17 @@ namespace {
 const char* const ShareUnreachable =
     "共有サーバーが起動していない、接続が切断されている \rまたは 共有サーバー上のデータ領域が削除された可能性があります。\r"
     "処理を中止します。";
+
+constexpr const char* StagedSuffix = ".storing";
+
+// Taken out by another operator, or being written by another store.
+bool HeldByAnother(const TDataInfomationRec& rec)
+{
+    const bool takenByAnother = rec.SHARE_STATUS == ShareStatusTakenOut && rec.SHARE_OPCODE != 0 &&
+                                rec.SHARE_OPCODE != SystemDef.OPCODE;
+    const bool beingWritten = rec.STATUS == DataStatusPasting && rec.OPCODE != 0 && rec.OPCODE != SystemDef.OPCODE;
+    return takenByAnother || beingWritten;
+}
 
 bool FolderExists(const std::string& folder)
 {
@@ -31,6 +45,44 @@ bool FolderExists(const std::string& folder)
 
 }  // namespace
 
+bool TDataShareTransfer::StoreDataFiles(const std::string& from, const std::string& to)
+{
+    // Every file is first copied beside its target under a name of its own
+    // and only renamed over it once all of them are there: a store that
+    // fails on the way leaves the share's data as it was.
+    const fs::path source(netdrive::ResolvePath(from));
+    const fs::path target(netdrive::ResolvePath(to));
+    const std::string stem = fs::path(DataDbFileName).stem().string() + ".";
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(source, ec))
+        if (entry.path().filename().string().rfind(stem, 0) == 0)
+            files.push_back(entry.path().filename());
+    if (ec || files.empty())
+        return false;
+    std::sort(files.begin(), files.end());
+    std::vector<fs::path> staged;
+    auto discard = [&staged] {
+        std::error_code ignored;
+        for (const fs::path& file : staged)
+            fs::remove(file, ignored);
+        return false;
+    };
+    fs::create_directories(target, ec);
+    for (const fs::path& name : files) {
+        const fs::path aside = target / (name.string() + StagedSuffix);
+        staged.push_back(aside);
+        if (!fs::copy_file(source / name, aside, fs::copy_options::overwrite_existing, ec))
+            return discard();
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        fs::rename(staged[i], target / files[i], ec);
+        if (ec)
+            return discard();
+    }
+    return true;
+}
+
 bool TDataShareTransfer::CopyDataFiles(const std::string& from, const std::string& to)
 {
     // Every file of the data: the database and its companions of the same name.
@@ -42,18 +94,24 @@ int TDataShareTransfer::PutShareFiles(const std::string& shareFolder, const std:
 {
     if (shareFolder.empty() || localFolder.empty())
         return 0;
-    info_.SetShareStatusIfChanged(shareFolder, ShareStatusFree);
-    info_.SetShareStatus(localFolder, ShareStatusFree);
+    // The share belongs to whoever took it out: a store by anybody else, or
+    // one while another store is writing, would put one operator's work over
+    // the other's.
+    if (info_.ReadDataIni(shareFolder, info_.DataInfoRec) && HeldByAnother(info_.DataInfoRec))
+        return -1;
     if (!info_.SetDataStatus(shareFolder, DataStatusPasting) && silent != 1)
         ShowUserMessage(
             "共有サーバー上のデータ領域が削除された可能性があります。\r"
             "現在の領域設定情報でデータ領域を作成します。",
             TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
-    const bool copied = CopyDataFiles(localFolder, shareFolder);
+    const bool copied = StoreDataFiles(localFolder, shareFolder);
     info_.SetDataStatus(localFolder, DataStatusFree);
     info_.SetDataStatus(shareFolder, DataStatusFree);
-    if (copied)
+    if (copied) {
+        info_.SetShareStatus(localFolder, ShareStatusFree);
+        info_.SetShareStatusIfChanged(shareFolder, ShareStatusFree);
         return 1;
+    }
     // The data stays taken out on both sides until a put-back succeeds.
     info_.SetShareStatus(localFolder, ShareStatusTakenOut);
     info_.SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);

@@ -14,7 +14,9 @@ public:
     explicit TDataShareTransfer(TDataInfomation& info) : info_(info) {}
 
     // 1 done, 0 failed or nothing to do, -1 refused: the share is damaged or
-    // already taken out. silent 1 shows nothing; otherwise GetShareFiles
+    // already taken out (a store: taken out by another operator, or being
+    // written by another store; the share's record then names the holder).
+    // A store that fails leaves the share's files as they were. silent 1 shows nothing; otherwise GetShareFiles
     // raises std::runtime_error with the message for a damaged or
     // unreachable share.
     int PutShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent);
@@ -22,6 +24,7 @@ public:
 
 private:
     bool CopyDataFiles(const std::string& from, const std::string& to);
+    bool StoreDataFiles(const std::string& from, const std::string& to);
 
     TDataInfomation& info_;
 };

@@ -251,6 +251,36 @@ TEST_F(ShareFilesTest, FailedPutBackKeepsTheMark)
     EXPECT_EQ(Ini(share_).ReadInteger("DATASTS", "STATUS", 0), 1);
 }
 
+TEST_F(ShareFilesTest, PutBackThatFailsHalfWayLeavesTheShareAsItWas)
+{
+    TDataInfomation info;
+    ASSERT_EQ(info.GetShareFiles(share_, local_, 1), 1);
+    Touch(local_ + "/qhacc.fdb", "changed");
+    // A companion of the data that cannot be copied, after the database.
+    fs::create_directories(local_ + "/qhacc.zz/x");
+    EXPECT_EQ(info.PutShareFiles(share_, local_, 1), 0);
+    EXPECT_EQ(dbtest::ReadWholeFile(share_ + "/qhacc.fdb"), "data");
+    for (const auto& entry : fs::directory_iterator(share_))
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "qhacc.fdb" ? ".fdb" : ".ini")
+            << entry.path();
+    EXPECT_EQ(Ini(share_).ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+}
+
+TEST_F(ShareFilesTest, PutBackOfAnotherOperatorsShareIsRefused)
+{
+    TDataInfomation info;
+    ASSERT_EQ(info.GetShareFiles(share_, local_, 1), 1);
+    const std::int32_t holder = SystemDef.OPCODE;
+    // A second operator with a copy of the same data stores it.
+    SystemDef.OPCODE = holder + 1;
+    Touch(local_ + "/qhacc.fdb", "other work");
+    EXPECT_EQ(info.PutShareFiles(share_, local_, 1), -1);
+    EXPECT_EQ(info.DataInfoRec.SHARE_OPCODE, holder);
+    SystemDef.OPCODE = holder;
+    EXPECT_EQ(dbtest::ReadWholeFile(share_ + "/qhacc.fdb"), "data");
+    EXPECT_EQ(Ini(share_).ReadInteger("DATASTS", "SHARE_OPCODE", 0), holder);
+}
+
 TEST_F(ShareFilesTest, DamagedOrMissingShareIsRefused)
 {
     TDataInfomation info;

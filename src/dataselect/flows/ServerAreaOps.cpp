@@ -1,0 +1,317 @@
+#include "dataselect/flows/ServerAreaOps.h"
+
+#include "dataselect/DataListRecords.h"
+#include "dataselect/DataSentakuServerList.h"
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataOverwriteCheck.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
+#include "platform/NetworkDrive.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PasteWord = "貼り付け";
+constexpr std::uint8_t StateFree = 1;
+constexpr std::uint8_t StateCopying = 6;
+constexpr std::uint8_t StatePasting = 7;
+constexpr std::uint8_t StateDamaged = 10;
+
+// Whether inner lies inside outer (below it, not outer itself).
+bool Contains(const std::string& outer, const std::string& inner)
+{
+    const std::string prefix = IncludePathDelim(outer);
+    return inner.size() > prefix.size() && inner.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+TDataInfomation Information()
+{
+    TDataInfomation info;
+    info.ConnectionMode = ConnectionMode;
+    return info;
+}
+
+// Puts the copied folder in place of the target: the old one steps aside
+// first and comes back when the swap does not go through.
+bool SwapIn(const fs::path& staged, const fs::path& target)
+{
+    const fs::path aside = target.string() + ".replaced";
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    fs::rename(target, aside, ec);
+    if (ec)
+        return false;
+    fs::rename(staged, target, ec);
+    if (ec) {
+        std::error_code back;
+        fs::rename(aside, target, back);
+        return false;
+    }
+    fs::remove_all(aside, ec);
+    return true;
+}
+
+}  // namespace
+
+void TServerAreaOps::SetState(const std::string& folder, std::uint8_t state)
+{
+    Information().SetDataStatus(folder, state);
+}
+
+std::uint8_t TServerAreaOps::CheckFolderState(const std::string& folder, bool warn, bool show)
+{
+    const std::uint8_t state = list_.ReadFolderState(folder);
+    if (!HoldsDataFile(folder)) {
+        if (warn) {
+            ShowUserMessage("このフォルダには財務データがありません。\r", TMsgDlgType::mtWarning);
+            return 0;
+        }
+        return StateFree;
+    }
+    if (!show || state == StateFree || state == StateDamaged)
+        return state;
+    TDataSentakuNotice notice;
+    notice.Caption = "選択データの状態";
+    notice.LabelText = "このデータは" + GetDataStatusName(state) + "のため処理が行えません。";
+    notice.Lines = {"【データフォルダ】", "　" + folder, "", "【オペレータ】", "　" + std::to_string(OperatorNumber(list_.Info.OPCODE)),
+                    "", "【オペレータ名】", "　" + list_.Info.OPERATOR};
+    screen_.ShowNotice(notice);
+    return state;
+}
+
+bool TServerAreaOps::CopyStep(std::int32_t areaIndex)
+{
+    TDataSentakuRec* area = list_.Area(areaIndex);
+    copy_.Pending = false;
+    if (!area || CheckFolderState(area->Data.PASNAME, true, true) != StateFree)
+        return false;
+    copy_.SourceFolder = ExcludePathDelim(area->Data.PASNAME);
+    copy_.SourceRow = area->Data;
+    copy_.NewName = TrimZen(FixLenStrL(area->Data.ENTTEXT + "～コピー", 40));
+    copy_.SourceIndex = areaIndex;
+    SetState(copy_.SourceFolder, StateCopying);
+    copy_.Pending = true;
+    return true;
+}
+
+void TServerAreaOps::CancelCopy()
+{
+    if (!copy_.SourceFolder.empty())
+        SetState(copy_.SourceFolder, StateFree);
+    copy_ = TAreaCopyState{};
+}
+
+TPasteResult TServerAreaOps::PasteStep(std::int32_t areaIndex)
+{
+    copy_.Pending = false;
+    TDataSentakuRec* target = list_.Area(areaIndex);
+    TPasteResult result = TPasteResult::Refused;
+    if (target && ExcludePathDelim(target->Data.PASNAME) == copy_.SourceFolder) {
+        result = TPasteResult::Cancelled;
+    } else if (target) {
+        try {
+            result = Paste(*target);
+        } catch (...) {
+            CancelCopy();
+            throw;
+        }
+    }
+    CancelCopy();
+    return result;
+}
+
+TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
+{
+    TDataListRec& row = target.Data;
+    const std::string folder = ExcludePathDelim(row.PASNAME);
+    const std::uint8_t state = CheckFolderState(folder, false, true);
+    if (state != StateFree && state != StateDamaged)
+        return TPasteResult::Refused;
+    const auto progress = screen_.OpenProgress("コピー中", "データのコピー中…", false);
+    if (state == StateDamaged) {
+        if (ShowUserMessage("このデータは破損データのため、データ間の照合チェックは行わずにコピーを行います。\r"
+                            "よろしいですか？",
+                            TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != mrOk)
+            return TPasteResult::Refused;
+    } else if (CompareDataInfo(PasteWord, copy_.SourceFolder, folder) != 1) {
+        return TPasteResult::Refused;
+    }
+    // Checked before the target is marked: a refusal here must not leave
+    // it "pasting" for every operator.
+    if (Contains(copy_.SourceFolder, folder)) {
+        ShowUserMessage("貼付先にコピー元のパスが含まれています。処理を中断します。", TMsgDlgType::mtError);
+        return TPasteResult::Refused;
+    }
+    SetState(folder, StatePasting);
+
+    // The data is copied beside the target and put in its place only when
+    // all of it arrived: a failed copy leaves the target's data and
+    // information as they were.
+    const fs::path targetPath(netdrive::ResolvePath(folder));
+    const fs::path staged = targetPath.parent_path() / ("." + targetPath.filename().string() + ".pasting");
+    std::error_code ec;
+    fs::remove_all(staged, ec);
+    fs::create_directories(staged, ec);
+    const bool copied =
+        !ec && ShellCopyEx(IncludePathDelim(copy_.SourceFolder) + "*", staged.string(), FO_COPY) &&
+        SwapIn(staged, targetPath);
+    if (!copied) {
+        fs::remove_all(staged, ec);
+        SetState(folder, StateFree);
+        ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
+        return TPasteResult::Failed;
+    }
+    if (row.GASSAN == 1 || row.GASSAN == 2) {
+        target.Children.clear();
+        target.ChildCount = 0;
+        TDataSentakuServerList(list_.Store()).DeleteServerDataListChildRecord(row, true);
+    }
+
+    SetState(folder, StateFree);
+    TDataInfomation info = Information();
+    TDataInfomationRec rec;
+    info.ReadDataIni(folder, rec);
+    rec.SHOUGOU = copy_.SourceRow.SHOUGOU;
+    rec.CODE = copy_.SourceRow.DATACODE;
+    rec.UPDATE_LOCK = static_cast<std::uint8_t>(copy_.SourceRow.UPDATE_LOCK);
+    rec.GASSANKBN = static_cast<std::uint8_t>(copy_.SourceRow.GASSAN);
+    rec.READ_ONLY = static_cast<std::uint8_t>(copy_.SourceRow.READ_ONLY);
+    rec.DATALISTNAME = copy_.NewName;
+    info.WriteDataInfo(folder, "DATAINFO", rec);
+    info.SetShareStatus(folder, 1);
+
+    list_.ReadFolderState(folder);
+    list_.FillFromInfo(row);
+    row.DATA_STATUS = 0;
+    list_.SaveArea(row);
+    if (row.GASSAN != 10)
+        CopyChildRows(target);
+    return TPasteResult::Pasted;
+}
+
+void TServerAreaOps::CopyChildRows(TDataSentakuRec& target)
+{
+    target.Children.clear();
+    const TDataSentakuRec* source = list_.Area(copy_.SourceIndex);
+    const auto merged = [](std::int32_t kind) { return kind == 1 || kind == 2; };
+    if (source && merged(copy_.SourceRow.GASSAN) && merged(source->Data.GASSAN)) {
+        for (TDataListRec child : source->Children) {
+            child.REC = target.Data.REC;
+            child.PASNAME = ReplaceAll(child.PASNAME, copy_.SourceFolder, ExcludePathDelim(target.Data.PASNAME));
+            TDataSentakuServerList(list_.Store()).UpdateServerDataListRecord(child, 0, true);
+            target.Children.push_back(child);
+        }
+    }
+    target.ChildCount = static_cast<std::int32_t>(target.Children.size());
+}
+
+std::int32_t TServerAreaOps::CompareDataInfo(const std::string& word, const std::string& source,
+                                             const std::string& target)
+{
+    if (source.empty()) {
+        ShowUserMessage(word + "処理元のデータパスが不正です。\r", TMsgDlgType::mtWarning);
+        return 0;
+    }
+    if (target.empty()) {
+        ShowUserMessage(word + "処理先のデータパスが不正です。\r", TMsgDlgType::mtWarning);
+        return 0;
+    }
+    std::error_code ec;
+    if (!fs::is_directory(netdrive::ResolvePath(target), ec)) {
+        ForceDir(target);
+        return 1;
+    }
+    if (!HoldsDataFile(target))
+        return 1;
+    TDataInfomation info = Information();
+    TDataInfomationRec from, to;
+    info.ReadDataIni(source, from);
+    info.ReadDataIni(target, to);
+    return CompareDataInfoOnScreen(screen_, word, from, to) ? 1 : 0;
+}
+
+std::string TServerAreaOps::NewAreaName()
+{
+    std::string name;
+    TDataSentakuServerList(list_.Store()).GetNewServerFolderName(list_.AreaRoot(), 1, name);
+    return name;
+}
+
+TAddAreaResult TServerAreaOps::AddDataArea(const std::string& typed, std::string& folder)
+{
+    folder.clear();
+    if (list_.Areas().size() >= static_cast<std::size_t>(MaxAreas)) {
+        ShowUserMessage("これ以上の領域追加は行えません。(最大" + std::to_string(MaxAreas) + "件)",
+                        TMsgDlgType::mtWarning);
+        return TAddAreaResult::Refused;
+    }
+    const std::string name = TrimZen(LowerAscii(typed));
+    if (name.empty())
+        return TAddAreaResult::Refused;
+    folder = list_.AreaRoot() + "/" + name;
+    std::error_code ec;
+    if (fs::exists(netdrive::ResolvePath(folder), ec)) {
+        ShowUserMessage("\"" + folder + "\"は既に作成されています。", TMsgDlgType::mtWarning);
+        return TAddAreaResult::Refused;
+    }
+    bool made = false;
+    try {
+        made = ForceDir(folder);
+    } catch (const std::exception&) {
+        made = false;
+    }
+    if (!made) {
+        ShowUserMessage("\"" + folder + "\"の作成に失敗しました。", TMsgDlgType::mtWarning);
+        return TAddAreaResult::Refused;
+    }
+    TDataSentakuRec area;
+    TServerAreaList::MakeEmptyArea(area.Data);
+    area.Data.ENTTEXT = NewAreaText;
+    area.Data.DISPNAME = NewAreaText;
+    area.Data.PASNAME = folder;
+    list_.SaveArea(area.Data);
+    return TAddAreaResult::Added;
+}
+
+bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
+{
+    TDataSentakuRec* area = list_.Area(areaIndex);
+    if (!area)
+        return false;
+    const TDataListRec row = area->Data;
+    const std::uint8_t state = CheckFolderState(row.PASNAME, false, true);
+    if (state != StateFree && state != StateDamaged)
+        return false;
+    TDataSentakuNotice notice;
+    notice.Kind = 2;
+    notice.Caption = "データの削除";
+    notice.LabelText = "選択中のデータを削除します。";
+    notice.AgreeText = "データの削除に同意します";
+    notice.Lines = {"【データ名】", "　" + row.DISPNAME, "", "【会計期間】", "　" + row.KIKANTEXT,
+                    "", "【データフォルダ】", "　" + row.PASNAME};
+    if (screen_.ShowNotice(notice) != 1)
+        return false;
+    const bool deleted = ShellDeleteEx(row.PASNAME, FO_DELETE, true, true);
+    list_.Query(true);
+    list_.Query(false);
+    if (!deleted && report)
+        ShowUserMessage("データの削除に失敗しました。\r削除処理を中止しました。", TMsgDlgType::mtError);
+    return deleted;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The maintenance of a share drive's data areas on the shared-data screen:
+// the state check of an area folder, copying a data set from one area into
+// another (F2 marks the source, F2 on the target pastes, after the
+// operator agreed to the differences), adding an empty area (F4) and
+// deleting an area's data (F5).
+//
+// A paste is all or nothing for the target's identity: the nesting check
+// runs before the target is marked "pasting", and a copy that fails is
+// reported and leaves the target's information as it was. Every way out of
+// a paste frees the source again.
+
+#include "dataselect/ServerAreaList.h"
+#include "dataselect/flows/DataSentakuScreen.h"
+
+#include <cstdint>
+#include <string>
+
+// What the copy step keeps for the paste step.
+struct TAreaCopyState {
+    bool Pending = false;
+    std::string SourceFolder;
+    TDataListRec SourceRow;
+    std::string NewName;  // the source's name + "～コピー", at most 40 bytes
+    std::int32_t SourceIndex = -1;
+};
+
+enum class TPasteResult {
+    Cancelled,  // pasted onto the source itself: the copy is given up
+    Refused,    // a check or the operator stopped it; nothing changed
+    Failed,     // the copy failed (reported); the target kept its information
+    Pasted,
+};
+
+enum class TAddAreaResult { Refused, Added };
+
+class TServerAreaOps final {
+public:
+    TServerAreaOps(TServerAreaList& list, IDataSentakuScreen& screen, TAreaCopyState& copy)
+        : list_(list), screen_(screen), copy_(copy)
+    {
+    }
+
+    static constexpr std::int32_t MaxAreas = 2000;
+
+    // The folder's state (0 no data). warn: a folder without data is
+    // refused with its warning (0); show: a state other than free or
+    // damaged is shown with its holder.
+    std::uint8_t CheckFolderState(const std::string& folder, bool warn, bool show);
+
+    // F2 on a free area: it becomes the source (state "copying"). False
+    // when its state refused it.
+    bool CopyStep(std::int32_t areaIndex);
+    // F2 on the target area.
+    TPasteResult PasteStep(std::int32_t areaIndex);
+    // Esc, closing, or a copy given up: the source is free again.
+    void CancelCopy();
+    // The consent to copy source over target ("貼り付け"); 1 go on, 0 stop.
+    std::int32_t CompareDataInfo(const std::string& word, const std::string& source, const std::string& target);
+
+    // The default name of a new area: "sv%.4d" after the highest one.
+    std::string NewAreaName();
+    // Adds the area named (lower-cased, trimmed) under the area root;
+    // folder receives its path.
+    TAddAreaResult AddDataArea(const std::string& typed, std::string& folder);
+    // F5: the area's data goes after the operator agreed; true when it was
+    // deleted. The list is read again from the folders.
+    bool DeleteData(std::int32_t areaIndex, bool report);
+
+private:
+    TPasteResult Paste(TDataSentakuRec& target);
+    void CopyChildRows(TDataSentakuRec& target);
+    void SetState(const std::string& folder, std::uint8_t state);
+
+    TServerAreaList& list_;
+    IDataSentakuScreen& screen_;
+    TAreaCopyState& copy_;
+};

@@ -1,0 +1,193 @@
+#include "dataselect/flows/ShareDataTransfer.h"
+
+#include "dataselect/DataSentakuShareData.h"
+#include "dataselect/ServerAreaInfo.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+
+namespace {
+
+constexpr const char* TakeQuestion = "共有データの取得を行います。よろしいですか？";
+constexpr const char* StoreQuestion = "共有データの保管を行います。よろしいですか？";
+constexpr const char* Receiving = "共有データ受信中";
+constexpr const char* ReceivingLabel = "共有データから受信中…";
+constexpr const char* Sending = "共有データ送信中";
+constexpr const char* SendingLabel = "共有データへ送信中…";
+constexpr std::uint8_t ShareFree = 1;
+constexpr std::uint8_t ShareTaken = 2;
+
+bool Confirmed(const char* question)
+{
+    return ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
+}
+
+bool IsMerged(const TDataListRec& rec)
+{
+    return rec.GASSAN == 1 || rec.GASSAN == 2;
+}
+
+void WriteLocalShareStatus(const std::string& folder, std::uint8_t status)
+{
+    TDataInfomation info;
+    info.ConnectionMode = ConnectionMode;
+    info.SetShareStatus(folder, status);
+}
+
+}  // namespace
+
+bool TShareDataTransfer::DataCheck(const std::string& folder, bool silent)
+{
+    return !DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, silent ? 1 : 0, false) != 0;
+}
+
+void TShareDataTransfer::ShowEntryShared(int row, TDataSentakuRec& entry, bool taken)
+{
+    entry.Data.KYOYULOCK = taken ? 1 : 0;
+    for (TDataListRec& child : entry.Children)
+        child.KYOYULOCK = entry.Data.KYOYULOCK;
+    ctx_.Rows.RefillEntry(row);
+}
+
+std::int32_t TShareDataTransfer::Take(TDataSentakuRec& entry, bool automatic)
+{
+    const auto progress = ctx_.Screen.OpenProgress(Receiving, ReceivingLabel, false);
+    try {
+        return TDataSentakuShareData(ctx_.List.Store()).GetShareData(entry, automatic ? 1 : 0);
+    } catch (...) {
+        // A take that stopped with its message leaves nothing marked taken.
+        WriteLocalShareStatus(entry.Data.LOCALPATH, ShareFree);
+        throw;
+    }
+}
+
+std::int32_t TShareDataTransfer::GetShareData(bool automatic)
+{
+    if (!automatic && !Confirmed(TakeQuestion))
+        return 0;
+    const int row = ctx_.Rows.ParentRow(ctx_.Rows.CurrentRow());
+    TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
+    if (!entry)
+        return 0;
+    const std::string local = ctx_.Rows.RowDataPath(row);
+    const std::int32_t result = Take(*entry, automatic);
+    if (result == 1) {
+        ShowEntryShared(row, *entry, true);
+        TDataListRefresh(ctx_).Run(row);
+        ctx_.Rows.MoveCursor(row);
+    } else {
+        // A take that did not go through leaves nothing marked taken here.
+        WriteLocalShareStatus(local, ShareFree);
+    }
+    return result;
+}
+
+bool TShareDataTransfer::FindDamage(int row, TDataSentakuRec& entry)
+{
+    TDataListRec& parent = entry.Data;
+    if (parent.DATA_STATUS == 1)
+        return true;
+    if (!DataCheck(parent.LOCALPATH, true)) {
+        ctx_.Rows.MarkDamaged(row);
+        TDataListRefresh(ctx_).Run(row);
+        return true;
+    }
+    for (TDataListRec& child : entry.Children) {
+        if (child.DATA_STATUS == 1)
+            return true;
+        if (!DataCheck(child.LOCALPATH, true)) {
+            child.DATA_STATUS = 1;
+            ctx_.Rows.ShowDamagedChildren(row);
+            TDataListRefresh(ctx_).Run(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t TShareDataTransfer::PutShareData(bool automatic)
+{
+    const int current = ctx_.Rows.CurrentRow();
+    const int row = ctx_.Rows.ParentRow(current);
+    TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
+    if (!entry)
+        return 0;
+    if (!DataCheck(ctx_.Rows.RowDataPath(current), automatic)) {
+        ctx_.Rows.MarkDamaged(current);
+        TDataListRefresh(ctx_).Run(current);
+        return 0;
+    }
+    // Damaged merged data never goes over the server copy: by hand the
+    // operator is told why, automatically the store just does not happen.
+    if (IsMerged(entry->Data) && FindDamage(row, *entry)) {
+        if (!automatic)
+            ShowUserMessage("合算・分散データに破損したデータが存在するため、共有データの保管を中止します。\r"
+                            "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+                            "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。",
+                            TMsgDlgType::mtInformation);
+        return 0;
+    }
+    if (!automatic && !Confirmed(StoreQuestion))
+        return 0;
+    std::int32_t result = 0;
+    {
+        const auto progress = ctx_.Screen.OpenProgress(Sending, SendingLabel, false);
+        result = TDataSentakuShareData(ctx_.List.Store()).PutShareData(*entry, automatic ? 1 : 0);
+    }
+    if (result == 1)
+        ShowEntryShared(row, *entry, false);
+    return result;
+}
+
+bool TShareDataTransfer::AutoShareData()
+{
+    if (ConnectionMode == 1 || ConnectionMode == 2)
+        return true;
+    const TDataListRec* rec = ctx_.Rows.RowRecord(ctx_.Rows.CurrentRow());
+    if (!rec || GetShareState(*rec) != 1)
+        return true;
+    return GetShareData(true) > 0 && PutShareData(true) > 0;
+}
+
+void TShareDataTransfer::SetShareLock(bool taken, TDataSentakuRec& entry)
+{
+    const std::uint8_t status = taken ? ShareTaken : ShareFree;
+    TServerAreaInfo area(ctx_.List.Store());
+    auto mark = [&](TDataListRec& rec) {
+        rec.KYOYULOCK = taken ? 1 : 0;
+        ctx_.List.Store().UpdateDataListRecord(rec, 0, true);
+        WriteLocalShareStatus(MakeLocalDataFolder(rec), status);
+        area.WriteServerShareStatus(rec.PASNAME, status);
+    };
+    mark(entry.Data);
+    if (IsMerged(entry.Data))
+        for (TDataListRec& child : entry.Children)
+            mark(child);
+}
+
+std::int32_t TShareDataTransfer::AssignArea(int row, const std::string& areaPath, const std::string& areaName)
+{
+    TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
+    if (!entry)
+        return 0;
+    TDataListRec& rec = entry->Data;
+    rec.NETDRIVE = 1;
+    rec.PASNAME = areaPath;
+    rec.ENTTEXT = areaName;
+    rec.DISPNAME = areaName;
+    rec.LOCALPATH = MakeLocalDataFolder(rec);
+    const std::int32_t result = Take(*entry, false);
+    if (result != 1)
+        TServerAreaInfo(ctx_.List.Store()).WriteServerShareStatus(areaPath, ShareFree);
+    // The row is read again as the list now registers its folder.
+    TDataSentakuRec loaded;
+    TDataSentakuShareData(ctx_.List.Store()).LoadDataListRecordByPath(rec.LOCALPATH, loaded);
+    if (loaded.Data.REC > 0)
+        *entry = loaded;
+    ctx_.Rows.RefillEntry(row);
+    ctx_.Rows.MoveCursor(row);
+    return result;
+}

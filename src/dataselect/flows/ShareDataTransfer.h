@@ -1,0 +1,47 @@
+#pragma once
+// Taking shared data from the share server to this computer and storing it
+// back, from the selection screen (connection mode 0): by the buttons
+// ("共有取得", "共有保管"), before a save, and around the use of a data set
+// when sharing is automatic. A child row stands for its merged parent.
+//
+// The copies themselves and their refusals are the store's
+// (DataSentakuShareData.h); here the screen asks first (by hand), shows the
+// progress window, keeps the rows in step, and never stores damaged data.
+
+#include "dataselect/flows/DataSentakuContext.h"
+
+#include <cstdint>
+#include <string>
+
+class TShareDataTransfer final {
+public:
+    explicit TShareDataTransfer(TDataSentakuContext& context) : ctx_(context) {}
+
+    // Takes the current row's shared data set: 1 taken; 0 not (also when
+    // the operator said no); -1 refused (damaged or held by another). A
+    // take that did not go through frees the local copy's mark again.
+    std::int32_t GetShareData(bool automatic);
+    // Stores the current row's data set back: 1 stored; 0 not (damaged
+    // data, the operator said no, the copy failed); -1 held by another.
+    std::int32_t PutShareData(bool automatic);
+    // Before a save: true unless the current row is shared and not taken
+    // here and taking and storing it again does not go through.
+    bool AutoShareData();
+    // Marks the loaded entry taken here (or free) in the list, in its local
+    // folder's and the share area's information, children included.
+    void SetShareLock(bool taken, TDataSentakuRec& entry);
+    // Assigns the blank row a share area chosen on the shared-data screen
+    // and takes its data: the row is rebuilt from the local folder.
+    std::int32_t AssignArea(int row, const std::string& areaPath, const std::string& areaName);
+
+private:
+    // Whether the data set of the entry (or one of its children) fails its
+    // check; the damaged rows are marked.
+    bool FindDamage(int row, TDataSentakuRec& entry);
+    // The store's take under the progress window.
+    std::int32_t Take(TDataSentakuRec& entry, bool automatic);
+    bool DataCheck(const std::string& folder, bool silent);
+    void ShowEntryShared(int row, TDataSentakuRec& entry, bool taken);
+
+    TDataSentakuContext& ctx_;
+};

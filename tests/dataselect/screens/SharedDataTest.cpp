@@ -1,0 +1,508 @@
+// Shared data on the data-selection screen, between two installations of
+// the program (two data roots, two system databases, two operators, two
+// computer names) and one share drive: taking a data set out, the other
+// operator refused while it is out, storing it back, the automatic steps,
+// unassigning, the details dialog and the keys that act on all this.
+
+#include "dataselect/screens/TDataSentakuBox.h"
+
+#include "dataselect/DataListAccess.h"
+#include "dataselect/ShareDataInfo.h"
+#include "foundation/data/DataModuleChecks.h"
+
+#include "controls/dialogs/TMessageBox.h"
+#include "controls/widgets/TPerfectGrid.h"
+#include "controls/widgets/TxCheckBox.h"
+#include "controls/widgets/TxEdit.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/TDataSyosaiInfoBox.h"
+#include "dataselect/screens/TServerSentakuBox.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "support/ModalDriver.h"
+#include "support/RecordingMessagePresenter.h"
+#include "support/ScopedEnv.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using dstest::DataSentakuWorld;
+using Col = TDataSentakuBox::Column;
+
+constexpr const char* Aoba = "株式会社青葉商事";
+constexpr const char* Area = "Z:/ledrixzaimu/sv0001";
+
+// One computer with the program: its data root and system database, its
+// operator and its computer name.
+struct Installation {
+    std::string Name;
+    fs::path Folder;
+    std::int32_t Operator;
+    std::string OperatorName;
+};
+
+class SharedDataTest : public dbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        registry_.emplace("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string().c_str());
+        fs::create_directories(folder_ / "registry");
+        Registry reg(RootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
+        reg.WriteString("RemotePath", (folder_ / "share").string());
+        areaFolder_ = folder_ / "share" / "ledrixzaimu" / "sv0001";
+        DataSentakuWorld::PutCompanyData(areaFolder_.string(), {Aoba, "A01", 1, 3});
+        IniFile ini((areaFolder_ / "qhacc.ini").string());
+        ini.WriteInteger("DATASTS", "STATUS", 1);
+        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
+        ini.WriteString("DATAINFO", "SHOUGOU", Aoba);
+        ini.WriteString("DATAINFO", "DATALISTNAME", Aoba);
+        ini.WriteString("DATAINFO", "CODE", "A01");
+        ini.WriteInteger("DATAINFO", "NENDO", 3);
+        ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
+        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
+
+        // The world restores the globals at the end; each installation has
+        // its own folder below the test's.
+        world_ = std::make_unique<DataSentakuWorld>(folder_ / "pcA");
+        pcA_ = {"PC-A", folder_ / "pcA", SystemDef.OPCODE, "経理 花子"};
+        pcB_ = {"PC-B", folder_ / "pcB", dstest::Group * 10000 + 2, "佐藤 一郎"};
+        Become(pcA_);
+        SharedRow(7);
+        Become(pcB_);
+        SharedRow(3);
+        Become(pcA_);
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        // The services installed on this test's data modules go with them.
+        SetDataModuleChecks(savedChecks_);
+        SetShareDataInfoFactory(savedFactory_);
+        computer_.reset();
+        world_.reset();
+        registry_.reset();
+    }
+
+    // The program of that computer starts: its system database, operator
+    // and data root.
+    void Become(const Installation& pc)
+    {
+        form_.reset();
+        DM.reset();
+        computer_.reset();
+        computer_.emplace("LEDRIX_COMPUTERNAME", pc.Name.c_str());
+        SystemDef.SYSDIR = (pc.Folder / "sys").string();
+        SystemDef.HomeDir = (pc.Folder / "home").string();
+        SystemDef.TempDir = (pc.Folder / "home" / "temp").string();
+        fs::create_directories(SystemDef.TempDir);
+        const fs::path system = pc.Folder / "sys" / "qhaccdef.fdb";
+        if (!fs::exists(system))
+            dbtest::CopyMasterFile(dbtest::SystemMasterFile(), system);
+        SystemDef.OPCODE = pc.Operator;
+        SystemDef.OPNAME = pc.OperatorName;
+        DM = std::make_unique<TDM>();
+        InstallDataModuleServices(*DM);
+        ASSERT_TRUE(DM->fnAccDefConnected("", true));
+        ASSERT_TRUE(fnGetSysDef());
+        SystemDef.AutoShareData = 0;
+    }
+    // The data-list row rec of this computer names the share area.
+    void SharedRow(int rec)
+    {
+        db::Transaction tr(DM->IBDatabaseDEF);
+        tr.Start();
+        db::Query q(DM->IBDatabaseDEF, tr,
+                    "INSERT INTO DATALIST(REC,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,"
+                    "KISHU,KIMATU,KYOYULOCK,GASSAN,DATACODE,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT,UPDATE_LOCK) "
+                    "VALUES(:REC,:GROUPID,:NAME,:NAME,:PAS,1,1,1,3,'2024/04/01','2025/03/31',0,0,'A01',15,0,0,"
+                    "'15版',0)");
+        q.ParamByName("REC").SetInteger(rec);
+        q.ParamByName("GROUPID").SetInteger(dstest::Group);
+        q.ParamByName("NAME").SetString(Aoba);
+        q.ParamByName("PAS").SetString(Area);
+        q.ExecSQL();
+        tr.Commit();
+    }
+    std::string Local(const Installation& pc, int rec) const
+    {
+        char number[8];
+        std::snprintf(number, sizeof number, "%.4d", rec);
+        return (pc.Folder / "sys" / number).string();
+    }
+    TDataSentakuBox& Open()
+    {
+        form_ = std::make_unique<TDataSentakuBox>();
+        form_->KeepOnClose = true;
+        form_->SetParams({"SyoriType=0", "FormStyle=2"});
+        form_->PrepareSyoriType(true);
+        form_->show();
+        form_->PerfectGrid1->setFocus();
+        return *form_;
+    }
+    int RowOf(int rec) const
+    {
+        for (int r = 0; r < form_->PerfectGrid1->Rows(); ++r)
+            if (form_->GetRowRecord(r) && form_->GetRowRecord(r)->REC == rec)
+                return r;
+        return -1;
+    }
+    void OnRow(int rec)
+    {
+        form_->PerfectGrid1->setFocus();
+        form_->PerfectGrid1->MoveCursor(RowOf(rec), Col::colName);
+        form_->UpdateFunctionKeys();
+    }
+    IniFile AreaIni() const { return IniFile((areaFolder_ / "qhacc.ini").string()); }
+    static std::string CompanyOf(const std::string& folder)
+    {
+        db::Database database;
+        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query q(database, tr, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
+        q.Open();
+        std::string name = q.FieldByIndex(0).AsString();
+        q.Close();
+        tr.Commit();
+        return name;
+    }
+    static void RenameCompany(const std::string& folder, const std::string& name)
+    {
+        db::Database database;
+        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query q(database, tr, "UPDATE ACCDEF1 SET SHOUGOU=:S WHERE REC=1");
+        q.ParamByName("S").SetString(name);
+        q.ExecSQL();
+        tr.Commit();
+    }
+    bool Shown(const std::string& text) const
+    {
+        for (const TUserMessage& m : presenter.shown)
+            if (m.Text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    // Answers the next older message box: OK (ticking its agree box) or
+    // cancel; what it showed is kept.
+    void AnswerBox(bool ok)
+    {
+        WhenModalShows([this, ok](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            boxCaption = box->windowTitle();
+            boxLines = box->MessageArea->toPlainText();
+            if (!ok) {
+                box->btnCancel->Click();
+                return;
+            }
+            if (box->cboxAgree->isVisible())
+                box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+    }
+
+    RecordingMessagePresenter presenter;
+    std::optional<ScopedEnv> registry_;
+    std::optional<ScopedEnv> computer_;
+    std::unique_ptr<DataSentakuWorld> world_;
+    std::unique_ptr<TDataSentakuBox> form_;
+    IDataModuleChecks* const savedChecks_ = DataModuleChecks();
+    TShareDataInfoFactory savedFactory_ = SetShareDataInfoFactory({});
+    Installation pcA_, pcB_;
+    fs::path areaFolder_;
+    QString boxCaption;
+    QString boxLines;
+};
+
+TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
+{
+    // A takes the data out with the button.
+    Open();
+    OnRow(7);
+    ASSERT_TRUE(form_->btnKyoyuDataDown->isEnabled());
+    form_->btnKyoyuDataDown->Click();
+    ASSERT_TRUE(Shown("共有データの取得を行います。よろしいですか？"));
+    EXPECT_EQ(CompanyOf(Local(pcA_, 7)), Aoba);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
+    EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 1);
+    OnRow(7);
+    EXPECT_FALSE(form_->btnKyoyuDataDown->isEnabled());
+    EXPECT_TRUE(form_->btnKyoyuDataUp->isEnabled());
+    RenameCompany(Local(pcA_, 7), "株式会社青葉商事（Ａの作業）");
+
+    // B, on the other computer, gets a copy to look at, not the data.
+    Become(pcB_);
+    presenter.shown.clear();
+    Open();
+    OnRow(3);
+    form_->btnKyoyuDataDown->Click();
+    EXPECT_TRUE(Shown("共有データは現在使用されています。"));
+    EXPECT_EQ(form_->GetRowRecord(RowOf(3))->KYOYULOCK, 0);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
+    // B's copy stored over A's data would lose A's work: refused.
+    RenameCompany(Local(pcB_, 3), "株式会社青葉商事（Ｂの作業）");
+    presenter.shown.clear();
+    EXPECT_EQ(form_->PutShareData(true), -1);
+    EXPECT_TRUE(Shown("共有データは現在使用されています。"));
+    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+
+    // A stores the work back: the area has it and is free again.
+    Become(pcA_);
+    Open();
+    OnRow(7);
+    form_->btnKyoyuDataUp->Click();
+    EXPECT_TRUE(Shown("共有データの保管を行います。よろしいですか？"));
+    EXPECT_EQ(CompanyOf(areaFolder_.string()), "株式会社青葉商事（Ａの作業）");
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+    EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 0);
+
+    // Now B may take it.
+    Become(pcB_);
+    Open();
+    OnRow(3);
+    EXPECT_EQ(form_->GetShareData(true), 1);
+    EXPECT_EQ(CompanyOf(Local(pcB_, 3)), "株式会社青葉商事（Ａの作業）");
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcB_.Operator);
+}
+
+TEST_F(SharedDataTest, AutomaticSharingTakesAndStoresAroundTheUse)
+{
+    Open();
+    OnRow(7);
+    presenter.shown.clear();
+    // Before a save: taken and stored again, silently.
+    EXPECT_TRUE(form_->AutoShareData());
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(CompanyOf(Local(pcA_, 7)), Aoba);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+
+    // The automatic box: the setting follows it.
+    form_->cboxKyoyuDataAuto->click();
+    EXPECT_EQ(SystemDef.AutoShareData, 1);
+    form_->cboxKyoyuDataAuto->click();
+    EXPECT_EQ(SystemDef.AutoShareData, 0);
+}
+
+TEST_F(SharedDataTest, DamagedMergedDataIsNeverStoredBack)
+{
+    // The area holds merged data with one child data set.
+    AreaIni().WriteInteger("DATAINFO", "GASSANKBN", 1);
+    DataSentakuWorld::PutCompanyData(areaFolder_.string(), {Aoba, "A01", 1, 3, 1});
+    const fs::path child = areaFolder_ / "01";
+    DataSentakuWorld::PutCompanyData(child.string(), {"青葉商事 本店", "A01", 1, 3, 10});
+    IniFile(child.string() + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+    Open();
+    OnRow(7);
+    ASSERT_EQ(form_->GetShareData(true), 1);
+    ASSERT_EQ(CompanyOf(Local(pcA_, 7) + "/01"), "青葉商事 本店");
+
+    // The child turns out damaged here.
+    {
+        db::Transaction tr(DM->IBDatabaseDEF);
+        tr.Start();
+        db::Query q(DM->IBDatabaseDEF, tr, "UPDATE CHILD_DATALIST SET DATA_STATUS=1 WHERE REC=7");
+        q.ExecSQL();
+        tr.Commit();
+    }
+    RenameCompany(Local(pcA_, 7), "壊れた合算データ");
+    Open();
+    OnRow(7);
+    presenter.shown.clear();
+    // Automatically: nothing stored and nothing said.
+    EXPECT_EQ(form_->PutShareData(true), 0);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+    // By hand: told why.
+    EXPECT_EQ(form_->PutShareData(false), 0);
+    EXPECT_TRUE(Shown("合算・分散データに破損したデータが存在するため、共有データの保管を中止します。"));
+    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
+}
+
+TEST_F(SharedDataTest, UnassignFreesTheAreaOnlyWhenTakenHere)
+{
+    // B holds the area; A's row was never taken: A's unassign leaves B's mark.
+    Become(pcB_);
+    Open();
+    OnRow(3);
+    ASSERT_EQ(form_->GetShareData(true), 1);
+    Become(pcA_);
+    Open();
+    OnRow(7);
+    ASSERT_EQ(form_->F4->CaptionA().Caption, QStringLiteral("F4:割当解除"));
+    AnswerBox(true);
+    QTest::keyClick(form_->PerfectGrid1, Qt::Key_F4);
+    EXPECT_EQ(boxCaption, QStringLiteral("共有データの割当解除"));
+    EXPECT_TRUE(boxLines.contains(QString::fromUtf8(Area)));
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcB_.Operator);
+    EXPECT_EQ(form_->GetRowRecord(RowOf(7))->NETDRIVE, 0);
+
+    // B unassigns its taken row: its copy goes, the area is free.
+    Become(pcB_);
+    Open();
+    OnRow(3);
+    AnswerBox(true);
+    EXPECT_TRUE(form_->UnassignShareData());
+    EXPECT_FALSE(fs::exists(Local(pcB_, 3)));
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+}
+
+TEST_F(SharedDataTest, RefreshWritesTheTakenRowIntoTheServerCopy)
+{
+    Open();
+    OnRow(7);
+    ASSERT_EQ(form_->GetShareData(true), 1);
+    AreaIni().WriteString("DATAINFO", "DATALISTNAME", "古い名前");
+    form_->DataListRefresh(RowOf(7));
+    EXPECT_EQ(AreaIni().ReadString("DATAINFO", "DATALISTNAME", ""), Aoba);
+    db::Transaction tr(DM->IBDatabaseDEF);
+    tr.Start();
+    db::Query q(DM->IBDatabaseDEF, tr, "SELECT COUNT(*) FROM SERVERDATALIST WHERE PASNAME=:P");
+    q.ParamByName("P").SetString(Area);
+    q.Open();
+    EXPECT_EQ(q.FieldByIndex(0).AsInteger(), 1);
+    q.Close();
+    tr.Commit();
+}
+
+TEST_F(SharedDataTest, BlankRowIsGivenAnAreaChosenOnTheSharedDataScreen)
+{
+    world_->AddRow({12, "", "", 0, 0, 0, 0, 1, false});
+    Open();
+    OnRow(12);
+    ASSERT_TRUE(form_->btnKyoyuDataDown->isEnabled());
+    bool hidden = false;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TServerSentakuBox*>(window);
+        ASSERT_NE(box, nullptr);
+        hidden = !form_->isVisible();
+        box->PerfectGrid1->setFocus();
+        box->PerfectGrid1->MoveCursor(0, TServerSentakuBox::colName);
+        QTest::keyClick(box->PerfectGrid1, Qt::Key_F12);
+    });
+    form_->btnKyoyuDataDown->Click();
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(form_->isVisible());
+    const TDataListRec* rec = form_->GetRowRecord(RowOf(12));
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->NETDRIVE, 1);
+    EXPECT_EQ(rec->PASNAME, Area);
+    EXPECT_EQ(rec->KYOYULOCK, 1);
+    EXPECT_EQ(CompanyOf(Local(pcA_, 12)), Aoba);
+}
+
+TEST_F(SharedDataTest, DetailsClearAStuckStateAndRenameTheData)
+{
+    // A local data set left "in use" by this operator.
+    world_->AddRow({20, "L20", "ローカル商店"});
+    const std::string local = world_->Folder(20);
+    // The row's folder lives under the world's home; this installation's
+    // data root is elsewhere, which does not matter to a local row.
+    DataSentakuWorld::PutCompanyData(local, {"ローカル商店", "L20", 1, 3});
+    IniFile ini(local + "/qhacc.ini");
+    ini.WriteInteger("DATASTS", "STATUS", 2);
+    ini.WriteInteger("DATASTS", "OPCODE", pcA_.Operator);
+    ini.WriteString("DATASTS", "OPERATOR", pcA_.OperatorName);
+    Open();
+    OnRow(20);
+    QString status;
+    bool clearOffered = false;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
+        ASSERT_NE(box, nullptr);
+        status = box->lblStatus->text();
+        clearOffered = box->cboxStatusClear->isVisible();
+        box->cboxStatusClear->setChecked(true);
+        box->btnOK->Click();
+    });
+    form_->btnDataInfo->Click();
+    EXPECT_EQ(status, QStringLiteral("使用中"));
+    EXPECT_TRUE(clearOffered);
+    EXPECT_EQ(IniFile(local + "/qhacc.ini").ReadInteger("DATASTS", "STATUS", 0), 1);
+
+    // Free now: the name can be changed; it reaches the data, its file and
+    // the row.
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->cboxStatusClear->isVisible());
+        box->txtListName->setText(QStringLiteral("ローカル商店（本年度）"));
+        box->btnOK->Click();
+    });
+    form_->btnDataInfo->Click();
+    EXPECT_EQ(IniFile(local + "/qhacc.ini").ReadString("DATAINFO", "DATALISTNAME", ""), "ローカル商店（本年度）");
+    EXPECT_EQ(form_->GetRowRecord(RowOf(20))->ENTTEXT, "ローカル商店（本年度）");
+}
+
+
+// Every key and button that shows a function does something: it asks, it
+// tells, or it opens its window. The copy, new-data, delete, save and
+// restore keys (F2, F3, F5, F6, F7) are the maintenance commands, which come
+// with their own work and are not walked here.
+TEST_F(SharedDataTest, EveryShownKeyOfSharedDataActs)
+{
+    world_->AddRow({20, "L20", "ローカル商店"});
+    for (const char* kind : {"SyoriType=0", "SyoriType=1"}) {
+        for (const int rec : {7, 20}) {
+            SCOPED_TRACE(std::string(kind) + " row " + std::to_string(rec));
+            form_ = std::make_unique<TDataSentakuBox>();
+            form_->KeepOnClose = true;
+            form_->SetParams({kind, "FormStyle=2"});
+            form_->PrepareSyoriType(true);
+            form_->show();
+            OnRow(rec);
+            // Each control with the way it answers: a window of its own, or
+            // a question before it works.
+            const std::pair<TxPlButton*, bool> controls[] = {{form_->btnKyoyuDataDown, false},
+                                                             {form_->btnKyoyuDataUp, false},
+                                                             {form_->btnDataInfo, true},
+                                                             {form_->F4, true}};
+            int walked = 0;
+            for (const auto& [control, window] : controls) {
+                OnRow(rec);
+                const QString caption = control->CaptionA().Caption;
+                if (!control->isEnabled() || !control->isVisible() || caption.endsWith(QLatin1Char(':')))
+                    continue;
+                SCOPED_TRACE(caption.toStdString());
+                ++walked;
+                presenter.shown.clear();
+                presenter.answers.assign({mrNo});
+                bool opened = false;
+                if (window) {
+                    WhenModalShows([&](QWidget* shown) {
+                        opened = true;
+                        if (auto* box = qobject_cast<TMessageBox*>(shown))
+                            box->btnCancel->Click();
+                        else if (auto* details = qobject_cast<TDataSyosaiInfoBox*>(shown))
+                            details->btnCancel->Click();
+                    });
+                }
+                control->Click();
+                EXPECT_TRUE(window ? opened : !presenter.shown.empty());
+            }
+            EXPECT_GE(walked, 1);
+            form_.reset();
+        }
+    }
+}
+
+}  // namespace

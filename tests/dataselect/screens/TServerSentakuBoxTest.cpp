@@ -1,0 +1,346 @@
+// The shared-data screen over a share drive with real data areas: the list
+// and its refresh, choosing, adding an area, copying a data set between
+// areas with the comparison box, deleting, and the refusals that keep an
+// area's identity whole.
+
+#include "dataselect/screens/TServerSentakuBox.h"
+
+#include "controls/dialogs/TMessageBox.h"
+#include "controls/widgets/TPerfectGrid.h"
+#include "controls/widgets/TxCheckBox.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/flows/ServerAreaOps.h"
+#include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/ServerSentakuScreen.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "support/ModalDriver.h"
+#include "support/RecordingMessagePresenter.h"
+#include "support/ScopedEnv.h"
+
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using dstest::DataSentakuWorld;
+using Col = TServerSentakuBox::Column;
+
+class ServerSentakuTest : public dbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        registry_.emplace("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string().c_str());
+        fs::create_directories(folder_ / "registry");
+        world_ = std::make_unique<DataSentakuWorld>(folder_);
+        SystemDef.TempDir = (folder_ / "home" / "temp").string();
+        fs::create_directories(SystemDef.TempDir);
+        root_ = folder_ / "share" / "ledrixzaimu";
+        fs::create_directories(root_);
+    }
+    void TearDown() override
+    {
+        box_.reset();
+        world_.reset();
+        registry_.reset();
+    }
+    void MapDrive()
+    {
+        Registry reg(RootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
+        reg.WriteString("RemotePath", (folder_ / "share").string());
+    }
+    // An area with real company data and its information file.
+    void DataArea(const std::string& name, const std::string& company, const std::string& kishu, int siwake = 0,
+                  int status = 1)
+    {
+        const fs::path area = root_ / name;
+        DataSentakuWorld::PutCompanyData(area.string(), {company, "C-" + name, 1, 3});
+        IniFile ini((area / "qhacc.ini").string());
+        ini.WriteInteger("DATASTS", "STATUS", status);
+        if (status != 1) {
+            ini.WriteInteger("DATASTS", "OPCODE", dstest::Group * 10000 + 9);
+            ini.WriteString("DATASTS", "OPERATOR", "山田");
+        }
+        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
+        ini.WriteString("DATAINFO", "SHOUGOU", company);
+        ini.WriteString("DATAINFO", "DATALISTNAME", company);
+        ini.WriteString("DATAINFO", "CODE", "C-" + name);
+        ini.WriteInteger("DATAINFO", "NENDO", 3);
+        ini.WriteString("DATAINFO", "KISHU", kishu);
+        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
+        ini.WriteInteger("DATAINFO", "TOTALSIWAKE", siwake);
+    }
+    TServerSentakuBox& Open()
+    {
+        box_ = std::make_unique<TServerSentakuBox>();
+        box_->DriveLetter = "Z";
+        box_->SetServerSentakuMode(1);
+        box_->show();
+        box_->PerfectGrid1->setFocus();
+        return *box_;
+    }
+    int RowOf(const std::string& name) const
+    {
+        const QString folder = QStringLiteral("Z:/ledrixzaimu/") + QString::fromStdString(name);
+        for (int r = 0; r < box_->PerfectGrid1->Rows(); ++r)
+            if (box_->PerfectGrid1->CellText(r, Col::colFolder) == folder)
+                return r;
+        return -1;
+    }
+    void OnRow(const std::string& name)
+    {
+        box_->PerfectGrid1->setFocus();
+        box_->PerfectGrid1->MoveCursor(RowOf(name), Col::colName);
+        box_->UpdateFunctionKeys();
+    }
+    void Key(Qt::Key key) { QTest::keyClick(box_->PerfectGrid1, key); }
+    bool Shown(const std::string& text) const
+    {
+        for (const TUserMessage& m : presenter.shown)
+            if (m.Text.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+    void AnswerBox(bool ok)
+    {
+        WhenModalShows([this, ok](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            boxCaption = box->windowTitle();
+            boxLines = box->MessageArea->toPlainText();
+            if (!ok) {
+                box->btnCancel->Click();
+                return;
+            }
+            if (box->cboxAgree->isVisible())
+                box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+    }
+    int Status(const std::string& name) const
+    {
+        return IniFile((root_ / name / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", -1);
+    }
+    std::string ListName(const std::string& name) const
+    {
+        return IniFile((root_ / name / "qhacc.ini").string()).ReadString("DATAINFO", "DATALISTNAME", "");
+    }
+
+    RecordingMessagePresenter presenter;
+    std::optional<ScopedEnv> registry_;
+    std::unique_ptr<DataSentakuWorld> world_;
+    std::unique_ptr<TServerSentakuBox> box_;
+    fs::path root_;
+    QString boxCaption;
+    QString boxLines;
+};
+
+TEST_F(ServerSentakuTest, WithoutAShareDriveNothingIsListed)
+{
+    Open();
+    EXPECT_EQ(box_->cmbDrive->currentText(), QStringLiteral("[ledrixzaimu]が見つかりません"));
+    EXPECT_EQ(box_->PerfectGrid1->Rows(), 0);
+    // A drive whose folder lacks the share folder is no share drive either.
+    Registry reg(RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\Network\\Y", true));
+    reg.WriteString("RemotePath", (folder_ / "home").string());
+    Open();
+    EXPECT_EQ(box_->PerfectGrid1->Rows(), 0);
+    EXPECT_EQ(box_->F4->CaptionA().Caption, QStringLiteral("F4:"));
+}
+
+TEST_F(ServerSentakuTest, ListsRefreshesAndChoosesAreas)
+{
+    MapDrive();
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    Open();
+    // The first use lists by data folder, ascending, from the folders.
+    ASSERT_EQ(box_->PerfectGrid1->Rows(), 2);
+    EXPECT_EQ(box_->PerfectGrid1->HeaderText(Col::colFolder), QStringLiteral("データフォルダ▲"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(0, Col::colName), QStringLiteral("株式会社青葉商事"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(1, Col::colNendo), QStringLiteral("3 期"));
+    // The header clicked twice turns the order.
+    box_->PerfectGrid1CellClick(-1, Col::colFolder);
+    EXPECT_EQ(box_->PerfectGrid1->HeaderText(Col::colFolder), QStringLiteral("データフォルダ▼"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(0, Col::colName), QStringLiteral("株式会社みどり"));
+
+    // Choosing returns the area's path and name.
+    OnRow("sv0002");
+    Key(Qt::Key_F12);
+    EXPECT_EQ(box_->result(), 1);
+    EXPECT_EQ(box_->ChosenPath, "Z:/ledrixzaimu/sv0002");
+    EXPECT_EQ(box_->ChosenName, "株式会社みどり");
+
+    // An area whose folder went is refused with the refresh advice.
+    Open();
+    fs::remove_all(root_ / "sv0001");
+    OnRow("sv0001");
+    Key(Qt::Key_F12);
+    EXPECT_NE(box_->result(), 1);
+    EXPECT_TRUE(Shown("[更新]ボタンを押しデータリストの再作成を行って下さい。"));
+    presenter.answers.push_back(mrYes);
+    box_->btnListUpdateClick();
+    EXPECT_EQ(RowOf("sv0001"), -1);
+}
+
+TEST_F(ServerSentakuTest, AddsAnArea)
+{
+    MapDrive();
+    DataArea("sv0007", "株式会社青葉商事", "2024/04/01");
+    Open();
+    TAreaCopyState copy;
+    TServerSentakuScreen screen(*box_);
+    TServerAreaOps ops(box_->List(), screen, copy);
+    EXPECT_EQ(ops.NewAreaName(), "sv0008");
+    std::string folder;
+    // Capitals and a trailing space: made in lower case without it.
+    ASSERT_EQ(ops.AddDataArea("SV0008 ", folder), TAddAreaResult::Added);
+    EXPECT_EQ(folder, "Z:/ledrixzaimu/sv0008");
+    EXPECT_TRUE(fs::is_directory(root_ / "sv0008"));
+    EXPECT_EQ(ops.AddDataArea("sv0008", folder), TAddAreaResult::Refused);
+    EXPECT_TRUE(Shown("\"Z:/ledrixzaimu/sv0008\"は既に作成されています。"));
+    box_->QueryServerDataList(false);
+    box_->FillGrid();
+    ASSERT_NE(RowOf("sv0008"), -1);
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0008"), Col::colName), QStringLiteral("新しい領域"));
+
+    // At the limit nothing is added.
+    box_->List().Areas().resize(TServerAreaOps::MaxAreas);
+    EXPECT_EQ(ops.AddDataArea("sv9999", folder), TAddAreaResult::Refused);
+    EXPECT_TRUE(Shown("これ以上の領域追加は行えません。(最大2000件)"));
+    EXPECT_FALSE(fs::exists(root_ / "sv9999"));
+}
+
+TEST_F(ServerSentakuTest, CopiesADataSetIntoAnotherAreaAfterTheComparison)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01", 10);
+    DataArea("sv0002", "株式会社みどり", "2023/04/01", 20);
+    Open();
+    OnRow("sv0001");
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Status("sv0001"), 6);
+    OnRow("sv0002");
+    EXPECT_EQ(box_->F2->CaptionA().Caption, QStringLiteral("F2:貼り付け"));
+    AnswerBox(true);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(boxCaption, QStringLiteral("データ照合チェックの結果"));
+    EXPECT_TRUE(boxLines.contains(QStringLiteral("会社名に違いがありました。")));
+    EXPECT_TRUE(boxLines.contains(QStringLiteral("期首に違いがありました。")));
+    EXPECT_TRUE(boxLines.contains(QStringLiteral("仕訳件数(修正・削除仕訳含む)が減っています。")));
+    EXPECT_EQ(ListName("sv0002"), "株式会社青葉商事～コピー");
+    EXPECT_EQ(Status("sv0001"), 1);
+    EXPECT_EQ(Status("sv0002"), 1);
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0002"), Col::colName), QStringLiteral("株式会社青葉商事～コピー"));
+
+    // Pasting onto the source itself gives the copy up.
+    OnRow("sv0001");
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(Status("sv0001"), 1);
+    EXPECT_FALSE(box_->CopyState().Pending);
+}
+
+TEST_F(ServerSentakuTest, AFailedCopyIsReportedAndKeepsTheTarget)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    Open();
+    // Something in the source that cannot be copied.
+    // A socket file: nothing can copy it. Bound by a short name, as the
+    // full path is longer than a socket address holds.
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "zz.sock";
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const fs::path here = fs::current_path();
+    fs::current_path(root_ / "sv0001");
+    const int bound = ::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    fs::current_path(here);
+    ::close(sock);
+    ASSERT_EQ(bound, 0);
+    DataArea("sv0003", "株式会社みどり", "2024/04/01");
+    box_->RefreshFromFolders();
+    OnRow("sv0001");
+    Key(Qt::Key_F2);
+    OnRow("sv0003");
+    AnswerBox(true);
+    Key(Qt::Key_F2);
+    EXPECT_TRUE(Shown("データのコピーに失敗しました。"));
+    EXPECT_EQ(ListName("sv0003"), "株式会社みどり");
+    EXPECT_EQ(Status("sv0003"), 1);
+    EXPECT_EQ(Status("sv0001"), 1);
+}
+
+TEST_F(ServerSentakuTest, PasteIntoTheSourceItselfIsRefusedBeforeTheTargetIsMarked)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0001/inner", "株式会社青葉商事", "2024/04/01");
+    Open();
+    TAreaCopyState copy;
+    TServerSentakuScreen screen(*box_);
+    TServerAreaOps ops(box_->List(), screen, copy);
+    // An area registered inside another (a stale registration).
+    TDataSentakuRec inner;
+    TServerAreaList::MakeEmptyArea(inner.Data);
+    inner.Data.ENTTEXT = "株式会社青葉商事";
+    inner.Data.PASNAME = "Z:/ledrixzaimu/sv0001/inner";
+    box_->List().Areas().push_back(inner);
+    const int innerIndex = static_cast<int>(box_->List().Areas().size()) - 1;
+    int sourceIndex = -1;
+    for (int i = 0; i < innerIndex; ++i)
+        if (box_->List().Areas()[static_cast<std::size_t>(i)].Data.PASNAME == "Z:/ledrixzaimu/sv0001")
+            sourceIndex = i;
+    ASSERT_TRUE(ops.CopyStep(sourceIndex));
+    EXPECT_EQ(ops.PasteStep(innerIndex), TPasteResult::Refused);
+    EXPECT_TRUE(Shown("貼付先にコピー元のパスが含まれています。処理を中断します。"));
+    EXPECT_EQ(Status("sv0001/inner"), 1);
+    EXPECT_EQ(Status("sv0001"), 1);
+}
+
+TEST_F(ServerSentakuTest, DeletesAnAreaUnlessItIsInUse)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01", 0, 2);
+    DataArea("sv0002", "株式会社みどり", "2024/04/01", 0, 10);
+    Open();
+    // In use: the state box, nothing deleted.
+    OnRow("sv0001");
+    AnswerBox(true);
+    box_->F5Click();
+    EXPECT_EQ(boxCaption, QStringLiteral("選択データの状態"));
+    EXPECT_TRUE(fs::exists(root_ / "sv0001" / "qhacc.fdb"));
+    // Damaged data may go, after the agree box.
+    OnRow("sv0002");
+    ASSERT_EQ(box_->F5->CaptionA().Caption, QStringLiteral("F5:ﾃﾞｰﾀ削除"));
+    AnswerBox(true);
+    Key(Qt::Key_F5);
+    EXPECT_EQ(boxCaption, QStringLiteral("データの削除"));
+    EXPECT_FALSE(fs::exists(root_ / "sv0002"));
+    EXPECT_EQ(RowOf("sv0002"), -1);
+}
+
+}  // namespace
