@@ -16,6 +16,7 @@
 #include "dataselect/flows/DataSentakuKeys.h"
 #include "dataselect/print/PrDataList.h"
 #include "dataselect/screens/DataSentakuHints.h"
+#include "dataselect/screens/DataSentakuMaintenance.h"
 #include "dataselect/screens/DataSentakuProgress.h"
 #include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
@@ -216,6 +217,7 @@ void TDataSentakuBox::FormCreate()
     screen_ = std::make_unique<TDataSentakuScreenAdapter>(*this);
     context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
     places_ = std::make_unique<TDataPlaceChoice>(*list_);
+    maintenance_ = std::make_unique<TDataSentakuMaintenance>(this, *context_);
     DataPlaceBox = new TDataPlaceBox(this);
 
     setWindowTitle(ConnectionMode == 1 ? QStringLiteral("データ選択（サーバー）") : QStringLiteral("データ選択"));
@@ -225,6 +227,8 @@ void TDataSentakuBox::FormCreate()
     // modal result of its own; F12 closes only when the choice passes.
     ESC->OnClick = AtEdge([this] { ESCClick(); });
     F1->OnClick = AtEdge([this] { F1Click(); });
+    for (TxPlButton* key : {F4, F5, F6, F7})
+        key->OnClick = AtEdge([this, key] { MaintenanceKeyClick(key); });
     F8->OnClick = AtEdge([this] { PrintDataList(); });
     F12->OnClick = AtEdge([this] { F12Click(); });
     btnSearch->OnClick = AtEdge([this] { btnSearchClick(); });
@@ -710,6 +714,16 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     case Qt::Key_F1:
         F1Click();
         break;
+    case Qt::Key_F4:
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7: {
+        TxPlButton* const keys[] = {F4, F5, F6, F7};
+        TxPlButton* button = keys[key - Qt::Key_F4];
+        RunAtEdge([this, button] { MaintenanceKeyClick(button); });
+        key = 0;
+        break;
+    }
     case Qt::Key_F8:
         RunAtEdge([this] { PrintDataList(); });
         key = 0;
@@ -721,6 +735,22 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     default:
         break;
     }
+}
+
+void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
+{
+    if (IsBare(button) || !pnlBottom->isEnabled())
+        return;
+    const QString caption = button->CaptionA().Caption;
+    if (caption == QStringLiteral("F4:領域追加"))
+        maintenance_->AddDataArea();
+    else if (caption == QStringLiteral("F5:ﾃﾞｰﾀ削除"))
+        maintenance_->DeleteData(true);
+    else if (caption == QStringLiteral("F6:保存"))
+        maintenance_->BackupData();
+    else if (caption == QStringLiteral("F7:復元"))
+        maintenance_->RestoreData();
+    UpdateFunctionKeys();
 }
 
 void TDataSentakuBox::ESCClick()
