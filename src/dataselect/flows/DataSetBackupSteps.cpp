@@ -38,6 +38,19 @@ std::string AcceptedBackupFolder(const std::string& fixedFolder)
     return folder;
 }
 
+std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask)
+{
+    while (true) {
+        std::optional<std::string> folder = ask();
+        if (!folder || folder->empty())
+            return folder;
+        *folder = ExcludePathDelim(*folder);
+        if (!SameFolder(*folder, SystemDef.TempDir))
+            return folder;
+        ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
+    }
+}
+
 bool Confirmed(const std::string& question)
 {
     return ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) == mrOk;

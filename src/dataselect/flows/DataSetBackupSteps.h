@@ -9,6 +9,8 @@
 #include "foundation/data/DataInfomationRec.h"
 #include "foundation/files/BackupTrailer.h"
 
+#include <functional>
+#include <optional>
 #include <string>
 
 class TDataInfomation;
@@ -18,10 +20,24 @@ inline constexpr const char* BackupFileName = "qhacc.fbk";
 inline constexpr const char* BackupCallerName = "データ選択";
 
 // The caller's folder for a backup, or "" after telling the operator why it
-// cannot serve. The location dialogs are not on this screen, so only a
-// fixed folder can take or give a backup; the work folder is emptied by
-// every restore, so a backup there would go.
+// cannot serve. The work folder is emptied by every restore, so a backup
+// there would go.
 std::string AcceptedBackupFolder(const std::string& fixedFolder);
+
+// Where the operator saves a backup or restores one from, asked in the
+// location dialogs. nullopt: cancelled.
+class IBackupLocations {
+public:
+    virtual ~IBackupLocations() = default;
+    virtual std::optional<std::string> SaveFolder() = 0;
+    // An empty folder: the program's default place (the data's own folder).
+    virtual std::optional<std::string> RestoreFolder() = 0;
+};
+
+// Asks until the answer may take or give a backup (the work folder is
+// refused and asked again); "" when the operator cancels. An empty answer
+// passes as it is.
+std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask);
 
 // Asks the question with OK and Cancel; true for OK.
 bool Confirmed(const std::string& question);

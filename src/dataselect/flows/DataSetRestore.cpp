@@ -5,6 +5,7 @@
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/GassanSettings.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
@@ -13,7 +14,6 @@
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
-#include "foundation/stores/AccRegStore.h"
 
 #include <filesystem>
 
@@ -94,6 +94,22 @@ TRestoreResult TDataSetRestore::Run(const std::string& fixedFolder, bool keepClo
     // Cloud sharing is not part of this program: there is no cloud line to
     // keep.
     (void)keepCloud;
+    return RunFrom([&fixedFolder](const std::string&) { return AcceptedBackupFolder(fixedFolder); });
+}
+
+TRestoreResult TDataSetRestore::Run(IBackupLocations& locations, bool keepCloud)
+{
+    (void)keepCloud;
+    return RunFrom([&locations](const std::string& target) {
+        const std::optional<std::string> folder = AskedBackupFolder([&] { return locations.RestoreFolder(); });
+        if (!folder)
+            return std::string();
+        return folder->empty() ? target : *folder;
+    });
+}
+
+TRestoreResult TDataSetRestore::RunFrom(const std::function<std::string(const std::string&)>& chooseSource)
+{
     IDataSentakuRows& rows = ctx_.Rows;
     const int row = rows.CurrentRow();
     const TDataListRec* rec = rows.RowRecord(row);
@@ -114,7 +130,7 @@ TRestoreResult TDataSetRestore::Run(const std::string& fixedFolder, bool keepClo
         if (!info.IsDataSiyouKengen(target))
             return TRestoreResult::Stopped;
     }
-    const std::string source = AcceptedBackupFolder(fixedFolder);
+    const std::string source = chooseSource(target);
     if (source.empty())
         return TRestoreResult::Stopped;
     if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), true))
@@ -312,16 +328,5 @@ void TDataSetRestore::WriteGassanSettings(int row)
     } else {
         return;
     }
-    const std::string folder = ctx_.Rows.RowDataPath(row);
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, false))
-        return;
-    struct Disconnect {
-        const std::string& folder;
-        ~Disconnect()
-        {
-            RunAtEdge([this] { DM->fnAccDatDisConnected(folder, true, true); });
-        }
-    } disconnect{folder};
-    PutAccReg("基本設定", "合算データ区分", "整数", AccRegValue(kind));
-    PutAccReg("基本設定", "合算データ数", "整数", AccRegValue(count));
+    WriteGassanSettingsOf(ctx_.Rows.RowDataPath(row), kind, count);
 }

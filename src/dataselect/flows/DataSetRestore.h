@@ -14,8 +14,10 @@
 // (RestoreSource).
 
 #include "dataselect/flows/DataSentakuContext.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
 #include "foundation/files/BackupTrailer.h"
 
+#include <functional>
 #include <string>
 
 enum class TRestoreResult {
@@ -31,12 +33,18 @@ public:
     // An empty folder (the location dialog's case) is refused. keepCloud
     // has nothing to keep: no data set is cloud-shared here.
     TRestoreResult Run(const std::string& folder, bool keepCloud);
+    // From the folder the operator chooses, or from the data's own folder
+    // when he chooses the program's default place.
+    TRestoreResult Run(IBackupLocations& locations, bool keepCloud);
 
     // The merged-data settings of the row's data after a restore, from the
     // restored backup's kind.
     void WriteGassanSettings(int row);
 
 private:
+    // source gives the folder (given the target), or "" after the operator
+    // was told why not.
+    TRestoreResult RunFrom(const std::function<std::string(const std::string&)>& source);
     // The restore once the backup file lies in the work folder: the checks,
     // then the restore itself.
     TRestoreResult RestoreChecked(int row, const std::string& target, const std::string& backupFile,

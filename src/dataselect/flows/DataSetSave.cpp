@@ -21,6 +21,17 @@ constexpr const char* Overwrite = "この場所には、同じ名前のバック
 
 TSaveResult TDataSetSave::Run(const std::string& fixedFolder)
 {
+    return RunInto([&fixedFolder] { return AcceptedBackupFolder(fixedFolder); }, true);
+}
+
+TSaveResult TDataSetSave::Run(IBackupLocations& locations)
+{
+    return RunInto([&locations] { return AskedBackupFolder([&] { return locations.SaveFolder(); }).value_or(""); },
+                   false);
+}
+
+TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bool replaceSilently)
+{
     IDataSentakuRows& rows = ctx_.Rows;
     const int row = rows.CurrentRow();
     const TDataListRec* rec = rows.RowRecord(row);
@@ -41,12 +52,13 @@ TSaveResult TDataSetSave::Run(const std::string& fixedFolder)
         TDataListRefresh(ctx_).Run(row);
         return TSaveResult::NotDone;
     }
-    const std::string target = AcceptedBackupFolder(fixedFolder);
+    const std::string target = chosen();
     if (target.empty())
         return TSaveResult::NotDone;
     const std::string backupFile = IncludePathDelim(target) + BackupFileName;
     std::error_code ec;
-    std::filesystem::remove(backupFile, ec);
+    if (replaceSilently)
+        std::filesystem::remove(backupFile, ec);
     if (!ForceDir(target)) {
         ShowUserMessage(FolderNotMade, TMsgDlgType::mtInformation);
         return TSaveResult::NotDone;

@@ -6,6 +6,9 @@
 // runs and is free again however it ends.
 
 #include "dataselect/flows/DataSentakuContext.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+
+#include <functional>
 
 #include <string>
 
@@ -19,9 +22,16 @@ class TDataSetSave final {
 public:
     explicit TDataSetSave(TDataSentakuContext& context) : ctx_(context) {}
 
-    // An empty folder (the location dialog's case) is refused.
+    // Into a fixed folder: a backup already there is replaced. An empty
+    // folder is refused.
     TSaveResult Run(const std::string& folder);
+    // Into the folder the operator chooses: a backup already there is
+    // replaced only when he agrees.
+    TSaveResult Run(IBackupLocations& locations);
 
 private:
+    // chosen gives the folder, or "" after the operator was told why not.
+    TSaveResult RunInto(const std::function<std::string()>& chosen, bool replaceSilently);
+
     TDataSentakuContext& ctx_;
 };

@@ -19,6 +19,7 @@
 #include "dataselect/screens/DataListPrinting.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
+#include "dataselect/screens/DataSentakuMaintenance.h"
 #include "dataselect/screens/DataSentakuProgress.h"
 #include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
@@ -211,6 +212,7 @@ void TDataSentakuBox::FormCreate()
     screen_ = std::make_unique<TDataSentakuScreenAdapter>(*this);
     context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
     places_ = std::make_unique<TDataPlaceChoice>(*list_);
+    maintenance_ = std::make_unique<TDataSentakuMaintenance>(this, *context_);
     DataPlaceBox = new TDataPlaceBox(this);
     ServerSentakuBox = new TServerSentakuBox(this);
     DataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
@@ -222,6 +224,8 @@ void TDataSentakuBox::FormCreate()
     // modal result of its own; F12 closes only when the choice passes.
     ESC->OnClick = AtEdge([this] { ESCClick(); });
     F1->OnClick = AtEdge([this] { F1Click(); });
+    for (TxPlButton* key : {F5, F6, F7})
+        key->OnClick = AtEdge([this, key] { MaintenanceKeyClick(key); });
     F8->OnClick = AtEdge([this] { PrintDataList(); });
     F12->OnClick = AtEdge([this] { F12Click(); });
     btnSearch->OnClick = AtEdge([this] { btnSearchClick(); });
@@ -714,7 +718,17 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
         break;
     case Qt::Key_F4:
         RunAtEdge([this] { F4Click(); });
+        key = 0;
         break;
+    case Qt::Key_F5:
+    case Qt::Key_F6:
+    case Qt::Key_F7: {
+        TxPlButton* const keys[] = {F5, F6, F7};
+        TxPlButton* button = keys[key - Qt::Key_F5];
+        RunAtEdge([this, button] { MaintenanceKeyClick(button); });
+        key = 0;
+        break;
+    }
     case Qt::Key_F8:
         RunAtEdge([this] { PrintDataList(); });
         key = 0;
@@ -726,6 +740,22 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     default:
         break;
     }
+}
+
+void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
+{
+    if (IsBare(button) || !pnlBottom->isEnabled())
+        return;
+    const QString caption = button->CaptionA().Caption;
+    if (caption == QStringLiteral("F4:領域追加"))
+        maintenance_->AddDataArea();
+    else if (caption == QStringLiteral("F5:ﾃﾞｰﾀ削除"))
+        maintenance_->DeleteData(true);
+    else if (caption == QStringLiteral("F6:保存"))
+        maintenance_->BackupData();
+    else if (caption == QStringLiteral("F7:復元"))
+        maintenance_->RestoreData();
+    UpdateFunctionKeys();
 }
 
 void TDataSentakuBox::ESCClick()
@@ -947,9 +977,13 @@ void TDataSentakuBox::F4Click()
 {
     if (IsBare(F4))
         return;
-    // Adding an area (the server modes) comes with the maintenance keys.
-    if (ConnectionMode == 0)
-        UnassignShareData();
+    // Stand-alone, F4 gives a shared row's area back; in the server modes it
+    // adds a data area.
+    if (ConnectionMode != 0) {
+        MaintenanceKeyClick(F4);
+        return;
+    }
+    UnassignShareData();
     PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }

@@ -50,6 +50,7 @@ class QTimer;
 class TDataListKensakuBox;
 class TDataPlaceBox;
 class TDataPlaceChoice;
+class TDataSentakuMaintenance;
 class TDataSyosaiInfoBox;
 class TGridIncSearch;
 class TServerSentakuBox;
@@ -180,6 +181,11 @@ public:
     QTimer* IncSerchTimer;
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;  // while a long step runs
 
+    // A maintenance key (F4 to F7), pressed or clicked: runs what its
+    // caption offers.
+    void MaintenanceKeyClick(TxPlButton* button);
+    TDataSentakuMaintenance& Maintenance() { return *maintenance_; }
+
 public slots:
     void done(int result) override;
     // The close box ends with 2 like Esc, without Esc's cancel flag, so
@@ -220,4 +226,5 @@ private:
     std::unique_ptr<TDataSentakuScreenAdapter> screen_;
     std::unique_ptr<TDataSentakuContext> context_;
     std::unique_ptr<TDataPlaceChoice> places_;
+    std::unique_ptr<TDataSentakuMaintenance> maintenance_;
 };

@@ -8,7 +8,11 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
+#include "controls/widgets/TxComboBox.h"
+#include "controls/widgets/TxEdit.h"
 #include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/TFileOperationBoxEx1.h"
+#include "foundation/program/IniSections.h"
 #include "foundation/files/BackupTrailer.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
@@ -72,6 +76,48 @@ protected:
         form_->show();
         return *form_;
     }
+    // Kind 0, where the maintenance keys work, shown but not modal.
+    TDataSentakuBox& OpenMaintenance()
+    {
+        SystemDef.IniDir = (folder_ / "ini").string();
+        SystemDef.DocumentsDir = (folder_ / "documents").string();
+        fs::create_directories(SystemDef.IniDir);
+        form_ = std::make_unique<TDataSentakuBox>();
+        form_->KeepOnClose = true;
+        form_->SetParams({"SyoriType=0", "FormStyle=2"});
+        form_->PrepareSyoriType(true);
+        form_->show();
+        return *form_;
+    }
+    // The key pressed on the row.
+    void Press(int rec, Qt::Key key)
+    {
+        // A modal dialog closed just before leaves no window active.
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        form_->PerfectGrid1->MoveCursor(RowOf(rec), 0);
+        form_->PerfectGrid1->setFocus();
+        QTest::keyClick(form_->PerfectGrid1, key);
+    }
+    // Answers the next location dialog with the folder (choice 1), or with
+    // the default place when the folder is empty and the dialog offers it.
+    void AnswerLocation(const std::string& folder, QStringList* offered = nullptr)
+    {
+        WhenModalShows([folder, offered](QWidget* window) {
+            auto* box = qobject_cast<TFileOperationBox*>(window);
+            ASSERT_NE(nullptr, box);
+            if (offered)
+                for (int i = 0; i < box->cmbFileSelect->count(); ++i)
+                    offered->append(box->cmbFileSelect->itemText(i));
+            if (auto* ex1 = qobject_cast<TFileOperationBoxEx1*>(box); ex1 && folder.empty())
+                ex1->SetChoice(2);
+            else
+                box->SelectHistoryFolder(folder);
+            box->btnOK->Click();
+        });
+    }
+    std::string History() const { return ReadIniSection(SystemDef.IniDir + "/history.ini", "DataBackFolder"); }
+
     int RowOf(int rec) const
     {
         for (int r = 0; r < form_->PerfectGrid1->Rows(); ++r)
@@ -292,6 +338,118 @@ TEST_F(DataSentakuSaveRestoreTest, AFailingRestoreKeepsWhatThePlaceHeldAndTheScr
     EXPECT_EQ(1, StatusOf(Folder(1)));
     EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "no half-restored data is left";
     EXPECT_EQ(QString(), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DataSentakuSaveRestoreTest, F6SavesWhereTheOperatorChoosesAndRemembersThePlace)
+{
+    DataRow(1, Aoba);
+    OpenMaintenance();
+    QStringList offered;
+    // The work folder is refused and the dialog asked again.
+    WhenModalShows([this](QWidget* window) {
+        auto* box = qobject_cast<TFileOperationBox*>(window);
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(QStringLiteral("データの保存"), box->windowTitle());
+        EXPECT_EQ(QStringLiteral("選択中のデータを保存します。"), box->lblMain->text());
+        EXPECT_FALSE(box->txtFileName->isVisibleTo(box));
+        AnswerLocation(Carry());
+        box->SelectHistoryFolder(SystemDef.TempDir);
+        box->btnOK->Click();
+    });
+    Press(1, Qt::Key_F6);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("このフォルダは選択出来ません。他の場所を選んで下さい。", presenter.shown[0].Text);
+    TBackupTrailerValues trailer;
+    ASSERT_TRUE(trailer.GetBackupFileInfo(Carry() + "/qhacc.fbk", false));
+    EXPECT_EQ(Aoba, trailer.SHOUGOU);
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+    EXPECT_EQ("HIST1=" + Carry() + "\r\nHIST2=" + SystemDef.TempDir + "\r\n", History());
+
+    // The next save offers the places used, newest first, and the documents
+    // folder; a backup already there is replaced only when the operator
+    // agrees.
+    presenter.answers = {mrCancel};
+    AnswerLocation(Carry(), &offered);
+    Press(1, Qt::Key_F6);
+    EXPECT_EQ((QStringList{QString::fromStdString(Carry()), QString::fromStdString(SystemDef.TempDir),
+                           QString::fromStdString(SystemDef.DocumentsDir)}),
+              offered);
+    ASSERT_EQ(2u, presenter.shown.size());
+    EXPECT_EQ("この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？", presenter.shown[1].Text);
+    EXPECT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
+}
+
+TEST_F(DataSentakuSaveRestoreTest, F7RestoresFromTheChosenPlaceOrFromTheDatasOwnFolder)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    BlankRow(3);
+    OpenMaintenance();
+    AnswerLocation(Carry());
+    Press(1, Qt::Key_F6);
+    ASSERT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
+
+    // Over other data the comparison box asks first.
+    AnswerLocation(Carry());
+    AnswerBox(true);
+    Press(2, Qt::Key_F7);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), boxCaption);
+    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), boxAgree);
+    EXPECT_EQ(Aoba, CompanyOf(Folder(2)));
+    EXPECT_EQ(1, StatusOf(Folder(2)));
+
+    // The program's default place is the data's own folder.
+    fs::copy_file(Carry() + "/qhacc.fbk", Folder(3) + "/qhacc.fbk");
+    AnswerLocation("");
+    Press(3, Qt::Key_F7);
+    EXPECT_EQ(Aoba, CompanyOf(Folder(3)));
+    EXPECT_EQ(QStringLiteral("C1"), form_->PerfectGrid1->CellText(RowOf(3), Col::colCode));
+    EXPECT_EQ("HIST1=" + Carry() + "\r\n", History());
+}
+
+TEST_F(DataSentakuSaveRestoreTest, F5DeletesOnlyAfterTheOperatorAgreesAndRefusesTheDataInUse)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    DataRow(3, "合同会社みなと");
+    SystemDef.DataDir = Folder(2);
+    // A data folder that leads into the program's own folders.
+    fs::remove_all(Folder(3));
+    fs::create_directories(folder_ / "home" / "inner");
+    fs::create_directory_symlink(folder_ / "home", Folder(3));
+    DataSentakuWorld::PutCompanyData(Folder(3), {"合同会社みなと", "C3", 1, 3, 0});
+    IniFile(Folder(3) + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+    OpenMaintenance();
+
+    Press(2, Qt::Key_F5);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("このデータは前回起動データのため削除は行えません。", presenter.shown[0].Text);
+    EXPECT_TRUE(fs::exists(Folder(2) + "/qhacc.fdb"));
+
+    Press(3, Qt::Key_F5);
+    ASSERT_EQ(2u, presenter.shown.size());
+    EXPECT_EQ("このフォルダはデータフォルダではないため削除は行えません。", presenter.shown[1].Text);
+    EXPECT_TRUE(fs::exists(folder_ / "home" / "inner"));
+
+    AnswerBox(false);
+    Press(1, Qt::Key_F5);
+    EXPECT_EQ(QStringLiteral("データの削除"), boxCaption);
+    EXPECT_EQ(QStringLiteral("選択したデータを削除します。"), boxText);
+    EXPECT_TRUE(boxLines.startsWith(QStringLiteral("【データ名】\n　") + QString::fromUtf8(Aoba)))
+        << boxLines.toStdString();
+    EXPECT_TRUE(boxLines.contains(QStringLiteral("【データフォルダ】"))) << boxLines.toStdString();
+    EXPECT_EQ(QStringLiteral("データの削除に同意します"), boxAgree);
+    EXPECT_TRUE(fs::exists(Folder(1) + "/qhacc.fdb"));
+
+    AnswerBox(true);
+    Press(1, Qt::Key_F5);
+    EXPECT_FALSE(fs::exists(Folder(1)));
+    EXPECT_EQ(QString(), form_->PerfectGrid1->CellText(RowOf(1), Col::colName));
+    EXPECT_EQ(2u, presenter.shown.size()) << presenter.shown.back().Text;
 }
 
 }  // namespace

@@ -716,6 +716,52 @@ TEST_F(DataSentakuBoxServerTest, TheLockColumnLocksForThisOperatorAndOnlyHeFrees
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+TEST_F(DataSentakuBoxServerTest, F4AddsAnAreaOnlyUnderAFreshFolderNameOfThePlace)
+{
+    NameRow(0, 1, "本社", true);
+    fs::create_directories(Root() / "0007");
+    QString offered;
+    const auto typeName = [&offered](const QString& name) {
+        WhenModalShows([&offered, name](QWidget* window) {
+            auto* input = qobject_cast<TInputDlgBox*>(window);
+            ASSERT_NE(nullptr, input);
+            EXPECT_EQ(QStringLiteral("新しく作成するフォルダ名を入力して下さい。"), input->lblMain->text());
+            offered = input->txtInput->text();
+            input->txtInput->setText(name);
+            input->btnOK->Click();
+        });
+    };
+    const std::string root = Root().string();
+    const int result = Run(Create({"SyoriType=0"}), [&](TDataSentakuBox& f) {
+        EXPECT_EQ(QStringLiteral("F4:領域追加"), Caption(f.F4));
+        struct Case {
+            QString name;
+            std::string message;
+        };
+        const std::vector<Case> refused = {
+            {"0001", "\"" + root + "/0001\"は既にデータリスト上に作成されています。\r"},
+            {"0007", "\"" + root + "/0007\"に会計データが作成されています。\r"},
+            {"..", "フォルダ名に使用できない文字が含まれています。\r"},
+        };
+        for (const Case& c : refused) {
+            presenter.shown.clear();
+            typeName(c.name);
+            Choose(f, 1, Qt::Key_F4);
+            ASSERT_EQ(1u, presenter.shown.size()) << c.name.toStdString();
+            EXPECT_EQ(c.message, presenter.shown[0].Text);
+        }
+        EXPECT_EQ(QStringLiteral("0002"), offered);
+        presenter.shown.clear();
+        typeName("0009");
+        Choose(f, 1, Qt::Key_F4);
+        EXPECT_TRUE(presenter.shown.empty());
+        EXPECT_EQ("1", Single("SELECT COUNT(*) FROM DATALIST WHERE PASNAME='" + root + "/0009'"));
+        EXPECT_EQ((std::vector<int>{1, 2}), Recs(f));
+        Choose(f, 1);
+    });
+    EXPECT_EQ(1, result);
+}
+
 TEST_F(DataSentakuBoxServerTest, ThePlacesDialogNamesOrdersAndDeletesAndTheComboFollows)
 {
     NamePlace(3, "第三");

@@ -1,0 +1,201 @@
+#include "dataselect/flows/DataSetDelete.h"
+
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataOverwriteCheck.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/GassanSettings.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/AsciiText.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* DamagedChild =
+    "合算・分散データに破損したデータが存在するため、データの削除を中止します。\r"
+    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+    "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。";
+constexpr const char* SharedData =
+    "共有データの削除は行えません。\r[F4:割当解除]後に「共有データの選択」ウィンドウを表示して削除を行って下さい。";
+constexpr const char* CloudData = "クラウドシェアデータのため削除処理は行えません。";
+constexpr const char* StartedWith = "このデータは前回起動データのため削除は行えません。";
+constexpr const char* ChosenNow = "このデータは現在選択中のデータのため削除は行えません。";
+constexpr const char* InUse = "このデータは他のオペレータが使用中のため削除は行えません。";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため削除は行えません。";
+constexpr const char* DeleteFailed = "データの削除に失敗しました。\r";
+constexpr const char* FolderNotRemoved = "データフォルダの削除に失敗しました。\r";
+
+void Inform(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtInformation);
+}
+
+// The path with its links followed as far as it exists.
+fs::path Resolved(const std::string& path)
+{
+    std::error_code ec;
+    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? fs::path(path).lexically_normal() : resolved;
+}
+
+// Whether inner is outer or lies below it.
+bool Within(const fs::path& inner, const fs::path& outer)
+{
+    auto i = inner.begin();
+    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
+        if (o->empty())
+            continue;
+        if (i == inner.end() || *i != *o)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool IsRemovableDataFolder(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    const fs::path target = Resolved(folder);
+    if (target == target.root_path())
+        return false;
+    std::vector<std::string> own{SystemDef.SYSDIR, SystemDef.HomeDir, SystemDef.IniDir, SystemDef.TempDir};
+    if (const char* home = std::getenv("HOME"))
+        own.emplace_back(home);
+    for (const std::string& place : own)
+        if (!place.empty() && Within(Resolved(place), target))
+            return false;
+    return true;
+}
+
+TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    TDataListRec* rec = rows.RowRecord(row);
+    if (!rec)
+        return TDeleteResult::NotDone;
+    const std::string folder = rows.RowDataPath(row);
+    const bool damaged = rec->DATA_STATUS == 1;
+    if (!damaged && Refused(row, folder))
+        return TDeleteResult::NotDone;
+    if (damaged) {
+        DM->fnAccDatDisConnected(folder, false, false);
+        // A damaged row skips the data's checks, but a folder another
+        // operator has open is never removed.
+        if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) == DataStatusInUse) {
+            Inform(InUse);
+            return TDeleteResult::NotDone;
+        }
+    }
+    if (!IsRemovableDataFolder(folder)) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return TDeleteResult::NotDone;
+    }
+    if (!Agreed(row))
+        return TDeleteResult::NotDone;
+
+    rec = rows.RowRecord(row);
+    rec->DATA_STATUS = 0;
+    const bool child = rows.IsChildRow(row);
+    const bool merged = IsMergedData(rec->GASSAN);
+    bool removed = true;
+    if (!IsServerMode()) {
+        removed = DM->ServerRmDir(folder, 0, false);
+        if (removed && child)
+            UpdateParentOfChild(row);
+    } else {
+        if (!damaged)
+            DM->AccDatDropDatabase(SystemDef.HOSTNAME, folder);
+        removed = DM->ServerRmDir(folder, ConnectionMode, false);
+    }
+    if (!removed) {
+        ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
+        TDataListRefresh(ctx_).Run(row);
+        return TDeleteResult::Failed;
+    }
+    const TDataListRec deleted = *rows.RowRecord(row);
+    const bool listed = ctx_.List.Store().DeleteDataListRecord(deleted, false);
+    TDataListRefresh refresh(ctx_);
+    if (merged)
+        refresh.RemoveChildRows(row, true);
+    refresh.Run(row);
+    if (!listed) {
+        if (reportFailure)
+            ShowUserMessage(DeleteFailed, TMsgDlgType::mtError);
+        return TDeleteResult::Failed;
+    }
+    if ((child && !IsServerMode()) || IsServerMode())
+        rows.Reload(deleted);
+    return TDeleteResult::Deleted;
+}
+
+bool TDataSetDelete::Refused(int row, const std::string& folder)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    if (!RowFolderSound(ctx_, row, folder))
+        return true;
+    const TDataListRec& rec = *rows.RowRecord(row);
+    if (const TDataSentakuRec* entry = rows.LoadedEntry(row); entry && IsMergedData(rec.GASSAN)) {
+        for (const TDataListRec& child : entry->Children) {
+            if (child.DATA_STATUS == 1) {
+                Inform(DamagedChild);
+                return true;
+            }
+        }
+    }
+    if (rec.NETDRIVE == 1 && (rec.GASSAN == 0 || IsMergedData(rec.GASSAN))) {
+        Inform(SharedData);
+        return true;
+    }
+    if (rec.CLOUD == 1 && TDM::IsCloudShareMode(false)) {
+        Inform(CloudData);
+        return true;
+    }
+    if (!SystemDef.DataDir.empty() && ascii::SameText(ExcludePathDelim(folder), ExcludePathDelim(SystemDef.DataDir))) {
+        Inform(ctx_.Request.SyoriType == 2 ? ChosenNow : StartedWith);
+        return true;
+    }
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
+    if (status == DataStatusInUse && IsServerMode()) {
+        Inform(InUse);
+        return true;
+    }
+    if (status != DataStatusFree || !ctx_.DataInfomation().IsDataSiyouKengen(folder)) {
+        TDataListRefresh(ctx_).Run(row);
+        return true;
+    }
+    return false;
+}
+
+bool TDataSetDelete::Agreed(int row)
+{
+    const TDataListRec& rec = *ctx_.Rows.RowRecord(row);
+    TDataSentakuNotice box;
+    box.Kind = 2;
+    box.Caption = "データの削除";
+    box.LabelText = "選択したデータを削除します。";
+    box.Lines = {"【データ名】", "　" + rec.DISPNAME,  "", "【会計期間】", "　" + rec.KIKANTEXT,
+                 "",            "【データフォルダ】", "　" + rec.PASNAME};
+    box.AgreeText = "データの削除に同意します";
+    return ctx_.Screen.ShowNotice(box) == mrOk;
+}
+
+void TDataSetDelete::UpdateParentOfChild(int row)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    const int parentRow = rows.ParentRow(row);
+    const TDataSentakuRec* entry = rows.LoadedEntry(row);
+    if (!entry || !IsMergedData(entry->Data.GASSAN))
+        return;
+    const std::int32_t count = entry->ChildCount > 0 ? entry->ChildCount - 1 : 0;
+    WriteGassanSettingsOf(rows.RowDataPath(parentRow), entry->Data.GASSAN, count);
+}

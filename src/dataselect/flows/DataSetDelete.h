@@ -1,0 +1,36 @@
+#pragma once
+// Deleting the data set of the current row: its folder (and in the server
+// modes its database on the server) and its row of the data list. The data
+// must be sound, free, not the data the program started with or has
+// chosen, not shared or cloud-shared, and the operator's to use; the
+// operator agrees in a box that names the data. A damaged row skips the
+// checks of its data but never those that keep other operators' data and
+// anything outside the data folders safe.
+
+#include "dataselect/flows/DataSentakuContext.h"
+
+enum class TDeleteResult {
+    NotDone = 0,  // refused, or the operator did not agree
+    Deleted = 1,
+    Failed = -1  // the folder or the list row could not be removed
+};
+
+class TDataSetDelete final {
+public:
+    explicit TDataSetDelete(TDataSentakuContext& context) : ctx_(context) {}
+
+    // reportFailure: a list row that cannot be deleted is reported.
+    TDeleteResult Run(int row, bool reportFailure);
+
+private:
+    bool Refused(int row, const std::string& folder);
+    bool Agreed(int row);
+    void UpdateParentOfChild(int row);
+
+    TDataSentakuContext& ctx_;
+};
+
+// Whether the folder may be removed as a data folder: after following its
+// links it is no folder of the program's own (system, home, ini, temp), no
+// ancestor of one, not the user's home and not the file system's root.
+bool IsRemovableDataFolder(const std::string& folder);

@@ -1,0 +1,41 @@
+#pragma once
+// The maintenance keys of the data-selection screen: saving (F6) and
+// restoring (F7) a data set through the location dialogs, adding a data
+// area (F4, server modes) and deleting a data set (F5). The screen keeps
+// one; its dialogs are made once, with the screen as their owner.
+
+#include "dataselect/flows/DataSentakuContext.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+
+#include <optional>
+#include <string>
+
+class QWidget;
+class TFileOperationBox;
+class TFileOperationBoxEx1;
+class TInputDlgBox;
+
+class TDataSentakuMaintenance final : public IBackupLocations {
+public:
+    TDataSentakuMaintenance(QWidget* owner, TDataSentakuContext& context);
+
+    // The results of the flows (TSaveResult, TRestoreResult, ...) as
+    // numbers: what the keys' callers look at.
+    int BackupData();
+    int RestoreData();
+    bool AddDataArea();
+    bool DeleteData(bool reportFailure);
+
+    std::optional<std::string> SaveFolder() override;
+    std::optional<std::string> RestoreFolder() override;
+
+    TFileOperationBox* SaveDialog();
+    TFileOperationBoxEx1* RestoreDialog();
+
+private:
+    QWidget* owner_;
+    TDataSentakuContext& ctx_;
+    TFileOperationBox* saveDialog_ = nullptr;
+    TFileOperationBoxEx1* restoreDialog_ = nullptr;
+    TInputDlgBox* inputDialog_ = nullptr;
+};
