@@ -249,6 +249,9 @@ void HandleIBError(const db::FbError& E, const std::string& Location, const std:
 
 void LogConnectionFailure(const std::string& Location, const std::string& Target, const std::string& Cause)
 {
+    // A program that is ending logs nothing more of the cascade.
+    if (AppTerminating)
+        return;
     const std::vector<std::string> lines{OneLine(TimeStamp() + "," + SystemDef.PCName + ",Connect=" + Location +
                                                  ",Target=" + Target + ",User=" + SystemDef.USER +
                                                  ",Settings=" + SystemDef.AppIniPath + ",Cause=" + Cause)};

@@ -105,7 +105,8 @@ constexpr bool IsAccessFailure(std::int32_t code)
 //    + E.Message + "\r" + explanation, error) when Message is not empty.
 void HandleIBError(const db::FbError& E, const std::string& Location, const std::string& Message);
 
-// Writes a failed connection to the ErrFbAccess logs, without showing
+// Writes a failed connection to the ErrFbAccess logs (nothing once
+// AppTerminating is set), without showing
 // anything (the screens keep their own messages):
 //   "<yyyy/mm/dd hh:nn:ss>,<PCName>,Connect=<Location>,Target=<connection
 //    string>,User=<USER>,Settings=<application ini>,Cause=<Cause>"
