@@ -1,65 +1,369 @@
 #!/usr/bin/env bash
-# Sets up a Firebird 3 server for the program's client/server mode: the
-# database user the program logs in as, its right to create databases (new
-# company data), and its mapping to the server's administrator role, which the
-# program needs to read the server's list of attached databases (the check
-# that a database is in use by someone else).
+# Sets up the server side of the program's client/server mode, on the server
+# machine, in one run:
+#   - the database user the program logs in as (default LEDRIX), its right
+#     to create databases (new company data) and its mapping to the server's
+#     administrator role, which the program needs to read the server's list
+#     of attached databases (the check that data is in use by someone else);
+#   - the server's file procedures: the module built from this source tree,
+#     installed into the server's plugins/udr with its setting
+#     (ledrix_fileproc.conf: the system database whose folder is the only
+#     place the procedures may touch), and declared in the system database;
+#   - the server's data folder (the ServerDir of the installation's
+#     AppInfo.ini, given on the command line) with the system database and
+#     the company data in it: moved there from a stand-alone data folder
+#     (--from), their data-list rows pointed at the server's paths.
 #
-# Run it on the server, as the account that owns the server's files, with the
-# server's security database:
+#     sudo bash scripts/setup-firebird-server.sh [--from FOLDER] SERVER_DIR
 #
-#     LEDRIX_DB_PASSWORD=... scripts/setup-firebird-server.sh /var/lib/firebird/3.0/system/security3.fdb
+# Options:
+#   --from FOLDER           a stand-alone data folder (its qhaccdef.fdb and
+#                           the company folders its data list names) to
+#                           move into SERVER_DIR
+#   --user NAME             the database user (default LEDRIX)
+#   --password-file FILE    read the password from FILE (mode 0600 or
+#                           stricter); without it the password is read from
+#                           standard input, with a prompt on a terminal
+#   --build FOLDER          the build folder of this source tree (default
+#                           build); the module is built there
+#   --module FILE           a module built already (libledrix_fileproc.so)
+#   --listen ADDRESS        the address the installed server listens on for
+#                           the workstations (RemoteBindAddress; Debian's
+#                           default is localhost, this machine only); the
+#                           server is restarted when it changes
+#   --root FOLDER --port N  a Firebird root of the script's own instead of
+#                           the installed server: laid out when missing
+#                           (SuperClassic, 127.0.0.1 on port N, a security
+#                           database of its own); its server is started
+#                           with FIREBIRD=FOLDER /usr/sbin/firebird
+# Without SERVER_DIR only the database user is set up.
 #
-# Environment:
-#   LEDRIX_DB_PASSWORD  the user's password (required); the same text goes
-#                       into the program's server settings, case kept
-#   LEDRIX_DB_USER      the user's name (default LEDRIX)
-#   FIREBIRD            the Firebird root whose configuration the tool uses
-#                       (default: the installed one)
+# The password never appears on a command line: statements that carry it go
+# to a file only this account can read, removed when the script ends, and
+# tools get it through ISC_PASSWORD. A user that exists already must log in
+# with the password given (checked through the running server) or nothing
+# is changed. Every step looks first and changes only what is missing, so a
+# second run changes nothing. The workstations keep the password in their
+# own settings (see the last lines this script prints).
 #
-# The tool opens the security database through its embedded engine as
-# SYSDBA; a server in the default Super mode holds that file exclusively, so
-# stop it first (SuperClassic servers share it). Running the script again
-# sets the password anew and changes nothing else.
-#
-# The password never appears on a command line: the statements go to a file
-# only this account can read, removed when the script ends.
+# Environment: LEDRIX_FIREBIRD_BIN, the folders of the Firebird tools and
+# server (default /usr/bin:/usr/sbin).
 set -euo pipefail
 
-if [[ $# -ne 1 ]]; then
-    echo "usage: LEDRIX_DB_PASSWORD=... $0 SECURITY_DATABASE" >&2
+script_dir=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$script_dir")
+me=$(basename "$0")
+
+fail() {
+    echo "$me: $*" >&2
+    exit 1
+}
+usage() {
+    echo "usage: $me [--from FOLDER] [--user NAME] [--password-file FILE] [--build FOLDER] [--module FILE]" >&2
+    echo "       [--listen ADDRESS | --root FOLDER --port N] [SERVER_DIR]" >&2
     exit 2
+}
+
+listen="" from="" user=LEDRIX password_file="" build="$source_dir/build" module="" root="" port="" server_dir=""
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --from) from=${2:?}; shift 2 ;;
+    --user) user=${2:?}; shift 2 ;;
+    --password-file) password_file=${2:?}; shift 2 ;;
+    --build) build=${2:?}; shift 2 ;;
+    --module) module=${2:?}; shift 2 ;;
+    --listen) listen=${2:?}; shift 2 ;;
+    --root) root=${2:?}; shift 2 ;;
+    --port) port=${2:?}; shift 2 ;;
+    -h | --help) usage ;;
+    -*) echo "$me: unknown option $1" >&2; usage ;;
+    *) [[ -z $server_dir ]] || usage; server_dir=$1; shift ;;
+    esac
+done
+[[ $user =~ ^[A-Za-z][A-Za-z0-9_]*$ ]] || fail "the user name may hold letters, digits and _ only: $user"
+user=${user^^}
+if [[ -n $root || -n $port ]]; then
+    [[ -n $root && $port =~ ^[0-9]+$ ]] || fail "--root and --port go together (a folder and a port number)"
 fi
-security_db=$1
-user=${LEDRIX_DB_USER:-LEDRIX}
-password=${LEDRIX_DB_PASSWORD:-}
-if [[ -z $password ]]; then
-    echo "$0: LEDRIX_DB_PASSWORD is not set" >&2
-    exit 2
+[[ -z $listen || -z $root ]] || fail "--listen is for the installed server; --port names the own root's"
+[[ -z $listen || $listen =~ ^[A-Za-z0-9.:-]+$ ]] || fail "not an address: $listen"
+[[ -z $server_dir || $server_dir == /* ]] || fail "the server's data folder must be an absolute path: $server_dir"
+[[ -z $from || -n $server_dir ]] || fail "--from needs the server's data folder"
+server_dir=${server_dir%/}
+
+# --- what must be there before anything changes ---------------------------
+
+bin_path=${LEDRIX_FIREBIRD_BIN:-/usr/bin:/usr/sbin}
+find_tool() { PATH=$bin_path command -v "$1" || true; }
+isql=$(find_tool isql-fb)
+fbsvcmgr=$(find_tool fbsvcmgr)
+server_bin=$(find_tool firebird)
+[[ -n $isql && -n $fbsvcmgr ]] ||
+    fail "the Firebird tools are not installed (isql-fb, fbsvcmgr): apt-get install firebird3.0-utils; nothing was changed"
+[[ -n $server_bin ]] ||
+    fail "the Firebird 3 server is not installed (firebird): apt-get install firebird3.0-server; nothing was changed"
+
+installed_root=""
+for candidate in /usr/lib/*/firebird/3.0 /usr/lib/firebird/3.0; do
+    [[ -d $candidate/plugins && -d $candidate/intl ]] && installed_root=$candidate && break
+done
+[[ -n $installed_root ]] || fail "no installed Firebird 3 root (plugins/, intl/) under /usr/lib; nothing was changed"
+
+if [[ -n $root ]]; then
+    root=$(realpath -m "$root")
+    host="127.0.0.1/$port"
+    udr_dir=$root/plugins/udr
+else
+    host=localhost
+    udr_dir=$installed_root/plugins/udr
+    [[ $(id -u) -eq 0 ]] || fail "run it as root (the server's files and folders belong to the server); nothing was changed"
+    sysdba_file=/etc/firebird/3.0/SYSDBA.password
+    [[ -r $sysdba_file ]] || fail "cannot read $sysdba_file (the server's administrator password); nothing was changed"
 fi
-if [[ ! $user =~ ^[A-Za-z][A-Za-z0-9_]*$ ]]; then
-    echo "$0: the user name may hold letters, digits and _ only: $user" >&2
-    exit 2
+
+if [[ -n $from ]]; then
+    from=$(realpath -m "$from")
+    [[ -f $server_dir/qhaccdef.fdb || -f $from/qhaccdef.fdb ]] ||
+        fail "no system database qhaccdef.fdb in $from; nothing was changed"
 fi
-if [[ ! -f $security_db ]]; then
-    echo "$0: no security database at $security_db" >&2
-    exit 2
-fi
-isql=$(command -v isql-fb || command -v isql || true)
-if [[ -z $isql ]]; then
-    echo "$0: isql-fb is not installed (firebird3.0-utils)" >&2
-    exit 2
+if [[ -n $server_dir && ! -f $server_dir/qhaccdef.fdb && -z $from ]]; then
+    fail "$server_dir holds no system database: name the stand-alone data to move there with --from; nothing was changed"
 fi
 
 umask 077
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-quoted=${password//\'/\'\'}
-cat >"$work/setup.sql" <<SQL
-CREATE OR ALTER USER $user PASSWORD '$quoted' USING PLUGIN Srp;
-GRANT CREATE DATABASE TO USER $user;
-CREATE OR ALTER GLOBAL MAPPING ${user}_ADMIN USING PLUGIN SRP FROM USER $user TO ROLE RDB\$ADMIN;
-COMMIT;
-SQL
-ISC_USER=SYSDBA "$isql" -q -b -i "$work/setup.sql" "$security_db"
-echo "$user can log in to the server, create databases and list attachments."
+
+# The password: from a file only its owner reads, or standard input.
+if [[ -n $password_file ]]; then
+    [[ -f $password_file ]] || fail "no password file $password_file"
+    mode=$(stat -c %a "$password_file")
+    (( (8#$mode & 8#077) == 0 )) || fail "$password_file may be read by others (mode $mode): chmod 600 it"
+    IFS= read -r password <"$password_file" || true
+elif [[ -t 0 ]]; then
+    IFS= read -rs -p "Password of the database user $user: " password; echo >&2
+    IFS= read -rs -p "The same again: " again; echo >&2
+    [[ $password == "$again" ]] || fail "the two passwords differ; nothing was changed"
+else
+    IFS= read -r password || true
+fi
+[[ -n $password ]] || fail "no password was given; nothing was changed"
+[[ $password != *$'\n'* && $password != *$'\r'* ]] || fail "the password must be one line"
+
+# --- the database tools ---------------------------------------------------
+
+# Runs isql-fb on a script file as the server's administrator: through the
+# installed server, or on the own root's engine (SuperClassic shares the
+# files with a running server of the same root).
+admin_isql() {
+    local database=$1 file=$2
+    if [[ -n $root ]]; then
+        FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp ISC_USER=SYSDBA ISC_PASSWORD= \
+            "$isql" -q -b -ch UTF8 -i "$file" "$database"
+    else
+        local sysdba_password
+        sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
+        ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$isql" -q -b -ch UTF8 -i "$file" "localhost:$database"
+    fi
+}
+# The output of one query, its rows trimmed.
+admin_query() {
+    local database=$1 sql=$2
+    printf 'SET HEADING OFF;\n%s\n' "$sql" >"$work/query.sql"
+    admin_isql "$database" "$work/query.sql" | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e '/^$/d'
+}
+sql_text() { printf "'%s'" "${1//\'/\'\'}"; }
+
+changed=0
+did() {
+    echo "$*"
+    changed=1
+}
+
+# --- the server root ------------------------------------------------------
+
+if [[ -n $root ]]; then
+    if [[ ! -f $root/firebird.conf ]]; then
+        dbtool=$build/src/dbupdate/tool/ledrix-dbtool
+        [[ -x $dbtool ]] || cmake --build "$build" --target ledrix-dbtool >/dev/null
+        "$dbtool" root "$root" --port "$port"
+        did "laid out the Firebird root $root (server on 127.0.0.1, port $port)"
+    fi
+    security_db=$root/security3.fdb
+    fresh_security=0
+    if [[ ! -f $security_db ]]; then
+        fresh_security=1
+        printf "CREATE DATABASE %s USER 'SYSDBA';\n" "$(sql_text "$security_db")" >"$work/security.sql"
+        FIREBIRD=$root FIREBIRD_LOCK=$root/lock FIREBIRD_TMP=$root/tmp "$isql" -q -b -i "$work/security.sql"
+        did "created the security database $security_db"
+    fi
+    admin_db=$security_db
+fi
+
+server_answers() {
+    ISC_USER=$1 ISC_PASSWORD=$2 "$fbsvcmgr" "$host:service_mgr" -info_server_version >/dev/null 2>&1
+}
+
+# Whether the user exists: asked of the security database (own root) or of
+# the server (installed).
+if [[ -n $root && $fresh_security -eq 1 ]]; then
+    # A new security database holds no users (nor their tables, which the
+    # first CREATE USER makes).
+    exists=0
+elif [[ -n $root ]]; then
+    exists=$(admin_query "$admin_db" "SELECT COUNT(*) FROM SEC\$USERS WHERE SEC\$USER_NAME = '$user';")
+else
+    admin_db=${server_dir:+$server_dir/qhaccdef.fdb}
+    sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
+    server_answers SYSDBA "$sysdba_password" || fail "the installed Firebird server does not answer (systemctl start firebird3.0); nothing was changed"
+    if ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$fbsvcmgr" localhost:service_mgr -action_display_user \
+        -sec_username "$user" 2>/dev/null | grep -qi "^$user\b\|Login *$user"; then
+        exists=1
+    else
+        exists=0
+    fi
+fi
+if [[ $exists -ne 0 ]] && ! server_answers "$user" "$password"; then
+    refusal=$(ISC_USER=$user ISC_PASSWORD=$password "$fbsvcmgr" "$host:service_mgr" -info_server_version 2>&1 || true)
+    if grep -qi "password" <<<"$refusal"; then
+        fail "the password does not log $user in (the user exists with another password); nothing was changed"
+    fi
+    fail "cannot check the password of $user: the server at $host does not answer ($refusal); start it and run this again; nothing was changed"
+fi
+
+# --- the data folder --------------------------------------------------------
+
+owner_of_server() {
+    [[ -z $root ]] && id firebird >/dev/null 2>&1 && chown -R firebird:firebird "$@"
+    return 0
+}
+
+if [[ -n $server_dir ]]; then
+    if [[ ! -d $server_dir ]]; then
+        mkdir -p "$server_dir"
+        chmod 0770 "$server_dir"
+        owner_of_server "$server_dir"
+        did "made the server's data folder $server_dir"
+    fi
+    if [[ ! -f $server_dir/qhaccdef.fdb ]]; then
+        # Everything in the stand-alone folder moves (the company folders
+        # lie below it); the data list's rows are pointed at the server's
+        # paths further down. Nothing moves when any name is taken.
+        for entry in "$from"/*; do
+            [[ -e $entry ]] || continue
+            target=$server_dir/$(basename "$entry")
+            [[ ! -e $target ]] || fail "$target exists already; move it away first"
+        done
+        for entry in "$from"/*; do
+            [[ -e $entry ]] || continue
+            mv "$entry" "$server_dir/"
+        done
+        owner_of_server "$server_dir"
+        did "moved the data of $from into $server_dir"
+    fi
+fi
+
+# --- the user and its rights ------------------------------------------------
+
+if [[ -z $root ]]; then
+    [[ -n $admin_db ]] || fail "the installed server needs the server's data folder (SERVER_DIR) to set up the user"
+fi
+if [[ $exists -eq 0 ]]; then
+    printf 'CREATE USER %s PASSWORD %s USING PLUGIN Srp;\nCOMMIT;\n' "$user" "$(sql_text "$password")" >"$work/user.sql"
+    admin_isql "$admin_db" "$work/user.sql"
+    did "created the database user $user"
+fi
+creator=$(admin_query "$admin_db" \
+    "SELECT COUNT(*) FROM SEC\$DB_CREATORS WHERE SEC\$USER = '$user' AND SEC\$USER_TYPE = 8;" 2>/dev/null || echo 0)
+if [[ $creator == 0 ]]; then
+    printf 'GRANT CREATE DATABASE TO USER %s;\nCOMMIT;\n' "$user" >"$work/grant.sql"
+    admin_isql "$admin_db" "$work/grant.sql"
+    did "allowed $user to create databases"
+fi
+mapping=$(admin_query "$admin_db" \
+    "SELECT COUNT(*) FROM SEC\$GLOBAL_AUTH_MAPPING WHERE SEC\$MAP_NAME = '${user}_ADMIN';")
+if [[ $mapping == 0 ]]; then
+    printf 'CREATE GLOBAL MAPPING %s_ADMIN USING PLUGIN SRP FROM USER %s TO ROLE RDB$ADMIN;\nCOMMIT;\n' \
+        "$user" "$user" >"$work/mapping.sql"
+    admin_isql "$admin_db" "$work/mapping.sql"
+    did "mapped $user to the server's administrator role"
+fi
+
+# --- the file procedures ------------------------------------------------------
+
+if [[ -n $server_dir ]]; then
+    if [[ -z $module ]]; then
+        module=$build/src/fileproc/libledrix_fileproc.so
+        if [[ ! -f $build/CMakeCache.txt ]]; then
+            cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+        fi
+        cmake --build "$build" --target ledrix_fileproc >/dev/null
+    fi
+    [[ -f $module ]] || fail "no module at $module"
+    mkdir -p "$udr_dir"
+    installed_module=$udr_dir/libledrix_fileproc.so
+    if ! cmp -s "$module" "$installed_module"; then
+        # Beside it and renamed over it: a running server has the old one
+        # mapped, and writing into that file would pull its code away.
+        cp "$module" "$installed_module.new"
+        chmod 0644 "$installed_module.new"
+        mv "$installed_module.new" "$installed_module"
+        did "installed the file procedures into $udr_dir"
+    fi
+    setting="# Written by the program: the data root of the server's file procedures is this database's folder.
+SystemDatabase = $server_dir/qhaccdef.fdb"
+    if [[ ! -f $udr_dir/ledrix_fileproc.conf || $(cat "$udr_dir/ledrix_fileproc.conf") != "$setting" ]]; then
+        printf '%s\n' "$setting" >"$udr_dir/ledrix_fileproc.conf.new"
+        chmod 0644 "$udr_dir/ledrix_fileproc.conf.new"
+        mv "$udr_dir/ledrix_fileproc.conf.new" "$udr_dir/ledrix_fileproc.conf"
+        did "set the file procedures' data root to $server_dir"
+    fi
+    declared=$(admin_query "$server_dir/qhaccdef.fdb" \
+        "SELECT COUNT(*) FROM RDB\$PROCEDURES WHERE RDB\$PROCEDURE_NAME IN ('FILEOPERATION', 'DIRECTORYTEST', 'LONGTOSHORTFILENAME') AND RDB\$ENGINE_NAME = 'UDR';")
+    if [[ $declared != 3 ]]; then
+        admin_isql "$server_dir/qhaccdef.fdb" "$source_dir/src/fileproc/declare-file-procedures.sql"
+        did "declared the file procedures in $server_dir/qhaccdef.fdb"
+    fi
+
+    # --- the data list's paths ----------------------------------------------
+    if [[ -n $from ]]; then
+        old=$(sql_text "$from/")
+        new=$(sql_text "$server_dir/")
+        moved=$(admin_query "$server_dir/qhaccdef.fdb" \
+            "SELECT COUNT(*) FROM DATALIST WHERE PASNAME STARTING WITH $old;")
+        if [[ $moved != 0 ]]; then
+            printf 'UPDATE DATALIST SET PASNAME = %s || SUBSTRING(PASNAME FROM %d) WHERE PASNAME STARTING WITH %s;\nCOMMIT;\n' \
+                "$new" $((${#from} + 2)) "$old" >"$work/paths.sql"
+            admin_isql "$server_dir/qhaccdef.fdb" "$work/paths.sql"
+            did "pointed $moved data-list rows at $server_dir"
+        fi
+    fi
+fi
+
+# --- where the installed server listens ------------------------------------
+
+if [[ -n $listen ]]; then
+    conf=/etc/firebird/3.0/firebird.conf
+    if ! grep -qx "RemoteBindAddress = $listen" "$conf"; then
+        sed -i -e '/^[[:space:]]*RemoteBindAddress[[:space:]]*=/d' "$conf"
+        echo "RemoteBindAddress = $listen" >>"$conf"
+        systemctl restart firebird3.0 || fail "the server did not restart after RemoteBindAddress changed"
+        did "the server listens on $listen"
+    fi
+fi
+
+if [[ $changed -eq 0 ]]; then
+    echo "Nothing to change: the server is set up."
+fi
+host_line="<this server's name or address>"
+[[ -z $root ]] || host_line+="/$port"
+folder_line=${server_dir:-"<the server's data folder>"}
+cat <<EOF
+
+On each workstation, in the program's settings file (<data home>/norvel/ledrixzaimu/qhzaimu.ini,
+where <data home> is \$XDG_DATA_HOME or ~/.local/share), section [SERVER]:
+    HOSTNAME=$host_line
+    SYSDIR=$folder_line
+    USER=$user
+    PASSWORD=<the password given here>
+EOF

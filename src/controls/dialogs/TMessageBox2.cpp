@@ -106,6 +106,10 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
 
     int needed = Message2DesignWidth;
     int lowest = 0;
+    // Each line keeps its place on the grid unless the line above it runs
+    // to more than one row (a detail with line breaks); then it starts
+    // below that line instead of being drawn over it.
+    int below = 0;
     for (std::size_t i = 0; i < Labels.size(); ++i) {
         QLabel* label = Labels[i];
         const TMessage2CaptionRec& line = info_.Lines[i];
@@ -117,9 +121,12 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
         label->setCursor(line.Link.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
         Paint(label, line.Link.empty() ? FromProgramColor(line.Color) : LinkColor);
         label->adjustSize();
+        label->move(Message2LabelLeft, std::max(Message2LabelStep * static_cast<int>(i + 1), below));
         needed = std::max(needed, label->x() + label->width());
-        if (!line.Text.empty())
-            lowest = std::max(lowest, label->y() + label->height());
+        if (!line.Text.empty()) {
+            below = label->y() + label->height();
+            lowest = std::max(lowest, below);
+        }
     }
     const int width = needed + 30;
     // A line longer than one row (a message the presenter folded into the

@@ -40,9 +40,14 @@ std::int32_t OperatorNumber(std::int32_t opcode)
 
 bool TDataFolderCheck::DataFileExists(const std::string& folder) const
 {
+    return AskDataFileExists(folder).value_or(false);
+}
+
+std::optional<bool> TDataFolderCheck::AskDataFileExists(const std::string& folder) const
+{
     const std::string file = DataDbFileOfFolder(folder);
     if (IsServerMode())
-        return DM && DM->ServerFileExists(file, ConnectionMode);
+        return DM ? DM->AskServer("FEXIST", file, "") : std::optional<bool>(false);
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
 }
@@ -56,8 +61,13 @@ TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
         return TFolderCheck::NoPath;
     }
     const bool server = IsServerMode();
+    // A server that cannot be asked refuses the folder without a verdict
+    // on it: the failure has been reported, and "no data" would be a guess.
+    const std::optional<bool> present = AskDataFileExists(folder);
+    if (!present)
+        return TFolderCheck::Refused;
     if (server && ctx_.Request.WantsEmptyPlace())
-        return DataFileExists(folder) ? TFolderCheck::HoldsData : TFolderCheck::Empty;
+        return *present ? TFolderCheck::HoldsData : TFolderCheck::Empty;
     if (server && kind == 5)
         return TFolderCheck::Refused;
     std::uint8_t status = DataStatusFree;
@@ -71,7 +81,7 @@ TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
         status = CheckDataStatus(folder, true, true);
     if (!StatusPasses(status))
         return SystemDef.DataDamaged == 1 ? TFolderCheck::Damaged : TFolderCheck::Refused;
-    if (DataFileExists(folder))
+    if (*present)
         return TFolderCheck::HoldsData;
     if (!server)
         return TFolderCheck::Empty;
@@ -81,7 +91,10 @@ TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
 
 std::uint8_t TDataFolderCheck::CheckDataStatus(const std::string& folder, bool warn, bool box)
 {
-    if (!DataFileExists(folder)) {
+    const std::optional<bool> present = AskDataFileExists(folder);
+    if (!present)
+        return DataStatusUnknown;
+    if (!*present) {
         if (!warn)
             return DataStatusFree;
         ShowUserMessage(NoDataWarning, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});

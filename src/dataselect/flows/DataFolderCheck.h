@@ -8,6 +8,7 @@
 #include "foundation/data/DataInfomationRec.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -45,6 +46,9 @@ public:
     // Whether the folder holds a company database (on the data server in
     // the server modes).
     bool DataFileExists(const std::string& folder) const;
+    // The same, empty when the server could not be asked (reported
+    // already): no answer, not a folder without data.
+    std::optional<bool> AskDataFileExists(const std::string& folder) const;
     // The box "選択データの状態" naming the folder and who holds it;
     // fullOpcode shows the holder's whole operator code, not his number.
     void ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,

@@ -12,6 +12,7 @@
 #include "platform/db/FbError.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -144,7 +145,14 @@ void TDataListRefresh::RefreshRow(int row)
     const bool named = rows.ShowsName(row);
 
     if (IsServerMode()) {
-        if (DM && DM->ServerFileOperation("FEXIST", DataDbFileOfFolder(folder), "")) {
+        // Only the server's answer that the data is gone blanks the row: a
+        // call that could not run (reported already) says nothing of the
+        // data, and the row, its list entry and its information stay.
+        const std::optional<bool> present =
+            DM ? DM->AskServer("FEXIST", DataDbFileOfFolder(folder), "") : std::optional<bool>(false);
+        if (!present)
+            return;
+        if (*present) {
             info.ReadIniFile(SystemDef.HOSTNAME, folder, ctx_.Info);
             SetRowFromDataInfo(*rec, false);
             SaveRowRecord(*rec);

@@ -21,6 +21,13 @@
 //                          [--version-text <edition name>] (the version
 //                          column's text; default "major.minor1" of the data)
 //
+// and, for a server of its own (the server set-up's --root):
+//
+//   ledrix-dbtool root <folder> --port <n>
+//                          (a Firebird root laid out as the program lays out
+//                          its own, with a server on 127.0.0.1 at the port and
+//                          <folder>/security3.fdb as its security database)
+//
 // Options: --sql <folder> (the installation's sql folder; default the one
 // beside the program), --firebird-root <folder> (the private Firebird root
 // to lay out and use; default $FIREBIRD when it is set, else
@@ -75,6 +82,7 @@ struct Arguments {
     std::optional<fs::path> data;
     std::optional<int> rec;
     std::string versionText;
+    std::optional<int> port;
 };
 
 bool IsBuild(const std::string& what)
@@ -95,7 +103,8 @@ bool IsDemoStep(const std::string& what)
               << "       ledrix-dbtool operator <system folder> --code <n> --name <name> [--level <n>]\n"
               << "       ledrix-dbtool journal <company folder> [--entries <per month>]\n"
               << "       ledrix-dbtool register <system folder> --data <company folder> --rec <n>\n"
-              << "       [--version-text <edition name>]\n";
+              << "       [--version-text <edition name>]\n"
+              << "       ledrix-dbtool root <folder> --port <n>\n";
     std::exit(2);
 }
 
@@ -139,7 +148,7 @@ Arguments Parse(int argc, char** argv)
         Usage("a database kind and a folder are needed");
     Arguments arguments;
     arguments.what = argv[1];
-    if (!IsBuild(arguments.what) && !IsDemoStep(arguments.what))
+    if (!IsBuild(arguments.what) && !IsDemoStep(arguments.what) && arguments.what != "root")
         Usage("unknown command: " + arguments.what);
     arguments.folder = argv[2];
     for (int i = 3; i < argc; ++i) {
@@ -178,6 +187,8 @@ Arguments Parse(int argc, char** argv)
             arguments.rec = Number(value);
         else if (option == "--version-text")
             arguments.versionText = value;
+        else if (option == "--port")
+            arguments.port = Number(value);
         else
             Usage("unknown option: " + option);
     }
@@ -185,6 +196,8 @@ Arguments Parse(int argc, char** argv)
         Usage("operator needs --code and --name");
     if (arguments.what == "register" && (!arguments.data || !arguments.rec))
         Usage("register needs --data and --rec");
+    if (arguments.what == "root" && (!arguments.port || *arguments.port < 1 || *arguments.port > 65535))
+        Usage("root needs --port with a port number");
     if (arguments.entries < 1)
         Usage("--entries must be 1 or more");
     return arguments;
@@ -236,6 +249,16 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
 
 int Run(const Arguments& arguments)
 {
+    if (arguments.what == "root") {
+        const fs::path root = fs::absolute(arguments.folder);
+        db::FirebirdRootSettings settings;
+        settings.remoteServicePort = *arguments.port;
+        settings.remoteBindAddress = "127.0.0.1";
+        settings.securityDatabase = root / "security3.fdb";
+        db::LayOutFirebirdRoot(root, settings);
+        std::cout << root.string() << ": laid out\n";
+        return 0;
+    }
     if (IsBuild(arguments.what))
         fs::create_directories(arguments.folder);
     const fs::path folder = fs::absolute(arguments.folder);

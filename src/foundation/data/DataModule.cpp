@@ -107,6 +107,16 @@ std::string TDM::DatabaseConnectionName(const std::string& host, const std::stri
     return db::ConnectionString(host, path);
 }
 
+void TDM::AttachLogged(db::Database& database, const std::string& connectionName, const char* location)
+{
+    try {
+        database.Attach(connectionName, SystemDef.USER, SystemDef.PASSWORD);
+    } catch (const std::exception& error) {
+        LogConnectionFailure(location, connectionName, error.what());
+        throw;
+    }
+}
+
 bool TDM::fnAccDefConnected(std::string host, bool report)
 {
     if (host.empty())
@@ -114,8 +124,8 @@ bool TDM::fnAccDefConnected(std::string host, bool report)
     if (IBDatabaseDEF.Connected())
         return true;
     try {
-        IBDatabaseDEF.Attach(DatabaseConnectionName(host, SystemDef.SYSDIR, SysDbFileName), SystemDef.USER,
-                             SystemDef.PASSWORD);
+        AttachLogged(IBDatabaseDEF, DatabaseConnectionName(host, SystemDef.SYSDIR, SysDbFileName),
+                     "TDM.fnAccDefConnected");
         return IBDatabaseDEF.Connected();
     } catch (const db::FbError& error) {
         if (!report)
@@ -155,8 +165,8 @@ bool TDM::fnFileManConnected(std::string host)
             host = SystemDef.HOSTNAME;
         if (IBFileMan.Connected())
             return true;
-        IBFileMan.Attach(DatabaseConnectionName(host, SystemDef.SYSDIR, FileManDbFileName), SystemDef.USER,
-                         SystemDef.PASSWORD);
+        AttachLogged(IBFileMan, DatabaseConnectionName(host, SystemDef.SYSDIR, FileManDbFileName),
+                     "TDM.fnFileManConnected");
         return IBFileMan.Connected();
     } catch (const std::exception&) {
         return false;
@@ -179,7 +189,7 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         folder = SystemDef.DataDir;
     try {
         IBDatabaseDAT.Detach();
-        IBDatabaseDAT.Attach(DatabaseConnectionName(host, folder, DataDbFileName), SystemDef.USER, SystemDef.PASSWORD);
+        AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected");
         if (markInUse && DataFolderState != nullptr) {
             TDataInfomationRec info;
             DataFolderState->GetDataInfoRec(info);
@@ -407,6 +417,11 @@ bool TDM::DeleteLogonInfo()
 bool TDM::ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2)
 {
     return ServerFileOperations.ServerFileOperation(operation, path1, path2);
+}
+
+std::optional<bool> TDM::AskServer(const std::string& operation, const std::string& path1, const std::string& path2)
+{
+    return ServerFileOperations.AskServer(operation, path1, path2);
 }
 
 bool TDM::ServerFileExists(const std::string& path, std::uint8_t mode)

@@ -214,6 +214,7 @@ public:
     bool DeleteLogonInfo();
     // Server file operations by connection mode (ServerFileOperations.h).
     bool ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2);
+    std::optional<bool> AskServer(const std::string& operation, const std::string& path1, const std::string& path2);
     bool ServerFileExists(const std::string& path, std::uint8_t mode);
     bool ServerDirExists(const std::string& path, std::uint8_t mode);
     bool ServerMkDir(const std::string& path, std::uint8_t mode);
@@ -263,6 +264,9 @@ public:
 
 private:
     bool LocalOrServerFileExists(const std::string& path) const;
+    // Attaches with the settings' login; a failure is written to the error
+    // log with the connection string tried before it goes on to the caller.
+    static void AttachLogged(db::Database& database, const std::string& connectionName, const char* location);
     bool AttachedOnServer(const std::string& host, const std::string& path);
     bool AttachedLocally(const std::string& path);
 

@@ -75,6 +75,12 @@ private:
 bool TServerFileOperations::ServerFileOperation(const std::string& operation, const std::string& path1,
                                                 const std::string& path2)
 {
+    return AskServer(operation, path1, path2).value_or(false);
+}
+
+std::optional<bool> TServerFileOperations::AskServer(const std::string& operation, const std::string& path1,
+                                                     const std::string& path2)
+{
     const std::string mode = ascii::Upper(operation);
     const bool fileOperation = mode == "FEXIST" || mode == "FCOPY" || mode == "FDEL";
     const bool folderOperation = mode == "DEXIST" || mode == "MKDIR" || mode == "RMDIR";
@@ -86,7 +92,7 @@ bool TServerFileOperations::ServerFileOperation(const std::string& operation, co
     std::snprintf(message, sizeof message, "サーバーへのファイル操作(%s)に失敗しました。", mode.c_str());
     ServerCall call(dm_);
     if (!call.Connected())
-        return false;
+        return std::nullopt;
     try {
         call.Start();
         dm_.IBSQLDEF.SetSQL(fileOperation ? "SELECT WBOOL FROM FILEOPERATION(:MODE,:FILEPATH1,:FILEPATH2)"
@@ -107,7 +113,7 @@ bool TServerFileOperations::ServerFileOperation(const std::string& operation, co
         dm_.IBSQLDEF.Close();
         ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
     }
-    return false;
+    return std::nullopt;
 }
 
 std::string TServerFileOperations::ServerLongToShortFileName(const std::string& path)

@@ -9,6 +9,7 @@
 // starting its transaction when none is active.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TDM;
@@ -24,6 +25,11 @@ public:
     // the server answers WBOOL 1. Failures are reported
     // ("TDM.ServerFileOperation") and give false.
     bool ServerFileOperation(const std::string& operation, const std::string& path1, const std::string& path2);
+    // The same, telling a "no" from a call that could not run: empty when
+    // the server could not be asked (no connection, the procedure missing,
+    // the login refused; reported as above), so that nobody takes a failed
+    // call for the verdict that the file is gone.
+    std::optional<bool> AskServer(const std::string& operation, const std::string& path1, const std::string& path2);
     // The server's short form of a path, empty on failure.
     std::string ServerLongToShortFileName(const std::string& path);
 

@@ -247,6 +247,20 @@ void HandleIBError(const db::FbError& E, const std::string& Location, const std:
         QuitApplicationHook();
 }
 
+void LogConnectionFailure(const std::string& Location, const std::string& Target, const std::string& Cause)
+{
+    // A program that is ending logs nothing more of the cascade.
+    if (AppTerminating)
+        return;
+    const std::vector<std::string> lines{OneLine(TimeStamp() + "," + SystemDef.PCName + ",Connect=" + Location +
+                                                 ",Target=" + Target + ",User=" + SystemDef.USER +
+                                                 ",Settings=" + SystemDef.AppIniPath + ",Cause=" + Cause)};
+    TLogFailures failures;
+    const std::string logName(ErrorLogBaseName);
+    WriteLog(SystemDef.LogDir, logName + ".log", lines, true, failures);
+    WriteLog(SystemDef.LogDir, logName + ".txt", lines, false, failures);
+}
+
 void ShowErrorMessage(const std::string& Message, const std::string& Detail, TMsgDlgType DialogType)
 {
     if (Message.empty() && Detail.empty())

@@ -105,6 +105,16 @@ constexpr bool IsAccessFailure(std::int32_t code)
 //    + E.Message + "\r" + explanation, error) when Message is not empty.
 void HandleIBError(const db::FbError& E, const std::string& Location, const std::string& Message);
 
+// Writes a failed connection to the ErrFbAccess logs (nothing once
+// AppTerminating is set), without showing
+// anything (the screens keep their own messages):
+//   "<yyyy/mm/dd hh:nn:ss>,<PCName>,Connect=<Location>,Target=<connection
+//    string>,User=<USER>,Settings=<application ini>,Cause=<Cause>"
+// The target says which path or host was tried, and the settings file
+// where the host, folder, user and password came from: a stopped server, a
+// missing database and a refused login read alike on the screen.
+void LogConnectionFailure(const std::string& Location, const std::string& Target, const std::string& Cause);
+
 // Shows Message, followed by "\r\r[詳細情報]\r" and Detail when Detail is
 // not empty, in a dialog of the given type with an OK button. Nothing is
 // shown when both are empty.

@@ -1,5 +1,7 @@
 #include "foundation/program/AppIniSettings.h"
 
+#include "foundation/program/AppInfo.h"
+
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
@@ -103,6 +105,12 @@ std::int32_t LoadAppIniSection(std::int32_t mode)
     SystemDef.GOGLOBAL = ini.ReadString(section, "GOGLOBAL", "NO") == "YES" ? 1 : 0;
     SystemDef.GROUP = 0;
     SystemDef.SYSDIR = ini.ReadString(section, "SYSDIR", "");
+    // The server modes' folder is the installation's server data folder:
+    // the settings dialog offers no other, so a ServerDir changed since the
+    // dialog last wrote the section holds at once, not the folder the
+    // section still names.
+    if ((mode == 1 || mode == 2) && !AppInfo.Zaimu.ServerDir.empty())
+        SystemDef.SYSDIR = AppInfo.Zaimu.ServerDir;
     SystemDef.USER = ascii::Upper(ini.ReadString(section, "USER", DefaultDatabaseUser));
     SystemDef.PASSWORD = ini.ReadString(section, "PASSWORD", DefaultDatabasePassword);
     return 1;

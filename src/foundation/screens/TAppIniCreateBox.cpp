@@ -72,6 +72,9 @@ TAppIniCreateBox::TAppIniCreateBox(QWidget* owner) : TBSDI(owner, bsDialog)
     cmbDrive->setObjectName(QStringLiteral("cmbDrive"));
     cmbDrive->setGeometry(120, 60, 56, 22);
     cmbDrive->addItem(QString::fromLatin1(RootDrive));
+    // Chosen as the operator would choose it: the box puts back the item it
+    // remembers whenever the focus leaves it, and a plain index is not one.
+    cmbDrive->SetItemIndex(0);
     txtDataPath = MakeEdit(QStringLiteral("txtDataPath"), GroupBox1, 182, 60, 220);
     txtDataPath->setReadOnly(true);
 
@@ -118,7 +121,7 @@ void TAppIniCreateBox::showEvent(QShowEvent* event)
         }
         LoadAppIniSection(SectionMode);
         txtHostName->setText(Q(SystemDef.HOSTNAME));
-        cmbDrive->setCurrentIndex(0);
+        cmbDrive->SetItemIndex(0);
         txtUserName->setText(Q(SystemDef.USER));
         txtPassWord->setText(Q(SystemDef.PASSWORD));
         update();

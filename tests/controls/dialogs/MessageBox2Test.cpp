@@ -141,6 +141,28 @@ TEST(MessageBox2Test, EveryLineWithTextFitsInTheBox)
     }
 }
 
+TEST(MessageBox2Test, ADetailOfSeveralRowsPushesTheLinesBelowItDown)
+{
+    // The way a database error reaches the box: a title, a detail whose
+    // engine text runs to several rows, then the code's explanation.
+    TMessage2InfoRec info = Record(Msg2Bit(mb2OK), {"タイトル", "\nErrCode<335544569>  SQLCODE<-204>",
+                                                    "\nDynamic SQL Error\nSQL error code = -204\nProcedure unknown\n"
+                                                    "FILEOPERATION",
+                                                    "", "\n（動的SQL エラー）", "\n"});
+    TMessageBox2 box;
+    box.SetupMessage(info);
+    box.show();
+    int previousBottom = 0;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (info.Lines[i].Text.empty())
+            continue;
+        const QRect label = box.Labels[i]->geometry();
+        EXPECT_GE(label.top(), previousBottom) << "line " << i + 1 << " is drawn over the line above it";
+        EXPECT_LE(label.bottom(), box.pnlClient->height()) << "line " << i + 1;
+        previousBottom = label.bottom() + 1;
+    }
+}
+
 TEST(MessageBox2Test, AReplacedCaptionWidensItsButtonButNeverNarrowsIt)
 {
     TMessage2InfoRec info = Record(Msg2Bit(mb2OK) | Msg2Bit(mb2Cancel));

@@ -666,6 +666,32 @@ TEST_F(DataSentakuBoxServerTest, ThePlaceChosenDecidesTheListAndItsFoldersAreChe
     EXPECT_EQ(3, SystemDef.DataPlaceNo);
 }
 
+TEST_F(DataSentakuBoxServerTest, AFolderCheckTheServerCannotRunLeavesTheRowAndItsDataAsTheyWere)
+{
+    NameRow(0, 1, "本社", true);
+    // The server's file procedures not declared: whether the folder holds
+    // data cannot be asked, which says nothing of the data.
+    Exec("DROP PROCEDURE FILEOPERATION");
+    const std::string row = "SELECT ENTTEXT || '|' || SHOUGOU || '|' || VER_TEXT || '|' || CAST(KISHU AS DATE) || '|' || CAST(KIMATU AS DATE)"
+                            " FROM DATALIST WHERE REC=1";
+    const std::string before = Single(row);
+    ASSERT_EQ("本社|本社|15版|2024-04-01|2025-03-31", before);
+
+    Run(Create({"SyoriType=3"}), [&](TDataSentakuBox& f) {
+        Choose(f, 1);
+        ASSERT_FALSE(presenter.shown.empty());
+        EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"))
+            << presenter.shown[0].Text;
+        for (const TUserMessage& shown : presenter.shown)
+            EXPECT_EQ(std::string::npos, shown.Text.find("財務データがありません")) << shown.Text;
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(QStringLiteral("本社"), f.PerfectGrid1->CellText(RowOf(f, 1), TDataSentakuBox::colName));
+        f.ESCClick();
+    });
+    EXPECT_EQ(before, Single(row));
+    EXPECT_TRUE(fs::exists(Root() / "0001" / "qhacc.fdb"));
+}
+
 TEST_F(DataSentakuBoxServerTest, TheLockColumnLocksForThisOperatorAndOnlyHeFreesIt)
 {
     NameRow(0, 1, "本社", true);

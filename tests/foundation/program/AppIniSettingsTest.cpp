@@ -1,5 +1,6 @@
 #include "foundation/program/AppIniSettings.h"
 
+#include "foundation/program/AppInfo.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
@@ -30,11 +31,13 @@ protected:
         SystemDef.PASSWORD = "tolvaz";
         ConnectionMode = 0;
         ProgramKind = 0;
+        AppInfo.Zaimu.ServerDir.clear();
     }
     void TearDown() override
     {
         ConnectionMode = mode_;
         ProgramKind = kind_;
+        AppInfo.Zaimu.ServerDir = serverDir_;
     }
 
     void WriteFile(const std::string& text) { std::ofstream(SystemDef.AppIniPath, std::ios::binary) << text; }
@@ -48,6 +51,7 @@ protected:
     }
 
     dbtest::SavedGlobals globals_;
+    std::string serverDir_ = AppInfo.Zaimu.ServerDir;
     std::uint8_t mode_ = ConnectionMode;
     std::uint8_t kind_ = ProgramKind;
 };
@@ -115,6 +119,20 @@ TEST_F(AppIniSettingsTest, LoadingKeepsPasswordAndFolderCaseAndTakesTheDefaults)
     EXPECT_EQ(LoadAppIniSection(2), 1);  // "SBC" is absent: every default
     EXPECT_EQ(SystemDef.HOSTNAME, "");
     EXPECT_EQ(SystemDef.SYSDIR, "");
+}
+
+TEST_F(AppIniSettingsTest, TheServerModesTakeTheInstallationsServerFolderAtOnce)
+{
+    // The dialog wrote the section when the installation named another
+    // server folder; the folder named now holds without the dialog.
+    WriteFile("[LOCAL]\r\nSYSDIR=/home/data\r\n[SERVER]\r\nHOSTNAME=db\r\nSYSDIR=/ledrixzaimu/data\r\n");
+    AppInfo.Zaimu.ServerDir = "/srv/ledrixzaimu/data";
+    EXPECT_EQ(LoadAppIniSection(1), 1);
+    EXPECT_EQ(SystemDef.SYSDIR, "/srv/ledrixzaimu/data");
+    EXPECT_EQ(LoadAppIniSection(2), 1);
+    EXPECT_EQ(SystemDef.SYSDIR, "/srv/ledrixzaimu/data");
+    EXPECT_EQ(LoadAppIniSection(0), 1);
+    EXPECT_EQ(SystemDef.SYSDIR, "/home/data");
 }
 
 TEST_F(AppIniSettingsTest, ConnectionSettingsByProgramKind)

@@ -1,5 +1,7 @@
 #include "foundation/screens/TAppIniCreateBox.h"
 
+#include "controls/dialogs/ScreenMessagePresenter.h"
+#include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
@@ -9,9 +11,11 @@
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -125,6 +129,36 @@ TEST_F(AppIniCreateBoxTest, MissingEntriesAreRefusedWithYesAndChangeNothing)
         EXPECT_EQ(SystemDef.HOSTNAME, "kept");
         EXPECT_FALSE(fs::exists(SystemDef.AppIniPath));
     }
+}
+
+TEST_F(AppIniCreateBoxTest, TheRefusalShowsOneYesButtonAndTheDataPathKeepsItsRoot)
+{
+    // On screen, as the operator meets it: the drive box holds the root
+    // "/" of the data path, and closing the error box moves the focus away
+    // from it and back.
+    ScreenMessagePresenter screen;
+    SetMessagePresenter(&screen);
+    TAppIniCreateBox box;
+    ShowActive(box);
+    ASSERT_EQ(box.cmbDrive->currentText(), QStringLiteral("/"));
+    box.txtHostName->clear();
+    box.cmbDrive->setFocus();
+    QStringList buttons;
+    WhenModalShows([&buttons](QWidget* window) {
+        auto* message = qobject_cast<TMessageBox2*>(window);
+        ASSERT_NE(message, nullptr);
+        for (QPushButton* button : message->Buttons)
+            if (button->isVisible())
+                buttons << button->text();
+        QTest::mouseClick(message->Buttons[0], Qt::LeftButton);
+    });
+    QTest::keyClick(box.cmbDrive, Qt::Key_F12);
+    SetMessagePresenter(&presenter);
+    EXPECT_EQ(buttons, QStringList{QStringLiteral("はい(&Y)")});
+    EXPECT_TRUE(box.isVisible());
+    box.txtHostName->setFocus();
+    EXPECT_EQ(box.cmbDrive->currentText(), QStringLiteral("/"));
+    EXPECT_EQ(box.txtDataPath->text(), QStringLiteral("/Srv/LedrixZaimu/Data"));
 }
 
 TEST_F(AppIniCreateBoxTest, StandAloneUseWritesAMissingFileAndEscCancels)

@@ -460,6 +460,8 @@ TEST_F(LogonBoxServerTest, StoppedServerGivesTheServerDiagnostics)
         ini.WriteString("SERVER", "SYSDIR", SystemDef.SYSDIR);
     }
     TestFirebird::Get().StopServer();
+    SystemDef.LogDir = (folder_ / "log").string();
+    fs::create_directories(SystemDef.LogDir);
     TLogonBox box;
     ShowActive(box);
     QTest::mouseClick(box.btnCS, Qt::LeftButton);
@@ -467,6 +469,14 @@ TEST_F(LogonBoxServerTest, StoppedServerGivesTheServerDiagnostics)
     std::string caption;
     CaptureRichBox(lines, caption);
     LogOn(box, QStringLiteral("20"), QStringLiteral("Pw1"));
+    // The box cannot say which it was; the log says what was tried, where
+    // the settings came from, and the engine's cause.
+    const std::string log = ReadWholeFile(folder_ / "log" / "ErrFbAccess.log");
+    EXPECT_NE(log.find(",Connect=TDM.fnAccDefConnected,Target=127.0.0.1:" + SysDb() + ",User=LEDRIX,Settings=" +
+                       SystemDef.AppIniPath + ",Cause="),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("127.0.0.1"), log.rfind("127.0.0.1")) << "the cause names the host: " << log;
     EXPECT_EQ(lines, (std::vector<std::string>{
                          "ログイン処理に失敗しました。以下の理由が考えられます。",
                          "１）サーバー上でFireBirdサービスが起動しているか確認して下さい。",

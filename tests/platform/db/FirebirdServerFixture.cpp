@@ -23,9 +23,7 @@ namespace fs = std::filesystem;
 
 namespace dbtest {
 
-namespace {
-
-int FreePort()
+int FreeLocalPort()
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -44,7 +42,7 @@ int FreePort()
     return ntohs(address.sin_port);
 }
 
-bool Accepts(int port)
+bool AcceptsConnections(int port)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
@@ -57,6 +55,8 @@ bool Accepts(int port)
     ::close(fd);
     return connected;
 }
+
+namespace {
 
 class Environment final : public ::testing::Environment {
 public:
@@ -83,7 +83,7 @@ TestFirebird::TestFirebird()
         throw std::runtime_error("cannot create a temporary folder");
     folder_ = pattern;
     root_ = folder_ / "firebird";
-    port_ = FreePort();
+    port_ = FreeLocalPort();
 
     db::FirebirdRootSettings settings;
     settings.remoteServicePort = port_;
@@ -152,42 +152,82 @@ ToolRun TestFirebird::Isql(const std::string& database, const std::string& scrip
 void TestFirebird::GrantServerAdmin()
 {
     // The installation's own step, so that the tests run against a server
-    // set up the way an installation sets one up.
+    // set up the way an installation sets one up. The user exists already,
+    // so the set-up checks its password through the running server.
+    StartServer();
+    const ToolRun run = RunServerSetUp({"--root", root_.string(), "--port", std::to_string(port_)}, Password);
+    if (!run.status.Succeeded())
+        throw std::runtime_error("the server set-up failed: " + run.output);
+}
+
+ToolRun TestFirebird::RunServerSetUp(std::vector<std::string> arguments, const std::string& password,
+                                      const std::vector<std::pair<std::string, std::string>>& environment)
+{
+    // The password goes in a file only this user reads, never on a
+    // command line.
+    const fs::path passwordFile = folder_ / "setup-password";
+    {
+        std::ofstream out(passwordFile, std::ios::binary | std::ios::trunc);
+        out << password << '\n';
+    }
+    fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write);
+    std::vector<std::string> command{"bash", std::string(LEDRIX_SOURCE_DIR) + "/scripts/setup-firebird-server.sh",
+                                     "--password-file", passwordFile.string(), "--build", LEDRIX_BUILD_DIR};
+    command.insert(command.end(), arguments.begin(), arguments.end());
     proc::ChildOptions options;
-    options.SetEnv("LEDRIX_DB_USER", User).SetEnv("LEDRIX_DB_PASSWORD", Password);
+    for (const auto& [name, value] : environment)
+        options.SetEnv(name, value);
     const fs::path output = folder_ / "setup-server.out";
     options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
     options.stderrTarget = proc::OutputTarget::SameAsStdout();
-    const proc::ExitStatus status =
-        proc::RunAndWait({"bash", std::string(LEDRIX_SOURCE_DIR) + "/scripts/setup-firebird-server.sh",
-                          (root_ / "security3.fdb").string()},
-                         options, std::chrono::seconds(120));
-    if (!status.Succeeded())
-        throw std::runtime_error("the server set-up failed: " + ReadWholeFile(output));
+    ToolRun run;
+    run.status = proc::RunAndWait(std::move(command), options, std::chrono::seconds(300));
+    run.output = ReadWholeFile(output);
+    fs::remove(passwordFile);
+    return run;
+}
+
+std::unique_ptr<proc::ChildProcess> StartFirebirdServer(proc::ChildOptions options, int port,
+                                                        const fs::path& log)
+{
+    options.stdoutTarget = proc::OutputTarget::ToFile(log.string());
+    options.stderrTarget = proc::OutputTarget::SameAsStdout();
+    auto server = std::make_unique<proc::ChildProcess>(std::vector<std::string>{"/usr/sbin/firebird"}, options);
+    server->Start();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!AcceptsConnections(port)) {
+        if (server->WaitFor(std::chrono::milliseconds(20)))
+            throw std::runtime_error("the Firebird server ended at start: " + server->Status()->Describe() + "\n" +
+                                     ReadWholeFile(log));
+        if (std::chrono::steady_clock::now() > deadline) {
+            server->Kill();
+            throw std::runtime_error("the Firebird server did not accept connections within 30 s\n" +
+                                     ReadWholeFile(log));
+        }
+    }
+    return server;
+}
+
+void StopFirebirdServer(std::unique_ptr<proc::ChildProcess>& server) noexcept
+{
+    if (!server)
+        return;
+    try {
+        if (server->Running()) {
+            ::kill(server->Pid(), SIGTERM);
+            if (!server->WaitFor(std::chrono::seconds(10)))
+                server->Kill();
+        }
+    } catch (...) {
+    }
+    server.reset();
 }
 
 void TestFirebird::StartServer()
 {
     if (server_ && server_->Running())
         return;
-    const fs::path log = folder_ / "server.out";
-    proc::ChildOptions options;
-    options.stdoutTarget = proc::OutputTarget::ToFile(log.string());
-    options.stderrTarget = proc::OutputTarget::SameAsStdout();
-    server_ = std::make_unique<proc::ChildProcess>(std::vector<std::string>{"/usr/sbin/firebird"}, options);
-    server_->Start();
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!Accepts(port_)) {
-        if (server_->WaitFor(std::chrono::milliseconds(20)))
-            throw std::runtime_error("the Firebird server ended at start: " + server_->Status()->Describe() + "\n" +
-                                     ReadWholeFile(log));
-        if (std::chrono::steady_clock::now() > deadline) {
-            server_->Kill();
-            throw std::runtime_error("the Firebird server did not accept connections within 30 s\n" +
-                                     ReadWholeFile(log));
-        }
-    }
+    server_ = StartFirebirdServer({}, port_, folder_ / "server.out");
 }
 
 bool TestFirebird::ServerRunning()
@@ -197,17 +237,7 @@ bool TestFirebird::ServerRunning()
 
 void TestFirebird::StopServer() noexcept
 {
-    if (!server_)
-        return;
-    try {
-        if (server_->Running()) {
-            ::kill(server_->Pid(), SIGTERM);
-            if (!server_->WaitFor(std::chrono::seconds(10)))
-                server_->Kill();
-        }
-    } catch (...) {
-    }
-    server_.reset();
+    StopFirebirdServer(server_);
 }
 
 void TestFirebird::TearDown() noexcept

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -58,6 +59,10 @@ public:
     // service of this root's server. The server's list of attached databases
     // answers only administrators.
     void GrantServerAdmin();
+    // Runs scripts/setup-firebird-server.sh with the arguments (after the
+    // password file and the build folder), the password in a 0600 file.
+    ToolRun RunServerSetUp(std::vector<std::string> arguments, const std::string& password,
+                           const std::vector<std::pair<std::string, std::string>>& environment = {});
 
     // Runs isql-fb (embedded unless the database name says a host) as LEDRIX
     // with lc_ctype SJIS_0208, feeding it the script.
@@ -78,6 +83,19 @@ private:
     std::unique_ptr<proc::ChildProcess> server_;
     unsigned workCount_ = 0;
 };
+
+// A TCP port on 127.0.0.1 that nothing listens on now.
+int FreeLocalPort();
+// Whether something accepts connections on 127.0.0.1 at the port.
+bool AcceptsConnections(int port);
+
+// Starts /usr/sbin/firebird in the foreground with the options (the root's
+// variables), its output in log, and waits until it accepts connections on
+// the port; throws when it ends or does not answer within 30 s.
+std::unique_ptr<proc::ChildProcess> StartFirebirdServer(proc::ChildOptions options, int port,
+                                                        const std::filesystem::path& log);
+// Ends the server (SIGTERM, then a kill after 10 s) and forgets it.
+void StopFirebirdServer(std::unique_ptr<proc::ChildProcess>& server) noexcept;
 
 // The whole content of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::filesystem::path& path);

@@ -1,0 +1,141 @@
+// The server set-up (scripts/setup-firebird-server.sh) against a server
+// root of its own: what it sets up, that a second run changes nothing, and
+// that a wrong password or a missing Firebird package changes nothing.
+
+#include "platform/db/Database.h"
+#include "platform/db/FirebirdServerFixture.h"
+#include "platform/db/MasterCache.h"
+#include "platform/db/SetUpServerRoot.h"
+#include "support/DatabaseMasters.h"
+#include "support/QueryRows.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace dbtest;
+
+constexpr const char* ServerPassword = "Sh1-ki'x";
+
+// A stand-alone data folder as the program leaves one: the system database
+// and one company below it, registered with its stand-alone path.
+fs::path StandAloneData(const fs::path& folder)
+{
+    fs::create_directories(folder / "0001");
+    CopyMasterFile(SystemMasterFile(), folder / "qhaccdef.fdb");
+    CopyMasterFile(CompanyMasterFile(""), folder / "0001" / "qhacc.fdb");
+    db::Database system;
+    system.Attach((folder / "qhaccdef.fdb").string(), User, Password);
+    db::Transaction transaction(system);
+    transaction.Start();
+    db::Query(system, transaction,
+              "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE, CODETYPE, NENDO,"
+              " KISHU, KIMATU, KYOYULOCK, GASSAN, DATACODE, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, UPDATE_LOCK)"
+              " VALUES (1, 10000, '連動元商事', '連動元商事', '" +
+                  (folder / "0001").string() +
+                  "', 0, 1, 1, 1, '2024/04/01', '2025/03/31', 0, 0, 'A1', 15, 0, 0, '15.0', 0)")
+        .ExecSQL();
+    transaction.Commit();
+    return folder;
+}
+
+// What a run could change on disk: every file's size and time of change.
+std::map<std::string, std::string> FilesOf(const std::vector<fs::path>& folders)
+{
+    std::map<std::string, std::string> files;
+    for (const fs::path& folder : folders) {
+        std::error_code ec;
+        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            // Database files change on every attachment (their content is
+            // checked through the server instead), and the server keeps its
+            // locks and its log.
+            const fs::path& path = it->path();
+            if (!it->is_regular_file() || path.extension() == ".fdb" || path.filename() == "firebird.log" ||
+                path.string().find("/lock/") != std::string::npos)
+                continue;
+            files[path.string()] = std::to_string(it->file_size()) + "@" +
+                                   std::to_string(fs::last_write_time(path).time_since_epoch().count());
+        }
+    }
+    return files;
+}
+
+class ServerSetUpTest : public FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        server_ = std::make_unique<SetUpServerRoot>(folder_ / "server-root");
+        serverDir_ = folder_ / "srv" / "ledrixzaimu" / "data";
+    }
+
+    std::vector<std::string> ServerRows(const std::string& password, const std::string& sql)
+    {
+        db::Database system;
+        system.Attach(server_->Host() + ":" + (serverDir_ / "qhaccdef.fdb").string(), User, password);
+        return QueryRows(system, sql);
+    }
+
+    std::unique_ptr<SetUpServerRoot> server_;
+    fs::path serverDir_;
+};
+
+TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
+{
+    const fs::path standAlone = StandAloneData(folder_ / "standalone");
+    const ToolRun first = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
+    ASSERT_TRUE(first.status.Succeeded()) << first.output;
+    EXPECT_NE(first.output.find("PASSWORD=<the password given here>"), std::string::npos) << first.output;
+    EXPECT_EQ(first.output.find(ServerPassword), std::string::npos) << "the password is echoed";
+    EXPECT_FALSE(fs::exists(standAlone / "qhaccdef.fdb"));
+    server_->Start();
+
+    // The data answers through the server with the new password, at the
+    // server's paths, and the file procedures reach it.
+    const std::string company = (serverDir_ / "0001").string();
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT WBOOL FROM FILEOPERATION('FEXIST', '" + company + "/qhacc.fdb', '')"),
+              std::vector<std::string>{"1"});
+    // Mapped to the administrator role: the in-use check reads the
+    // server's attachments with it.
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT SEC$MAP_TO_TYPE || ' ' || TRIM(SEC$MAP_TO) FROM SEC$GLOBAL_AUTH_MAPPING"
+                                         " WHERE SEC$MAP_NAME = 'LEDRIX_ADMIN' AND SEC$MAP_FROM = 'LEDRIX'"),
+              std::vector<std::string>{"1 RDB$ADMIN"});
+
+    const std::vector<fs::path> touched{server_->Root(), folder_ / "srv", standAlone};
+    const auto before = FilesOf(touched);
+    const ToolRun second = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
+    ASSERT_TRUE(second.status.Succeeded()) << second.output;
+    EXPECT_NE(second.output.find("Nothing to change"), std::string::npos) << second.output;
+    EXPECT_EQ(FilesOf(touched), before);
+
+    const ToolRun wrong = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, "not-it");
+    EXPECT_FALSE(wrong.status.Succeeded());
+    EXPECT_NE(wrong.output.find("the password does not log LEDRIX in"), std::string::npos) << wrong.output;
+    EXPECT_EQ(FilesOf(touched), before);
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
+}
+
+TEST_F(ServerSetUpTest, WithoutTheFirebirdPackageItSaysSoAndChangesNothing)
+{
+    const fs::path standAlone = StandAloneData(folder_ / "standalone");
+    const fs::path noTools = folder_ / "no-tools";
+    fs::create_directories(noTools);
+    const ToolRun run = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword,
+                                      {{"LEDRIX_FIREBIRD_BIN", noTools.string()}});
+    EXPECT_FALSE(run.status.Succeeded());
+    EXPECT_NE(run.output.find("apt-get install firebird3.0-utils; nothing was changed"), std::string::npos)
+        << run.output;
+    EXPECT_FALSE(fs::exists(server_->Root()));
+    EXPECT_FALSE(fs::exists(serverDir_));
+    EXPECT_TRUE(fs::exists(standAlone / "qhaccdef.fdb"));
+}
+
+}  // namespace
