@@ -652,6 +652,8 @@ void TDataSentakuBox::F12Click()
 void TDataSentakuBox::SetCaption(TxPlButton* button, const char* caption)
 {
     button->SetCaptionA({QString::fromUtf8(caption)});
+    // A key with nothing after its colon does nothing: it looks it too.
+    button->setEnabled(!IsBare(button));
 }
 
 bool TDataSentakuBox::IsBare(const TxPlButton* button) const

@@ -161,7 +161,12 @@ TEST_F(DataSentakuBoxTest, WizardStartListsKindsOneAndThreeAtMajorFifteenAndChoo
         // Choosing only: Esc and F12 are the only keys with a function.
         EXPECT_EQ(QStringLiteral("ESC:ｷｬﾝｾﾙ"), Caption(f.ESC));
         for (TxPlButton* key : {f.F1, f.F2, f.F3, f.F4, f.F5, f.F6, f.F7, f.F8})
+        {
             EXPECT_TRUE(Caption(key).endsWith(QLatin1Char(':'))) << Caption(key).toStdString();
+            EXPECT_FALSE(key->isEnabled()) << "a key without a caption is disabled";
+        }
+        EXPECT_TRUE(f.ESC->isEnabled());
+        EXPECT_TRUE(f.F12->isEnabled());
         EXPECT_EQ(QStringLiteral("F12:選択"), Caption(f.F12));
         EXPECT_TRUE(
             f.HintArea->toPlainText().startsWith(QStringLiteral("［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。")));
