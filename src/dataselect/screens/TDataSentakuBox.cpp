@@ -854,7 +854,7 @@ void TDataSentakuBox::PerfectGrid1CellGotFocus(int row, int)
 {
     if (row < 0 || row >= PerfectGrid1->Rows())
         return;
-    grid_->ShowFocused(row, font());
+    grid_->ShowFocused(row);
     UpdateFunctionKeys();
 }
 

@@ -503,6 +503,35 @@ TEST_F(DataSentakuBoxTest, AnEmptyFolderOffersNewDataAndIsChosenOnlyWhenDataWasM
     EXPECT_EQ(1, ReadDataFolderStatus(Folder(1)).STATUS);
 }
 
+TEST_F(DataSentakuBoxTest, TheCurrentRowKeepsTheGridsFontAndItsPeriodOnOneLine)
+{
+    AddRow({1, "A1", "法人", 1, 15});
+    AddRow({2, "B2", "個人", 2, 15});
+    // Esc goes back to the data chosen before without asking.
+    SystemDef.DataDir = Folder(1);
+    const int result = Run(Create({"SyoriType=1"}), [](TDataSentakuBox& f) {
+        TPerfectGrid* grid = f.PerfectGrid1;
+        const int row = RowOf(f, 2);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Up);
+        grid->MoveCursor(row, 0);
+        QApplication::processEvents();
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            if (QTableWidgetItem* item = grid->item(row, col)) {
+                EXPECT_EQ(grid->font(), item->font()) << col;
+            }
+        }
+        const int period = TDataSentakuBox::colKikan + 1;
+        const QString text = grid->item(row, period)->text();
+        EXPECT_LE(QFontMetrics(grid->item(row, period)->font()).horizontalAdvance(text),
+                  grid->columnWidth(period))
+            << text.toStdString();
+        f.ESCClick();
+    });
+    EXPECT_EQ(2, result);
+}
+
 TEST_F(DataSentakuBoxTest, KindOneAsksBeforeQuittingByTheCloseBoxAndKeepsOnlyDataThatIsStillThere)
 {
     AddRow({1, "A1", "前回", 1, 15});
