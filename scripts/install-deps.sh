@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   firebird-dev libfbclient2 firebird3.0-server firebird3.0-utils libboost-dev
   qt6-base-dev
+  qt6-translations-l10n
   libxml2-dev libssl-dev libcurl4-openssl-dev libzip-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb poppler-utils zbar-tools

@@ -495,7 +495,11 @@ void TForm1::BitBtn4aClick()
 {
     QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"), QString::fromStdString(run_.DocumentsDir()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml *.XML)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*) (*)")});
+    // The dialog matches its patterns without regard to case, so "*.xml"
+    // also lists the upper-case names.
+    dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")});
+    // Wide enough for the translated column headers.
+    dialog.resize(760, 460);
     dialog.setDefaultSuffix(QStringLiteral("xml"));
     if (QFileInfo::exists(Edit4a->text()))
         dialog.selectFile(Edit4a->text());

@@ -1,5 +1,6 @@
 #include "controls/widgets/ScreenServicesInstall.h"
 
+#include "controls/widgets/ToolkitTranslations.h"
 #include "foundation/hooks/ScreenServices.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 void InstallScreenServices()
 {
+    LoadToolkitTranslations();
     SetMessagePump([] {
         // A worker thread that waits has no windows; only the main thread's
         // messages are processed.

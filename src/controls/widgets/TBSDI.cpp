@@ -1,5 +1,7 @@
 #include "controls/widgets/TBSDI.h"
 
+#include "controls/widgets/KeyReleaseGuard.h"
+
 #include "calc/tables/FiscalDates.h"
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/TPerfectGrid.h"
@@ -186,6 +188,7 @@ TBSDI::TBSDI(QWidget* parent, TFormBorderStyle borderStyle) : QDialog(parent), b
     if (borderStyle_ == bsDialog)
         setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     qApp->installEventFilter(this);
+    KeyReleaseGuard::Install();
     connect(qApp, &QApplication::focusChanged, this, [this] { BaseFormFocusChanged(); });
 }
 

@@ -1,5 +1,7 @@
 #include "controls/widgets/TxPlButton.h"
 
+#include "controls/widgets/KeyReleaseGuard.h"
+
 #include <QDialog>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -27,6 +29,7 @@ TxPlButton::TxPlButton(const QString& name, QWidget* parent)
     resize(75, 26);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
+    KeyReleaseGuard::Install();
 }
 
 void TxPlButton::SetButtonStyle(TxPlButtonStyle style)

@@ -252,7 +252,7 @@ bool TDataSentakuGrid::SortBy(int col)
     return true;
 }
 
-void TDataSentakuGrid::ShowFocused(int row, const QFont& font)
+void TDataSentakuGrid::ShowFocused(int row)
 {
     if (row < 0 || row >= grid_.Rows())
         return;
@@ -264,7 +264,9 @@ void TDataSentakuGrid::ShowFocused(int row, const QFont& font)
     else
         text = ConnectionMode == 0 ? grid_.FocusBorderColor : ServerFocus;
     grid_.SetRowForeColor(row, text);
-    grid_.SetRowFont(row, font);
+    // Only the colour marks the row: in a larger font its cells would no
+    // longer fit their columns.
+    grid_.SetRowFont(row, grid_.font());
 }
 
 void TDataSentakuGrid::ShowUnfocused(int row)

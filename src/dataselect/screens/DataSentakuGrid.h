@@ -75,7 +75,7 @@ public:
     // an order of its own.
     bool SortBy(int col);
     // The look of the row with the cursor, and after it has gone.
-    void ShowFocused(int row, const QFont& font);
+    void ShowFocused(int row);
     void ShowUnfocused(int row);
 
     // IDataSentakuRows.

@@ -658,6 +658,8 @@ void TDataSentakuBox::F12Click()
 void TDataSentakuBox::SetCaption(TxPlButton* button, const char* caption)
 {
     button->SetCaptionA({QString::fromUtf8(caption)});
+    // A key with nothing after its colon does nothing: it looks it too.
+    button->setEnabled(!IsBare(button));
 }
 
 bool TDataSentakuBox::IsBare(const TxPlButton* button) const
@@ -871,7 +873,7 @@ void TDataSentakuBox::PerfectGrid1CellGotFocus(int row, int)
 {
     if (row < 0 || row >= PerfectGrid1->Rows())
         return;
-    grid_->ShowFocused(row, font());
+    grid_->ShowFocused(row);
     UpdateFunctionKeys();
 }
 

@@ -11,6 +11,7 @@
 #include "controls/dialogs/TMessageBox.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "controls/widgets/ToolkitTranslations.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/OperatorLogon.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -40,6 +41,8 @@ bool Save(QWidget* w, const QString& folder, const QString& name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // As the program does at start: the toolkit's own dialogs in Japanese.
+    LoadToolkitTranslations();
     app.setFont(QFont(QStringLiteral("IPAGothic"), 10));
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     bool ok = true;

@@ -17,6 +17,7 @@
 #include "support/DatabaseMasters.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/UserKeys.h"
 
 #include <QColorDialog>
 #include <QFrame>
@@ -285,6 +286,30 @@ TEST_F(PrintDlgBoxTest, ColourSelectionGoesBackIntoTheRecordAndIsStoredAtOnce)
     // Per report, the operator's environment colours stay as they were.
     EXPECT_EQ(SystemDef.NetColor2, 0xE0E0E0);
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+TEST_F(PrintDlgBoxTest, EscOnTheColourChoiceClosesItAlone)
+{
+    TDefaultPrintRec rec;
+    InitDefaultPrintRec(rec);
+    rec.ReportName = "Zandaka";
+    TPrintDlgBox dialog;
+    dialog.PrintRec = &rec;
+    dialog.ShowColorChoice = true;
+    dialog.Setup(true);
+    const int result = Run(dialog, [](TPrintDlgBox& d) {
+        bool shown = false;
+        WhenModalShows([&shown](QWidget* w) {
+            shown = qobject_cast<TPrnColorSetBox*>(w) != nullptr;
+            UserKeyClick(Qt::Key_Escape);
+        });
+        QTest::mouseClick(d.btnColorSelect, Qt::LeftButton);
+        EXPECT_TRUE(shown);
+        QApplication::processEvents();
+        EXPECT_TRUE(d.isVisible());
+        QTest::mouseClick(d.btnCancel, Qt::LeftButton);
+    });
+    EXPECT_EQ(result, mrCancel);
 }
 
 TEST_F(PrintDlgBoxTest, EnvironmentColoursAreWrittenToTheOperatorsRow)

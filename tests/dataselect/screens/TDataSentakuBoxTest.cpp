@@ -161,7 +161,12 @@ TEST_F(DataSentakuBoxTest, WizardStartListsKindsOneAndThreeAtMajorFifteenAndChoo
         // Choosing only: Esc and F12 are the only keys with a function.
         EXPECT_EQ(QStringLiteral("ESC:ｷｬﾝｾﾙ"), Caption(f.ESC));
         for (TxPlButton* key : {f.F1, f.F2, f.F3, f.F4, f.F5, f.F6, f.F7, f.F8})
+        {
             EXPECT_TRUE(Caption(key).endsWith(QLatin1Char(':'))) << Caption(key).toStdString();
+            EXPECT_FALSE(key->isEnabled()) << "a key without a caption is disabled";
+        }
+        EXPECT_TRUE(f.ESC->isEnabled());
+        EXPECT_TRUE(f.F12->isEnabled());
         EXPECT_EQ(QStringLiteral("F12:選択"), Caption(f.F12));
         EXPECT_TRUE(
             f.HintArea->toPlainText().startsWith(QStringLiteral("［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。")));
@@ -496,6 +501,35 @@ TEST_F(DataSentakuBoxTest, AnEmptyFolderOffersNewDataAndIsChosenOnlyWhenDataWasM
     EXPECT_EQ(1, result);
     EXPECT_EQ(Folder(1), SystemDef.DataDir);
     EXPECT_EQ(1, ReadDataFolderStatus(Folder(1)).STATUS);
+}
+
+TEST_F(DataSentakuBoxTest, TheCurrentRowKeepsTheGridsFontAndItsPeriodOnOneLine)
+{
+    AddRow({1, "A1", "法人", 1, 15});
+    AddRow({2, "B2", "個人", 2, 15});
+    // Esc goes back to the data chosen before without asking.
+    SystemDef.DataDir = Folder(1);
+    const int result = Run(Create({"SyoriType=1"}), [](TDataSentakuBox& f) {
+        TPerfectGrid* grid = f.PerfectGrid1;
+        const int row = RowOf(f, 2);
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Down);
+        QTest::keyClick(grid, Qt::Key_Up);
+        grid->MoveCursor(row, 0);
+        QApplication::processEvents();
+        for (int col = 0; col < grid->columnCount(); ++col) {
+            if (QTableWidgetItem* item = grid->item(row, col)) {
+                EXPECT_EQ(grid->font(), item->font()) << col;
+            }
+        }
+        const int period = TDataSentakuBox::colKikan + 1;
+        const QString text = grid->item(row, period)->text();
+        EXPECT_LE(QFontMetrics(grid->item(row, period)->font()).horizontalAdvance(text),
+                  grid->columnWidth(period))
+            << text.toStdString();
+        f.ESCClick();
+    });
+    EXPECT_EQ(2, result);
 }
 
 TEST_F(DataSentakuBoxTest, KindOneAsksBeforeQuittingByTheCloseBoxAndKeepsOnlyDataThatIsStillThere)

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Writes a picture of every screen and dialog the demonstrations draw into
+# <build>/screens/ (one sub-folder per demonstration), for looking at them.
+# Runs each demonstration under Xvfb; one that fails is named at the end and
+# makes the script fail, the others still write their pictures.
+#
+# Environment: BUILD_DIR (default build), BUILD_JOBS (default 3).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build=${BUILD_DIR:-build}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+fi
+# demonstration target, its folder in the build, and how it takes its output:
+# "dir" a folder, "png" one picture file.
+demos=(
+  "controls_demo tests/controls/widgets png"
+  "forms_demo tests/controls/widgets dir"
+  "dialogs_demo tests/controls/dialogs dir"
+  "printdialogs_demo tests/controls/printdialogs dir"
+  "print_screens_demo tests/print/screens dir"
+  "dbupdate_demo tests/dbupdate/screens png"
+  "dataselect_demo tests/dataselect/screens png"
+  "dataselect_places_demo tests/dataselect/screens png"
+  "wizard_demo tests/app/wizard dir"
+)
+targets=()
+for demo in "${demos[@]}"; do
+  read -r name _ _ <<<"$demo"
+  targets+=("$name")
+done
+cmake --build "$build" -j "${BUILD_JOBS:-3}" --target "${targets[@]}"
+
+build=$(cd "$build" && pwd)
+out=$build/screens
+failed=()
+for demo in "${demos[@]}"; do
+  read -r name folder kind <<<"$demo"
+  mkdir -p "$out/$name"
+  if [ "$kind" = dir ]; then
+    target=$out/$name
+  else
+    target=$out/$name/$name.png
+  fi
+  if ! (cd "$out/$name" && timeout 300 xvfb-run -a "$build/$folder/$name" "$target" >"$out/$name/log.txt" 2>&1); then
+    failed+=("$name")
+  fi
+done
+echo "pictures in $out:"
+find "$out" -name '*.png' | sort
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "failed (see log.txt beside their pictures): ${failed[*]}" >&2
+  exit 1
+fi
