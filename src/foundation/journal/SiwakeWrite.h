@@ -98,8 +98,9 @@ public:
     // stays as it is: 0.
     std::int32_t RestoreSiwake(std::int32_t swkrec);
     // Fills the record from the journal line REC (InitSwkRec first): from
-    // SIWAKE_VIEW with useView, else from the table; the previous years'
-    // views by KakoNendo.
+    // SIWAKE_VIEW with useView, else from the table. The previous years
+    // (KakoNendo 1, 2) have no journal views in this schema: reading them
+    // throws std::runtime_error.
     void GetSiwake(TSWKREC& rec, std::int32_t REC, bool useView);
 
     // The facility's account table and its index ("USERCODE=row" per

@@ -205,6 +205,12 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
         EXPECT_EQ(back.CTIME, 0);
         EXPECT_GT(back.RTIME, 0);
     }
+
+    TSWKREC past;
+    writer_.KakoNendo = 1;
+    writer_.OwnTransaction = 1;
+    EXPECT_THROW(writer_.GetSiwake(past, rec, true), std::runtime_error);
+    EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
 }
 
 // One refusal: what the case changes in a valid entry or in the data, the
