@@ -19,6 +19,7 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/screens/DataPasswordInput.h"
 #include "foundation/screens/ScreenFonts.h"
+#include "foundation/screens/TfmWebMenuL.h"
 #include "platform/SpecialFolders.h"
 #include "print/screens/ScreenPrintHost.h"
 
@@ -102,6 +103,7 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     // The print engine starts with the program, before any form exists.
     StartScreenPrintEngine();
     RegisterDataSenkakuProcess();
+    RegisterWebMenuLProcess();
     InstallShareStatusBox();
     SystemDef.ProgramTitle = WizardAppTitle;
 

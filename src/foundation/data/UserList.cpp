@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -51,9 +52,16 @@ void TUserList::Execute()
         Count = static_cast<std::int32_t>(Lines.size());
         return;
     }
-    db::Transaction transaction(DM->IBDatabaseDEF, db::TransactionOptions::ReadCommitted());
+    std::optional<db::Transaction> own;
+    if (!systemTransaction_)
+        own.emplace(DM->IBDatabaseDEF, db::TransactionOptions::ReadCommitted());
+    db::Transaction& transaction = systemTransaction_ ? *systemTransaction_ : *own;
+    bool started = false;
     try {
-        transaction.Start();
+        if (!transaction.InTransaction()) {
+            transaction.Start();
+            started = true;
+        }
         // Older system databases lack the My Number and approver columns:
         // the statement is tried again without them.
         for (int attempt = 0;; ++attempt) {
@@ -85,11 +93,18 @@ void TUserList::Execute()
                     throw;
             }
         }
-        transaction.Commit();
+        if (started)
+            transaction.Commit();
     } catch (const db::FbError& error) {
-        HandleIBError(error, "TUserList.Execute", ReadFailed);
+        if (started) {
+            HandleIBError(error, "TUserList.Execute", ReadFailed);
+            transaction.RollbackQuietly();
+        }
     } catch (const std::exception& error) {
-        ShowErrorMessage(ReadFailed, error.what(), TMsgDlgType::mtError);
+        if (started) {
+            ShowErrorMessage(ReadFailed, error.what(), TMsgDlgType::mtError);
+            transaction.RollbackQuietly();
+        }
     }
     Count = static_cast<std::int32_t>(Lines.size());
 }
@@ -113,4 +128,16 @@ int TUserList::IndexOfOpCode(std::int32_t code) const
         if (Rows[i].OPCODE == code)
             return static_cast<int>(i);
     return -1;
+}
+
+void TUserList::SetUserListTransaction(db::Transaction* transaction, int which)
+{
+    if (which == -1) {
+        systemTransaction_ = nullptr;
+        companyTransaction_ = nullptr;
+    } else if (which == 0) {
+        systemTransaction_ = transaction;
+    } else {
+        companyTransaction_ = transaction;
+    }
 }

@@ -5,13 +5,20 @@
 // (code 0, level 9) heads the list, for "nobody".
 //
 // The list reads the system database of the data module in a transaction of
-// its own (read committed, no wait). A failed read is reported
-// ("TUserList.Execute", "ユーザーリストの取得に失敗しました。") and the list
-// keeps what it read before the error.
+// its own (read committed, no wait), or in the caller's transaction once
+// SetUserListTransaction binds one. A failed read in a transaction the list
+// started itself is reported ("TUserList.Execute",
+// "ユーザーリストの取得に失敗しました。"); in the caller's running transaction
+// it is left to the caller, who rolls back. Either way the list keeps what
+// it read before the error.
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace db {
+class Transaction;
+}
 
 struct TUserListRec {
     std::int32_t GROUPID = 0;
@@ -44,4 +51,14 @@ public:
     std::int32_t GetUserOpCode(int index) const;
     // The first row with the code; -1 when none.
     int IndexOfOpCode(std::int32_t code) const;
+
+    // which 0: the system-database reads run in transaction (of the system
+    // database). Any other value but -1: the company-database statement is
+    // bound to it (no read of the list uses that database). -1: both go
+    // back to the list's own transaction.
+    void SetUserListTransaction(db::Transaction* transaction, int which);
+
+private:
+    db::Transaction* systemTransaction_ = nullptr;   // null: the list's own
+    db::Transaction* companyTransaction_ = nullptr;  // null: the list's own
 };
