@@ -13,6 +13,7 @@ packages=(
   libxml2-dev libssl-dev libcurl4-openssl-dev libzip-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb poppler-utils
+  lhasa python3-pyftpdlib openssl
 )
 
 missing=()
