@@ -5,7 +5,7 @@
 #include "comm/relay/RelayCommands.h"
 #include "comm/relay/SampleCompletion.h"
 #include "comm/relay/TlsLineClient.h"
-#include "comm/support/CommServers.h"
+#include "comm/support/CommServersTest.h"
 #include "foundation/program/SystemDef.h"
 #include "support/RecordingMessagePresenter.h"
 
@@ -18,16 +18,10 @@ using namespace comm;
 
 namespace {
 
-const std::string kCommId = "ABCD12345678";
+const std::string& kCommId = kServersCommId;
 
-class RelayCommandsTest : public testing::Test {
+class RelayCommandsTest : public CommServersTest {
 protected:
-    static void SetUpTestSuite() { servers_ = new CommServers({{kCommId, "ftp-secret"}}); }
-    static void TearDownTestSuite()
-    {
-        delete servers_;
-        servers_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -52,11 +46,8 @@ protected:
         return texts;
     }
 
-    static CommServers* servers_;
     RecordingMessagePresenter messages;
 };
-
-CommServers* RelayCommandsTest::servers_ = nullptr;
 
 // A port that accepts connections and never says a word.
 class SilentListener final {

@@ -45,6 +45,7 @@ def main():
     handler.authorizer = authorizer
     handler.passive_ports = free_ports(8)
     handler.permit_foreign_addresses = False
+    handler.auth_failed_timeout = 0   # a refused login answers at once
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.address[1], flush=True)
     server.serve_forever()
