@@ -9,6 +9,9 @@ namespace comm {
 
 bool MakePrivateFolder(const std::string& folder)
 {
+    // Below an unset work folder the path would start at the root.
+    if (folder.empty() || folder.front() != '/' || folder.rfind('/') == 0)
+        return false;
     std::error_code error;
     const std::filesystem::path path(folder);
     if (path.has_parent_path())

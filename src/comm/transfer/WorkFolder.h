@@ -8,7 +8,8 @@ namespace comm {
 
 // Makes the folder (and missing parents) and keeps it private to the user:
 // mode 0700, owned by this user, a real folder and not a link. False when
-// that cannot be had.
+// that cannot be had, and for a path that is not absolute or lies directly
+// in the root (the work folder was not set).
 bool MakePrivateFolder(const std::string& folder);
 
 bool FileExists(const std::string& path);

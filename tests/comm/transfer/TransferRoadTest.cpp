@@ -210,6 +210,15 @@ TEST_F(TransferRoadTest, ASharedWorkFolderIsMadePrivate)
     ExpectEmptyPrivate("ComS");
 }
 
+TEST_F(TransferRoadTest, AnUnsetWorkFolderIsRefusedNotTakenAsTheRoot)
+{
+    TRoadRequest request = Request(1);
+    request.WorkFolder.clear();
+    EXPECT_FALSE(RunSendRoad(request, Hooks()));
+    EXPECT_FALSE(FileExists("/ComS"));
+    EXPECT_EQ(std::vector<std::string>{road::kSendFolder}, Texts());
+}
+
 TEST(TransferNames, FamiliesAndPassphrase)
 {
     EXPECT_EQ("cpacc.fbk", CloudShareTransferNames().Backup);
