@@ -26,4 +26,10 @@ struct TRelaySettings final {
 
 TRelaySettings ReadRelaySettings(const IniFile& appInfo);
 
+// The program's relay settings, read once at start-up from the application
+// information file beside the program (the defaults until then, and when the
+// file cannot be read).
+const TRelaySettings& ProgramRelaySettings();
+void LoadProgramRelaySettings(const std::string& programPath);
+
 }  // namespace comm
