@@ -3,6 +3,10 @@
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "controls/dialogs/HtmlHelp.h"
+#include "controls/dialogs/TMessageBox.h"
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/SystemDef.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/data/AccInf.h"
@@ -30,38 +34,75 @@ struct TColumn {
 };
 
 // Widths at 96 dpi.
-constexpr TColumn kFolderColumns[] = {{"No.", 40},       {"データ名", 300}, {"会計年度", 80}, {"会計期間", 180},
+constexpr TColumn kFolderColumns[] = {{"No.", 40},       {"データ名", 300}, {"会計年度", 80},   {"会計期間", 180},
                                       {"送信日時", 134}, {"受信日時", 134}, {"バージョン", 85}, {"", 0}};
-constexpr TColumn kAreaColumns[] = {{"No.", 40},          {"状況", 75},          {"データ名", 266},
-                                    {"年度", 53},         {"会計期間", 175},     {"使用開始日時", 128},
+constexpr TColumn kAreaColumns[] = {{"No.", 40},           {"状況", 75},      {"データ名", 266},
+                                    {"年度", 53},          {"会計期間", 175}, {"使用開始日時", 128},
                                     {"最終更新日時", 128}, {"バージョン", 85}};
 
-const char* kHintSend = "［F12］を押すと現在利用中のデータが中継先サーバーの選択したフォルダに送信されます。\r\n\r\n"
-                        "［F5］を押すと中継先サーバーのデータが削除されます。";
-const char* kHintReceive = "［F12］を押すと選択したデータを受信して、現在利用中のデータに上書きします。\r\n\r\n"
-                           "［F5］を押すと中継先サーバーのデータが削除されます。";
-const char* kHintCheck = "１行目は現金出納帳から送信されたデータです。　　　２行目はLedrix財務が送信したデータです。\r\n"
-                         "３行目はLedrix財務が送信したマスターデータです。\r\n\r\n"
-                         "［F5］を押すと中継先サーバーのデータが削除されます。";
+const char* kHintSend =
+    "［F12］を押すと現在利用中のデータが中継先サーバーの選択したフォルダに送信されます。\r\n\r\n"
+    "［F5］を押すと中継先サーバーのデータが削除されます。";
+const char* kHintReceive =
+    "［F12］を押すと選択したデータを受信して、現在利用中のデータに上書きします。\r\n\r\n"
+    "［F5］を押すと中継先サーバーのデータが削除されます。";
+const char* kHintCheck =
+    "１行目は現金出納帳から送信されたデータです。　　　２行目はLedrix財務が送信したデータです。\r\n"
+    "３行目はLedrix財務が送信したマスターデータです。\r\n\r\n"
+    "［F5］を押すと中継先サーバーのデータが削除されます。";
 const char* kHintAreaFirst = "どの行でクラウドシェアするかを選んで［F12：選択］を押します。";
-const char* kHintAreaRest = "\r\nこれからクラウドシェアを始める場合は空白行を、クラウドシェアがスタートしている場合は該当行を選択します。\r\n"
-                            "［F4：解除］は誰も使用してない筈なのに「使用中」のままになってしまった場合に使用します。\r\n"
-                            "［F5：削除］は既にクラウドシェアを止めたデータがリストに残っている場合に使用します。";
+const char* kHintAreaRest =
+    "\r\nこれからクラウドシェアを始める場合は空白行を、クラウドシェアがスタートしている場合は該当行を選択します。\r\n"
+    "［F4：解除］は誰も使用してない筈なのに「使用中」のままになってしまった場合に使用します。\r\n"
+    "［F5：削除］は既にクラウドシェアを止めたデータがリストに残っている場合に使用します。";
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
-void SetCaption(TxPlButton* button, const char* caption) { button->SetCaptionA({QString::fromUtf8(caption)}); }
+void SetCaption(TxPlButton* button, const char* caption)
+{
+    button->SetCaptionA({QString::fromUtf8(caption)});
+}
 
-bool IsBare(const TxPlButton* button) { return button->CaptionA().Caption.endsWith(QLatin1Char(':')); }
+bool IsBare(const TxPlButton* button)
+{
+    return button->CaptionA().Caption.endsWith(QLatin1Char(':'));
+}
+
+constexpr const char* ReconnectFailed = "　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ";
 
 // A colour value of the operator's settings (BGR order) as a colour.
-QColor FromBgr(int value) { return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF); }
+QColor FromBgr(int value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
 
 }  // namespace
 
 TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
-    : TBSDI(owner, bsDialog), Relay(std::move(settings))
+    : TBSDI(owner, bsDialog),
+      Relay(std::move(settings)),
+      Transfer(TTransferScreenHooks{nullptr, nullptr, [this] { setWindowFlag(Qt::WindowStaysOnTopHint, false); },
+                                    [this] {
+                                        if (!isVisible())
+                                            show();
+                                    }})
 {
+    Transfer.Comparison.Consent = [this](const std::string& kind, const std::vector<std::string>& lines) {
+        TMessageInfoRec info;
+        InitMessageInfo(info);
+        info.Kind = 2;
+        // The unseen cloud-share kinds centre it on the screen.
+        info.Position = SyoriType() >= 20 ? 0 : 7;
+        info.Caption = "データ照合チェックの結果";
+        info.LabelText = "以下の項目に違いが検出されました。";
+        info.LabelColor = 255;
+        info.Lines = lines;
+        info.AgreeText = "データ" + kind + "処理の続行に同意します。";
+        return ShowMessageBox(info) == mrOk;
+    };
     setObjectName(QStringLiteral("fmDataTusin"));
     setWindowTitle(QStringLiteral("データ通信"));
     setFixedSize(FormWidth, FormHeight);
@@ -73,7 +114,7 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
     PerfectGrid1 = new TPerfectGrid(this);
     PerfectGrid1->setObjectName(QStringLiteral("PerfectGrid1"));
     PerfectGrid1->setGeometry(12, 28, FormWidth - 24, 242);
-    PerfectGrid1->verticalHeader()->setDefaultSectionSize(21);   // the ten rows in view
+    PerfectGrid1->verticalHeader()->setDefaultSectionSize(21);  // the ten rows in view
     PerfectGrid1->SetCols(8);
     PerfectGrid1->SetColWidth(-1, 0);
     PerfectGrid1->AllowSelCol = false;
@@ -183,11 +224,14 @@ void TfmDataTusin::PrepareSyoriType()
 
 void TfmDataTusin::FillAreaGrid()
 {
+    // The operator's group without data has nothing to send or receive.
+    if (DM != nullptr && Transfer.DataList.GetDataListRecord() == 0)
+        return;
     const int kind = SyoriType();
     const bool areas = kind >= 25;
-    const comm::TGridRows rows = areas         ? comm::CloudAreaRows(Relay.ServerInfo)
-                                 : kind == 8   ? comm::ServerCheckRows(Relay.ServerInfo)
-                                               : comm::RelayFolderRows(Relay.ServerInfo);
+    const comm::TGridRows rows = areas       ? comm::CloudAreaRows(Relay.ServerInfo)
+                                 : kind == 8 ? comm::ServerCheckRows(Relay.ServerInfo)
+                                             : comm::RelayFolderRows(Relay.ServerInfo);
     PerfectGrid1->DeleteRows(0, PerfectGrid1->Rows());
     PerfectGrid1->InsertRows(0, static_cast<int>(rows.size()));
     for (int col = 0; col < 8; ++col) {
@@ -195,14 +239,15 @@ void TfmDataTusin::FillAreaGrid()
         const bool check = kind == 8 && col < 2;
         PerfectGrid1->SetHeaderText(col, QString::fromUtf8(check && col == 0 ? "処理" : c.Header));
         PerfectGrid1->SetColWidth(col, ScalePPI(check ? (col == 0 ? 55 : 285) : c.Width, PixelsPerInch(), 96));
-        PerfectGrid1->SetColAlignment(col, col == (areas ? 2 : 1) ? 0 : 2);   // name left, the rest centred
+        PerfectGrid1->SetColAlignment(col, col == (areas ? 2 : 1) ? 0 : 2);  // name left, the rest centred
     }
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
         for (int col = 0; col < 8; ++col)
             PerfectGrid1->SetCellText(row, col, Q(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]));
     if (areas) {
         const int line = AccInf.CLOUD_LINE;
-        ChosenDataName = line >= 1 && line <= 10 ? TrimZen(Relay.ServerInfo.Areas[static_cast<std::size_t>(line - 1)].DataName) : "";
+        ChosenDataName =
+            line >= 1 && line <= 10 ? TrimZen(Relay.ServerInfo.Areas[static_cast<std::size_t>(line - 1)].DataName) : "";
         PerfectGrid1->MoveCursor(line >= 1 && line <= 10 ? line - 1 : 0, 1);
     }
 }
@@ -258,9 +303,16 @@ void TfmDataTusin::ESCClick()
 void TfmDataTusin::keyReleaseEvent(QKeyEvent* event)
 {
     const int key = event->key();
-    TxPlButton* button = key == Qt::Key_F1 ? F1 : key == Qt::Key_F2 ? F2 : key == Qt::Key_F3 ? F3
-                       : key == Qt::Key_F4 ? F4 : key == Qt::Key_F5 ? F5 : key == Qt::Key_F6 ? F6
-                       : key == Qt::Key_F7 ? F7 : key == Qt::Key_F8 ? F8 : key == Qt::Key_F12 ? F12 : nullptr;
+    TxPlButton* button = key == Qt::Key_F1    ? F1
+                         : key == Qt::Key_F2  ? F2
+                         : key == Qt::Key_F3  ? F3
+                         : key == Qt::Key_F4  ? F4
+                         : key == Qt::Key_F5  ? F5
+                         : key == Qt::Key_F6  ? F6
+                         : key == Qt::Key_F7  ? F7
+                         : key == Qt::Key_F8  ? F8
+                         : key == Qt::Key_F12 ? F12
+                                              : nullptr;
     if (key == Qt::Key_Escape)
         AtEdge([this] { ESCClick(); })();
     else if (button != nullptr && button->isEnabled() && button->isVisible())
@@ -375,4 +427,77 @@ void TfmDataTusin::ChooseArea(int row)
     AreaChosen = true;
     done(mrOk);
     UpdateFunctionKeys();
+}
+
+std::string TfmDataTusin::DataPath() const
+{
+    return SyoriType() >= 20 ? CloudDataPath : SystemDef.DataDir;
+}
+
+void TfmDataTusin::ConnectCurrentData()
+{
+    if (!DM->IBDatabaseDAT.Connected()) {
+        if (!DM->fnAccDatConnected("", DataPath(), true) || !fnGetAccInfo())
+            ShowUserMessage(ReconnectFailed, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        else if (!DM->HasOpeDefSisetu())
+            disconnectAtClose_ = true;
+    }
+    if (DM->IBTransactionDEF.InTransaction())
+        DM->IBTransactionDEF.Rollback();
+}
+
+bool TfmDataTusin::DisconnectCurrentData()
+{
+    try {
+        if (DM->IBDatabaseDAT.Connected())
+            DM->fnAccDatDisConnected(DataPath(), true, false);
+        if (DM->IBTransactionDEF.InTransaction())
+            DM->IBTransactionDEF.Rollback();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfmDataTusin::SyncTransfer()
+{
+    Transfer.SyoriType = SyoriType();
+    Transfer.DataPath = DataPath();
+    Transfer.GridRow = PerfectGrid1->CurRow();
+}
+
+bool TfmDataTusin::BackupDataForSend(const std::string& backupPath, bool showFailure)
+{
+    SyncTransfer();
+    return Transfer.BackupDataForSend(backupPath, showFailure);
+}
+
+bool TfmDataTusin::RestoreReceivedData(const std::string& receivedBackup)
+{
+    SyncTransfer();
+    return Transfer.RestoreReceivedData(receivedBackup);
+}
+
+void TfmDataTusin::done(int result)
+{
+    RunAtEdge([this] { FormCloseQuery(); });
+    if (disconnectAtClose_ && DM != nullptr)
+        RunAtEdge([this] { DM->fnAccDatDisConnected(DataPath(), true, false); });
+    TBSDI::done(result);
+}
+
+void TfmDataTusin::FormCloseQuery()
+{
+    if (DM == nullptr)
+        return;
+    if (!DM->IBDatabaseDAT.Connected() && !DataPath().empty()) {
+        if (!DM->fnAccDatConnected("", DataPath(), true) || !fnGetAccInfo()) {
+            ShowUserMessage(ReconnectFailed, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            SystemDef.DataDir.clear();
+        } else if (!DM->HasOpeDefSisetu()) {
+            disconnectAtClose_ = true;
+        }
+    }
+    if (DM->IBTransactionDEF.InTransaction())
+        DM->IBTransactionDEF.Rollback();
 }

@@ -6,10 +6,16 @@
 // operation. The relay commands run through its TRelayCommands; the server
 // information they read fills the grid.
 //
+// Its transferred-data part (TTransferBackup) saves the company data before
+// a send and restores received data, asking the operator's agreement in the
+// comparison box when the data differ. Closing reconnects the company data
+// the operations closed.
+//
 // The send, receive and delete operations behind F12 (kinds 1 and 2) and
 // F5 are entry points the caller installs; the screen runs them inside its
 // edge and reports their exceptions.
 
+#include "comm/datafile/TransferBackup.h"
 #include "comm/relay/RelayCommands.h"
 #include "controls/widgets/TBSDI.h"
 
@@ -36,6 +42,14 @@ public:
     TxPlButton *ESC, *F1, *F2, *F3, *F4, *F5, *F6, *F7, *F8, *F12;
 
     comm::TRelayCommands Relay;
+    TTransferBackup Transfer;
+
+    // The data folder of the cloud-share kinds (20 and above); the kinds
+    // below work on the chosen data folder.
+    std::string CloudDataPath;
+    // The transfer backup's name in the work folders.
+    std::string BackupFileName = "qhacc.fbk";
+    std::string DataPath() const;
 
     // The area choice of kinds 25 and 26.
     bool AreaChosen = false;
@@ -58,6 +72,14 @@ public:
     void FillAreaGrid();
     void UpdateFunctionKeys();
 
+    // The company data of the current data path, for the cloud-share steps.
+    void ConnectCurrentData();
+    bool DisconnectCurrentData();
+    // The transferred data's backup and restore on the current data path.
+    bool BackupDataForSend(const std::string& backupPath, bool showFailure);
+    bool RestoreReceivedData(const std::string& receivedBackup);
+
+    void done(int result) override;
     void PerfectGrid1CellGotFocus(int row, int col);
     void PerfectGrid1CellLostFocus(int row, int col);
     void ESCClick();
@@ -70,9 +92,14 @@ private:
     void SetKeyCaptions(const char* f4, const char* f5, const char* f12);
     void ReleaseArea(int row);
     void ChooseArea(int row);
+    // Reconnects the company data when an operation left it closed; the
+    // screen always closes.
+    void FormCloseQuery();
+    void SyncTransfer();
     void RunTransfer(const std::function<int()>& operation, const char* failureHead);
 
     QStringList params_;
     QColor focusColour_;
     std::string helpPage_;
+    bool disconnectAtClose_ = false;
 };

@@ -1,4 +1,4 @@
-#include "dataselect/DataListStoreFixture.h"
+#include "comm/support/CompanyDataFixture.h"
 
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
@@ -19,23 +19,18 @@ namespace {
 
 // Company data in data/0001 registered as row 1 of the data list, a temp
 // folder, and a send work folder with the backup sent from that data.
-class TransferBackupTest : public datalisttest::DataListStoreTest {
+class TransferBackupTest : public commtest::CompanyDataTest {
 protected:
     void SetUp() override
     {
-        DataListStoreTest::SetUp();
+        CompanyDataTest::SetUp();
         SystemDef.TempDir = (folder_ / "temp").string();
         fs::create_directories(folder_ / "temp");
-        fs::create_directories(Data());
         fs::create_directories(folder_ / "ComS");
-        dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Data() / "qhacc.fdb");
-        SystemDef.DataDir = Data().string();
         Exec(
             "UPDATE ACCDEF1 SET SHOUGOU='東京商事',ENTTEXT='東京商事 第1期',KISHU='2024-04-01',KIMATU='2025-03-31' "
             "WHERE REC=1");
-        InstallDataModuleServices(*DM);
         Row(1, "元の会社", 1, Data().string());
-        savedAccInf_ = AccInf;
         AccInf.SHOUGOU = CompanyName();
         AccInf.KISHU = StrToDate(kishu_);
         AccInf.KIMATU = StrToDate(kimatu_);
@@ -43,14 +38,6 @@ protected:
         backup.GridRow = 0;
         backup.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return false; };
     }
-    void TearDown() override
-    {
-        if (DM && DM->IBDatabaseDAT.Connected())
-            DM->fnAccDatDisConnected(Data().string(), false, false);
-        AccInf = savedAccInf_;
-        DataListStoreTest::TearDown();
-    }
-    fs::path Data() const { return folder_ / "data" / "0001"; }
     fs::path Sent() const { return folder_ / "ComS" / "qhacc.fbk"; }
     // The company name the data's information file gives.
     std::string CompanyName()
@@ -95,9 +82,6 @@ protected:
 
     TTransferBackup backup{TTransferScreenHooks{}};
     std::string kishu_, kimatu_;
-
-private:
-    TACCINF savedAccInf_;
 };
 
 TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOverTheData)
