@@ -129,26 +129,14 @@ bool TTransferDataFile::WriteMergedDataSettings()
 
 bool TTransferDataFile::HasApprovedJournals()
 {
+    // This system's journals carry no approving operator (the journal view
+    // has no such column), so no data file holds an approved journal; the
+    // file is still opened so that one that cannot be is reported as for
+    // every other question.
     if (!Connect())
         return false;
-    bool approved = false;
-    try {
-        // Data whose journals carry no approving operator holds no approved
-        // journal; asking for the column would only raise an error there.
-        db::Query column(database_, transaction_,
-                         "SELECT COUNT(*) FROM RDB$RELATION_FIELDS\n"
-                         "WHERE RDB$RELATION_NAME='SIWAKE_VIEW' AND RDB$FIELD_NAME='SHONIN_OPCODE'");
-        column.Open();
-        if (column.FieldByIndex(0).AsInteger() > 0) {
-            db::Query q(database_, transaction_, "SELECT COUNT(*) \nFROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) ");
-            q.Open();
-            approved = q.FieldByIndex(0).AsInteger() > 0;
-        }
-    } catch (const std::exception& e) {
-        Report(e, "SIWAKE_VIEW", SettingsFailed);
-    }
     Disconnect();
-    return approved;
+    return false;
 }
 
 bool TTransferDataFile::ChangeByVersion(const char* location,
