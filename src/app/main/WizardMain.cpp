@@ -8,6 +8,7 @@
 #include "app/program/ProgramHooks.h"
 #include "app/program/ProgramMutex.h"
 #include "app/wizard/TForm1.h"
+#include "comm/relay/RelaySettings.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "dataselect/DataListAccess.h"
@@ -59,10 +60,15 @@ TFontInfo FontOf(const QWidget& form)
 
 // The environment set-up the form runs from InitApplication; a failure with
 // its own message replaces the form's initialisation message.
-void InstallWizardProgram(const QWidget*& form)
+void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
 {
     WizardProgram.InstallHooks = InstallProgramHooks;
-    WizardProgram.SetAppInfoValues = SetAppInfoValues;
+    // The relay server's place is read with the rest of the application
+    // information.
+    WizardProgram.SetAppInfoValues = [programPath] {
+        SetAppInfoValues();
+        comm::LoadProgramRelaySettings(programPath);
+    };
     WizardProgram.SetUpEnvironment = [&form](std::string& message) {
         try {
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
@@ -108,7 +114,7 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     SystemDef.ProgramTitle = WizardAppTitle;
 
     const QWidget* formWidget = nullptr;
-    InstallWizardProgram(formWidget);
+    InstallWizardProgram(formWidget, ProgramPath(argv[0]));
     int exitCode = 0;
     {
         TForm1 form(TWizardStart{std::vector<std::string>(argv + 1, argv + argc), ProgramPath(argv[0])});

@@ -1,0 +1,124 @@
+#include "comm/datafile/DataComparison.h"
+
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/EraText.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+bool NoCompanyFacts(const TDataInfomationRec& rec)
+{
+    return rec.SHOUGOU.empty() && rec.KISHU.empty() && rec.KIMATU.empty();
+}
+
+void Warn(const std::string& text)
+{
+    ShowUserMessage(text + "\r", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+}
+
+// A stored date as the comparison shows it: in era form when the operator
+// has the era display on, otherwise as stored.
+std::string ShownDate(const std::string& stored)
+{
+    if (SystemDef.EraDisplay != 1)
+        return stored;
+    std::string shown;
+    FormatWarekiDate("yy/mm/dd", 2, shown, TextToDateTime(stored));
+    return shown;
+}
+
+void AddBlock(std::vector<std::string>& lines, const char* head, const std::string& kindText, const std::string& source,
+              const std::string& target)
+{
+    lines.push_back(head);
+    lines.push_back("　【" + kindText + "元】：" + source);
+    lines.push_back("　【" + kindText + "先】：" + target);
+    lines.push_back("");
+}
+
+}  // namespace
+
+std::vector<std::string> DataDifferenceLines(const std::string& kindText, const TDataInfomationRec& source,
+                                             const TDataInfomationRec& target)
+{
+    std::vector<std::string> lines;
+    if (source.SHOUGOU != target.SHOUGOU)
+        AddBlock(lines, "会社名に違いがありました。", kindText, source.SHOUGOU, target.SHOUGOU);
+    if (source.KISHU != target.KISHU)
+        AddBlock(lines, "期首に違いがありました。", kindText, ShownDate(source.KISHU), ShownDate(target.KISHU));
+    if (source.KIMATU != target.KIMATU)
+        AddBlock(lines, "期末に違いがありました。", kindText, ShownDate(source.KIMATU), ShownDate(target.KIMATU));
+    if (source.TOTALSIWAKE < target.TOTALSIWAKE)
+        AddBlock(lines, "仕訳件数(修正・削除仕訳含む)が減っています。", kindText,
+                 FormatFloat("#,##0", source.TOTALSIWAKE) + " 件", FormatFloat("#,##0", target.TOTALSIWAKE) + " 件");
+    return lines;
+}
+
+bool TDataComparison::CompareDataInfo(const std::string& kindText, const TDataInfomationRec& source,
+                                      const TDataInfomationRec& target)
+{
+    Lines.clear();
+    if (NoCompanyFacts(source)) {
+        Warn(kindText + "処理元のデータ情報が不正です。");
+        return false;
+    }
+    if (NoCompanyFacts(target)) {
+        Warn(kindText + "処理先のデータ情報が不正です。");
+        return false;
+    }
+    Lines = DataDifferenceLines(kindText, source, target);
+    if (Lines.empty())
+        return true;
+    return Consent && Consent(kindText, Lines);
+}
+
+TDataComparison::TargetState TDataComparison::ReadTarget(const std::string& kindText, const std::string& targetFolder,
+                                                         TDataInfomationRec& target)
+{
+    if (targetFolder.empty()) {
+        Warn(kindText + "処理先のデータパスが不正です。");
+        return TargetState::Refused;
+    }
+    const std::uint8_t mode = Information.ConnectionMode;
+    if (!DM->ServerDirExists(targetFolder, mode))
+        return DM->ServerMkDir(targetFolder, mode) ? TargetState::Passes : TargetState::Refused;
+    if (!DM->ServerFileExists(DataDbFileOfFolder(targetFolder), mode))
+        return TargetState::Passes;
+    Information.RefreshDataInfo(targetFolder, "");
+    Information.ReadDataIni(targetFolder, target);
+    if (DM->IBDatabaseDAT.Connected())
+        DM->IBDatabaseDAT.Detach();
+    return TargetState::Read;
+}
+
+bool TDataComparison::CompareWithTrailerInfo(const std::string& kindText, const TDataInfomationRec& source,
+                                             const std::string& targetFolder)
+{
+    Lines.clear();
+    TDataInfomationRec target;
+    const TargetState state = ReadTarget(kindText, targetFolder, target);
+    if (state != TargetState::Read)
+        return state == TargetState::Passes;
+    return CompareDataInfo(kindText, source, target);
+}
+
+bool TDataComparison::CompareWithRestoredCopy(const std::string& kindText, const std::string& sourceHost,
+                                              const std::string& targetFolder, const std::string& sourceFolder)
+{
+    Lines.clear();
+    if (sourceFolder.empty()) {
+        Warn(kindText + "処理元のデータパスが不正です。");
+        return false;
+    }
+    TDataInfomationRec target;
+    const TargetState state = ReadTarget(kindText, targetFolder, target);
+    if (state != TargetState::Read)
+        return state == TargetState::Passes;
+    TDataInfomationRec source;
+    Information.ReadIniFile(sourceHost, sourceFolder, source);
+    return CompareDataInfo(kindText, source, target);
+}

@@ -1,0 +1,350 @@
+#include "comm/datafile/TransferBackup.h"
+
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "comm/datafile/TransferDataFile.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/EraText.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Restoration = "復元";
+constexpr const char* LocalHost = "127.0.0.1";
+// The data file kept aside while a restore replaces it.
+constexpr const char* KeptDataFile = "qhacc.fdb.keep";
+
+std::string Joined(const std::string& folder, const std::string& name)
+{
+    return ExcludePathDelim(folder) + "/" + name;
+}
+
+void RemoveLocal(const std::string& path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+const char* MergedKindName(int kind)
+{
+    switch (kind) {
+    case 0:
+        return "通常データ";
+    case 1:
+        return "合算データ";
+    case 2:
+        return "合算本支店データ";
+    case 10:
+        return "分散データ";
+    default:
+        return "";
+    }
+}
+
+// Merged data (1) and merged head-office data (2) take only data of their
+// own kind; other data takes any.
+std::string MergedKindRefusal(int current, int received)
+{
+    if ((current != 1 && current != 2) || received == current)
+        return {};
+    const char* name = MergedKindName(received);
+    if (*name == '\0')
+        return {};
+    return std::string("現在の処理データは、") + MergedKindName(current) + "ですが、受信したデータは、" + name +
+           "なので、復元出来ません。";
+}
+
+std::string VersionText(const TVersionNumbers& v)
+{
+    return std::to_string(v.MAJOR) + "." + std::to_string(v.MINOR1) + "." + std::to_string(v.MINOR2);
+}
+
+void Warn(const std::string& text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+}
+
+// Runs f when the scope ends, however it ends.
+template <class F>
+class AtScopeEnd final {
+public:
+    explicit AtScopeEnd(F f) : f_(std::move(f)) {}
+    ~AtScopeEnd() { f_(); }
+    AtScopeEnd(const AtScopeEnd&) = delete;
+    AtScopeEnd& operator=(const AtScopeEnd&) = delete;
+
+private:
+    F f_;
+};
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+}  // namespace
+
+TTransferBackup::TTransferBackup(TTransferScreenHooks hooks) : hooks_(std::move(hooks)) {}
+
+TTransferBackup::~TTransferBackup() = default;
+
+std::string TTransferBackup::RestoreWorkFolder()
+{
+    return ExcludePathDelim(SystemDef.TempDir);
+}
+
+std::string TTransferBackup::TemporaryReceiveFolder()
+{
+    return Joined(RestoreWorkFolder(), "receive");
+}
+
+void TTransferBackup::SetCurrentDataStatus(const std::string& folder, std::uint8_t status)
+{
+    Comparison.Information.SetDataStatus(folder, status);
+}
+
+bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool showFailure)
+{
+    Comparison.Information.ConnectionMode = ConnectionMode;
+    if (!DM->IBTransactionDAT.InTransaction())
+        DM->IBTransactionDAT.Start();
+    SetCurrentDataStatus(DataPath, DataStatusSaving);
+    bool ok = false;
+    {
+        const AtScopeEnd freed([this] {
+            if (SyoriType == 1)
+                Call(hooks_.NotTopMost);
+            SetCurrentDataStatus(DataPath, DataStatusFree);
+            if (SyoriType == 1)
+                Call(hooks_.ShowAgain);
+        });
+        TBackupRestoreThread job;
+        job.Mode = 0;
+        job.Method = ConnectionMode != 0 ? 1 : 0;
+        job.ServerName = SystemDef.HOSTNAME;
+        job.DatabasePath = DataDbFileOfFolder(DataPath);
+        job.BackupFilePath = backupPath;
+        job.RestoreWithIndexes = 1;
+        job.ClearBackupResult();
+        job.SHOUGOU = AccInf.SHOUGOU;
+        job.KISHU = FormatDateTime("yyyy/mm/dd", AccInf.KISHU);
+        job.KIMATU = FormatDateTime("yyyy/mm/dd", AccInf.KIMATU);
+        job.SIWAKE = DM->GetYukouSiwakeCount("");
+        job.TOTALSIWAKE = DM->JournalCounts.GetSiwakeCounts("");
+        job.DATAVARSION = SyoriType == 20 ? DataFileVersion : VersionText(DataVersionNumbers);
+        job.GASSAN = AccInf.GassanKind;
+        job.USEMYNUMBER = AccInf.MyNumberUse;
+        job.AppendTrailer = 1;
+        job.AskMyNumber = 0;
+        job.OfferMyNumberChoice = 0;
+        job.LogMyNumber = 1;
+        job.ProcessName = SyoriType == 20 ? "クラウドシェア送信" : "データ送信";
+        ok = RunBackupJob(job);
+        if (!ok)
+            Warn(FailureText(job));
+    }
+    if (!ok && showFailure)
+        ShowUserMessage("データの保存に失敗しました。\r保存処理を中止しました。", TMsgDlgType::mtError,
+                        {TMsgDlgBtn::mbYes});
+    return ok;
+}
+
+bool TTransferBackup::Preconditions()
+{
+    if (SyoriType >= 20) {
+        if (DataList.GetDataListRecord() < 1)
+            return false;
+        if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath, false)) {
+            ShowUserMessage("このデータは他のオペレータが使用中です。 ", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            return false;
+        }
+    }
+    return SyoriType != 2 || (GridRow != -1 && GridRow != 32700);
+}
+
+bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
+{
+    Comparison.Information.ConnectionMode = ConnectionMode;
+    // The data list's reads leave the system transaction open for the
+    // writes that follow; this operation ends what it started.
+    const bool listWasActive = DM->IBTransactionDEF.InTransaction();
+    const AtScopeEnd listEnded([listWasActive] {
+        if (!listWasActive && DM->IBTransactionDEF.InTransaction())
+            DM->IBTransactionDEF.Commit();
+    });
+    if (!Preconditions())
+        return false;
+    const std::string backupName = fs::path(receivedBackup).filename().string();
+    if (!DM->ServerFileExists(receivedBackup, 0)) {
+        ShowUserMessage("この場所には、バックアップファイル(" + backupName + ")がありませんでした。\r",
+                        TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+        return false;
+    }
+    const std::string work = RestoreWorkFolder();
+    const std::string backup = Joined(work, backupName);
+    const AtScopeEnd closing([&] {
+        // The plain backup and the comparison's work copy go with the
+        // operation; kind 22 keeps its restored data in its own folder.
+        for (const std::string& name : {backupName, DataDbFileName, DataIniFileName})
+            RemoveLocal(Joined(work, name));
+        if (SyoriType == 2)
+            Call(hooks_.NotTopMost);
+        Call(hooks_.CloseProgress);
+        SetCurrentDataStatus(DataPath, DataStatusFree);
+        if (SyoriType == 2)
+            Call(hooks_.ShowAgain);
+    });
+    for (const std::string& name : {backupName, DataDbFileName, DataIniFileName})
+        RemoveLocal(Joined(work, name));
+    std::error_code ec;
+    fs::create_directories(work, ec);
+    if (!DM->ServerFileCopy(receivedBackup, backup, 0)) {
+        ShowUserMessage("ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。",
+                        TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+        return false;
+    }
+    TBackupTrailerValues trailer;
+    const bool hasTrailer = SyoriType != 22 && trailer.GetBackupFileInfo(backup, true);
+    if (SyoriType != 22 && DM->ServerFileExists(DataDbFileOfFolder(DataPath), ConnectionMode) &&
+        !ChecksPass(backup, trailer, hasTrailer))
+        return false;
+    if (SyoriType == 22) {
+        const std::string temporary = TemporaryReceiveFolder();
+        if (DM->ServerDirExists(temporary, ConnectionMode))
+            DM->ServerRmDir(temporary, ConnectionMode, false);
+        DM->ServerMkDir(temporary, ConnectionMode);
+    }
+    if (!Restore(backup, trailer, hasTrailer))
+        return false;
+    if (SyoriType == 2 || SyoriType == 21)
+        TakeRestoredData();
+    return true;
+}
+
+bool TTransferBackup::ChecksPass(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer)
+{
+    if (hooks_.SetProgressLabel)
+        hooks_.SetProgressLabel("照合チェック中、しばらくお待ちください…");
+    if (hasTrailer) {
+        if (SyoriType != 2 && SyoriType != 21)
+            return true;
+        const std::string refusal = MergedKindRefusal(AccInf.GassanKind, trailer.GASSAN);
+        if (!refusal.empty()) {
+            Warn(refusal);
+            return false;
+        }
+        return Comparison.CompareWithTrailerInfo(Restoration, InfoOf(trailer), DataPath);
+    }
+    // A backup without its trailer tells what it holds only once it is a
+    // database again: a work copy in the temp folder answers for it.
+    TBackupRestoreThread job;
+    job.Mode = 1;
+    job.Method = 0;
+    job.ServerName = LocalHost;
+    job.DatabasePath = Joined(RestoreWorkFolder(), DataDbFileName);
+    job.BackupFilePath = backup;
+    job.RestoreWithIndexes = 0;
+    job.AskMyNumber = 0;
+    if (!RunBackupJob(job)) {
+        Warn(FailureText(job));
+        return false;
+    }
+    return Comparison.CompareWithRestoredCopy(Restoration, LocalHost, DataPath, RestoreWorkFolder());
+}
+
+bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer)
+{
+    if (hooks_.SetProgressLabel)
+        hooks_.SetProgressLabel("復元中、しばらくお待ちください…");
+    const bool intoWork = SyoriType == 4 || SyoriType == 6 || SyoriType == 10 || SyoriType == 22;
+    const std::string target = SyoriType == 22 ? TemporaryReceiveFolder() : intoWork ? RestoreWorkFolder() : DataPath;
+    const std::uint8_t mode = intoWork ? 0 : ConnectionMode;
+    if (!DM->ServerDirExists(target, mode))
+        DM->ServerMkDir(target, mode);
+    SetCurrentDataStatus(target, DataStatusRestoring);
+
+    TBackupRestoreThread job;
+    job.Mode = 1;
+    job.AskMyNumber = 0;
+    job.OfferMyNumberChoice = 0;
+    job.LogMyNumber = 1;
+    job.ProcessName = SyoriType >= 20 ? "クラウドシェア受信" : "データ受信";
+    job.USEMYNUMBER = hasTrailer ? trailer.USEMYNUMBER : 0;
+    job.Method = ConnectionMode != 0 ? 1 : 0;
+    job.ServerName = SystemDef.HOSTNAME;
+    if (intoWork) {
+        job.ServerName = LocalHost;
+        job.Method = 0;
+        if (SyoriType == 4 && DM->fnFileManConnected(SystemDef.HOSTNAME))
+            DM->IBFileMan.Detach();
+    }
+    const std::string dataFile = Joined(target, DataDbFileName);
+    job.DatabasePath = dataFile;
+    job.BackupFilePath = backup;
+    job.RestoreWithIndexes = 1;
+
+    // The data that is there comes back should the restore fail.
+    const std::string kept = Joined(target, KeptDataFile);
+    const bool hadData = DM->ServerFileExists(dataFile, mode);
+    if (hadData) {
+        if (DM->ServerFileExists(kept, mode))
+            DM->ServerFileDelete(kept, mode, false);
+        if (!DM->ServerFileCopy(dataFile, kept, mode)) {
+            Warn("復元前のデータを退避出来なかったため、復元処理を中止しました。");
+            return false;
+        }
+    }
+    const bool ok = RunBackupJob(job);
+    if (!ok && DM->ServerFileExists(dataFile, mode))
+        DM->ServerFileDelete(dataFile, mode, false);
+    if (hadData) {
+        if (ok)
+            DM->ServerFileDelete(kept, mode, false);
+        else
+            DM->ServerFileMove(kept, dataFile, mode);
+    }
+    if (!ok) {
+        Warn(FailureText(job));
+        return false;
+    }
+    return true;
+}
+
+void TTransferBackup::TakeRestoredData()
+{
+    TDataInfomation& info = Comparison.Information;
+    TDataInfomationRec restored;
+    info.GetDataInfoRecOfFolder(DataPath, restored);
+    info.UpdateDataInfomation(SystemDef.HOSTNAME, DataPath, restored);
+    if (DataList.Rows.empty() && DataList.GetDataListRecord() < 1)
+        return;
+    TDataListRec& row = DataList.Rows[0];
+    row.ENTTEXT = restored.DATALISTNAME;
+    row.PASNAME = DataPath;
+    row.UPDATE_LOCK = restored.UPDATE_LOCK;
+    row.NENDO = restored.NENDO;
+    row.KISHU = TextToDateTime(restored.KISHU);
+    row.KIMATU = TextToDateTime(restored.KIMATU);
+    row.VER_MAJOR = restored.VERSION1[0];
+    row.VER_MINOR1 = restored.VERSION1[1];
+    row.VER_MINOR2 = restored.VERSION1[2];
+    row.VER_TEXT = restored.VERSION2;
+    row.READ_ONLY = restored.READ_ONLY;
+    DataList.UpdateDataListRecord(0, DataPath, MergedKindText);
+    if (SyoriType == 2)
+        TTransferDataFile(DataPath).ReadVersionOrClearCloudLine(0);
+}

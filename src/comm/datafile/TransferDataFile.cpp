@@ -1,0 +1,190 @@
+#include "comm/datafile/TransferDataFile.h"
+
+#include "dataselect/DataListSql.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/db/FbError.h"
+#include "platform/db/Query.h"
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+using datalist::Lines;
+
+namespace {
+
+constexpr const char* ConnectFailed =
+    "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
+    "使用中の可能性がありますので接続パスを確認して下さい。";
+constexpr const char* SettingsFailed = "基本情報の取得に失敗しました。\r";
+constexpr const char* CloudFailed = "クラウドシェア";
+constexpr const char* MergedGroup = "基本設定";
+constexpr const char* MergedKindCode = "合算データ区分";
+constexpr const char* MergedCountCode = "合算データ数";
+
+void Report(const std::exception& e, const char* location, const char* message)
+{
+    if (const auto* fb = dynamic_cast<const db::FbError*>(&e))
+        HandleIBError(*fb, location, message);
+    else
+        ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
+}
+
+}  // namespace
+
+bool LaterThan1100(int major, int minor1, int minor2)
+{
+    return major >= 12 || (major == 11 && (minor1 > 0 || minor2 > 0));
+}
+
+TTransferDataFile::TTransferDataFile(std::string dataPath) : dataPath_(std::move(dataPath)), transaction_(database_) {}
+
+bool TTransferDataFile::Connect()
+{
+    Disconnect();
+    try {
+        database_.Attach(TDM::DatabaseConnectionName(SystemDef.HOSTNAME, dataPath_, DataDbFileName), SystemDef.USER,
+                         SystemDef.PASSWORD);
+        transaction_.Start();
+        return true;
+    } catch (const std::exception& e) {
+        Report(e, "Bunsan DatConnected", ConnectFailed);
+        Disconnect();
+        return false;
+    }
+}
+
+void TTransferDataFile::Disconnect() noexcept
+{
+    try {
+        if (transaction_.InTransaction())
+            transaction_.Commit();
+    } catch (const std::exception&) {
+        // The detach below rolls back what could not be committed.
+    }
+    try {
+        database_.Detach();
+    } catch (const std::exception&) {
+        // The connection is closed even when the server reports an error.
+    }
+}
+
+void TTransferDataFile::ReadVersion(int& major, int& minor1, int& minor2)
+{
+    db::Query q(database_, transaction_, Lines({"SELECT * FROM ACCVERSION", "WHERE REC=:REC"}));
+    q.ParamByName("REC").SetInteger(1);
+    major = minor1 = minor2 = 0;
+    for (q.Open(); !q.Eof(); q.Next()) {
+        major = q.FieldByName("MAJOR").AsInteger();
+        minor1 = q.FieldByName("MINOR1").AsInteger();
+        minor2 = q.FieldByName("MINOR2").AsInteger();
+    }
+}
+
+bool TTransferDataFile::ReadMergedDataSettings()
+{
+    if (!Connect())
+        return false;
+    try {
+        db::Query q(database_, transaction_, Lines({"SELECT * FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
+        for (auto [code, text] : {std::pair{MergedKindCode, &MergedKindText}, {MergedCountCode, &MergedCountText}}) {
+            q.ParamByName("AGROUP").SetString(MergedGroup);
+            q.ParamByName("ACODE").SetString(code);
+            text->clear();
+            for (q.Open(); !q.Eof(); q.Next())
+                *text = q.FieldByName("ATEXT").AsString();
+            q.Close();
+        }
+    } catch (const std::exception& e) {
+        Report(e, "ACCREG", SettingsFailed);
+    }
+    Disconnect();
+    return true;
+}
+
+bool TTransferDataFile::WriteMergedDataSettings()
+{
+    if (!Connect())
+        return false;
+    try {
+        db::Query q(database_, transaction_,
+                    Lines({"UPDATE ACCREG SET ATEXT=:ATEXT", "WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"}));
+        for (auto [code, text] : {std::pair{MergedKindCode, &MergedKindText}, {MergedCountCode, &MergedCountText}}) {
+            q.ParamByName("ATEXT").SetString(*text);
+            q.ParamByName("AGROUP").SetString(MergedGroup);
+            q.ParamByName("ACODE").SetString(code);
+            q.ExecSQL();
+        }
+    } catch (const std::exception& e) {
+        Report(e, "ACCREG", SettingsFailed);
+        // Neither setting is kept when one failed.
+        transaction_.Rollback();
+    }
+    Disconnect();
+    return true;
+}
+
+bool TTransferDataFile::HasApprovedJournals()
+{
+    // This system's journals carry no approving operator (the journal view
+    // has no such column), so no data file holds an approved journal; the
+    // file is still opened so that one that cannot be is reported as for
+    // every other question.
+    if (!Connect())
+        return false;
+    Disconnect();
+    return false;
+}
+
+bool TTransferDataFile::ChangeByVersion(const char* location,
+                                        const std::function<void(int major, int minor1, int minor2)>& body)
+{
+    if (!Connect())
+        return false;
+    bool ok = true;
+    try {
+        int major = 0, minor1 = 0, minor2 = 0;
+        ReadVersion(major, minor1, minor2);
+        body(major, minor1, minor2);
+        transaction_.Commit();
+    } catch (const std::exception& e) {
+        Report(e, location, CloudFailed);
+        if (transaction_.InTransaction())
+            transaction_.Rollback();
+        ok = false;
+    }
+    Disconnect();
+    return ok;
+}
+
+bool TTransferDataFile::ReadVersionOrClearCloudLine(int flag)
+{
+    return ChangeByVersion("Cloud_Crear", [&](int major, int minor1, int minor2) {
+        if (flag != 0) {
+            VersionMajor = major;
+            VersionMinor1 = minor1;
+            VersionMinor2 = minor2;
+        } else if (LaterThan1100(major, minor1, minor2)) {
+            db::Query q(database_, transaction_,
+                        "UPDATE ACCDEF1 SET CLOUD_LINE=:CLOUD_LINE WHERE (REC=:REC) and (CLOUD_LINE<>:CLOUD_LINE) ");
+            q.ParamByName("CLOUD_LINE").SetInteger(0);
+            q.ParamByName("REC").SetInteger(1);
+            q.ExecSQL();
+        }
+    });
+}
+
+bool TTransferDataFile::WriteCloudTime(TDateTime stamp)
+{
+    return ChangeByVersion("Cloud_Time", [&](int major, int minor1, int minor2) {
+        if (!LaterThan1100(major, minor1, minor2))
+            return;
+        db::Query q(database_, transaction_, "UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC ");
+        q.ParamByName("CLOUD_TIME").SetDateTime(stamp);
+        q.ParamByName("REC").SetInteger(1);
+        q.ExecSQL();
+    });
+}

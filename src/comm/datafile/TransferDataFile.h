@@ -1,0 +1,60 @@
+#pragma once
+// The settings and facts the transfers read from and write into a data set's
+// own data file ("qhacc.fdb" of the data path), through a connection of this
+// object's own that lives for one operation: the company database of the
+// data module is not touched.
+//
+// A connection that cannot be made is reported once ("Bunsan DatConnected")
+// and ends the operation with its failure answer; other database errors are
+// reported once with the operation's location text.
+
+#include "platform/DateTime.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <functional>
+#include <string>
+
+class TTransferDataFile final {
+public:
+    explicit TTransferDataFile(std::string dataPath);
+
+    // ACCREG 基本設定 / 合算データ区分 and 合算データ数 (empty when absent).
+    std::string MergedKindText;
+    std::string MergedCountText;
+    // ACCVERSION row 1, read by ReadVersionOrClearCloudLine(flag not 0).
+    int VersionMajor = 0;
+    int VersionMinor1 = 0;
+    int VersionMinor2 = 0;
+
+    // Reads the two merged-data texts; false only when the data file could
+    // not be opened.
+    bool ReadMergedDataSettings();
+    // Writes the two texts held back into the file.
+    bool WriteMergedDataSettings();
+    // Whether the file holds a journal with an approving operator: never in
+    // this system's data, whose journals have no approving operator.
+    bool HasApprovedJournals();
+    // flag not 0: reads the file's version. flag 0: clears the cloud-share
+    // area number (data later than 11.0.0 only). False on a database error.
+    bool ReadVersionOrClearCloudLine(int flag);
+    // Stamps the cloud-share time (data later than 11.0.0 only).
+    bool WriteCloudTime(TDateTime stamp);
+
+private:
+    bool Connect();
+    void Disconnect() noexcept;
+    // Version of ACCVERSION row 1 as three numbers.
+    void ReadVersion(int& major, int& minor1, int& minor2);
+    // Runs body with the file's version in one transaction, committed when
+    // it returns; a failure is reported with location and rolled back.
+    bool ChangeByVersion(const char* location, const std::function<void(int major, int minor1, int minor2)>& body);
+
+    std::string dataPath_;
+    db::Database database_;
+    db::Transaction transaction_;
+};
+
+// Whether a data version is later than 11.0.0: only such data has the
+// cloud-share columns.
+bool LaterThan1100(int major, int minor1, int minor2);

@@ -1,0 +1,39 @@
+#pragma once
+// The data list of the operator's group as the communication screen loads
+// it, and the write of one loaded row back after received data has been
+// restored over its folder. Works on the system database of the data module
+// (DM) in its transaction.
+//
+// The table a write goes to: in the server modes DATALIST when the current
+// data path lies in the installation's own data folder ("data"), otherwise
+// DATALIST_EX (the other data places); stand-alone DATALIST by the folder
+// number, or Child_DATALIST for a distributed child folder (merged-data kind
+// "10"), found by its parent's number and its own folder name.
+
+#include "foundation/data/DataListController.h"
+
+#include <cstddef>
+#include <string>
+
+class TTransferDataList final {
+public:
+    TDataListArray Rows;
+
+    // Loads the group's rows, ordered by REC; answers their number. Starts
+    // the system transaction when none is active and leaves it open (the
+    // screen ends it). A database error goes to HandleIBError
+    // ("TDataSentakuBox.GetDataListRecord") and on to the caller.
+    int GetDataListRecord();
+
+    // Writes Rows[index] back. dataPath is the screen's current data path;
+    // mergedKindText the merged-data kind of the data ("10" distributed).
+    // An empty PASNAME throws (nothing written); a child folder that cannot
+    // be found is reported and nothing is written. A database error goes to
+    // HandleIBError ("TDataSentakuBox.UpdateDataListRecord"), the transaction
+    // this call started is rolled back, and the error goes on.
+    void UpdateDataListRecord(std::size_t index, const std::string& dataPath, const std::string& mergedKindText);
+};
+
+// Whether a data path lies in the installation's own data folder, whose rows
+// are in DATALIST rather than DATALIST_EX.
+bool IsDataRootPath(const std::string& dataPath);

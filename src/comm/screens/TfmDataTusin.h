@@ -1,0 +1,105 @@
+#pragma once
+// "データ通信": the screen of the data communication kinds. Shown, it lists
+// the relay server's ten folders (send, kind 1; receive, kind 2), the three
+// rows of the server check (kind 8) or the ten cloud-share areas (area
+// choice, kinds 25 and 26), and its function keys start the kind's
+// operation. The relay commands run through its TRelayCommands; the server
+// information they read fills the grid.
+//
+// Its transferred-data part (TTransferBackup) saves the company data before
+// a send and restores received data, asking the operator's agreement in the
+// comparison box when the data differ. Closing reconnects the company data
+// the operations closed.
+//
+// The send, receive and delete operations behind F12 (kinds 1 and 2) and
+// F5 are entry points the caller installs; the screen runs them inside its
+// edge and reports their exceptions.
+
+#include "comm/datafile/TransferBackup.h"
+#include "comm/relay/RelayCommands.h"
+#include "controls/widgets/TBSDI.h"
+
+#include <QStringList>
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPlainTextEdit;
+class QWidget;
+class TPerfectGrid;
+class TxPlButton;
+
+class TfmDataTusin : public TBSDI {
+    Q_OBJECT
+public:
+    explicit TfmDataTusin(QWidget* owner, comm::TRelaySettings settings);
+    ~TfmDataTusin() override;
+
+    QLabel* Label1;
+    TPerfectGrid* PerfectGrid1;
+    QWidget* PanelHint;
+    QPlainTextEdit* HintArea;
+    TxPlButton *ESC, *F1, *F2, *F3, *F4, *F5, *F6, *F7, *F8, *F12;
+
+    comm::TRelayCommands Relay;
+    TTransferBackup Transfer;
+
+    // The data folder of the cloud-share kinds (20 and above); the kinds
+    // below work on the chosen data folder.
+    std::string CloudDataPath;
+    // The transfer backup's name in the work folders.
+    std::string BackupFileName = "qhacc.fbk";
+    std::string DataPath() const;
+
+    // The area choice of kinds 25 and 26.
+    bool AreaChosen = false;
+    int ChosenAreaNo = 0;
+    std::string ChosenDataName;
+    std::string ChosenStateText;
+
+    // The operations behind the keys, with the results their callers give:
+    // send and receive 0 closes the screen; delete is run for F5.
+    std::function<int()> SendRelayData;
+    std::function<int()> ReceiveRelayData;
+    std::function<void()> DeleteServerData;
+
+    int SyoriType() const { return Relay.SyoriType; }
+    // "SyoriType" (kept when 0 or more) and "FormStyle" of the lines.
+    void SetParams(const QStringList& lines);
+    // Caption, colours, hint and keys of the kind; fills the grid except for
+    // kinds 1, 2 and 25, whose first activation does.
+    void PrepareSyoriType();
+    void FillAreaGrid();
+    void UpdateFunctionKeys();
+
+    // The company data of the current data path, for the cloud-share steps.
+    void ConnectCurrentData();
+    bool DisconnectCurrentData();
+    // The transferred data's backup and restore on the current data path.
+    bool BackupDataForSend(const std::string& backupPath, bool showFailure);
+    bool RestoreReceivedData(const std::string& receivedBackup);
+
+    void done(int result) override;
+    void PerfectGrid1CellGotFocus(int row, int col);
+    void PerfectGrid1CellLostFocus(int row, int col);
+    void ESCClick();
+    void F1Click(TxPlButton* button);
+
+protected:
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void SetKeyCaptions(const char* f4, const char* f5, const char* f12);
+    void ReleaseArea(int row);
+    void ChooseArea(int row);
+    // Reconnects the company data when an operation left it closed; the
+    // screen always closes.
+    void FormCloseQuery();
+    void SyncTransfer();
+    void RunTransfer(const std::function<int()>& operation, const char* failureHead);
+
+    QStringList params_;
+    QColor focusColour_;
+    std::string helpPage_;
+    bool disconnectAtClose_ = false;
+};

@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""The tests' FTP server (pyftpdlib) on 127.0.0.1.
+
+Usage: ftp_server.py CONFIG. The configuration (JSON, the relay server's)
+names the FTP root and the IDs with their FTP passwords: each ID is a user
+whose home is <root>/<ID>, holding the folders 01 to 10. Passive ports come
+from a range of free ports the server finds itself. Prints "PORT <n>" when
+ready.
+"""
+
+import json
+import logging
+import os
+import socket
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def free_ports(count):
+    sockets = []
+    for _ in range(count):
+        s = socket.socket()
+        s.bind(("127.0.0.1", 0))
+        sockets.append(s)
+    ports = [s.getsockname()[1] for s in sockets]
+    for s in sockets:
+        s.close()
+    return ports
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as f:
+        config = json.load(f)
+    logging.basicConfig(level=logging.ERROR)
+    authorizer = DummyAuthorizer()
+    for ident, entry in config["ids"].items():
+        home = os.path.join(config["ftp_root"], ident)
+        for n in range(1, 11):
+            os.makedirs(os.path.join(home, "%02d" % n), exist_ok=True)
+        authorizer.add_user(ident, entry["ftp_password"], home, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.passive_ports = free_ports(8)
+    handler.permit_foreign_addresses = False
+    handler.auth_failed_timeout = 0   # a refused login answers at once
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

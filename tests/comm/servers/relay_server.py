@@ -1,0 +1,218 @@
+#!/usr/bin/env python3
+"""The tests' relay server: the command channel over TLS on 127.0.0.1.
+
+State model (what the client leaves to the server, decided here):
+- The configuration file (JSON) names the known IDs, each with the FTP
+  password handed out in the information reply; an unknown ID gets "920".
+  It also names the FTP host ("127.0.0.1:<port>") and the FTP root, where
+  each ID's home holds the folders 01 to 10.
+- Per ID, ten areas (relay folders, cash-book folders and cloud areas share
+  them). An area holds: data name (the Base64 of fSg as sent), fiscal year,
+  period start and end, send time, password, version, receive time, status
+  ("1" free, "2" in use), user and computer (Base64, as sent), and the stamp.
+  An empty area reports a blank data name and "0000-00-00 00:00:00" times.
+- 1720/1725 report the ten areas (twelve lines each for 1725, whose send
+  time is the area stamp). 1730 frees the area. 1750/1753 empty the area and
+  delete its transfer files on the FTP side.
+- 1810/1820 store the values sent, set the send time to now and clear the
+  receive time; 1823 does the same, sets the stamp to now, frees the area and
+  returns the stamp; 1830 sets the receive time. 1833 marks the area in use
+  by fOpName/fPcName, sets the stamp to now and returns it.
+- Times are whole seconds; a stamp never repeats (it moves on by a second
+  when now equals the last one), so each send is told apart.
+- The ID "SILENT000000" is read and never answered (the client's time-out).
+- Each request line is appended to the log file, when one is named.
+
+Reply lines (the client reads by position, so the prefixes have fixed
+widths): status line, two header lines, an empty line, then "ResultCode"
+and the code, or "Value: " and the value followed by the code line. The
+information reply goes on with "Host = ", "Pass = ", "Info = " and the
+record lines.
+
+Usage: relay_server.py CERT KEY CONFIG [LOG]; prints "PORT <n>" when ready.
+"""
+
+import datetime
+import json
+import os
+import socketserver
+import ssl
+import sys
+import threading
+import time
+import urllib.parse
+
+EMPTY_TIME = "0000-00-00 00:00:00"
+VALUE_COMMANDS = ("1810", "1820", "1823", "1830", "1833")
+lock = threading.Lock()
+
+
+def empty_area():
+    return {"name": "", "nendo": "", "kishu": EMPTY_TIME, "kimatu": EMPTY_TIME, "sent": EMPTY_TIME,
+            "password": "", "version": "", "received": EMPTY_TIME, "status": "1", "user": "", "pc": "",
+            "stamp": EMPTY_TIME}
+
+
+class State:
+    def __init__(self, config):
+        self.config = config
+        self.areas = {i: [empty_area() for _ in range(10)] for i in config["ids"]}
+        self.last_stamp = None
+
+    def now(self):
+        t = datetime.datetime.now().replace(microsecond=0)
+        if self.last_stamp is not None and t <= self.last_stamp:
+            t = self.last_stamp + datetime.timedelta(seconds=1)
+        self.last_stamp = t
+        return t
+
+
+def server_time(yyyymmdd0000):
+    s = yyyymmdd0000
+    return "%s-%s-%s 00:00:00" % (s[0:4], s[4:6], s[6:8]) if len(s) >= 8 else EMPTY_TIME
+
+
+def info_lines(state, ident, cloud):
+    cfg = state.config
+    lines = ["Host = " + cfg["ftp_host"], "Pass = " + cfg["ids"][ident]["ftp_password"], "Info = ten areas follow"]
+    for n, a in enumerate(state.areas[ident], start=1):
+        lines += ["Record-Key = " + "%s-%02d" % (ident, n),
+                  "DataName: " + a["name"],
+                  "FiscalYr: " + a["nendo"],
+                  "KishuDate: " + a["kishu"],
+                  "KimatDate: " + a["kimatu"],
+                  "SendTime: " + (a["stamp"] if cloud else a["sent"]),
+                  "Password: " + a["password"],
+                  "DataVersion:" + a["version"],
+                  "RecvTime: " + a["received"]]
+        if cloud:
+            lines += ["AreaStatus:  " + a["status"], "AreaUserName: " + a["user"], "AreaPcName:   " + a["pc"]]
+    return lines
+
+
+def handle(state, query):
+    """The reply lines after the headers for one request."""
+    code = query.get("Scode", "")
+    ident = query.get("sFName", "")
+    if ident not in state.areas:
+        return ["ResultCode920"]
+    folder = query.get("fSname", "")
+    area = state.areas[ident][int(folder) - 1] if folder.isdigit() and 1 <= int(folder) <= 10 else None
+    if code in ("1720", "1725"):
+        return ["ResultCode000"] + info_lines(state, ident, code == "1725")
+    if area is None:
+        return ["ResultCode901"]
+    if code == "1730":
+        area.update(status="1", user="", pc="")
+        return ["ResultCode000"]
+    if code in ("1750", "1753"):
+        area.clear()
+        area.update(empty_area())
+        home = os.path.join(state.config["ftp_root"], ident, folder)
+        for name in ("qhacc.wen", "cpacc.wen", "qhacc.wenbak", "cpacc.wenbak"):
+            if os.path.exists(os.path.join(home, name)):
+                os.remove(os.path.join(home, name))
+        return ["ResultCode000"]
+    now = state.now()
+    if code in ("1810", "1820", "1823"):
+        area.update(name=query.get("fSg", ""), nendo=query.get("fNe", ""), kishu=server_time(query.get("fKis", "")),
+                    kimatu=server_time(query.get("fKie", "")), sent=now.strftime("%Y-%m-%d %H:%M:%S"),
+                    password=query.get("fPa", ""), version=query.get("fYobi", ""), received=EMPTY_TIME)
+        if code == "1823":
+            area.update(stamp=now.strftime("%Y-%m-%d %H:%M:%S"), status="1", user="", pc="")
+            return ["Value: " + now.strftime("%Y%m%d%H%M%S"), "ResultCode000"]
+        if code == "1810":
+            return ["Value: " + now.strftime("%Y/%m/%d %H:%M"), "ResultCode000"]
+        return ["Value: " + now.strftime("%Y%m%d%H%M"), "ResultCode000"]
+    if code == "1830":
+        area.update(received=now.strftime("%Y-%m-%d %H:%M:%S"))
+        return ["Value: " + now.strftime("%Y%m%d%H%M"), "ResultCode000"]
+    if code == "1833":
+        area.update(status="2", user=query.get("fOpName", ""), pc=query.get("fPcName", ""),
+                    stamp=now.strftime("%Y-%m-%d %H:%M:%S"))
+        return ["Value: " + now.strftime("%Y-%m-%d %H:%M:%S"), "ResultCode000"]
+    return ["ResultCode999"]
+
+
+def parse_query(line):
+    # "GET /request.php?Scode=...&... HTTP/1.0"; values are kept as sent,
+    # %xx undone except for the escaped Base64 texts' "%2b" and "%3d",
+    # which stay as they came (the server stores those texts verbatim).
+    target = line.split(" ")[1] if line.count(" ") >= 2 else ""
+    query = target.partition("?")[2]
+    result = {}
+    for part in query.split("&"):
+        key, _, value = part.partition("=")
+        if key in ("fSg", "fOpName", "fPcName"):
+            value = value.replace("%2b", "+").replace("%3d", "=")
+        else:
+            value = urllib.parse.unquote(value)
+        result[key] = value
+    return result
+
+
+class Handler(socketserver.StreamRequestHandler):
+    def handle(self):
+        request = []
+        while True:
+            line = self.rfile.readline()
+            if not line:
+                return
+            line = line.rstrip(b"\r\n").decode("latin-1")
+            if line == "":
+                break
+            request.append(line)
+        if not request:
+            return
+        if self.server.log:
+            with lock, open(self.server.log, "a", encoding="latin-1") as log:
+                log.write(request[0] + "\n")
+        query = parse_query(request[0])
+        if query.get("sFName") == "SILENT000000":
+            while self.rfile.read(1):
+                pass
+            return
+        with lock:
+            body = handle(self.server.state, query)
+        # Commands with a value always have the value line before the code.
+        if query.get("Scode") in VALUE_COMMANDS and not body[0].startswith("Value: "):
+            body.insert(0, "Value: ")
+        head = ["HTTP/1.0 200 OK", "Content-Type: text/plain; charset=Shift_JIS", "Connection: close", ""]
+        self.wfile.write(("\r\n".join(head + body) + "\r\n").encode("latin-1"))
+
+
+class Server(socketserver.ThreadingTCPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, context, state, log):
+        super().__init__(("127.0.0.1", 0), Handler)
+        self.context = context
+        self.state = state
+        self.log = log
+
+    def get_request(self):
+        sock, address = self.socket.accept()
+        sock.settimeout(30)
+        try:
+            return self.context.wrap_socket(sock, server_side=True), address
+        except (ssl.SSLError, OSError):
+            sock.close()
+            raise
+
+
+def main():
+    cert, key, config = sys.argv[1:4]
+    log = sys.argv[4] if len(sys.argv) > 4 else None
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(cert, key)
+    with open(config, encoding="utf-8") as f:
+        state = State(json.load(f))
+    server = Server(context, state, log)
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
