@@ -105,6 +105,15 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
     const std::vector<std::string> before = companytest::DatabaseShape(database);
 
+    // The stamp is the last statement of the unit's script: on a busy
+    // machine the tool can be past it and gone before a poll sees it in the
+    // log. A second attachment holds the stamp's row from before the run,
+    // so the tool waits at that very statement.
+    std::optional<schematest::Session> stampHold;
+    if (c.holdTheStamp) {
+        stampHold.emplace(database);
+        stampHold->Exec("UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1");
+    }
     proc::ChildProcess updater(UpdaterArguments(c.to), Environment());
     updater.Start();
     pid_t tool = 0;
@@ -116,16 +125,6 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
             },
             120s);
     };
-    // The stamp is the last statement of the unit's script: on a busy
-    // machine the tool can be past it and gone before a poll sees it in the
-    // log. Once the unit has begun, a second attachment holds the stamp's
-    // row, so the tool waits at that very statement.
-    std::optional<schematest::Session> stampHold;
-    if (c.holdTheStamp) {
-        ASSERT_TRUE(reached("CREATE TABLE JOBCONTROL2")) << "the unit never began";
-        stampHold.emplace(database);
-        stampHold->Exec("UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1");
-    }
     ASSERT_TRUE(reached(c.statement)) << c.statement << " never reached";
     // Held where the log shows it, then the kill.
     ::kill(tool, SIGSTOP);
