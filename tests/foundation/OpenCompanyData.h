@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dbtest {
 
@@ -18,6 +19,19 @@ inline void ExecOn(const std::string& path, const std::string& sql)
     db::Transaction transaction(database);
     transaction.Start();
     db::Query(database, transaction, sql).ExecSQL();
+    transaction.Commit();
+}
+
+// Runs the statements in order on one connection and one transaction, and
+// commits them together: a fixture's set-up in one attachment, not one each.
+inline void ExecOn(const std::string& path, const std::vector<std::string>& statements)
+{
+    db::Database database;
+    database.Attach(path, User, Password);
+    db::Transaction transaction(database);
+    transaction.Start();
+    for (const std::string& sql : statements)
+        db::Query(database, transaction, sql).ExecSQL();
     transaction.Commit();
 }
 

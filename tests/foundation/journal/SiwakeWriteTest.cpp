@@ -53,15 +53,17 @@ protected:
         AppTerminating = false;
         path_ = DbPath("qhacc.fdb");
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), path_);
-        Exec("UPDATE ACCDEF1 SET BUMON = 2");
-        Exec("INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('01', '第一施設')");
-        Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '01', '得意先A')");
-        Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '02', '得意先B')");
-        Exec("INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', '営業部')");
+        std::vector<std::string> setUp = {
+            "UPDATE ACCDEF1 SET BUMON = 2",
+            "INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('01', '第一施設')",
+            "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '01', '得意先A')",
+            "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '02', '得意先B')",
+            "INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', '営業部')"};
         for (const char* facility : {" ", "01"})
             for (const char* key : {"'1202', '01', ' '", "'1202', '02', ' '", "'6110', ' ', '10'"})
-                Exec(std::string("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('") +
-                     facility + "', " + key + ") MATCHING (SCODE, KCODE, HCODE, BCODE)");
+                setUp.push_back(std::string("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('") +
+                                facility + "', " + key + ") MATCHING (SCODE, KCODE, HCODE, BCODE)");
+        dbtest::ExecOn(path_, setUp);
         dbtest::OpenAsCompanyData(path_);
         ASSERT_TRUE(fnGetAccInfo());
         writer_.SetSiwakeTransaction(DM->IBDatabaseDAT, DM->IBTransactionDAT);
