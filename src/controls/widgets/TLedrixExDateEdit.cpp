@@ -162,6 +162,30 @@ TExDateCheck TLedrixExDateEdit::Validate()
     return check;
 }
 
+bool TLedrixExDateEdit::RefuseMissingDate()
+{
+    // Only the one rule: a half-typed entry or another fault waits for the
+    // full validation when the value is read.
+    s_.Today = Date();
+    const TExDateCheck check = ValidateExDate(ReadBoxes(), s_);
+    if (check.Ok || check.Message != ExDateMsgBadDate)
+        return false;
+    try {
+        Fail(check);
+    } catch (const EAbort&) {
+        // Reported and refocused; the walk stops here.
+    }
+    return true;
+}
+
+bool TLedrixExDateEdit::IsLastDateBox(const QWidget* box) const
+{
+    for (int b : {dbDay, dbMonth, dbYear})
+        if (Box(b)->isVisibleTo(this))
+            return Box(b) == box;
+    return false;
+}
+
 void TLedrixExDateEdit::SetExDateEditValue(TDateTime value)
 {
     if (!std::isfinite(value)) {
@@ -438,6 +462,8 @@ void TLedrixExDateEdit::StepBox(QWidget* from, bool forward)
     // The boxes in tab order; a walk of one round at most.
     const int start = static_cast<int>(std::find(boxes_.begin(), boxes_.end(), from) - boxes_.begin());
     if (start >= ExDateBoxCount)
+        return;
+    if (forward && IsLastDateBox(from) && RefuseMissingDate())
         return;
     for (int n = 1; n < ExDateBoxCount; ++n) {
         const int b = ((start + (forward ? n : -n)) % ExDateBoxCount + ExDateBoxCount) % ExDateBoxCount;

@@ -8,7 +8,7 @@
 //
 // Tab and Enter walk the edit's own boxes, round from the last to the first;
 // a walk that finds no other box shown and enabled leaves the focus where it
-// is.
+// is. Walking on from the last date box refuses a date that does not exist.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -102,6 +102,14 @@ private:
     // Runs the validation; on failure reports, focuses and throws EAbort.
     TExDateCheck Validate();
     void Fail(const TExDateCheck& check);
+    // A complete date that does not exist in the calendar (2月30日, 4月31日,
+    // 2月29日 of a common year) is refused as soon as the user walks on from
+    // its last box, ExitCheck or not: reported, focus on the year box, texts
+    // kept. Leaving by the mouse is left alone, so that キャンセル does not
+    // first complain about the entry it throws away; reading the value
+    // refuses it in any case.
+    bool RefuseMissingDate();
+    bool IsLastDateBox(const QWidget* box) const;
     void FillEraBox();
     void ArrangeFields();
     void ApplyColours();

@@ -191,11 +191,13 @@ void TDataListKensakuBox::SetDataListKensakuMode(std::uint8_t mode)
 {
     mode_ = mode;
     LoadHints();
-    cmbDataKbn->setCurrentIndex(DataKbnIndex(Record.DATATYPE, Record.CODETYPE));
+    // The boxes bring back the item chosen through SetItemIndex whenever the
+    // focus passes them; a plain index would be wiped on the first visit.
+    cmbDataKbn->SetItemIndex(DataKbnIndex(Record.DATATYPE, Record.CODETYPE));
     txtCode->setText(QString::fromStdString(Record.DATACODE));
     txtListName->setText(QString::fromStdString(Record.DATANAME));
-    cmbTanto->setCurrentIndex(std::max(0, userList_.IndexOfOpCode(Record.TANTO)));
-    cmbDataVer->setCurrentIndex(std::max(0, seihinList_.IndexOfSeihinName(Record.SEIHINNAME)));
+    cmbTanto->SetItemIndex(std::max(0, userList_.IndexOfOpCode(Record.TANTO)));
+    cmbDataVer->SetItemIndex(std::max(0, seihinList_.IndexOfSeihinName(Record.SEIHINNAME)));
     cboxYukou->setChecked(Record.JYOKENUSE != 0);
     PositionPending = true;
 }

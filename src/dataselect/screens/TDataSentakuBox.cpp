@@ -676,6 +676,13 @@ void TDataSentakuBox::SetHints()
         PerfectGrid1->setToolTip(QString::fromUtf8(grid));
 }
 
+bool TDataSentakuBox::GridIsActive() const
+{
+    // The form's active control, also while a message box is in front.
+    const QWidget* focus = focusWidget();
+    return focus == PerfectGrid1 || qobject_cast<const TxPlButton*>(focus) != nullptr;
+}
+
 void TDataSentakuBox::UpdateFunctionKeys()
 {
     TDataSentakuKeyInput input;
@@ -684,14 +691,15 @@ void TDataSentakuBox::UpdateFunctionKeys()
     input.AutoShareTicked = cboxKyoyuDataAuto->isChecked();
     input.AutoShareData = SystemDef.AutoShareData;
     input.Usable = PerfectGrid1->isEnabled() && pnlBottom->isEnabled();
-    // The form's active control, also while a message box is in front.
-    if (focusWidget() == PerfectGrid1) {
+    if (GridIsActive()) {
         SetHints();
         const int row = grid_->CurrentRow();
         input.Row = grid_->RowRecord(row);
         if (input.Row && input.Row->GASSAN == 10)
             input.Parent = grid_->RowRecord(grid_->ParentRow(row));
-        ShowControlHint(PerfectGrid1, HintArea);
+        // A button with a hint of its own keeps it in the hint box.
+        if (focusWidget() == PerfectGrid1 || focusWidget()->toolTip().isEmpty())
+            ShowControlHint(PerfectGrid1, HintArea);
     }
     const TDataSentakuKeyState keys = DataSentakuKeys(input);
     if (keys.ShareTake)

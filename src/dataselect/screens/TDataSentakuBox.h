@@ -204,6 +204,10 @@ private:
     void FormClose();
     void DataFormKeyUp(int& key, Qt::KeyboardModifiers shift);
     void FocusLastSelectedRow();
+    // The grid counts as the form's active control also while a button of
+    // the form has the focus: a click on a key or command button acts on
+    // the grid's current row and must not take away what the keys offer.
+    bool GridIsActive() const;
     void SetCaption(TxPlButton* button, const char* caption);
     bool IsBare(const TxPlButton* button) const;
 

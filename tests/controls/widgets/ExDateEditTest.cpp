@@ -7,6 +7,7 @@
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/VclColors.h"
 #include "foundation/hooks/UserMessage.h"
+#include "support/UserKeys.h"
 
 namespace {
 
@@ -231,6 +232,62 @@ TEST_F(ExDateEditTest, ExitCheckValidatesOnLeaving)
     ASSERT_EQ(presenter.messages.size(), 1u);
     EXPECT_EQ(presenter.messages[0].Text, "日付が正しくありません（変換できません）．　　");
     EXPECT_EQ(QApplication::focusWidget(), Box(dbYear));
+}
+
+// A date the calendar does not have is refused once it is typed out, without
+// ExitCheck: on walking on from the day box with Enter or Tab. The texts stay
+// for a fix and the focus goes to the year box.
+TEST_F(ExDateEditTest, DatesThatDoNotExistAreRefusedOnceTyped)
+{
+    struct Case {
+        const char* year;
+        const char* month;
+        const char* day;
+        bool exists;
+    };
+    const Case cases[] = {
+        {"7", "2", "30", false},  // 令和7年2月30日
+        {"7", "4", "31", false},
+        {"7", "2", "29", false},  // 2025 is a common year
+        {"6", "2", "29", true},   // 2024 is a leap year
+    };
+    for (const Case& c : cases) {
+        for (Qt::Key walk : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(c.month) + "/" + c.day + (walk == Qt::Key_Tab ? " Tab" : " Enter"));
+            presenter.messages.clear();
+            edit->ClearExDateEdit();
+            edit->EraBox()->setCurrentIndex(0);
+            Box(dbYear)->setFocus();
+            QTest::keyClicks(Box(dbYear), c.year);
+            UserKeyClick(Qt::Key_Return);
+            QTest::keyClicks(Box(dbMonth), c.month);
+            UserKeyClick(Qt::Key_Return);
+            QTest::keyClicks(Box(dbDay), c.day);
+            UserKeyClick(walk);
+            EXPECT_EQ(Box(dbDay)->text(), c.day);
+            if (c.exists) {
+                EXPECT_TRUE(presenter.messages.empty());
+                EXPECT_EQ(QApplication::focusWidget(), edit->EraBox());
+                continue;
+            }
+            ASSERT_EQ(presenter.messages.size(), 1u);
+            EXPECT_EQ(presenter.messages[0].Text, "日付が正しくありません（変換できません）．　　");
+            EXPECT_EQ(QApplication::focusWidget(), Box(dbYear));
+            EXPECT_EQ(Box(dbMonth)->text(), c.month);
+        }
+    }
+}
+
+// A date typed halfway is not judged before its day is in.
+TEST_F(ExDateEditTest, HalfTypedDateIsNotJudged)
+{
+    edit->SetExDateEditValue(EncodeDate(2025, 1, 30));
+    Box(dbMonth)->setFocus();
+    Box(dbMonth)->selectAll();
+    QTest::keyClicks(Box(dbMonth), "2");
+    UserKeyClick(Qt::Key_Return);
+    EXPECT_TRUE(presenter.messages.empty());
+    EXPECT_EQ(QApplication::focusWidget(), Box(dbDay));
 }
 
 TEST_F(ExDateEditTest, NegativeSpaceWidthPutsTheTimeOnASecondRow)

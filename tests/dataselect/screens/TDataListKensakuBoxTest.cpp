@@ -9,6 +9,7 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
+#include "support/UserKeys.h"
 
 #include <QTest>
 
@@ -174,6 +175,27 @@ TEST_F(DataListKensakuBoxTest, OkTakesTheConditionsAndCancelLeavesThem)
     EXPECT_EQ(2, box.exec());
     EXPECT_EQ("b2", box.Record.DATACODE);
     EXPECT_EQ(2, box.Record.DATATYPE);
+}
+
+// Enter walks the fields; each combo the walk passes keeps the item the
+// stored conditions chose, 「選択なし」 included.
+TEST_F(DataListKensakuBoxTest, EnterThroughTheFieldsKeepsTheChosenItems)
+{
+    TDataListKensakuBox box;
+    box.SetDataListKensakuMode(1);
+    QList<QWidget*> visited;
+    WhenModalShows([&box, &visited](QWidget*) {
+        for (int i = 0; i < 8; ++i) {
+            visited << QApplication::focusWidget();
+            UserKeyClick(Qt::Key_Return);
+        }
+        for (TxComboBox* combo : {box.cmbDataKbn, box.cmbTanto, box.cmbDataVer})
+            EXPECT_EQ(QStringLiteral("選択なし"), combo->currentText()) << combo->objectName().toStdString();
+        box.reject();
+    });
+    box.exec();
+    for (QWidget* combo : {box.cmbDataKbn, box.cmbTanto, box.cmbDataVer})
+        EXPECT_TRUE(visited.contains(combo)) << combo->objectName().toStdString();
 }
 
 }  // namespace

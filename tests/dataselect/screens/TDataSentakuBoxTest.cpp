@@ -532,6 +532,41 @@ TEST_F(DataSentakuBoxTest, TheCurrentRowKeepsTheGridsFontAndItsPeriodOnOneLine)
     EXPECT_EQ(2, result);
 }
 
+// A mouse click on a key button moves the focus to the button; the keys and
+// the hint box still speak of the grid's current row. A key with nothing to
+// do for the row (F3, F4 of a local row with data) and F8, whose print
+// dialog is closed again, are clicked.
+TEST_F(DataSentakuBoxTest, ClickingAKeyButtonKeepsTheKeysAndTheHintOfTheCurrentRow)
+{
+    AddRow({1, "A1", "法人", 1, 15});
+    // Esc goes back to the data chosen before without asking.
+    SystemDef.DataDir = Folder(1);
+    const int result = Run(Create({"SyoriType=1"}), [](TDataSentakuBox& f) {
+        f.PerfectGrid1->MoveCursor(RowOf(f, 1), 0);
+        f.PerfectGrid1->setFocus();
+        QApplication::processEvents();
+        const std::vector<TxPlButton*> rowKeys = {f.F2, f.F5, f.F6, f.F7};
+        std::vector<QString> captions;
+        for (const TxPlButton* key : rowKeys)
+            captions.push_back(Caption(key));
+        const QString hint = f.HintArea->toPlainText();
+        ASSERT_FALSE(hint.isEmpty());
+        ASSERT_EQ(QStringLiteral("F2:コピー"), captions[0]);
+        for (TxPlButton* clicked : {f.F3, f.F4, f.F8}) {
+            SCOPED_TRACE(clicked->objectName().toStdString());
+            if (clicked == f.F8)
+                WhenModalShows([](QWidget* dialog) { dialog->close(); });
+            QTest::mouseClick(clicked, Qt::LeftButton);
+            QApplication::processEvents();
+            for (std::size_t k = 0; k < rowKeys.size(); ++k)
+                EXPECT_EQ(captions[k], Caption(rowKeys[k])) << rowKeys[k]->objectName().toStdString();
+            EXPECT_EQ(hint, f.HintArea->toPlainText());
+        }
+        f.ESCClick();
+    });
+    EXPECT_EQ(2, result);
+}
+
 TEST_F(DataSentakuBoxTest, KindOneAsksBeforeQuittingByTheCloseBoxAndKeepsOnlyDataThatIsStillThere)
 {
     AddRow({1, "A1", "前回", 1, 15});
