@@ -9,13 +9,22 @@
 #include "dbupdate/runner/UnitRollback.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
+#include "platform/db/TransactionOptions.h"
+#include "platform/db/Transaction.h"
+#include "platform/db/Query.h"
+#include "platform/db/FbError.h"
+#include "platform/db/Database.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <fcntl.h>
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -83,6 +92,66 @@ protected:
     }
 };
 
+// An isql-fb that updates the version row and then waits for more input
+// from a pipe this object keeps open, holding the row's lock until it is
+// killed.
+class RowHold final {
+public:
+    RowHold(const std::string& database, const std::string& folder, proc::ChildOptions options)
+        : fifo_(fs::path(folder) / "row-hold.fifo")
+    {
+        fs::remove(fifo_);
+        if (::mkfifo(fifo_.c_str(), 0600) != 0)
+            throw std::runtime_error("mkfifo " + fifo_.string());
+        isql_ = std::make_unique<proc::ChildProcess>(
+            std::vector<std::string>{"isql-fb", "-q", "-i", fifo_.string(), database}, std::move(options));
+        isql_->Start();
+        // Opening for reading and writing does not wait for the reader.
+        fd_ = ::open(fifo_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0)
+            throw std::runtime_error("open " + fifo_.string());
+        const std::string script = "UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1;\n";
+        if (::write(fd_, script.data(), script.size()) != static_cast<ssize_t>(script.size()))
+            throw std::runtime_error("write " + fifo_.string());
+    }
+    ~RowHold()
+    {
+        try {
+            isql_->Kill();
+        } catch (...) {
+        }
+        ::close(fd_);
+        std::error_code ignored;
+        fs::remove(fifo_, ignored);
+    }
+    RowHold(const RowHold&) = delete;
+    RowHold& operator=(const RowHold&) = delete;
+
+private:
+    fs::path fifo_;
+    std::unique_ptr<proc::ChildProcess> isql_;
+    int fd_ = -1;
+};
+
+// Whether another transaction holds the version row: an update that would
+// wait fails at once without waiting. Attaches only before any kill.
+bool RowIsHeld(const std::string& database)
+{
+    db::Database attachment;
+    attachment.Attach(database, dbtest::User, dbtest::Password);
+    db::Transaction transaction(attachment, db::TransactionOptions(db::TransactionOptions::ReadCommitted()).SetWait(false));
+    transaction.Start();
+    bool held = false;
+    try {
+        db::Query(attachment, transaction, "UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1").ExecSQL();
+    } catch (const db::FbError&) {
+        held = true;
+    }
+    transaction.Rollback();
+    attachment.Detach();
+    return held;
+}
+
 struct KillCase {
     const char* name;
     const char* statement;  // killed once the tool's log shows it
@@ -107,12 +176,14 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
 
     // The stamp is the last statement of the unit's script: on a busy
     // machine the tool can be past it and gone before a poll sees it in the
-    // log. A second attachment holds the stamp's row from before the run,
-    // so the tool waits at that very statement.
-    std::optional<schematest::Session> stampHold;
+    // log. Another isql-fb holds the stamp's row from before the run, so the
+    // tool waits at that very statement. The hold is a process of its own,
+    // killed with the others: a process that shares the engine's lock table
+    // with a killed one may find it held for good, and this one must not.
+    std::optional<RowHold> stampHold;
     if (c.holdTheStamp) {
-        stampHold.emplace(database);
-        stampHold->Exec("UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1");
+        stampHold.emplace(database, SystemDef.TempDir, Environment());
+        ASSERT_TRUE(WaitFor([&] { return RowIsHeld(database); }, 60s)) << "the stamp's row was never held";
     }
     proc::ChildProcess updater(UpdaterArguments(c.to), Environment());
     updater.Start();
@@ -137,10 +208,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     EXPECT_TRUE(toolEnded);
     if (!toolEnded)
         ::kill(tool, SIGKILL);
-    if (stampHold) {
-        stampHold->Rollback();
-        stampHold.reset();
-    }
+    stampHold.reset();
 
     EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
     EXPECT_EQ(companytest::DatabaseShape(database), before);

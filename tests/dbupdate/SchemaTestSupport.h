@@ -100,13 +100,6 @@ public:
         transaction_.Start();
     }
 
-    // Ends the work so far undone, and goes on in a new transaction.
-    void Rollback()
-    {
-        transaction_.Rollback();
-        transaction_.Start();
-    }
-
     void Exec(const std::string& sql)
     {
         db::Query query(database_, transaction_);
