@@ -6,6 +6,7 @@
 #include "foundation/hooks/UserMessage.h"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 class RecordingMessagePresenter final : public IMessagePresenter {
@@ -27,6 +28,15 @@ public:
             return mrOk;
         const auto index = static_cast<std::size_t>(message.DefaultButton);
         return ModalResultOf(message.Buttons[index < message.Buttons.size() ? index : 0]);
+    }
+
+    // Whether some message shown so far contains the text.
+    bool Shows(const std::string& text) const
+    {
+        for (const TUserMessage& m : shown)
+            if (m.Text.find(text) != std::string::npos)
+                return true;
+        return false;
     }
 
     std::vector<TUserMessage> shown;

@@ -21,6 +21,7 @@
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "DataSetProbes.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
@@ -169,55 +170,6 @@ protected:
         form_->UpdateFunctionKeys();
     }
     IniFile AreaIni() const { return IniFile((areaFolder_ / "qhacc.ini").string()); }
-    static std::string CompanyOf(const std::string& folder)
-    {
-        db::Database database;
-        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
-        db::Transaction tr(database);
-        tr.Start();
-        db::Query q(database, tr, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
-        q.Open();
-        std::string name = q.FieldByIndex(0).AsString();
-        q.Close();
-        tr.Commit();
-        return name;
-    }
-    static void RenameCompany(const std::string& folder, const std::string& name)
-    {
-        db::Database database;
-        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
-        db::Transaction tr(database);
-        tr.Start();
-        db::Query q(database, tr, "UPDATE ACCDEF1 SET SHOUGOU=:S WHERE REC=1");
-        q.ParamByName("S").SetString(name);
-        q.ExecSQL();
-        tr.Commit();
-    }
-    bool Shown(const std::string& text) const
-    {
-        for (const TUserMessage& m : presenter.shown)
-            if (m.Text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    // Answers the next older message box: OK (ticking its agree box) or
-    // cancel; what it showed is kept.
-    void AnswerBox(bool ok)
-    {
-        WhenModalShows([this, ok](QWidget* window) {
-            auto* box = qobject_cast<TMessageBox*>(window);
-            ASSERT_NE(nullptr, box);
-            boxCaption = box->windowTitle();
-            boxLines = box->MessageArea->toPlainText();
-            if (!ok) {
-                box->btnCancel->Click();
-                return;
-            }
-            if (box->cboxAgree->isVisible())
-                box->cboxAgree->setChecked(true);
-            box->btnOK->Click();
-        });
-    }
 
     RecordingMessagePresenter presenter;
     std::optional<ScopedEnv> registry_;
@@ -228,8 +180,7 @@ protected:
     TShareDataInfoFactory savedFactory_ = SetShareDataInfoFactory({});
     Installation pcA_, pcB_;
     fs::path areaFolder_;
-    QString boxCaption;
-    QString boxLines;
+    dstest::SeenBox seen;
 };
 
 TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
@@ -239,15 +190,15 @@ TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
     OnRow(7);
     ASSERT_TRUE(form_->btnKyoyuDataDown->isEnabled());
     form_->btnKyoyuDataDown->Click();
-    ASSERT_TRUE(Shown("共有データの取得を行います。よろしいですか？"));
-    EXPECT_EQ(CompanyOf(Local(pcA_, 7)), Aoba);
+    ASSERT_TRUE(presenter.Shows("共有データの取得を行います。よろしいですか？"));
+    EXPECT_EQ(dstest::CompanyOf(Local(pcA_, 7)), Aoba);
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
     EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 1);
     OnRow(7);
     EXPECT_FALSE(form_->btnKyoyuDataDown->isEnabled());
     EXPECT_TRUE(form_->btnKyoyuDataUp->isEnabled());
-    RenameCompany(Local(pcA_, 7), "株式会社青葉商事（Ａの作業）");
+    dstest::RenameCompany(Local(pcA_, 7), "株式会社青葉商事（Ａの作業）");
 
     // B, on the other computer, gets a copy to look at, not the data.
     Become(pcB_);
@@ -255,23 +206,23 @@ TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
     Open();
     OnRow(3);
     form_->btnKyoyuDataDown->Click();
-    EXPECT_TRUE(Shown("共有データは現在使用されています。"));
+    EXPECT_TRUE(presenter.Shows("共有データは現在使用されています。"));
     EXPECT_EQ(form_->GetRowRecord(RowOf(3))->KYOYULOCK, 0);
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
     // B's copy stored over A's data would lose A's work: refused.
-    RenameCompany(Local(pcB_, 3), "株式会社青葉商事（Ｂの作業）");
+    dstest::RenameCompany(Local(pcB_, 3), "株式会社青葉商事（Ｂの作業）");
     presenter.shown.clear();
     EXPECT_EQ(form_->PutShareData(true), -1);
-    EXPECT_TRUE(Shown("共有データは現在使用されています。"));
-    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+    EXPECT_TRUE(presenter.Shows("共有データは現在使用されています。"));
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), Aoba);
 
     // A stores the work back: the area has it and is free again.
     Become(pcA_);
     Open();
     OnRow(7);
     form_->btnKyoyuDataUp->Click();
-    EXPECT_TRUE(Shown("共有データの保管を行います。よろしいですか？"));
-    EXPECT_EQ(CompanyOf(areaFolder_.string()), "株式会社青葉商事（Ａの作業）");
+    EXPECT_TRUE(presenter.Shows("共有データの保管を行います。よろしいですか？"));
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), "株式会社青葉商事（Ａの作業）");
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
     EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 0);
 
@@ -280,7 +231,7 @@ TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
     Open();
     OnRow(3);
     EXPECT_EQ(form_->GetShareData(true), 1);
-    EXPECT_EQ(CompanyOf(Local(pcB_, 3)), "株式会社青葉商事（Ａの作業）");
+    EXPECT_EQ(dstest::CompanyOf(Local(pcB_, 3)), "株式会社青葉商事（Ａの作業）");
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcB_.Operator);
 }
 
@@ -292,7 +243,7 @@ TEST_F(SharedDataTest, AutomaticSharingTakesAndStoresAroundTheUse)
     // Before a save: taken and stored again, silently.
     EXPECT_TRUE(form_->AutoShareData());
     EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_EQ(CompanyOf(Local(pcA_, 7)), Aoba);
+    EXPECT_EQ(dstest::CompanyOf(Local(pcA_, 7)), Aoba);
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
 
     // The automatic box: the setting follows it.
@@ -313,7 +264,7 @@ TEST_F(SharedDataTest, DamagedMergedDataIsNeverStoredBack)
     Open();
     OnRow(7);
     ASSERT_EQ(form_->GetShareData(true), 1);
-    ASSERT_EQ(CompanyOf(Local(pcA_, 7) + "/01"), "青葉商事 本店");
+    ASSERT_EQ(dstest::CompanyOf(Local(pcA_, 7) + "/01"), "青葉商事 本店");
 
     // The child turns out damaged here.
     {
@@ -323,18 +274,18 @@ TEST_F(SharedDataTest, DamagedMergedDataIsNeverStoredBack)
         q.ExecSQL();
         tr.Commit();
     }
-    RenameCompany(Local(pcA_, 7), "壊れた合算データ");
+    dstest::RenameCompany(Local(pcA_, 7), "壊れた合算データ");
     Open();
     OnRow(7);
     presenter.shown.clear();
     // Automatically: nothing stored and nothing said.
     EXPECT_EQ(form_->PutShareData(true), 0);
     EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), Aoba);
     // By hand: told why.
     EXPECT_EQ(form_->PutShareData(false), 0);
-    EXPECT_TRUE(Shown("合算・分散データに破損したデータが存在するため、共有データの保管を中止します。"));
-    EXPECT_EQ(CompanyOf(areaFolder_.string()), Aoba);
+    EXPECT_TRUE(presenter.Shows("合算・分散データに破損したデータが存在するため、共有データの保管を中止します。"));
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), Aoba);
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
 }
 
@@ -349,10 +300,10 @@ TEST_F(SharedDataTest, UnassignFreesTheAreaOnlyWhenTakenHere)
     Open();
     OnRow(7);
     ASSERT_EQ(form_->F4->CaptionA().Caption, QStringLiteral("F4:割当解除"));
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     QTest::keyClick(form_->PerfectGrid1, Qt::Key_F4);
-    EXPECT_EQ(boxCaption, QStringLiteral("共有データの割当解除"));
-    EXPECT_TRUE(boxLines.contains(QString::fromUtf8(Area)));
+    EXPECT_EQ(seen.caption, QStringLiteral("共有データの割当解除"));
+    EXPECT_TRUE(seen.lines.contains(QString::fromUtf8(Area)));
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcB_.Operator);
     EXPECT_EQ(form_->GetRowRecord(RowOf(7))->NETDRIVE, 0);
 
@@ -360,7 +311,7 @@ TEST_F(SharedDataTest, UnassignFreesTheAreaOnlyWhenTakenHere)
     Become(pcB_);
     Open();
     OnRow(3);
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     EXPECT_TRUE(form_->UnassignShareData());
     EXPECT_FALSE(fs::exists(Local(pcB_, 3)));
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
@@ -407,7 +358,7 @@ TEST_F(SharedDataTest, BlankRowIsGivenAnAreaChosenOnTheSharedDataScreen)
     EXPECT_EQ(rec->NETDRIVE, 1);
     EXPECT_EQ(rec->PASNAME, Area);
     EXPECT_EQ(rec->KYOYULOCK, 1);
-    EXPECT_EQ(CompanyOf(Local(pcA_, 12)), Aoba);
+    EXPECT_EQ(dstest::CompanyOf(Local(pcA_, 12)), Aoba);
 }
 
 TEST_F(SharedDataTest, DetailsClearAStuckStateAndRenameTheData)

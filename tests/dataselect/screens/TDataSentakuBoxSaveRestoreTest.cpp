@@ -16,6 +16,7 @@
 #include "foundation/files/BackupTrailer.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
+#include "DataSetProbes.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 
@@ -141,50 +142,14 @@ protected:
         ASSERT_EQ(1, Choose(rec));
         form_.reset();
     }
-    static std::string CompanyOf(const std::string& folder)
-    {
-        db::Database database;
-        database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
-        db::Transaction tr(database);
-        tr.Start();
-        db::Query q(database, tr, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
-        q.Open();
-        std::string name = q.FieldByIndex(0).AsString();
-        q.Close();
-        tr.Commit();
-        return name;
-    }
     static int StatusOf(const std::string& folder)
     {
         return IniFile(folder + "/qhacc.ini").ReadInteger("DATASTS", "STATUS", -1);
     }
-    // Reads the next message box and answers it: OK (ticking the agree box
-    // first when it has one) or cancel.
-    void AnswerBox(bool ok)
-    {
-        WhenModalShows([this, ok](QWidget* window) {
-            auto* box = qobject_cast<TMessageBox*>(window);
-            ASSERT_NE(nullptr, box);
-            boxCaption = box->windowTitle();
-            boxText = box->lblMain->text();
-            boxLines = box->MessageArea->toPlainText();
-            boxAgree = box->cboxAgree->isVisible() ? box->cboxAgree->text() : QString();
-            if (!ok) {
-                box->btnCancel->Click();
-                return;
-            }
-            if (box->cboxAgree->isVisible())
-                box->cboxAgree->setChecked(true);
-            box->btnOK->Click();
-        });
-    }
 
     RecordingMessagePresenter presenter;
     std::unique_ptr<TDataSentakuBox> form_;
-    QString boxCaption;
-    QString boxText;
-    QString boxLines;
-    QString boxAgree;
+    dstest::SeenBox seen;
 
 private:
     std::unique_ptr<DataSentakuWorld> world_;
@@ -250,7 +215,7 @@ TEST_F(DataSentakuSaveRestoreTest, RestoreIntoABlankAreaRunsNoComparisonAndNames
 
     EXPECT_EQ(1, Choose(2));
     EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().Text;
-    EXPECT_EQ(Aoba, CompanyOf(Folder(2)));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
     EXPECT_EQ(QString::fromUtf8(Aoba), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
     EXPECT_EQ(Aoba, f.RestoreSource().SHOUGOU);
     EXPECT_EQ(1, StatusOf(Folder(2)));
@@ -264,22 +229,22 @@ TEST_F(DataSentakuSaveRestoreTest, RestoreOverOtherDataGoesOnOnlyWhenTheOperator
     SaveToCarry(1);
     TDataSentakuBox& f = Open("Restore", Carry());
 
-    AnswerBox(false);
+    dstest::AnswerBox(false, seen);
     EXPECT_EQ(0, Choose(3));
-    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), boxCaption);
-    EXPECT_EQ(QStringLiteral("以下の項目に違いが検出されました。"), boxText);
-    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), boxAgree);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
+    EXPECT_EQ(QStringLiteral("以下の項目に違いが検出されました。"), seen.text);
+    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), seen.agree);
     EXPECT_TRUE(
-        boxLines.startsWith(QStringLiteral("会社名に違いがありました。\n　【復元元】：株式会社青葉商事\n"
+        seen.lines.startsWith(QStringLiteral("会社名に違いがありました。\n　【復元元】：株式会社青葉商事\n"
                                            "　【復元先】：合同会社ひかり")))
-        << boxLines.toStdString();
+        << seen.lines.toStdString();
     EXPECT_EQ("", f.ChosenPath());
-    EXPECT_EQ(Hikari, CompanyOf(Folder(3)));
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
     EXPECT_EQ(1, StatusOf(Folder(3)));
 
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     EXPECT_EQ(1, Choose(3));
-    EXPECT_EQ(Aoba, CompanyOf(Folder(3)));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(3)));
     EXPECT_EQ(Folder(3), SystemDef.DataDir);
     EXPECT_EQ(1, StatusOf(Folder(3)));
     EXPECT_FALSE(fs::exists(Folder(3) + "/qhacc.rs_"));
@@ -292,19 +257,19 @@ TEST_F(DataSentakuSaveRestoreTest, NormalDataIsNeverRestoredOverMergedData)
     SaveToCarry(1);
     TDataSentakuBox& f = Open("Restore", Carry());
 
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     EXPECT_EQ(0, Choose(4));
-    EXPECT_EQ(QStringLiteral("警告"), boxCaption);
+    EXPECT_EQ(QStringLiteral("警告"), seen.caption);
     EXPECT_EQ(
         QStringLiteral("復元先の合算データ区分が妥当ではありません。\nデータリストの空行を選んで処理を行って下さい。"),
-        boxText.replace('\r', '\n'));
+        seen.text.replace('\r', '\n'));
     EXPECT_TRUE(
-        boxLines.startsWith(QStringLiteral("以下のパターンの復元（貼付）は禁止されています。\n"
+        seen.lines.startsWith(QStringLiteral("以下のパターンの復元（貼付）は禁止されています。\n"
                                            " ①通常データ       を 合算データ（合算本支店データ） へ")))
-        << boxLines.toStdString();
-    EXPECT_EQ(QString(), boxAgree);
+        << seen.lines.toStdString();
+    EXPECT_EQ(QString(), seen.agree);
     EXPECT_EQ("", f.ChosenPath());
-    EXPECT_EQ("合算本社", CompanyOf(Folder(4)));
+    EXPECT_EQ("合算本社", dstest::CompanyOf(Folder(4)));
     EXPECT_EQ(1, StatusOf(Folder(4)));
 }
 
@@ -334,7 +299,7 @@ TEST_F(DataSentakuSaveRestoreTest, AFailingRestoreKeepsWhatThePlaceHeldAndTheScr
         EXPECT_EQ("", f.ChosenPath());
         EXPECT_FALSE(fs::exists(Folder(rec) + "/qhacc.rs_"));
     }
-    EXPECT_EQ(Aoba, CompanyOf(Folder(1)));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
     EXPECT_EQ(1, StatusOf(Folder(1)));
     EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "no half-restored data is left";
     EXPECT_EQ(QString(), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
@@ -395,18 +360,18 @@ TEST_F(DataSentakuSaveRestoreTest, F7RestoresFromTheChosenPlaceOrFromTheDatasOwn
 
     // Over other data the comparison box asks first.
     AnswerLocation(Carry());
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     Press(2, Qt::Key_F7);
-    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), boxCaption);
-    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), boxAgree);
-    EXPECT_EQ(Aoba, CompanyOf(Folder(2)));
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
+    EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), seen.agree);
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
     EXPECT_EQ(1, StatusOf(Folder(2)));
 
     // The program's default place is the data's own folder.
     fs::copy_file(Carry() + "/qhacc.fbk", Folder(3) + "/qhacc.fbk");
     AnswerLocation("");
     Press(3, Qt::Key_F7);
-    EXPECT_EQ(Aoba, CompanyOf(Folder(3)));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(3)));
     EXPECT_EQ(QStringLiteral("C1"), form_->PerfectGrid1->CellText(RowOf(3), Col::colCode));
     EXPECT_EQ("HIST1=" + Carry() + "\r\n", History());
 }
@@ -435,17 +400,17 @@ TEST_F(DataSentakuSaveRestoreTest, F5DeletesOnlyAfterTheOperatorAgreesAndRefuses
     EXPECT_EQ("このフォルダはデータフォルダではないため削除は行えません。", presenter.shown[1].Text);
     EXPECT_TRUE(fs::exists(folder_ / "home" / "inner"));
 
-    AnswerBox(false);
+    dstest::AnswerBox(false, seen);
     Press(1, Qt::Key_F5);
-    EXPECT_EQ(QStringLiteral("データの削除"), boxCaption);
-    EXPECT_EQ(QStringLiteral("選択したデータを削除します。"), boxText);
-    EXPECT_TRUE(boxLines.startsWith(QStringLiteral("【データ名】\n　") + QString::fromUtf8(Aoba)))
-        << boxLines.toStdString();
-    EXPECT_TRUE(boxLines.contains(QStringLiteral("【データフォルダ】"))) << boxLines.toStdString();
-    EXPECT_EQ(QStringLiteral("データの削除に同意します"), boxAgree);
+    EXPECT_EQ(QStringLiteral("データの削除"), seen.caption);
+    EXPECT_EQ(QStringLiteral("選択したデータを削除します。"), seen.text);
+    EXPECT_TRUE(seen.lines.startsWith(QStringLiteral("【データ名】\n　") + QString::fromUtf8(Aoba)))
+        << seen.lines.toStdString();
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("【データフォルダ】"))) << seen.lines.toStdString();
+    EXPECT_EQ(QStringLiteral("データの削除に同意します"), seen.agree);
     EXPECT_TRUE(fs::exists(Folder(1) + "/qhacc.fdb"));
 
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     Press(1, Qt::Key_F5);
     EXPECT_FALSE(fs::exists(Folder(1)));
     EXPECT_EQ(QString(), form_->PerfectGrid1->CellText(RowOf(1), Col::colName));

@@ -15,6 +15,7 @@
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "DataSetProbes.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
@@ -113,29 +114,6 @@ protected:
         box_->UpdateFunctionKeys();
     }
     void Key(Qt::Key key) { QTest::keyClick(box_->PerfectGrid1, key); }
-    bool Shown(const std::string& text) const
-    {
-        for (const TUserMessage& m : presenter.shown)
-            if (m.Text.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    void AnswerBox(bool ok)
-    {
-        WhenModalShows([this, ok](QWidget* window) {
-            auto* box = qobject_cast<TMessageBox*>(window);
-            ASSERT_NE(nullptr, box);
-            boxCaption = box->windowTitle();
-            boxLines = box->MessageArea->toPlainText();
-            if (!ok) {
-                box->btnCancel->Click();
-                return;
-            }
-            if (box->cboxAgree->isVisible())
-                box->cboxAgree->setChecked(true);
-            box->btnOK->Click();
-        });
-    }
     int Status(const std::string& name) const
     {
         return IniFile((root_ / name / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", -1);
@@ -150,8 +128,7 @@ protected:
     std::unique_ptr<DataSentakuWorld> world_;
     std::unique_ptr<TServerSentakuBox> box_;
     fs::path root_;
-    QString boxCaption;
-    QString boxLines;
+    dstest::SeenBox seen;
 };
 
 TEST_F(ServerSentakuTest, WithoutAShareDriveNothingIsListed)
@@ -197,7 +174,7 @@ TEST_F(ServerSentakuTest, ListsRefreshesAndChoosesAreas)
     OnRow("sv0001");
     Key(Qt::Key_F12);
     EXPECT_NE(box_->result(), 1);
-    EXPECT_TRUE(Shown("[更新]ボタンを押しデータリストの再作成を行って下さい。"));
+    EXPECT_TRUE(presenter.Shows("[更新]ボタンを押しデータリストの再作成を行って下さい。"));
     presenter.answers.push_back(mrYes);
     box_->btnListUpdateClick();
     EXPECT_EQ(RowOf("sv0001"), -1);
@@ -218,7 +195,7 @@ TEST_F(ServerSentakuTest, AddsAnArea)
     EXPECT_EQ(folder, "Z:/ledrixzaimu/sv0008");
     EXPECT_TRUE(fs::is_directory(root_ / "sv0008"));
     EXPECT_EQ(ops.AddDataArea("sv0008", folder), TAddAreaResult::Refused);
-    EXPECT_TRUE(Shown("\"Z:/ledrixzaimu/sv0008\"は既に作成されています。"));
+    EXPECT_TRUE(presenter.Shows("\"Z:/ledrixzaimu/sv0008\"は既に作成されています。"));
     box_->QueryServerDataList(false);
     box_->FillGrid();
     ASSERT_NE(RowOf("sv0008"), -1);
@@ -227,7 +204,7 @@ TEST_F(ServerSentakuTest, AddsAnArea)
     // At the limit nothing is added.
     box_->List().Areas().resize(TServerAreaOps::MaxAreas);
     EXPECT_EQ(ops.AddDataArea("sv9999", folder), TAddAreaResult::Refused);
-    EXPECT_TRUE(Shown("これ以上の領域追加は行えません。(最大2000件)"));
+    EXPECT_TRUE(presenter.Shows("これ以上の領域追加は行えません。(最大2000件)"));
     EXPECT_FALSE(fs::exists(root_ / "sv9999"));
 }
 
@@ -242,12 +219,12 @@ TEST_F(ServerSentakuTest, CopiesADataSetIntoAnotherAreaAfterTheComparison)
     EXPECT_EQ(Status("sv0001"), 6);
     OnRow("sv0002");
     EXPECT_EQ(box_->F2->CaptionA().Caption, QStringLiteral("F2:貼り付け"));
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     Key(Qt::Key_F2);
-    EXPECT_EQ(boxCaption, QStringLiteral("データ照合チェックの結果"));
-    EXPECT_TRUE(boxLines.contains(QStringLiteral("会社名に違いがありました。")));
-    EXPECT_TRUE(boxLines.contains(QStringLiteral("期首に違いがありました。")));
-    EXPECT_TRUE(boxLines.contains(QStringLiteral("仕訳件数(修正・削除仕訳含む)が減っています。")));
+    EXPECT_EQ(seen.caption, QStringLiteral("データ照合チェックの結果"));
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("会社名に違いがありました。")));
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("期首に違いがありました。")));
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("仕訳件数(修正・削除仕訳含む)が減っています。")));
     EXPECT_EQ(ListName("sv0002"), "株式会社青葉商事～コピー");
     EXPECT_EQ(Status("sv0001"), 1);
     EXPECT_EQ(Status("sv0002"), 1);
@@ -286,9 +263,9 @@ TEST_F(ServerSentakuTest, AFailedCopyIsReportedAndKeepsTheTarget)
     OnRow("sv0001");
     Key(Qt::Key_F2);
     OnRow("sv0003");
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     Key(Qt::Key_F2);
-    EXPECT_TRUE(Shown("データのコピーに失敗しました。"));
+    EXPECT_TRUE(presenter.Shows("データのコピーに失敗しました。"));
     EXPECT_EQ(ListName("sv0003"), "株式会社みどり");
     EXPECT_EQ(Status("sv0003"), 1);
     EXPECT_EQ(Status("sv0001"), 1);
@@ -316,7 +293,7 @@ TEST_F(ServerSentakuTest, PasteIntoTheSourceItselfIsRefusedBeforeTheTargetIsMark
             sourceIndex = i;
     ASSERT_TRUE(ops.CopyStep(sourceIndex));
     EXPECT_EQ(ops.PasteStep(innerIndex), TPasteResult::Refused);
-    EXPECT_TRUE(Shown("貼付先にコピー元のパスが含まれています。処理を中断します。"));
+    EXPECT_TRUE(presenter.Shows("貼付先にコピー元のパスが含まれています。処理を中断します。"));
     EXPECT_EQ(Status("sv0001/inner"), 1);
     EXPECT_EQ(Status("sv0001"), 1);
 }
@@ -329,16 +306,16 @@ TEST_F(ServerSentakuTest, DeletesAnAreaUnlessItIsInUse)
     Open();
     // In use: the state box, nothing deleted.
     OnRow("sv0001");
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     box_->F5Click();
-    EXPECT_EQ(boxCaption, QStringLiteral("選択データの状態"));
+    EXPECT_EQ(seen.caption, QStringLiteral("選択データの状態"));
     EXPECT_TRUE(fs::exists(root_ / "sv0001" / "qhacc.fdb"));
     // Damaged data may go, after the agree box.
     OnRow("sv0002");
     ASSERT_EQ(box_->F5->CaptionA().Caption, QStringLiteral("F5:ﾃﾞｰﾀ削除"));
-    AnswerBox(true);
+    dstest::AnswerBox(true, seen);
     Key(Qt::Key_F5);
-    EXPECT_EQ(boxCaption, QStringLiteral("データの削除"));
+    EXPECT_EQ(seen.caption, QStringLiteral("データの削除"));
     EXPECT_FALSE(fs::exists(root_ / "sv0002"));
     EXPECT_EQ(RowOf("sv0002"), -1);
 }
