@@ -46,6 +46,10 @@
 # second run changes nothing. The workstations keep the password in their
 # own settings (see the last lines this script prints).
 #
+# The installed server is started and restarted through its service
+# (service firebird3.0 ...: systemd's unit where systemd runs, Debian's init
+# script where it does not).
+#
 # Environment: LEDRIX_FIREBIRD_BIN, the folders of the Firebird tools and
 # server (default /usr/bin:/usr/sbin).
 set -euo pipefail
@@ -109,6 +113,14 @@ for candidate in /usr/lib/*/firebird/3.0 /usr/lib/firebird/3.0; do
 done
 [[ -n $installed_root ]] || fail "no installed Firebird 3 root (plugins/, intl/) under /usr/lib; nothing was changed"
 
+# The folder the server's user reaches the data through: every folder above
+# it must let that user pass, or the server cannot open what is moved there.
+firebird_can_reach() {
+    local folder=$1
+    while [[ ! -e $folder ]]; do folder=$(dirname "$folder"); done
+    runuser -u firebird -- test -x "$folder"
+}
+
 if [[ -n $root ]]; then
     root=$(realpath -m "$root")
     host="127.0.0.1/$port"
@@ -119,6 +131,14 @@ else
     [[ $(id -u) -eq 0 ]] || fail "run it as root (the server's files and folders belong to the server); nothing was changed"
     sysdba_file=/etc/firebird/3.0/SYSDBA.password
     [[ -r $sysdba_file ]] || fail "cannot read $sysdba_file (the server's administrator password); nothing was changed"
+    # The tools must reach the installed server as any client on this
+    # machine does, not a Firebird root a shell of the program left named.
+    unset FIREBIRD FIREBIRD_LOCK FIREBIRD_TMP
+    if [[ -n $server_dir ]]; then
+        id firebird >/dev/null 2>&1 || fail "no user firebird: is firebird3.0-server installed? nothing was changed"
+        firebird_can_reach "$server_dir" ||
+            fail "the server's user firebird cannot reach $server_dir (a folder above it is closed to others); nothing was changed"
+    fi
 fi
 
 if [[ -n $from ]]; then
@@ -174,6 +194,18 @@ admin_query() {
 }
 sql_text() { printf "'%s'" "${1//\'/\'\'}"; }
 
+# Builds as the owner of the source tree: run with sudo, a build as root
+# would leave files in the build folder its owner can no longer replace.
+as_builder() {
+    local owner
+    owner=$(stat -c %U "$source_dir")
+    if [[ $(id -u) -eq 0 && $owner != root ]]; then
+        (umask 022 && runuser -u "$owner" -- "$@")
+    else
+        (umask 022 && "$@")
+    fi
+}
+
 changed=0
 did() {
     echo "$*"
@@ -185,7 +217,7 @@ did() {
 if [[ -n $root ]]; then
     if [[ ! -f $root/firebird.conf ]]; then
         dbtool=$build/src/dbupdate/tool/ledrix-dbtool
-        [[ -x $dbtool ]] || cmake --build "$build" --target ledrix-dbtool >/dev/null
+        [[ -x $dbtool ]] || as_builder cmake --build "$build" --target ledrix-dbtool >/dev/null
         "$dbtool" root "$root" --port "$port"
         did "laid out the Firebird root $root (server on 127.0.0.1, port $port)"
     fi
@@ -215,7 +247,8 @@ elif [[ -n $root ]]; then
 else
     admin_db=${server_dir:+$server_dir/qhaccdef.fdb}
     sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
-    server_answers SYSDBA "$sysdba_password" || fail "the installed Firebird server does not answer (systemctl start firebird3.0); nothing was changed"
+    server_answers SYSDBA "$sysdba_password" ||
+        fail "the installed Firebird server does not answer: start it (service firebird3.0 start) and run this again; nothing was changed"
     if ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$fbsvcmgr" localhost:service_mgr -action_display_user \
         -sec_username "$user" 2>/dev/null | grep -qi "^$user\b\|Login *$user"; then
         exists=1
@@ -240,7 +273,9 @@ owner_of_server() {
 
 if [[ -n $server_dir ]]; then
     if [[ ! -d $server_dir ]]; then
-        mkdir -p "$server_dir"
+        # Folders above it open to pass through (the server's user must),
+        # the data folder itself the server's alone.
+        (umask 022 && mkdir -p "$server_dir")
         chmod 0770 "$server_dir"
         owner_of_server "$server_dir"
         did "made the server's data folder $server_dir"
@@ -295,12 +330,13 @@ if [[ -n $server_dir ]]; then
     if [[ -z $module ]]; then
         module=$build/src/fileproc/libledrix_fileproc.so
         if [[ ! -f $build/CMakeCache.txt ]]; then
-            cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+            as_builder cmake -S "$source_dir" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
         fi
-        cmake --build "$build" --target ledrix_fileproc >/dev/null
+        as_builder cmake --build "$build" --target ledrix_fileproc >/dev/null
     fi
     [[ -f $module ]] || fail "no module at $module"
-    mkdir -p "$udr_dir"
+    # Open to the server's user, which loads the module from there.
+    (umask 022 && mkdir -p "$udr_dir")
     installed_module=$udr_dir/libledrix_fileproc.so
     if ! cmp -s "$module" "$installed_module"; then
         # Beside it and renamed over it: a running server has the old one
@@ -347,7 +383,14 @@ if [[ -n $listen ]]; then
     if ! grep -qx "RemoteBindAddress = $listen" "$conf"; then
         sed -i -e '/^[[:space:]]*RemoteBindAddress[[:space:]]*=/d' "$conf"
         echo "RemoteBindAddress = $listen" >>"$conf"
-        systemctl restart firebird3.0 || fail "the server did not restart after RemoteBindAddress changed"
+        service firebird3.0 restart >/dev/null || fail "the server did not restart after RemoteBindAddress changed"
+        # The service returns once the guardian runs; the server itself
+        # listens a moment later.
+        for _ in $(seq 1 300); do
+            server_answers SYSDBA "$sysdba_password" && break
+            sleep 0.1
+        done
+        server_answers SYSDBA "$sysdba_password" || fail "the server does not answer after the restart"
         did "the server listens on $listen"
     fi
 fi
@@ -366,4 +409,7 @@ where <data home> is \$XDG_DATA_HOME or ~/.local/share), section [SERVER]:
     SYSDIR=$folder_line
     USER=$user
     PASSWORD=<the password given here>
+The program opens the server's data folder named by ServerDir in section [Zaimu] of the
+installation's AppInfo.ini (by default /ledrixzaimu/data); where that is another folder, set
+    ServerDir=$folder_line
 EOF

@@ -7,12 +7,12 @@
 #include "platform/db/MasterCache.h"
 #include "platform/db/SetUpServerRoot.h"
 #include "support/DatabaseMasters.h"
+#include "support/FileSnapshot.h"
 #include "support/QueryRows.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -43,28 +43,6 @@ fs::path StandAloneData(const fs::path& folder)
         .ExecSQL();
     transaction.Commit();
     return folder;
-}
-
-// What a run could change on disk: every file's size and time of change.
-std::map<std::string, std::string> FilesOf(const std::vector<fs::path>& folders)
-{
-    std::map<std::string, std::string> files;
-    for (const fs::path& folder : folders) {
-        std::error_code ec;
-        for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            // Database files change on every attachment (their content is
-            // checked through the server instead), and the server keeps its
-            // locks and its log.
-            const fs::path& path = it->path();
-            if (!it->is_regular_file() || path.extension() == ".fdb" || path.filename() == "firebird.log" ||
-                path.string().find("/lock/") != std::string::npos)
-                continue;
-            files[path.string()] = std::to_string(it->file_size()) + "@" +
-                                   std::to_string(fs::last_write_time(path).time_since_epoch().count());
-        }
-    }
-    return files;
 }
 
 class ServerSetUpTest : public FirebirdTest {
@@ -110,16 +88,16 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
               std::vector<std::string>{"1 RDB$ADMIN"});
 
     const std::vector<fs::path> touched{server_->Root(), folder_ / "srv", standAlone};
-    const auto before = FilesOf(touched);
+    const auto before = FileSnapshot(touched);
     const ToolRun second = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
     ASSERT_TRUE(second.status.Succeeded()) << second.output;
     EXPECT_NE(second.output.find("Nothing to change"), std::string::npos) << second.output;
-    EXPECT_EQ(FilesOf(touched), before);
+    EXPECT_EQ(FileSnapshot(touched), before);
 
     const ToolRun wrong = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, "not-it");
     EXPECT_FALSE(wrong.status.Succeeded());
     EXPECT_NE(wrong.output.find("the password does not log LEDRIX in"), std::string::npos) << wrong.output;
-    EXPECT_EQ(FilesOf(touched), before);
+    EXPECT_EQ(FileSnapshot(touched), before);
     EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
 }
 
