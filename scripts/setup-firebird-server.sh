@@ -115,6 +115,18 @@ done
 
 # The folder the server's user reaches the data through: every folder above
 # it must let that user pass, or the server cannot open what is moved there.
+# The address the installed server answers on: the one it listens on when
+# that is a single address, else this machine's loopback.
+installed_host() {
+    local bind
+    bind=$(sed -n 's/^[[:space:]]*RemoteBindAddress[[:space:]]*=[[:space:]]*\([^[:space:]#]*\).*/\1/p' \
+        /etc/firebird/3.0/firebird.conf 2>/dev/null | tail -n 1 || true)
+    case $bind in
+    "" | 0.0.0.0 | :: | localhost) echo localhost ;;
+    *:*) echo "[$bind]" ;;
+    *) echo "$bind" ;;
+    esac
+}
 firebird_can_reach() {
     local folder=$1
     while [[ ! -e $folder ]]; do folder=$(dirname "$folder"); done
@@ -126,7 +138,7 @@ if [[ -n $root ]]; then
     host="127.0.0.1/$port"
     udr_dir=$root/plugins/udr
 else
-    host=localhost
+    host=$(installed_host)
     udr_dir=$installed_root/plugins/udr
     [[ $(id -u) -eq 0 ]] || fail "run it as root (the server's files and folders belong to the server); nothing was changed"
     sysdba_file=/etc/firebird/3.0/SYSDBA.password
@@ -183,7 +195,7 @@ admin_isql() {
     else
         local sysdba_password
         sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
-        ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$isql" -q -b -ch UTF8 -i "$file" "localhost:$database"
+        ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$isql" -q -b -ch UTF8 -i "$file" "$host:$database"
     fi
 }
 # The output of one query, its rows trimmed.
@@ -249,7 +261,7 @@ else
     sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
     server_answers SYSDBA "$sysdba_password" ||
         fail "the installed Firebird server does not answer: start it (service firebird3.0 start) and run this again; nothing was changed"
-    if ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$fbsvcmgr" localhost:service_mgr -action_display_user \
+    if ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$fbsvcmgr" "$host:service_mgr" -action_display_user \
         -sec_username "$user" 2>/dev/null | grep -qi "^$user\b\|Login *$user"; then
         exists=1
     else
@@ -385,7 +397,8 @@ if [[ -n $listen ]]; then
         echo "RemoteBindAddress = $listen" >>"$conf"
         service firebird3.0 restart >/dev/null || fail "the server did not restart after RemoteBindAddress changed"
         # The service returns once the guardian runs; the server itself
-        # listens a moment later.
+        # listens a moment later, on the new address.
+        host=$(installed_host)
         for _ in $(seq 1 300); do
             server_answers SYSDBA "$sysdba_password" && break
             sleep 0.1

@@ -30,6 +30,10 @@ using namespace wizardtest;
 
 constexpr const char* OfficePassword = "Kaisha-2025";
 constexpr int InstalledPort = 3050;
+// The one address the set-up makes the server listen on: not the loopback
+// address the server's checks would reach by default (the namespace's
+// loopback network holds all of 127/8).
+constexpr const char* ListenAddress = "127.0.0.2";
 
 // Where Debian keeps a server's databases; in the private namespace it is
 // a throw-away copy.
@@ -75,7 +79,7 @@ protected:
                                        const fs::path& serverDir = ServerDir)
     {
         return dbtest::TestFirebird::Get().RunServerSetUp(
-            {"--module", LEDRIX_FILEPROC_MODULE, "--listen", "0.0.0.0", "--from", office.string(), serverDir.string()},
+            {"--module", LEDRIX_FILEPROC_MODULE, "--listen", ListenAddress, "--from", office.string(), serverDir.string()},
             password);
     }
 };
@@ -104,8 +108,9 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
 
     const dbtest::ToolRun first = SetUpServer(office, OfficePassword);
     ASSERT_TRUE(first.status.Succeeded()) << first.output;
-    for (const char* step : {"created the database user LEDRIX", "declared the file procedures",
-                             "the server listens on 0.0.0.0"})
+    const std::vector<std::string> steps{"created the database user LEDRIX", "declared the file procedures",
+                                         "the server listens on " + std::string(ListenAddress)};
+    for (const std::string& step : steps)
         EXPECT_NE(first.output.find(step), std::string::npos) << step << "\n" << first.output;
     EXPECT_EQ(first.output.find(OfficePassword), std::string::npos) << "the password is echoed";
     // The server opens the data as its own user.
@@ -128,7 +133,8 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
 
     // The test process's own Firebird root names another port for its
     // private server, so the workstation names the installed one's.
-    ExportAsAnotherWorkstation("127.0.0.1/" + std::to_string(InstalledPort), ServerDir, OfficePassword, standAlone);
+    ExportAsAnotherWorkstation(std::string(ListenAddress) + "/" + std::to_string(InstalledPort), ServerDir,
+                               OfficePassword, standAlone);
 }
 
 }  // namespace
