@@ -15,6 +15,14 @@ namespace modal_driver {
 
 constexpr const char* ActedProperty = "modalDriverActed";
 
+// How many actions wait for a modal window: while one waits, a window that
+// shows is expected (UnexpectedBoxGuard.h leaves it alone).
+inline int& PendingActions()
+{
+    static int pending = 0;
+    return pending;
+}
+
 // Clears the mark when the window hides, so that the next showing of the
 // same window (a dialog run again) counts as new.
 class HideWatch : public QObject {
@@ -37,6 +45,7 @@ inline void WhenModalShows(std::function<void(QWidget*)> act)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
+    ++modal_driver::PendingActions();
     const QDeadlineTimer deadline(5000);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -47,12 +56,14 @@ inline void WhenModalShows(std::function<void(QWidget*)> act)
         if (fresh && modal->isActiveWindow()) {
             timer->stop();
             timer->deleteLater();
+            --modal_driver::PendingActions();
             modal->setProperty(modal_driver::ActedProperty, true);
             new modal_driver::HideWatch(modal);
             act(modal);
         } else if (deadline.hasExpired()) {
             timer->stop();
             timer->deleteLater();
+            --modal_driver::PendingActions();
             ADD_FAILURE() << "no modal window showed";
         }
     });

@@ -1,6 +1,7 @@
 // The widget tests need the application object before any widget exists,
 // and the offscreen platform also while the test list is read.
 #include "controls/widgets/ScreenServicesInstall.h"
+#include "support/UnexpectedBoxGuard.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // As the program does at start: waits process window messages.
     InstallScreenServices();
+    // A box no test expects fails its test in seconds, not at the time-out.
+    InstallUnexpectedBoxGuard();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,102 @@
+#pragma once
+// A modal window that no test expects blocks the test in its modal loop
+// until ctest's time-out, and says nothing of why. The GUI tests' main
+// installs this guard: it watches the active modal window and, when one
+// that no waiting WhenModalShows expects and no driver has acted on stays
+// open, closes it and fails the running test with the window's text, so
+// the fault shows in seconds.
+//
+// A message box is answered with one click, so two seconds unanswered mean
+// nobody will; tests that answer boxes through timers of their own do so
+// within milliseconds. Any other modal dialog may be a screen at work (a
+// progress window over a long run, a dialog a test drives step by step),
+// so it gets a minute.
+
+#include "support/ModalDriver.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QStringList>
+#include <QTextEdit>
+#include <QTimer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace unexpected_box {
+
+constexpr qint64 MessageBoxGraceMs = 2000;
+constexpr qint64 DialogGraceMs = 60000;
+
+inline bool IsMessageBox(const QWidget* window)
+{
+    return window->inherits("TMessageBox2") || window->inherits("TMessageBox") || window->inherits("QMessageBox");
+}
+
+// What the user reads in the window: its caption, its labels and its text
+// areas.
+inline std::string WindowText(const QWidget* window)
+{
+    QStringList parts{window->windowTitle()};
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        parts << label->text();
+    for (const QPlainTextEdit* edit : window->findChildren<QPlainTextEdit*>())
+        parts << edit->toPlainText();
+    for (const QTextEdit* edit : window->findChildren<QTextEdit*>())
+        parts << edit->toPlainText();
+    parts.removeAll(QString());
+    return parts.join(QStringLiteral(" / ")).toStdString();
+}
+
+class Guard final : public QObject {
+public:
+    explicit Guard(QObject* parent) : QObject(parent)
+    {
+        timer_.setInterval(50);
+        connect(&timer_, &QTimer::timeout, this, &Guard::Check);
+        timer_.start();
+    }
+
+private:
+    void Check()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        const bool expected = modal == nullptr || !modal->isVisible() ||
+                              modal->property(modal_driver::ActedProperty).toBool() ||
+                              modal_driver::PendingActions() > 0;
+        if (expected) {
+            watched_ = nullptr;
+            return;
+        }
+        if (modal != watched_) {
+            watched_ = modal;
+            since_.start();
+            return;
+        }
+        if (since_.elapsed() < (IsMessageBox(modal) ? MessageBoxGraceMs : DialogGraceMs))
+            return;
+        watched_ = nullptr;
+        const std::string kind = modal->metaObject()->className();
+        const std::string text = WindowText(modal);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->close();
+        ADD_FAILURE() << "an unexpected " << kind << " stayed open and was closed: " << text;
+    }
+
+    QTimer timer_;
+    QPointer<QWidget> watched_;
+    QElapsedTimer since_;
+};
+
+}  // namespace unexpected_box
+
+// Called once the application object exists.
+inline void InstallUnexpectedBoxGuard()
+{
+    new unexpected_box::Guard(QCoreApplication::instance());
+}
