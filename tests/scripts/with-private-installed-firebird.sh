@@ -8,11 +8,13 @@
 # The command runs in private mount, network and process namespaces where
 # the server's settings (/etc/firebird), its security database and data
 # (/var/lib/firebird), its plugins (where the file procedures go), its run,
-# lock and log folders are copies in a
-# temporary folder, bound over the originals; the loopback interface is the
-# namespace's own, so the server's port 3050 is nobody else's. Whatever the
-# command starts (the server, its guardian) ends with the namespace, and the
-# copies are removed.
+# lock and log folders are copies in a temporary folder, bound over the
+# originals; the loopback interface is the namespace's own, so the server's
+# port 3050 is nobody else's. Whatever the command starts (the server, its
+# guardian) ends with the namespace, and the copies are removed.
+#
+# A folder that is missing (the run folder before the server's first start)
+# is made empty where the package itself would make it, and covered too.
 #
 # Exits 77 (skipped) when it cannot run here: not root, no unshare, or no
 # installed Firebird 3 server.
