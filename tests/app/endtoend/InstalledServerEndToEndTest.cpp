@@ -41,8 +41,8 @@ const fs::path ServerDir = "/var/lib/firebird/3.0/data/ledrixzaimu/data";
 
 fs::path InstalledUdrFolder()
 {
-    for (const fs::path& lib : {fs::path("/usr/lib/x86_64-linux-gnu"), fs::path("/usr/lib/aarch64-linux-gnu"),
-                                fs::path("/usr/lib")})
+    for (const fs::path& lib :
+         {fs::path("/usr/lib/x86_64-linux-gnu"), fs::path("/usr/lib/aarch64-linux-gnu"), fs::path("/usr/lib")})
         if (fs::is_directory(lib / "firebird" / "3.0" / "plugins"))
             return lib / "firebird" / "3.0" / "plugins" / "udr";
     return {};
@@ -79,7 +79,8 @@ protected:
                                        const fs::path& serverDir = ServerDir)
     {
         return dbtest::TestFirebird::Get().RunServerSetUp(
-            {"--module", LEDRIX_FILEPROC_MODULE, "--listen", ListenAddress, "--from", office.string(), serverDir.string()},
+            {"--module", LEDRIX_FILEPROC_MODULE, "--listen", ListenAddress, "--from", office.string(),
+             serverDir.string()},
             password);
     }
 };
