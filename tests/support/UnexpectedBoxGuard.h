@@ -6,11 +6,11 @@
 // open, closes it and fails the running test with the window's text, so
 // the fault shows in seconds.
 //
-// A message box is answered with one click, so two seconds unanswered mean
-// nobody will; tests that answer boxes through timers of their own do so
-// within milliseconds. Any other modal dialog may be a screen at work (a
-// progress window over a long run, a dialog a test drives step by step),
-// so it gets a minute.
+// A message box is answered with one click, so ten seconds unanswered mean
+// nobody will, even on a busy two-core machine where a test's own answering
+// timer can be late; tests answer boxes within milliseconds otherwise. Any
+// other modal dialog may be a screen at work (a progress window over a long
+// run, a dialog a test drives step by step), so it gets a minute.
 
 #include "support/ModalDriver.h"
 
@@ -28,8 +28,14 @@
 
 namespace unexpected_box {
 
-constexpr qint64 MessageBoxGraceMs = 2000;
 constexpr qint64 DialogGraceMs = 60000;
+
+// The guard's own test shortens it.
+inline qint64& MessageBoxGraceMs()
+{
+    static qint64 grace = 10000;
+    return grace;
+}
 
 inline bool IsMessageBox(const QWidget* window)
 {
@@ -76,7 +82,7 @@ private:
             since_.start();
             return;
         }
-        if (since_.elapsed() < (IsMessageBox(modal) ? MessageBoxGraceMs : DialogGraceMs))
+        if (since_.elapsed() < (IsMessageBox(modal) ? MessageBoxGraceMs() : DialogGraceMs))
             return;
         watched_ = nullptr;
         const std::string kind = modal->metaObject()->className();

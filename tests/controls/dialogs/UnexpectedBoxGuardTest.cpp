@@ -1,10 +1,10 @@
 // The GUI tests' guard against a message box that no test answers: it
 // closes the box within seconds and fails the test naming the box's text,
 // where before the test waited in the box's loop until ctest's time-out.
-// Each box waits out the guard's two seconds of grace.
 
 #include "controls/dialogs/TMessageBox.h"
 #include "controls/dialogs/TMessageBox2.h"
+#include "support/UnexpectedBoxGuard.h"
 
 #include <QApplication>
 #include <gtest/gtest-spi.h>
@@ -33,9 +33,12 @@ void ShowUnexpectedBox()
 
 TEST(UnexpectedBoxGuardTest, ClosesABoxNobodyAnswersAndFailsNamingItsText)
 {
+    const qint64 grace = unexpected_box::MessageBoxGraceMs();
+    unexpected_box::MessageBoxGraceMs() = 300;
     EXPECT_NONFATAL_FAILURE(ShowUnexpectedBox2(), "データを削除しますか？");
     EXPECT_NONFATAL_FAILURE(ShowUnexpectedBox(), "他のコンピュータで使用中です。");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    unexpected_box::MessageBoxGraceMs() = grace;
 }
 
 }  // namespace
