@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* InitFailed = "分散入力用データの初期化に失敗しました。";
 constexpr const char* TooManyFolders = "作成できるフォルダ名は[999]までです。";
+constexpr const char* CopyFailed = "分散データへの会計データの複写に失敗しました。";
 
 // The number a sub-folder's name reads as; 0 when it is no number.
 std::int32_t NameNumber(const std::string& name)
@@ -213,7 +214,9 @@ bool TGassanDataCtl::MakeBunsanData(const std::string& code)
     if (name.empty() || path_.empty())
         return false;
     childFolder_ = Below(path_, name);
+    // The operator asked for a child: a step that fails says so.
     if (!ForceDir(childFolder_)) {
+        ShowUserMessage("分散データのフォルダ[" + childFolder_ + "]の作成に失敗しました。", TMsgDlgType::mtError);
         ClearChild();
         return false;
     }
@@ -222,8 +225,10 @@ bool TGassanDataCtl::MakeBunsanData(const std::string& code)
         ClearChild();
         return false;
     };
-    if (!CopyFileEx(Below(path_, DataDbFileName), Below(childFolder_, DataDbFileName)))
+    if (!CopyFileEx(Below(path_, DataDbFileName), Below(childFolder_, DataDbFileName))) {
+        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
         return removeChild();
+    }
     try {
         AccDataSyokika();
     } catch (const std::exception&) {

@@ -69,8 +69,8 @@ public:
     // Makes a distributed child: under the facility code with the facility
     // switch, else under code or, empty, the next free folder number. True
     // when the child was made and registered; a child that cannot be made
-    // leaves no folder behind. A folder number past 999 throws
-    // std::runtime_error.
+    // is reported and leaves no folder behind. A folder number past 999
+    // throws std::runtime_error.
     bool MakeBunsanData(const std::string& code);
     // Empties the child copy being made: audit state, balances, journals
     // and their counters, and marks it as a child (kind 10, count 0).

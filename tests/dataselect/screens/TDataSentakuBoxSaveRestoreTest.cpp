@@ -462,7 +462,7 @@ TEST_F(DataSentakuSaveRestoreTest, F3AddsAnEmptiedDistributedChildToMergedDataWh
     EXPECT_EQ(1, StatusOf(Folder(4)));
 }
 
-TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndDataAnotherOperatorHolds)
+TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsNoChildItCouldNotMake)
 {
     DataRow(4, "合算本社", 1);
     dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=4");
@@ -491,6 +491,36 @@ TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndDataAnotherOperato
     EXPECT_TRUE(seen.lines.contains(QStringLiteral("佐藤"))) << seen.lines.toStdString();
     EXPECT_FALSE(presenter.Shows(AddChildQuestion));
     EXPECT_FALSE(fs::exists(Folder(4) + "/001"));
+
+    // A child that cannot be made is told and not counted: past folder
+    // 999, or where a file takes the new folder's name.
+    ini.WriteInteger("DATASTS", "STATUS", 1);
+    dbtest::ExecOnSystemDb("DELETE FROM CHILD_DATALIST");
+    struct Case {
+        std::string inTheWay;
+        bool asFolder;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"999", true, "作成できるフォルダ名は[999]までです。"},
+        {"001", false, "分散データのフォルダ[" + Folder(4) + "/001]の作成に失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Folder(4) + "/999");
+        if (c.asFolder)
+            fs::create_directories(Folder(4) + "/" + c.inTheWay);
+        else
+            std::ofstream(Folder(4) + "/" + c.inTheWay) << "x";
+        presenter.shown.clear();
+        Press(4, Qt::Key_F3);
+        ASSERT_EQ(2u, presenter.shown.size()) << c.inTheWay;
+        EXPECT_EQ(AddChildQuestion, presenter.shown[0].Text);
+        EXPECT_EQ(c.message, presenter.shown[1].Text);
+        EXPECT_EQ(TMsgDlgType::mtError, presenter.shown[1].Type);
+        EXPECT_EQ("0", MergedSetting(Folder(4), "合算データ数"));
+        EXPECT_FALSE(fs::exists(Folder(4) + "/001/qhacc.fdb"));
+        EXPECT_EQ("0", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM CHILD_DATALIST"));
+    }
 }
 
 }  // namespace
