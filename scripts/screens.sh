@@ -23,6 +23,7 @@ demos=(
   "dbupdate_demo tests/dbupdate/screens png"
   "dataselect_demo tests/dataselect/screens png"
   "dataselect_places_demo tests/dataselect/screens png"
+  "bunsan_demo tests/dataselect/screens png"
   "wizard_demo tests/app/wizard dir"
 )
 targets=()

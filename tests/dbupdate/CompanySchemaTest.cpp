@@ -85,6 +85,15 @@ const Expected kPresent[] = {
     {Kind::Generator, "KSSETSWK_GEN", ""},
     {Kind::Generator, "TEKDICTI_GEN", ""},
     {Kind::Generator, "SIWAKE_REC_GEN", ""},
+    // Reset, and the earlier years' journals emptied, in a new distributed
+    // child of merged data.
+    {Kind::Generator, "SIWAKE00_GEN", ""},
+    {Kind::Generator, "SIWAKE37_GEN", ""},
+    {Kind::Generator, "SIWAKE99_GEN", ""},
+    {Kind::Generator, "KSSISAN_GEN", ""},
+    {Kind::Table, "KAKOSIWAKE1", "REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,KCODE,R_KCODE,KINGAKU,TEKTEXT,LINKKEY,OPCODE,RTIME"},
+    {Kind::Table, "KAKOSIWAKE2", "REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,KCODE,R_KCODE,KINGAKU,TEKTEXT,LINKKEY,OPCODE,RTIME"},
+    {Kind::UniqueKey, "KAKOSIWAKE1", "REC"},
     {Kind::Function, "F_ROUND", "1"},
     {Kind::Function, "F_RIGHT", "2"},
     {Kind::Table, "ACCVERSION", "REC,MAJOR,MINOR1,MINOR2,MEMO"},

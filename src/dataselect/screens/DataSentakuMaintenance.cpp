@@ -2,6 +2,7 @@
 
 #include "controls/dialogs/TInputDlgBox.h"
 #include "dataselect/LocationHistory.h"
+#include "dataselect/flows/BunsanDataAdd.h"
 #include "dataselect/flows/DataAreaAdd.h"
 #include "dataselect/flows/DataSetDelete.h"
 #include "dataselect/flows/DataSetRestore.h"
@@ -125,4 +126,11 @@ bool TDataSentakuMaintenance::DeleteData(bool reportFailure)
 {
     const int row = ctx_.Rows.CurrentRow();
     return TDataSetDelete(ctx_).Run(row, reportFailure) == TDeleteResult::Deleted;
+}
+
+int TDataSentakuMaintenance::AddBunsanData()
+{
+    if (!gassan_)
+        gassan_ = std::make_unique<TGassanDataCtl>();
+    return static_cast<int>(TBunsanDataAdd(ctx_, *gassan_).Run(ctx_.Rows.CurrentRow()));
 }

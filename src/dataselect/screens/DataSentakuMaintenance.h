@@ -1,12 +1,15 @@
 #pragma once
 // The maintenance keys of the data-selection screen: saving (F6) and
 // restoring (F7) a data set through the location dialogs, adding a data
-// area (F4, server modes) and deleting a data set (F5). The screen keeps
+// area (F4, server modes), deleting a data set (F5) and adding a
+// distributed child to merged data (F3). The screen keeps
 // one; its dialogs are made once, with the screen as their owner.
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/GassanDataCtl.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,6 +28,7 @@ public:
     int RestoreData();
     bool AddDataArea();
     bool DeleteData(bool reportFailure);
+    int AddBunsanData();
 
     std::optional<std::string> SaveFolder() override;
     std::optional<std::string> RestoreFolder() override;
@@ -38,4 +42,5 @@ private:
     TFileOperationBox* saveDialog_ = nullptr;
     TFileOperationBoxEx1* restoreDialog_ = nullptr;
     TInputDlgBox* inputDialog_ = nullptr;
+    std::unique_ptr<TGassanDataCtl> gassan_;
 };

@@ -726,6 +726,10 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     case Qt::Key_F1:
         F1Click();
         break;
+    case Qt::Key_F3:
+        RunAtEdge([this] { MaintenanceKeyClick(F3); });
+        key = 0;
+        break;
     case Qt::Key_F4:
         RunAtEdge([this] { F4Click(); });
         key = 0;
@@ -765,6 +769,8 @@ void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
         maintenance_->BackupData();
     else if (caption == QStringLiteral("F7:復元"))
         maintenance_->RestoreData();
+    else if (caption == QStringLiteral("F3:分散追加"))
+        maintenance_->AddBunsanData();
     UpdateFunctionKeys();
 }
 

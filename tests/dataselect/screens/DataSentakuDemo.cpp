@@ -7,6 +7,7 @@
 // search-conditions dialog. Given a system folder as well, it saves
 // the wizard's view of that installation's data list instead.
 #include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/DemoPictures.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataSentakuBox.h"
@@ -18,17 +19,7 @@
 
 namespace {
 
-// Draws the widget as it stands into the file and names the file.
-bool SavePicture(QWidget& widget, const std::string& file)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(QString::fromStdString(file))) {
-        std::cerr << "cannot write " << file << "\n";
-        return false;
-    }
-    std::cout << file << "\n";
-    return true;
-}
+using dstest::SavePicture;
 
 // The screen as the wizard opens it over an installation the database tool
 // laid out (its system folder given): operator 20 of group 10000 logged on,

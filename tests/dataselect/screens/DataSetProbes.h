@@ -8,6 +8,7 @@
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "support/CompanyDbStatements.h"
 #include "support/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +25,7 @@ namespace dstest {
 // The company name (ACCDEF1.SHOUGOU) of the data set in the folder.
 inline std::string CompanyOf(const std::string& folder)
 {
-    db::Database database;
-    database.Attach(folder + "/qhacc.fdb", dbtest::User, dbtest::Password);
-    db::Transaction tr(database);
-    tr.Start();
-    db::Query q(database, tr, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
-    q.Open();
-    std::string name = q.FieldByIndex(0).AsString();
-    q.Close();
-    tr.Commit();
-    return name;
+    return dbtest::SingleFromCompanyDb(folder, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
 }
 
 inline void RenameCompany(const std::string& folder, const std::string& name)

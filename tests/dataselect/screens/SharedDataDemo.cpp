@@ -5,6 +5,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/DataListAccess.h"
 #include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/DemoPictures.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "dataselect/screens/TServerSentakuBox.h"
@@ -21,16 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool SavePicture(QWidget& widget, const std::string& file)
-{
-    QApplication::processEvents();
-    if (!widget.grab().save(QString::fromStdString(file))) {
-        std::cerr << "cannot write " << file << "\n";
-        return false;
-    }
-    std::cout << file << "\n";
-    return true;
-}
+using dstest::SavePicture;
 
 void DataArea(const fs::path& area, const std::string& company, int shareStatus)
 {

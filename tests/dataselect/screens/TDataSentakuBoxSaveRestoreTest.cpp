@@ -19,6 +19,7 @@
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/SystemDbStatements.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -415,6 +416,111 @@ TEST_F(DataSentakuSaveRestoreTest, F5DeletesOnlyAfterTheOperatorAgreesAndRefuses
     EXPECT_FALSE(fs::exists(Folder(1)));
     EXPECT_EQ(QString(), form_->PerfectGrid1->CellText(RowOf(1), Col::colName));
     EXPECT_EQ(2u, presenter.shown.size()) << presenter.shown.back().Text;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* AddChildQuestion = "分散入力用のデータを追加します。\rよろしいですか？";
+
+std::string MergedSetting(const std::string& folder, const char* code)
+{
+    return dbtest::SingleFromCompanyDb(
+        folder, std::string("SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='") + code + "'");
+}
+
+TEST_F(DataSentakuSaveRestoreTest, F3AddsAnEmptiedDistributedChildToMergedDataWhenTheOperatorAgrees)
+{
+    DataRow(1, Aoba);
+    DataRow(4, "合算本社", 1);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=4");
+    TDataSentakuBox& f = OpenMaintenance();
+    f.PerfectGrid1->MoveCursor(RowOf(1), 0);
+    EXPECT_EQ(QStringLiteral("F3:"), f.F3->CaptionA().Caption);
+    f.PerfectGrid1->MoveCursor(RowOf(4), 0);
+    EXPECT_EQ(QStringLiteral("F3:分散追加"), f.F3->CaptionA().Caption);
+    const int rows = f.PerfectGrid1->Rows();
+
+    presenter.answers = {mrNo};
+    Press(4, Qt::Key_F3);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ(AddChildQuestion, presenter.shown[0].Text);
+    EXPECT_EQ(TMsgDlgType::mtConfirmation, presenter.shown[0].Type);
+    EXPECT_FALSE(fs::exists(Folder(4) + "/001"));
+
+    presenter.answers = {mrYes};
+    Press(4, Qt::Key_F3);
+    ASSERT_EQ(2u, presenter.shown.size()) << presenter.shown.back().Text;
+    const std::string child = Folder(4) + "/001";
+    ASSERT_TRUE(fs::exists(child + "/qhacc.fdb"));
+    EXPECT_EQ("合算本社", dstest::CompanyOf(child));
+    EXPECT_EQ("10", MergedSetting(child, "合算データ区分"));
+    EXPECT_EQ("1", MergedSetting(Folder(4), "合算データ数"));
+    EXPECT_EQ(rows + 1, f.PerfectGrid1->Rows()) << "the child is shown below its merged data";
+    EXPECT_EQ("1", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=4 AND GASSAN=10"));
+    EXPECT_EQ(1, StatusOf(Folder(4)));
+}
+
+TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsNoChildItCouldNotMake)
+{
+    DataRow(4, "合算本社", 1);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=4");
+    for (int child = 1; child <= 99; ++child)
+        dbtest::ExecOnSystemDb("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+                               "VALUES(4," + std::to_string(child) + ",10000,'子','子','" + Folder(4) + "/" +
+                               std::to_string(1000 + child).substr(1) + "',0,10)");
+    OpenMaintenance();
+    Press(4, Qt::Key_F3);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("これ以上の分散データの追加は行えません。(最大99件)\r", presenter.shown[0].Text);
+    EXPECT_EQ(TMsgDlgType::mtInformation, presenter.shown[0].Type);
+    EXPECT_FALSE(fs::exists(Folder(4) + "/001"));
+
+    // Data that another operator has open is not copied.
+    dbtest::ExecOnSystemDb("DELETE FROM CHILD_DATALIST WHERE ROWNO>=99");
+    IniFile ini(Folder(4) + "/qhacc.ini");
+    ini.WriteInteger("DATASTS", "STATUS", 2);
+    ini.WriteInteger("DATASTS", "OPCODE", dstest::Group * 10000 + 7);
+    ini.WriteString("DATASTS", "OPERATOR", "佐藤");
+    presenter.shown.clear();
+    OpenMaintenance();
+    dstest::AnswerBox(true, seen);
+    Press(4, Qt::Key_F3);
+    EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("佐藤"))) << seen.lines.toStdString();
+    EXPECT_FALSE(presenter.Shows(AddChildQuestion));
+    EXPECT_FALSE(fs::exists(Folder(4) + "/001"));
+
+    // A child that cannot be made is told and not counted: past folder
+    // 999, or where a file takes the new folder's name.
+    ini.WriteInteger("DATASTS", "STATUS", 1);
+    dbtest::ExecOnSystemDb("DELETE FROM CHILD_DATALIST");
+    struct Case {
+        std::string inTheWay;
+        bool asFolder;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"999", true, "作成できるフォルダ名は[999]までです。"},
+        {"001", false, "分散データのフォルダ[" + Folder(4) + "/001]の作成に失敗しました。"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(Folder(4) + "/999");
+        if (c.asFolder)
+            fs::create_directories(Folder(4) + "/" + c.inTheWay);
+        else
+            std::ofstream(Folder(4) + "/" + c.inTheWay) << "x";
+        presenter.shown.clear();
+        Press(4, Qt::Key_F3);
+        ASSERT_EQ(2u, presenter.shown.size()) << c.inTheWay;
+        EXPECT_EQ(AddChildQuestion, presenter.shown[0].Text);
+        EXPECT_EQ(c.message, presenter.shown[1].Text);
+        EXPECT_EQ(TMsgDlgType::mtError, presenter.shown[1].Type);
+        EXPECT_EQ("0", MergedSetting(Folder(4), "合算データ数"));
+        EXPECT_FALSE(fs::exists(Folder(4) + "/001/qhacc.fdb"));
+        EXPECT_EQ("0", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM CHILD_DATALIST"));
+    }
 }
 
 }  // namespace

@@ -100,6 +100,18 @@ CREATE GENERATOR TEKDICTI_GEN;
 CREATE GENERATOR TEKDIC_GEN;
 /* Numbers journal entries: entry n has the rows 2n - 1 and 2n. */
 CREATE GENERATOR SIWAKE_REC_GEN;
+/* Invented: SIWAKE00_GEN to SIWAKE99_GEN. The package keeps one counter per
+   two-digit series of its journal numbers; nothing in this system draws on
+   them, but a new distributed child of merged data sets every one back to
+   0, so each exists. */
+/*@ FOR N IN 0..99 */
+CREATE GENERATOR SIWAKE{NN}_GEN;
+/*@ END */
+/* Invented: KSSISAN_GEN. The package's counter of the fixed-asset register
+   (KS_SISAN, whose REC the program supplies); nothing here draws on it,
+   and a new distributed child sets it back to 0. Standing apart from the
+   register, it survives 0.1.1's rebuild of the fixed-asset store. */
+CREATE GENERATOR KSSISAN_GEN;
 /* Numbers accounts and sub-accounts (their REC, which journal links name). */
 CREATE GENERATOR KAMOKUMST_REC_GEN;
 CREATE GENERATOR HOJOMST_REC_GEN;
@@ -537,7 +549,13 @@ CREATE TABLE YOSOKUINF (
    R_, the other one. SWKNO is shared by all versions of one entry; DELFLG
    0 live, 1 deleted, 2 replaced by a newer version. The insert and update
    triggers keep KAMOKU_MS, KAMOKU_TAX and SISETUMST.SIWAKECOUNT. */
-CREATE TABLE SIWAKE (
+/* Invented: KAKOSIWAKE1 and KAKOSIWAKE2, the journals of the previous
+   fiscal year and of the year before, with the journal's own columns (the
+   readers of earlier years' journals take the same columns from them).
+   Nothing in this system writes them, no trigger posts from them, and a
+   new distributed child of merged data empties them. */
+/*@ FOR T IN SIWAKE, KAKOSIWAKE1, KAKOSIWAKE2 */
+CREATE TABLE {T} (
     REC INTEGER NOT NULL,
     SWKREC INTEGER NOT NULL,
     SWKNO INTEGER DEFAULT 0,
@@ -606,8 +624,9 @@ CREATE TABLE SIWAKE (
     RESERVE2 INTEGER,
     OPCODE INTEGER DEFAULT 0,
     RTIME TIMESTAMP,
-    CONSTRAINT PK_SIWAKE PRIMARY KEY (REC)
+    CONSTRAINT PK_{T} PRIMARY KEY (REC)
 );
+/*@ END */
 CREATE INDEX SIWAKE_SWKREC ON SIWAKE (SWKREC);
 CREATE INDEX SIWAKE_SWKNO ON SIWAKE (SWKNO);
 CREATE INDEX SIWAKE_KCODE_HIZUKE ON SIWAKE (KCODE, HIZUKE);
