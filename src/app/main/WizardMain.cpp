@@ -10,6 +10,7 @@
 #include "app/wizard/TForm1.h"
 #include "comm/relay/RelaySettings.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
+#include "app/main/CloudShareInstall.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "dataselect/DataListAccess.h"
 #include "dataselect/screens/DataSenkakuProcess.h"
@@ -111,6 +112,7 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     RegisterDataSenkakuProcess();
     RegisterWebMenuLProcess();
     InstallShareStatusBox();
+    InstallCloudShareTransfer();
     SystemDef.ProgramTitle = WizardAppTitle;
 
     const QWidget* formWidget = nullptr;

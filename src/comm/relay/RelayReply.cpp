@@ -22,9 +22,11 @@ std::string DecodeName(std::string_view base64)
 
 bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
 
+}  // namespace
+
 // The display text of a date-time text: itself, or with the era display on
 // the date in era form (and for times, the hour and minute after it).
-std::string DisplayText(const std::string& dateTime, bool withTime)
+std::string ReplyDisplayText(const std::string& dateTime, bool withTime)
 {
     if (SystemDef.EraDisplay != 1)
         return dateTime;
@@ -36,8 +38,6 @@ std::string DisplayText(const std::string& dateTime, bool withTime)
     FormatWarekiDate("yy/mm/dd", 2, text, date);
     return withTime ? text + " " + dateTime.substr(11, 5) : text;
 }
-
-}  // namespace
 
 std::string ReplyPart(std::string_view line, std::size_t from)
 {
@@ -88,12 +88,12 @@ TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
             continue;
         r.FiscalYear = ReplyPart(lines[2], 11);
         r.PeriodStart = ReplyDateTimeText(ReplyPart(lines[3], 12), false);
-        r.PeriodStartText = DisplayText(r.PeriodStart, false);
+        r.PeriodStartText = ReplyDisplayText(r.PeriodStart, false);
         r.PeriodEnd = ReplyDateTimeText(ReplyPart(lines[4], 12), false);
-        r.PeriodEndText = DisplayText(r.PeriodEnd, false);
+        r.PeriodEndText = ReplyDisplayText(r.PeriodEnd, false);
         const std::string sent = ReplyPart(lines[5], 11);
         r.SentAt = ReplyDateTimeText(sent, false);
-        r.SentAtText = DisplayText(r.SentAt, true);
+        r.SentAtText = ReplyDisplayText(r.SentAt, true);
         if (cloudKinds)
             r.SentAtFull = ReplyDateTimeText(sent, true);
         r.Password = ReplyPart(lines[6], 11);
@@ -101,7 +101,7 @@ TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
         const std::string received = ReplyPart(lines[8], 11);
         if (cloudKinds || sent < received) {
             r.ReceivedAt = ReplyDateTimeText(received, false);
-            r.ReceivedAtText = r.ReceivedAt.starts_with("0000") ? "-" : DisplayText(r.ReceivedAt, true);
+            r.ReceivedAtText = r.ReceivedAt.starts_with("0000") ? "-" : ReplyDisplayText(r.ReceivedAt, true);
         } else {
             r.ReceivedAtText = "-";
         }

@@ -37,6 +37,9 @@ TCommandReply ReadCommandReply(const LineReader& read, bool hasValue);
 // "YYYY?MM?DD?hh?mm" of a server time as "YYYY/MM/DD hh:mm" (withSeconds:
 // "YYYY/MM/DD hh:mm:ss").
 std::string ReplyDateTimeText(std::string_view raw, bool withSeconds);
+// A "YYYY/MM/DD[ hh:mm]" text as shown: itself, or with the era display on
+// the date in era form ("yy/mm/dd") and, withTime, a blank and hh:mm.
+std::string ReplyDisplayText(const std::string& dateTime, bool withTime);
 
 // Reads the lines after an "000" code line of the server-information
 // command: FTP host, FTP password, an unused line, then ten records of nine

@@ -1,6 +1,11 @@
 #include "comm/screens/TfmDataTusin.h"
 
+#include "comm/cloud/CloudShareOperations.h"
+#include "comm/cloud/RelayDataReceive.h"
+#include "comm/cloud/RelayDataSend.h"
+#include "comm/cloud/ServerDataDeletion.h"
 #include "comm/relay/RelayAreaRows.h"
+#include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox.h"
@@ -165,6 +170,28 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
     Relay.ConnectionLost = [this] {
         F5->setEnabled(false);
         F12->setEnabled(false);
+    };
+    transferScreen_ = std::make_unique<TDataTusinTransferScreen>(*this);
+    Relay.CloseProgressDialog = [this] { transferScreen_->CloseProgress(); };
+    SendRelayData = [this] {
+        return comm::TRelayDataSend(Relay, *transferScreen_).SendRelayData({DataPath(), BackupFileName, "", 0, 0, 0});
+    };
+    ReceiveRelayData = [this] {
+        return comm::TRelayDataReceive(Relay, *transferScreen_).ReceiveRelayData({DataPath(), BackupFileName});
+    };
+    DeleteServerData = [this] {
+        comm::TServerDataDeletion deletion(Relay, *transferScreen_);
+        if (SyoriType() == 8) {
+            deletion.DeleteRelayFolderData(PerfectGrid1->CurRow());
+            return;
+        }
+        const int area = deletion.DeleteSelectedServerData();
+        if (area > 0 && SyoriType() >= 20) {
+            F5->setEnabled(false);
+            // The communication settings then take the data's own area for empty.
+            if (area == AccInf.CLOUD_LINE)
+                ChosenDataName.clear();
+        }
     };
     UpdateFunctionKeys();
     CreatedOK = true;
@@ -427,6 +454,28 @@ void TfmDataTusin::ChooseArea(int row)
     AreaChosen = true;
     done(mrOk);
     UpdateFunctionKeys();
+}
+
+std::int32_t TfmDataTusin::SendCloudShareData(const std::string& path, const std::string& caption,
+                                             std::int32_t automatic)
+{
+    return comm::TCloudShareOperations(Relay, *transferScreen_).SendCloudShareData(path, caption, automatic);
+}
+
+std::int32_t TfmDataTusin::ReceiveCloudShareData(const std::string& path, std::int32_t automatic,
+                                                std::int32_t checkInUse)
+{
+    return comm::TCloudShareOperations(Relay, *transferScreen_).ReceiveCloudShareData(path, automatic, checkInUse);
+}
+
+std::int32_t TfmDataTusin::ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic)
+{
+    return comm::TCloudShareOperations(Relay, *transferScreen_).ReceiveCloudShareDataForServer(path, automatic);
+}
+
+std::int32_t TfmDataTusin::ReleaseCloudShareArea(const std::string& path)
+{
+    return comm::TCloudShareOperations(Relay, *transferScreen_).ReleaseCloudShareArea(path);
 }
 
 std::string TfmDataTusin::DataPath() const

@@ -20,7 +20,9 @@
 #include "controls/widgets/TBSDI.h"
 
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -28,6 +30,7 @@ class QPlainTextEdit;
 class QWidget;
 class TPerfectGrid;
 class TxPlButton;
+class TDataTusinTransferScreen;
 
 class TfmDataTusin : public TBSDI {
     Q_OBJECT
@@ -62,6 +65,16 @@ public:
     std::function<int()> SendRelayData;
     std::function<int()> ReceiveRelayData;
     std::function<void()> DeleteServerData;
+
+    // The cloud-share operations of the callers (kinds 20 to 23), run
+    // without showing the screen; comm/cloud/CloudShareOperations.h says
+    // what each answers.
+    std::int32_t SendCloudShareData(const std::string& path, const std::string& caption, std::int32_t automatic);
+    std::int32_t ReceiveCloudShareData(const std::string& path, std::int32_t automatic, std::int32_t checkInUse);
+    std::int32_t ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic);
+    std::int32_t ReleaseCloudShareArea(const std::string& path);
+    // The pause between the steps of a transfer, in milliseconds.
+    int StepPauseMs = 480;
 
     int SyoriType() const { return Relay.SyoriType; }
     // "SyoriType" (kept when 0 or more) and "FormStyle" of the lines.
@@ -98,6 +111,7 @@ private:
     void SyncTransfer();
     void RunTransfer(const std::function<int()>& operation, const char* failureHead);
 
+    std::unique_ptr<TDataTusinTransferScreen> transferScreen_;
     QStringList params_;
     QColor focusColour_;
     std::string helpPage_;

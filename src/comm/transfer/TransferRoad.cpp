@@ -180,11 +180,16 @@ bool RunReceiveRoad(const TRoadRequest& request, const TRoadHooks& hooks)
         } catch (const std::exception&) {
             return FailOk(hooks, kFtpConnect);
         }
+        std::string remote = "/" + FolderCode(request.FolderNumber) + "/" + request.Names.Remote;
+        // A send that ended between putting the previous file aside and
+        // putting its own left the previous file under its backup name.
+        if (ftp.Size(remote) <= 0 && ftp.Size(remote + "bak") > 0)
+            remote += "bak";
         // The whole 64-bit size: a file of 2 GiB or more is there too.
-        if (ftp.Size("/" + FolderCode(request.FolderNumber) + "/" + request.Names.Remote) <= 0)
+        if (ftp.Size(remote) <= 0)
             return Fail(hooks, kDownloadMissing, TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
         try {
-            ftp.Get("/" + FolderCode(request.FolderNumber) + "/" + request.Names.Remote, files.Cipher);
+            ftp.Get(remote, files.Cipher);
         } catch (const std::exception&) {
             return false;
         }

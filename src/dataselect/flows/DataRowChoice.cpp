@@ -2,6 +2,7 @@
 
 #include "controls/core/MessageBox2Info.h"
 #include "dataselect/flows/DataCarryStep.h"
+#include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
@@ -200,6 +201,7 @@ std::int32_t TDataRowChoice::CreateNewData(int row)
         std::filesystem::remove_all(folder, error);
     else
         WriteFolderState(folder, DataStatusFree);
+    TShareDataTransfer(ctx_).KeepTakenAfterChange(row, result == 1);
     return result;
 }
 

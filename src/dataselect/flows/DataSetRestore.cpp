@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataSetRestore.h"
 
 #include "dataselect/CloudShareIO.h"
+#include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
@@ -294,6 +295,7 @@ void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool 
     TDataListRefresh refresh(ctx_);
     refresh.SaveRowRecord(*rec);
     refresh.Run(row);
+    TShareDataTransfer(ctx_).KeepTakenAfterChange(row, true);
 }
 
 void TDataSetRestore::KeepRestoreSource(const TDataInfomationRec& source)

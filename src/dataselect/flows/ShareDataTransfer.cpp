@@ -168,6 +168,18 @@ void TShareDataTransfer::SetShareLock(bool taken, TDataSentakuRec& entry)
             mark(child);
 }
 
+void TShareDataTransfer::KeepTakenAfterChange(int row, bool store)
+{
+    TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(ctx_.Rows.ParentRow(row));
+    if (!entry || GetShareState(entry->Data) != 2)
+        return;
+    ctx_.Rows.MoveCursor(row);
+    if (store && PutShareData(true) <= 0)
+        return;
+    SetShareLock(true, *entry);
+    TDataListRefresh(ctx_).Run(row);
+}
+
 std::int32_t TShareDataTransfer::AssignArea(int row, const std::string& areaPath, const std::string& areaName)
 {
     TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);

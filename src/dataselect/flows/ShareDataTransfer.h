@@ -30,6 +30,12 @@ public:
     // Marks the loaded entry taken here (or free) in the list, in its local
     // folder's and the share area's information, children included.
     void SetShareLock(bool taken, TDataSentakuRec& entry);
+    // After the data of a shared row taken here was made or restored: the
+    // new data is stored to the share server (store) and the row marked
+    // taken here again, since the store frees it; without store, or when
+    // the store does not go through, the row only stays taken. Any other
+    // row is left as it is.
+    void KeepTakenAfterChange(int row, bool store);
     // Assigns the blank row a share area chosen on the shared-data screen
     // and takes its data: the row is rebuilt from the local folder.
     std::int32_t AssignArea(int row, const std::string& areaPath, const std::string& areaName);

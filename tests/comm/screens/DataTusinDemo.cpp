@@ -1,7 +1,10 @@
 // Draws the communication screen's two list forms (relay folders, cloud
-// areas) and the password confirmation to PNGs, for looking at them.
+// areas), the password confirmation, and the windows a cloud-share
+// transfer opens over the screen (check, progress, deletion) to PNGs, for
+// looking at them.
 
 #include "comm/relay/RelayAreaRows.h"
+#include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/screens/TfmWaitMess.h"
@@ -57,5 +60,29 @@ int main(int argc, char** argv)
     wait.show();
     QApplication::processEvents();
     wait.grab().save(folder + QStringLiteral("/waitmess.png"));
+
+    // The windows of a cloud-share receive and of a deletion, as the
+    // transfers open them over the screen.
+    TfmDataTusin screen(nullptr, {});
+    TDataTusinTransferScreen transfer(screen);
+    const auto save = [&](const QString& name) {
+        QApplication::processEvents();
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != &screen && window != &password && window != &wait)
+                window->grab().save(folder + QStringLiteral("/%1.png").arg(name));
+    };
+    transfer.OpenCheckWindow();
+    save(QStringLiteral("cloudcheck-running"));
+    transfer.CheckWindowDone();
+    save(QStringLiteral("cloudcheck-done"));
+    transfer.CloseCheckWindow();
+    transfer.OpenProgress(true, true, "");
+    transfer.Progress(1, comm::TProgressStep::Done);
+    transfer.Progress(2, comm::TProgressStep::Running);
+    save(QStringLiteral("cloudreceive-progress"));
+    transfer.CloseProgress();
+    transfer.OpenDeleteProgress();
+    save(QStringLiteral("delete-progress"));
+    transfer.CloseProgress();
     return 0;
 }

@@ -78,6 +78,7 @@ CommServers::CommServers(const std::map<std::string, std::string>& ids)
     writeConfig("");
     ftp_ = std::make_unique<ServerProcess>(
         std::vector<std::string>{kPython, scripts + "/ftp_server.py", folder_ / "config.json"}, folder_ / "ftp.out");
+    ftpPort_ = ftp_->Port();
     writeConfig(FtpHost());
     relay_ = std::make_unique<ServerProcess>(
         std::vector<std::string>{kPython, scripts + "/relay_server.py", certificates_.CertFile(),

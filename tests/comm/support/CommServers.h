@@ -47,7 +47,9 @@ public:
 
     comm::TRelaySettings Settings() const;
     std::string FtpRoot() const { return folder_ / "ftp"; }
-    std::string FtpHost() const { return "127.0.0.1:" + std::to_string(ftp_->Port()); }
+    std::string FtpHost() const { return "127.0.0.1:" + std::to_string(ftpPort_); }
+    // Ends the FTP server; the relay server goes on handing out its address.
+    void StopFtp() { ftp_.reset(); }
     std::string RequestLog() const { return folder_ / "requests.log"; }
     const TestCertificates& Certificates() const { return certificates_; }
 
@@ -55,5 +57,6 @@ private:
     TempFolder folder_;
     TestCertificates certificates_;
     std::unique_ptr<ServerProcess> ftp_;
+    int ftpPort_ = 0;
     std::unique_ptr<ServerProcess> relay_;
 };

@@ -147,6 +147,18 @@ TEST_F(TransferRoadTest, AFailedPutPutsThePreviousFileBack)
     EXPECT_FALSE(FileExists(Remote(6, "qhacc.wenbak")));
 }
 
+// A send that ended (killed, say) between putting the previous file aside
+// and putting its own leaves the previous file under its backup name only:
+// the receive still finds it there.
+TEST_F(TransferRoadTest, APreviousFileLeftOnlyUnderItsBackupNameIsReceived)
+{
+    ASSERT_TRUE(RunSendRoad(Request(7), Hooks("previous data")));
+    std::filesystem::rename(Remote(7, "qhacc.wen"), Remote(7, "qhacc.wenbak"));
+    ASSERT_TRUE(RunReceiveRoad(Request(7), Hooks()));
+    EXPECT_EQ("previous data", restored_);
+    EXPECT_TRUE(messages_.shown.empty());
+}
+
 TEST_F(TransferRoadTest, RefusalsShowTheirMessagesAndLeaveTheWorkFoldersEmpty)
 {
     struct TCase {

@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/hooks/HostHooks.h"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -454,6 +456,35 @@ TEST_F(SharedDataTest, EveryShownKeyOfSharedDataActs)
             form_.reset();
         }
     }
+}
+
+// New data made in a shared row taken here goes to the share server at
+// once, and the row stays taken here (the store alone would free it).
+TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
+{
+    {
+        db::Transaction tr(DM->IBDatabaseDEF);
+        tr.Start();
+        db::Query(DM->IBDatabaseDEF, tr, "UPDATE DATALIST SET KYOYULOCK=1 WHERE REC=7").ExecSQL();
+        tr.Commit();
+    }
+    AreaIni().WriteInteger("DATASTS", "SHARE_STATUS", 2);
+    ProcessLauncherHook = [this](const std::string& name, std::int32_t, const std::string&) -> std::int32_t {
+        EXPECT_EQ("QvKihonWiz", name);
+        DataSentakuWorld::PutCompanyData(Local(pcA_, 7), {"株式会社新緑", "A01", 1, 3});
+        return 1;
+    };
+    Open();
+    OnRow(7);
+    presenter.answers = {mrYes};
+    QTest::keyClick(form_->PerfectGrid1, Qt::Key_F12);
+    ProcessLauncherHook = nullptr;
+    EXPECT_TRUE(presenter.Shows("新規にデータを作成しますか？"));
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), "株式会社新緑");
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
+    ASSERT_GE(RowOf(7), 0);
+    EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 1);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The cloud-share operations other screens run on the data communication
+// screen: the send after use (kind 20), the receive of the newer copy before
+// use (kind 21), the receive into the temporary "receive" folder for the
+// shared-data screen (kind 22) and the release of the data's area after a
+// paste or backup (kind 23). Each answers 0 to go on and 1 to stop (5 see
+// ReceiveCloudShareData) and has shown its own messages.
+//
+// A receive that failed in any way answers 1: the caller never takes data
+// for fetched that may be missing or half restored.
+
+#include <cstdint>
+#include <string>
+
+#include "comm/cloud/TransferScreen.h"
+#include "comm/relay/RelayCommands.h"
+
+namespace comm {
+
+class TCloudShareOperations final {
+public:
+    TCloudShareOperations(TRelayCommands& relay, TTransferScreen& screen) : relay_(relay), screen_(screen) {}
+
+    // 0 sent; 1 not sent (also for data without an area).
+    std::int32_t SendCloudShareData(const std::string& path, const std::string& caption, std::int32_t automatic);
+    // 0 go on with the local data (fetched, or already current and the area
+    // stamped); 1 stop. checkInUse nonzero: 5 instead of 0 when the area was
+    // in use.
+    std::int32_t ReceiveCloudShareData(const std::string& path, std::int32_t automatic, std::int32_t checkInUse);
+    // 0 fetched into the temporary receive folder; 1 not.
+    std::int32_t ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic);
+    // 0 the area's in-use mark was cleared; 1 not.
+    std::int32_t ReleaseCloudShareArea(const std::string& path);
+
+private:
+    void Begin(int kind);
+    // Whether the local copy is the area's: same stamp and, unless
+    // stand-alone, not recorded for another computer or operator.
+    bool LocalCopyCurrent(const TRelayAreaRecord& area) const;
+    std::int32_t ReceiveOrStamp(const std::string& path, const TRelayAreaRecord& area, std::int32_t checkInUse);
+    int Fetch(const std::string& path);
+
+    TRelayCommands& relay_;
+    TTransferScreen& screen_;
+};
+
+}  // namespace comm

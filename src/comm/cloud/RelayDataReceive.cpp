@@ -1,0 +1,169 @@
+#include "comm/cloud/RelayDataReceive.h"
+
+#include "comm/cloud/CloudMessages.h"
+#include "comm/cloud/RelayDataSend.h"
+#include "comm/cloud/RoadRequest.h"
+#include "comm/datafile/TransferBackup.h"
+#include "comm/datafile/TransferDataFile.h"
+#include "comm/relay/RelayCommandCatalogue.h"
+#include "comm/relay/RelayReply.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/text/StringUtils.h"
+
+namespace comm {
+namespace {
+
+void ShowError(const char* text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
+
+bool StandAloneKeepsMerged() { return ConnectionMode == 0 && ProgramKind != 3; }
+
+}  // namespace
+
+int TRelayDataReceive::ReceiveRelayData(const TReceiveTarget& target)
+{
+    const bool cloudKind = relay_.SyoriType >= 20;
+    const int folder = cloudKind ? AccInf.CLOUD_LINE : screen_.SelectedRow() + 1;
+    if (folder < 1 || folder > 10 || !PreChecks(folder))
+        return 1;
+    int result = 1;
+    const auto finish = [&] {
+        if (cloudKind && result != 0 && ProgramKind != 2)
+            ReleaseTakenArea(relay_, folder);
+        screen_.SetBusy(false);
+        screen_.CloseProgress();
+    };
+    try {
+        result = Receive(target, folder);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (result == 0 && !cloudKind)
+        ShowUserMessage(cloud::kReceiveDone, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+    return result;
+}
+
+bool TRelayDataReceive::PreChecks(int folder)
+{
+    const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
+    if (relay_.SyoriType >= 20) {
+        if (area.Password == AccInf.PASWORD)
+            return true;
+        ShowUserMessage(cloud::kCloudPassword, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+        return false;
+    }
+    if (TrimZen(screen_.CellText(folder - 1, 1)).empty()) {
+        ShowUserMessage(cloud::kFolderEmpty, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+        return false;
+    }
+    if (area.Password != AccInf.PASWORD) {
+        ShowUserMessage(cloud::kFolderPassword, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
+        return false;
+    }
+    return ShowUserMessage(cloud::kReceiveQuestion, TMsgDlgType::mtConfirmation,
+                           {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
+}
+
+int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
+{
+    const int kind = relay_.SyoriType;
+    const bool cloudKind = kind >= 20;
+    screen_.SetBusy(true);
+    mergedKind_.clear();
+    mergedCount_.clear();
+    if (StandAloneKeepsMerged()) {
+        TTransferDataFile local(target.DataPath);
+        local.ReadMergedDataSettings();
+        mergedKind_ = local.MergedKindText;
+        mergedCount_ = local.MergedCountText;
+    }
+    screen_.OpenProgress(true, cloudKind, "");
+    screen_.Pause();
+
+    TDateTime stamp{};
+    if (cloudKind && ProgramKind != 2 && !StartCloudReceive(folder, stamp))
+        return 1;
+    TRoadHooks hooks = ScreenRoadHooks(screen_);
+    hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
+    if (!RunReceiveRoad(TransferRoadRequest(relay_, cloudKind, target.BackupFileName, folder), hooks))
+        return 1;
+
+    screen_.Progress(4, TProgressStep::Done);
+    screen_.Pause();
+    screen_.Reactivate();
+    screen_.CloseProgress();
+    KeepMergedSettings(kind == 22 ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath);
+    if (DM != nullptr && DM->IBTransactionDEF.InTransaction())
+        DM->IBTransactionDEF.Commit();
+    if (!cloudKind && !CompleteRelayReceive(folder))
+        return 1;
+    if (kind == 21 && ProgramKind != 2) {
+        if (!TTransferDataFile(target.DataPath).WriteCloudTime(stamp)) {
+            ShowError(kMsgCloudTimeWrite);
+            return 1;
+        }
+        AccInf.CLOUD_TIME = stamp;
+    }
+    return 0;
+}
+
+bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
+{
+    const auto value = relay_.RunValueCommand(
+        AreaStartCommand(relay_.CommId, folder, relay_.OperatorParam, relay_.PcNameParam), kReceiveStartMessages);
+    // The value starts at the reply line's 8th character: a line shorter
+    // than 11 characters holds no stamp.
+    if (!value || value->size() < 4)
+        return false;
+    try {
+        stamp = StampOf1833(*value);
+        return true;
+    } catch (const RelayReplyError&) {
+        screen_.CloseProgress();
+        ShowError(kReceiveStartMessages.IoError);
+        return false;
+    }
+}
+
+void TRelayDataReceive::KeepMergedSettings(const std::string& receivedData)
+{
+    TTransferDataFile received(receivedData);
+    if (ConnectionMode != 0) {
+        received.MergedKindText = "0";
+        received.MergedCountText = "0";
+        received.WriteMergedDataSettings();
+        return;
+    }
+    if (!StandAloneKeepsMerged())
+        return;
+    if (mergedKind_ == "1" || mergedKind_ == "2" || mergedKind_ == "10") {
+        received.MergedKindText = mergedKind_;
+        received.MergedCountText = mergedCount_;
+        received.WriteMergedDataSettings();
+    } else if (mergedKind_ == "0" && received.ReadMergedDataSettings() && received.MergedKindText == "10") {
+        // Data that was normal here stays normal: a distributed child sent
+        // from elsewhere does not make it one.
+        received.MergedKindText = "0";
+        received.MergedCountText = "0";
+        received.WriteMergedDataSettings();
+    }
+}
+
+bool TRelayDataReceive::CompleteRelayReceive(int folder)
+{
+    const auto value = relay_.RunValueCommand(ReceiveCompletionCommand(relay_.CommId, folder), kReceiveCompletionMessages);
+    if (!value)
+        return false;
+    TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
+    const std::string& raw = *value;
+    area.ReceivedAt = CompactTimeText(raw);
+    area.ReceivedAtText = raw.size() >= 12 ? ReplyDisplayText(area.ReceivedAt, true) : area.ReceivedAt;
+    screen_.SetCellText(folder - 1, 5, area.ReceivedAtText);
+    return true;
+}
+
+}  // namespace comm

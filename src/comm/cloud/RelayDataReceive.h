@@ -1,0 +1,47 @@
+#pragma once
+// Fetching company data from the relay server in place of local data: the
+// data of the relay folder chosen on the list over the data in use (kind 2,
+// after the operator's consent), the newer copy of the data's cloud-share
+// area over the data folder (kind 21) or into the temporary "receive"
+// folder (kind 22). The answer is 0 when the data was received and
+// restored, 1 when not; every failure has shown its message, except those
+// the road or the restore leaves silent.
+//
+// The local data changes only through the restore and the settings written
+// after it: a failure before the restore leaves it as it was. A cloud-share
+// receive takes the area with its start command; any failure after that
+// releases the area again, also when the server has gone. The merged-data
+// settings of the local data survive the replacement in stand-alone mode.
+
+#include <string>
+
+#include "comm/cloud/TransferScreen.h"
+#include "comm/relay/RelayCommands.h"
+#include "platform/DateTime.h"
+
+namespace comm {
+
+struct TReceiveTarget final {
+    std::string DataPath;          // the data folder replaced (kinds 2, 21) or whose area is read (22)
+    std::string BackupFileName;    // the relay kinds' backup name
+};
+
+class TRelayDataReceive final {
+public:
+    TRelayDataReceive(TRelayCommands& relay, TTransferScreen& screen) : relay_(relay), screen_(screen) {}
+
+    int ReceiveRelayData(const TReceiveTarget& target);
+
+private:
+    bool PreChecks(int folder);
+    int Receive(const TReceiveTarget& target, int folder);
+    bool StartCloudReceive(int folder, TDateTime& stamp);
+    void KeepMergedSettings(const std::string& receivedData);
+    bool CompleteRelayReceive(int folder);
+
+    TRelayCommands& relay_;
+    TTransferScreen& screen_;
+    std::string mergedKind_, mergedCount_;
+};
+
+}  // namespace comm

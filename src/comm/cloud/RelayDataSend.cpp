@@ -1,0 +1,172 @@
+#include "comm/cloud/RelayDataSend.h"
+
+#include "comm/cloud/CloudMessages.h"
+#include "comm/cloud/RoadRequest.h"
+#include "comm/datafile/TransferDataFile.h"
+#include "comm/relay/RelayAreaRows.h"
+#include "comm/relay/RelayCommandCatalogue.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/program/EraText.h"
+
+#include <cstdio>
+
+namespace comm {
+namespace {
+
+// "%2.2d%2.2d" of two version numbers.
+std::string VersionValue(int major, int minor1)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2.2d%2.2d", major, minor1);
+    return text;
+}
+
+std::string PeriodDate(TDateTime date)
+{
+    if (SystemDef.EraDisplay != 1)
+        return FormatDateTime("yyyy/mm/dd", date);
+    std::string text;
+    FormatWarekiDate("yy/mm/dd", 2, text, date);
+    return text;
+}
+
+void ShowError(const char* text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
+
+}  // namespace
+
+void ReleaseTakenArea(TRelayCommands& relay, int area)
+{
+    try {
+        relay.SetCloudAreaShareFlag(area, 1);
+    } catch (const std::exception&) {
+        // Nothing more can be done from here: the area list's release key
+        // frees the area once the server answers again.
+    }
+}
+
+int TRelayDataSend::SendRelayData(const TSendSource& source)
+{
+    const bool cloudKind = relay_.SyoriType >= 20;
+    const int folder = cloudKind ? AccInf.CLOUD_LINE : screen_.SelectedRow() + 1;
+    if (folder < 1 || folder > 10)
+        return 1;
+    if (!cloudKind && ShowUserMessage(cloud::kSendQuestionHead + std::to_string(folder) + cloud::kSendQuestionTail,
+                                      TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
+        return 1;
+    screen_.OpenProgress(false, cloudKind, cloudKind ? source.Caption : "");
+    screen_.Pause();
+    screen_.SetBusy(true);
+    bool areaTaken = false;
+    const auto finish = [&] {
+        screen_.SetBusy(false);
+        screen_.CloseProgress();
+        if (areaTaken)
+            ReleaseTakenArea(relay_, folder);
+    };
+    int result = 1;
+    try {
+        result = Send(source, folder, areaTaken);
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+    if (result == 0 && !cloudKind)
+        ShowUserMessage(cloud::kSendDone, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+    return result;
+}
+
+int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
+{
+    const bool cloudKind = relay_.SyoriType >= 20;
+    if (cloudKind) {
+        // The start command takes the area; its stamp is not the data's
+        // until the data is on the server.
+        if (!relay_.RunValueCommand(AreaStartCommand(relay_.CommId, folder, relay_.OperatorParam, relay_.PcNameParam),
+                                    kSendStartMessages))
+            return 1;
+        areaTaken = true;
+        if (relay_.QueryServerInfo() != 1)
+            return 1;
+    }
+    const std::string version = VersionText(source.VersionMajor, source.VersionMinor1, source.VersionMinor2);
+    TRoadHooks hooks = ScreenRoadHooks(screen_);
+    hooks.BackupDataForSend = [&](const std::string& path) {
+        return screen_.BackupDataForSend(path, version);
+    };
+    hooks.Complete = [&] { return Complete(source, folder, areaTaken); };
+    if (!RunSendRoad(TransferRoadRequest(relay_, cloudKind, source.BackupFileName, folder), hooks))
+        return 1;
+    screen_.Progress(4, TProgressStep::Done);
+    screen_.Pause();
+    screen_.Reactivate();
+    return 0;
+}
+
+bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaTaken)
+{
+    const bool cloudKind = relay_.SyoriType >= 20;
+    TSendCompletion values;
+    values.Folder = folder;
+    values.Name = AccInf.ENTTEXT;
+    values.Nendo = AccInf.NENDO;
+    values.Kishu = AccInf.KISHU;
+    values.Kimatu = AccInf.KIMATU;
+    values.Password = AccInf.PASWORD;
+    values.Version = cloudKind ? VersionValue(source.VersionMajor, source.VersionMinor1)
+                               : VersionValue(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
+    if (cloudKind) {
+        values.OperatorParam = relay_.OperatorParam;
+        values.PcNameParam = relay_.PcNameParam;
+    }
+    const auto value =
+        relay_.RunValueCommand(SendCompletionCommand(cloudKind ? 1823 : 1820, relay_.CommId, values), kSendCompletionMessages);
+    if (!value)
+        return false;
+    TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
+    area.ReceivedAt = "-";
+    area.ReceivedAtText = "-";
+    if (!cloudKind) {
+        area.SentAt = *value;
+        ShowSentRow(folder - 1, *value);
+        return true;
+    }
+    // The completion freed the area: nothing is left to release.
+    areaTaken = false;
+    TDateTime stamp{};
+    try {
+        stamp = StampOf1823(*value);
+    } catch (const std::exception&) {
+        screen_.CloseProgress();
+        ShowError(kSendCompletionMessages.IoError);
+        return false;
+    }
+    if (!TTransferDataFile(source.DataPath).WriteCloudTime(stamp)) {
+        screen_.CloseProgress();
+        ShowError(kMsgSendTimeWrite);
+        return false;
+    }
+    AccInf.CLOUD_TIME = stamp;
+    return true;
+}
+
+void TRelayDataSend::ShowSentRow(int row, const std::string& sentAt)
+{
+    const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(row)];
+    std::string sent = CompactTimeText(sentAt);
+    if (SystemDef.EraDisplay == 1 && sentAt.size() >= 12) {
+        sent = ReplyDisplayText(sent, true);
+        relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].SentAtText = sent;
+    }
+    screen_.SetCellText(row, 1, AccInf.ENTTEXT);
+    screen_.SetCellText(row, 2, std::to_string(AccInf.NENDO) + "期");
+    screen_.SetCellText(row, 3, PeriodDate(AccInf.KISHU) + " ～ " + PeriodDate(AccInf.KIMATU));
+    screen_.SetCellText(row, 4, sent);
+    screen_.SetCellText(row, 5, area.ReceivedAt);
+    screen_.SetCellText(row, 6, GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1));
+}
+
+}  // namespace comm

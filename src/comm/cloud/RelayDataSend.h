@@ -1,0 +1,49 @@
+#pragma once
+// Sending the open company data onto the relay server: into the relay
+// folder chosen on the list (kind 1, after the operator's consent) or into
+// the data's cloud-share area (kind 20, without questions, after the
+// cloud-share checks). The answer is 0 when the data was sent, 1 when not;
+// every failure has shown its message.
+//
+// A cloud-share send takes the area with its start command, packs and
+// uploads the data and completes with the completion command, whose stamp
+// becomes the data's cloud time. The stamp is written only after the new
+// file is on the server and the server has accepted it: a send that stops
+// anywhere before leaves the local data and its stamp as they were, so the
+// next receive never takes the local copy for the server's. Any end after
+// the start command releases the area again, also when the server has gone.
+
+#include <string>
+
+#include "comm/cloud/TransferScreen.h"
+#include "comm/relay/RelayCommands.h"
+
+namespace comm {
+
+struct TSendSource final {
+    std::string DataPath;          // the data folder sent
+    std::string BackupFileName;    // the relay kinds' backup name
+    std::string Caption;           // kind 20: the progress window's caption, when not empty
+    int VersionMajor = 0, VersionMinor1 = 0, VersionMinor2 = 0;   // kind 20: the data file's version
+};
+
+class TRelayDataSend final {
+public:
+    TRelayDataSend(TRelayCommands& relay, TTransferScreen& screen) : relay_(relay), screen_(screen) {}
+
+    int SendRelayData(const TSendSource& source);
+
+private:
+    int Send(const TSendSource& source, int folder, bool& areaTaken);
+    bool Complete(const TSendSource& source, int folder, bool& areaTaken);
+    void ShowSentRow(int row, const std::string& sentAt);
+
+    TRelayCommands& relay_;
+    TTransferScreen& screen_;
+};
+
+// Clears the in-use mark of an area a transfer took and could not finish;
+// a server that cannot be reached leaves the mark for the next release.
+void ReleaseTakenArea(TRelayCommands& relay, int area);
+
+}  // namespace comm

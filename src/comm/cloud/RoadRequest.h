@@ -1,0 +1,27 @@
+#pragma once
+// The transfer road as the relay send and receive run it: the request for
+// the company data's transfer file and the hooks that lead to the screen.
+
+#include <string>
+
+#include "comm/cloud/TransferScreen.h"
+#include "comm/relay/RelayCommands.h"
+#include "comm/transfer/TransferRoad.h"
+
+namespace comm {
+
+// The road of the data's transfer file in folder or area `folder`: relay
+// names with the backup file name, or the cloud-share names; the work
+// folder, the communication password and the FTP login of the last server
+// information.
+TRoadRequest TransferRoadRequest(const TRelayCommands& relay, bool cloudShare, const std::string& backupFileName,
+                                 int folder);
+// Progress, pauses and closing of the progress window through the screen.
+TRoadHooks ScreenRoadHooks(TTransferScreen& screen);
+// "YYYYMMDDhhmm" of a completion reply as "YYYY/MM/DD hh:mm" (a shorter
+// value as it came).
+std::string CompactTimeText(const std::string& raw);
+// "major.minor1.minor2".
+std::string VersionText(int major, int minor1, int minor2);
+
+}  // namespace comm

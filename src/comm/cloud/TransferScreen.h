@@ -1,0 +1,59 @@
+#pragma once
+// What the relay transfers need of the data communication screen: its
+// progress and check windows, its folder list, the company data it connects
+// and the backup and restore of its transferred-data part. The screen
+// implements it; the transfers themselves stay free of windows.
+
+#include <string>
+
+#include "comm/transfer/TransferRoad.h"
+
+namespace comm {
+
+class TTransferScreen {
+public:
+    virtual ~TTransferScreen() = default;
+
+    // The road's progress window with the send or receive texts (cloud-share
+    // wording for the cloud kinds); a non-empty caption replaces its own.
+    virtual void OpenProgress(bool receive, bool cloudShare, const std::string& caption) = 0;
+    virtual void Progress(int line, TProgressStep step) = 0;
+    // Closes whichever progress window or dialog is open.
+    virtual void CloseProgress() = 0;
+    // The pause between two steps.
+    virtual void Pause() = 0;
+    // Disabled with its execute and delete keys and the hourglass (true),
+    // or usable again with the normal cursor (false).
+    virtual void SetBusy(bool busy) = 0;
+    // Out of the top-most band and activated again after a transfer.
+    virtual void Reactivate() = 0;
+
+    // The cloud-share check window: opened running, marked done, closed.
+    virtual void OpenCheckWindow() = 0;
+    virtual void CheckWindowDone() = 0;
+    virtual void CloseCheckWindow() = 0;
+
+    // The folder or area list: the current row (0-based) and its cells.
+    virtual int SelectedRow() const = 0;
+    virtual std::string CellText(int row, int col) const = 0;
+    virtual void SetCellText(int row, int col, const std::string& text) = 0;
+
+    // The cloud-share kinds work on the data of this folder, with the
+    // cloud-share backup name.
+    virtual void UseCloudData(const std::string& path) = 0;
+    // The company data of the current data path (the screen's connection
+    // steps), and its backup and restore.
+    virtual void ConnectCurrentData() = 0;
+    virtual bool DisconnectCurrentData() = 0;
+    // dataFileVersion: "major.minor1.minor2" of the data file sent (kind 20).
+    virtual bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) = 0;
+    virtual bool RestoreReceivedData(const std::string& receivedBackup) = 0;
+
+    // The password confirmation before a deletion: true when the operator
+    // ticked the box and typed the password.
+    virtual bool ConfirmPassword(const std::string& caption, const std::string& password) = 0;
+    // The "削除中" progress dialog over the screen (closed by CloseProgress).
+    virtual void OpenDeleteProgress() = 0;
+};
+
+}  // namespace comm

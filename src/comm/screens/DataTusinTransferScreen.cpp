@@ -1,0 +1,164 @@
+#include "comm/screens/DataTusinTransferScreen.h"
+
+#include "comm/screens/TfmDataTusin.h"
+#include "comm/screens/TfmTusinSettiPas.h"
+#include "comm/screens/TfmWaitMess2.h"
+#include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "controls/widgets/TPerfectGrid.h"
+#include "controls/widgets/TxPlButton.h"
+#include "foundation/hooks/ScreenServices.h"
+#include "foundation/hooks/UserMessage.h"
+#include "foundation/program/SystemDef.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int WaitWidth = 435;
+constexpr int WaitHeight = 194;
+
+// Shown at once: the caller works on the main thread until it closes it.
+void ShowNow(QWidget& window)
+{
+    window.show();
+    window.repaint();
+}
+
+}  // namespace
+
+TDataTusinTransferScreen::TDataTusinTransferScreen(TfmDataTusin& form) : form_(form) {}
+
+TDataTusinTransferScreen::~TDataTusinTransferScreen()
+{
+    if (busy_)
+        QApplication::restoreOverrideCursor();
+}
+
+void TDataTusinTransferScreen::OpenProgress(bool receive, bool cloudShare, const std::string& caption)
+{
+    progress_ = std::make_unique<TfmWaitMess>(&form_);
+    if (receive)
+        progress_->UseReceiveTexts(cloudShare);
+    else
+        progress_->UseSendTexts(cloudShare);
+    if (!caption.empty())
+        progress_->setWindowTitle(QString::fromStdString(caption));
+    ShowNow(*progress_);
+}
+
+void TDataTusinTransferScreen::Progress(int line, comm::TProgressStep step)
+{
+    if (progress_)
+        progress_->Step(line, step);
+}
+
+void TDataTusinTransferScreen::CloseProgress()
+{
+    progress_.reset();
+    if (deleting_)
+        deleting_->CloseProgressDialog();
+    deleting_.reset();
+}
+
+void TDataTusinTransferScreen::Pause()
+{
+    // The pause lets the operator read the step; windows wait meanwhile.
+    if (form_.StepPauseMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(form_.StepPauseMs));
+}
+
+void TDataTusinTransferScreen::SetBusy(bool busy)
+{
+    form_.setEnabled(!busy);
+    form_.F12->setEnabled(!busy);
+    form_.F5->setEnabled(!busy);
+    if (busy && !busy_)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!busy && busy_)
+        QApplication::restoreOverrideCursor();
+    busy_ = busy;
+}
+
+void TDataTusinTransferScreen::Reactivate()
+{
+    if (form_.isVisible())
+        form_.activateWindow();
+}
+
+void TDataTusinTransferScreen::OpenCheckWindow()
+{
+    check_ = std::make_unique<TfmWaitMess2>(&form_);
+    const QString text = QStringLiteral("クラウドシェア認証チェック");
+    check_->SetTexts({{text + QStringLiteral("　実行中"), text + QStringLiteral("　実行中"), text + QStringLiteral("　終了")}});
+    check_->setFixedSize(ScalePPI(WaitWidth, form_.PixelsPerInch(), 96),
+                          ScalePPI(WaitHeight, form_.PixelsPerInch(), 96));
+    ShowNow(*check_);
+}
+
+void TDataTusinTransferScreen::CheckWindowDone()
+{
+    if (check_)
+        check_->Step(1, comm::TProgressStep::Done);
+}
+
+void TDataTusinTransferScreen::CloseCheckWindow() { check_.reset(); }
+
+int TDataTusinTransferScreen::SelectedRow() const { return form_.PerfectGrid1->CurRow(); }
+
+std::string TDataTusinTransferScreen::CellText(int row, int col) const
+{
+    if (row < 0 || row >= form_.PerfectGrid1->Rows())
+        return {};
+    return form_.PerfectGrid1->CellText(row, col).toStdString();
+}
+
+void TDataTusinTransferScreen::SetCellText(int row, int col, const std::string& text)
+{
+    if (row >= 0 && row < form_.PerfectGrid1->Rows())
+        form_.PerfectGrid1->SetCellText(row, col, QString::fromStdString(text));
+}
+
+void TDataTusinTransferScreen::UseCloudData(const std::string& path)
+{
+    form_.CloudDataPath = path;
+    form_.BackupFileName = "cpacc.fbk";
+}
+
+void TDataTusinTransferScreen::ConnectCurrentData() { form_.ConnectCurrentData(); }
+
+bool TDataTusinTransferScreen::DisconnectCurrentData() { return form_.DisconnectCurrentData(); }
+
+bool TDataTusinTransferScreen::BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion)
+{
+    form_.Transfer.DataFileVersion = dataFileVersion;
+    return form_.BackupDataForSend(backupPath, true);
+}
+
+bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBackup)
+{
+    // The restore replaces the data file: nothing of ours may hold it open.
+    form_.DisconnectCurrentData();
+    return form_.RestoreReceivedData(receivedBackup);
+}
+
+bool TDataTusinTransferScreen::ConfirmPassword(const std::string& caption, const std::string& password)
+{
+    TfmTusinSettiPas dialog(&form_);
+    dialog.setWindowTitle(QString::fromStdString(caption));
+    dialog.Label2->setText(QString::fromStdString(password));
+    return dialog.exec() == mrOk;
+}
+
+void TDataTusinTransferScreen::OpenDeleteProgress()
+{
+    deleting_ = std::make_unique<TxAnimeProgressDialog>();
+    deleting_->SetCaption(QStringLiteral("削除中"));
+    deleting_->SetInfoLabel(QStringLiteral("データ削除中…"));
+    deleting_->SetAviFile(QString::fromStdString(SystemDef.ProgramDir + "/progress.avi"));
+    deleting_->CancelBtnShow = false;
+    deleting_->ShowProgressDialog(&form_);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The data communication screen as the relay transfers see it: the progress
+// and check windows it owns, its grid, the company data of its current data
+// path and the backup and restore of its transferred-data part.
+
+#include "comm/cloud/TransferScreen.h"
+
+#include <memory>
+
+class TfmDataTusin;
+class TfmWaitMess;
+class TxAnimeProgressDialog;
+
+class TDataTusinTransferScreen final : public comm::TTransferScreen {
+public:
+    explicit TDataTusinTransferScreen(TfmDataTusin& form);
+    ~TDataTusinTransferScreen() override;
+
+    void OpenProgress(bool receive, bool cloudShare, const std::string& caption) override;
+    void Progress(int line, comm::TProgressStep step) override;
+    void CloseProgress() override;
+    void Pause() override;
+    void SetBusy(bool busy) override;
+    void Reactivate() override;
+    void OpenCheckWindow() override;
+    void CheckWindowDone() override;
+    void CloseCheckWindow() override;
+    int SelectedRow() const override;
+    std::string CellText(int row, int col) const override;
+    void SetCellText(int row, int col, const std::string& text) override;
+    void UseCloudData(const std::string& path) override;
+    void ConnectCurrentData() override;
+    bool DisconnectCurrentData() override;
+    bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) override;
+    bool RestoreReceivedData(const std::string& receivedBackup) override;
+    bool ConfirmPassword(const std::string& caption, const std::string& password) override;
+    void OpenDeleteProgress() override;
+
+private:
+    TfmDataTusin& form_;
+    std::unique_ptr<TfmWaitMess> progress_;
+    std::unique_ptr<TfmWaitMess> check_;
+    std::unique_ptr<TxAnimeProgressDialog> deleting_;
+    bool busy_ = false;
+};
