@@ -106,6 +106,12 @@ int ChartTypeCode(std::int32_t stored)
 
 }  // namespace
 
+bool UsesColumn(const TValueSpec& spec)
+{
+    using K = TValueSpec::Kind;
+    return spec.Form != K::RowNumber && spec.Form != K::Literal && spec.Form != K::Date;
+}
+
 std::vector<TValueSpec> ParseValues(std::string_view values)
 {
     std::vector<TValueSpec> specs;
@@ -118,8 +124,7 @@ std::string SelectFor(const TDumpSection& section, const TDumpContext& context)
 {
     std::vector<std::string> columns;
     for (const TValueSpec& spec : ParseValues(section.Values)) {
-        using K = TValueSpec::Kind;
-        if (spec.Form == K::RowNumber || spec.Form == K::Literal || spec.Form == K::Date)
+        if (!UsesColumn(spec))
             continue;
         if (std::find(columns.begin(), columns.end(), spec.Column) == columns.end())
             columns.push_back(spec.Column);
@@ -151,12 +156,16 @@ void DumpRows::Header(std::string_view header)
         file_.SystemLine(line);
 }
 
-std::string DumpRows::RowText(const std::vector<TValueSpec>& values, int rowNumber) const
+std::string DumpRows::RowText(const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
+                              int rowNumber) const
 {
     using K = TValueSpec::Kind;
-    std::string row = "(";
+    std::string row;
+    row.reserve(1024);
+    row += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
         const TValueSpec& spec = values[i];
+        const db::Field* field = &fields[i];
         if (i > 0)
             row += ',';
         switch (spec.Form) {
@@ -165,22 +174,22 @@ std::string DumpRows::RowText(const std::vector<TValueSpec>& values, int rowNumb
         case K::Date:
             row += '\'' + FormatDateTime("yyyy/mm/dd", spec.Column == "ZZKISHU" ? context_.ZZKISHU : context_.ZKISHU) + '\'';
             break;
-        case K::Quoted: {
-            // Texts in quotes are escaped like every other text: a quote or a
-            // backslash (CP932's yen sign) in a name must not end the value.
-            const db::Field field = query_.FieldByName(spec.Column);
-            row += '\'' + EscapeSqlText(field.AsString()) + '\'';
+        // Texts in quotes are escaped like every other text: a quote or a
+        // backslash (CP932's yen sign) in a name must not end the value.
+        case K::Quoted:
+            row += '\'';
+            AppendEscaped(row, field->AsString());
+            row += '\'';
             break;
-        }
-        case K::Text: row += FieldValueText(query_.FieldByName(spec.Column), "STR", spec.Width); break;
-        case K::DateTime: row += FieldValueText(query_.FieldByName(spec.Column), "DATETIME", 0); break;
+        case K::Text: AppendText(row, *field, spec.Width); break;
+        case K::DateTime: AppendDateTime(row, *field, true); break;
         // A bare number of a NULL column is null too: an empty value would
         // break the statement.
         case K::Number:
-        case K::Nullable: row += FieldValueText(query_.FieldByName(spec.Column), "INT", 0); break;
-        case K::Colour: row += ColorToRgbValue(query_.FieldByName(spec.Column).AsInteger()); break;
-        case K::Integer: row += std::to_string(WholeNumber(query_.FieldByName(spec.Column).AsString())); break;
-        case K::ChartType: row += std::to_string(ChartTypeCode(query_.FieldByName(spec.Column).AsInteger())); break;
+        case K::Nullable: AppendNumber(row, *field); break;
+        case K::Colour: row += ColorToRgbValue(field->AsInteger()); break;
+        case K::Integer: row += std::to_string(WholeNumber(field->AsString())); break;
+        case K::ChartType: row += std::to_string(ChartTypeCode(field->AsInteger())); break;
         }
     }
     row += ')';
@@ -190,13 +199,17 @@ std::string DumpRows::RowText(const std::vector<TValueSpec>& values, int rowNumb
 bool DumpRows::Write(const std::vector<TValueSpec>& values, const TRowStatement& statement, int& rowNumber)
 {
     query_.Open();
+    // The columns are found once per query, not once per row.
+    std::vector<db::Field> fields;
+    for (const TValueSpec& spec : values)
+        fields.push_back(query_.FieldByName(UsesColumn(spec) ? spec.Column : query_.FieldByIndex(0).Name()));
     int written = 0;
     while (!query_.Eof()) {
         if (written == 0)
             Header(statement.Header);
         ++written;
         ++rowNumber;
-        const std::string row = RowText(values, rowNumber);
+        const std::string row = RowText(values, fields, rowNumber);
         query_.Next();
         file_.Utf8(row);
         if (query_.Eof() || written == statement.MaxRows) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace db {
+class Field;
 class Query;
 }
 
@@ -34,6 +35,8 @@ struct TValueSpec final {
 };
 
 std::vector<TValueSpec> ParseValues(std::string_view values);
+// False for the values that read no column (row number, literal, date).
+bool UsesColumn(const TValueSpec& spec);
 
 // "SELECT cols " + the section's FROM clause, each column of the value list
 // once, with the section's replacements for the data at hand.
@@ -60,7 +63,10 @@ public:
     void WriteSection(const TDumpSection& section);
 
     void Header(std::string_view header);
-    std::string RowText(const std::vector<TValueSpec>& values, int rowNumber) const;
+    // fields: the query's column of each value (any column for the values
+    // that read none).
+    std::string RowText(const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
+                        int rowNumber) const;
 
 private:
     DumpFile& file_;

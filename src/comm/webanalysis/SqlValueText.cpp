@@ -45,15 +45,24 @@ constexpr std::array<std::uint32_t, 31> SystemColours = {
 
 }  // namespace
 
-std::string EscapeSqlText(std::string_view text)
+void AppendEscaped(std::string& out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size() + 8);
+    if (text.find_first_of("\\'") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (char c : text) {
         if (c == '\\' || c == '\'')
             out += '\\';
         out += c;
     }
+}
+
+std::string EscapeSqlText(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size() + 8);
+    AppendEscaped(out, text);
     return out;
 }
 
@@ -67,25 +76,53 @@ std::string DateValueText(std::string_view typeName, TDateTime value)
     return Quoted(FormatDateTime(withTime ? "yyyy-mm-dd hh:nn:ss" : "yyyy-mm-dd", value));
 }
 
+void AppendText(std::string& out, const db::Field& field, int width)
+{
+    if (field.IsNull()) {
+        out += "null";
+        return;
+    }
+    out += '\'';
+    if (width > 0)
+        AppendEscaped(out, TrimZen(FixLenStrL(field.AsString(), width)));
+    else
+        AppendEscaped(out, field.AsString());
+    out += '\'';
+}
+
+void AppendDateTime(std::string& out, const db::Field& field, bool withTime)
+{
+    if (field.IsNull()) {
+        out += withTime ? "'0000-00-00 00:00:00'" : "'0000-00-00'";
+        return;
+    }
+    if (auto clamped = ClampedDate(field.AsDateTime(), withTime)) {
+        out += *clamped;
+        return;
+    }
+    out += '\'';
+    out += field.AsString();
+    out += '\'';
+}
+
+void AppendNumber(std::string& out, const db::Field& field)
+{
+    if (field.IsNull())
+        out += "null";
+    else
+        out += field.AsString();
+}
+
 std::string FieldValueText(const db::Field& field, std::string_view typeName, int width)
 {
-    if (ascii::SameText(typeName, "STR")) {
-        if (field.IsNull())
-            return "null";
-        std::string text = field.AsString();
-        if (width > 0)
-            text = TrimZen(FixLenStrL(text, width));
-        return Quoted(EscapeSqlText(text));
-    }
-    const bool withTime = ascii::SameText(typeName, "DATETIME");
-    if (withTime || ascii::SameText(typeName, "DATE")) {
-        if (field.IsNull())
-            return withTime ? "'0000-00-00 00:00:00'" : "'0000-00-00'";
-        if (auto clamped = ClampedDate(field.AsDateTime(), withTime))
-            return *clamped;
-        return Quoted(field.AsString());
-    }
-    return field.IsNull() ? "null" : field.AsString();
+    std::string out;
+    if (ascii::SameText(typeName, "STR"))
+        AppendText(out, field, width);
+    else if (ascii::SameText(typeName, "DATETIME") || ascii::SameText(typeName, "DATE"))
+        AppendDateTime(out, field, ascii::SameText(typeName, "DATETIME"));
+    else
+        AppendNumber(out, field);
+    return out;
 }
 
 std::string ColorToRgbValue(std::int32_t colour)

@@ -34,6 +34,13 @@ std::string DateValueText(std::string_view typeName, TDateTime value);
 // the date forms.
 std::string FieldValueText(const db::Field& field, std::string_view typeName, int width);
 
+// The same forms appended to out, for the rows of the dump: a row is built
+// in one buffer rather than from a text per value.
+void AppendEscaped(std::string& out, std::string_view text);
+void AppendText(std::string& out, const db::Field& field, int width);
+void AppendDateTime(std::string& out, const db::Field& field, bool withTime);
+void AppendNumber(std::string& out, const db::Field& field);
+
 // A colour as the platform stores it (BGR, or a system colour with the top
 // bit set) as the number red * 65536 + green * 256 + blue.
 std::string ColorToRgbValue(std::int32_t colour);
