@@ -189,6 +189,19 @@ TEST_F(WebDumpTest, DataBefore802SendsNoBudgetRows)
     EXPECT_EQ(Single("SELECT COUNT(*) FROM TAVEN_YOSAN_KIHONRULE"), "0");
 }
 
+TEST_F(WebDumpTest, MedicalDataSendsItsOwnColumnsAndReport)
+{
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("", dbtest::DataKind::Medical), Data() / "qhacc.fdb");
+    Exec("UPDATE KAMOKUMST SET GROUPR1='9999',GROUPM3='7777' WHERE KCODE='1101'");
+    Exec("UPDATE OR INSERT INTO MSD_HOUKOKU(MDGROUP,MDCODE,MDTYPE,MDTEXT1) VALUES('概要','名称','文字','医療法人')");
+    Connect();
+    ASSERT_EQ(AccInf.DATATYPE, 3);
+    const std::string dump = Dump();
+    EXPECT_NE(dump.find("('1101','1101',1,'1100','1100','1100','9999',"), std::string::npos);
+    EXPECT_NE(dump.find(",'7777',null,null,null,null,null,null)"), std::string::npos);
+    EXPECT_NE(dump.find("('概要','名称','文字','医療法人',null,null)"), std::string::npos);
+}
+
 TEST_F(WebDumpTest, NoDatabaseNameWritesNothing)
 {
     Connect();
