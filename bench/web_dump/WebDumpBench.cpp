@@ -103,12 +103,12 @@ int Run(const fs::path& database)
     bool backedUp = true;
     const Timing gbakTime = BestSeconds(
         [&] {
-        fs::remove(backup);
-        const dbtest::ToolRun run =
-            dbtest::TestFirebird::Get().Tool({"gbak", "-b", database.string(), backup.string()}, true);
-        backedUp = backedUp && run.status.Succeeded();
-        if (!run.status.Succeeded())
-            std::fprintf(stderr, "gbak: %s\n", run.output.c_str());
+            fs::remove(backup);
+            const dbtest::ToolRun run =
+                dbtest::TestFirebird::Get().Tool({"gbak", "-b", database.string(), backup.string()}, true);
+            backedUp = backedUp && run.status.Succeeded();
+            if (!run.status.Succeeded())
+                std::fprintf(stderr, "gbak: %s\n", run.output.c_str());
         },
         RUSAGE_CHILDREN);
     if (!backedUp)
@@ -118,8 +118,8 @@ int Run(const fs::path& database)
     std::printf("rows dumped       %lld\n", rows);
     std::printf("dump              %.2f s wall, %.2f s processor, %.0f rows/s, %.1f MB\n", dumpTime.wall,
                 dumpTime.processor, static_cast<double>(rows) / dumpTime.wall, static_cast<double>(bytes) / 1e6);
-    std::printf("gbak -b           %.2f s wall, %.2f s processor (gbak), %.1f MB\n", gbakTime.wall,
-                gbakTime.processor, static_cast<double>(fs::file_size(backup)) / 1e6);
+    std::printf("gbak -b           %.2f s wall, %.2f s processor (gbak), %.1f MB\n", gbakTime.wall, gbakTime.processor,
+                static_cast<double>(fs::file_size(backup)) / 1e6);
     std::printf("dump / gbak       %.2f (goal: at most 2)\n", dumpTime.wall / gbakTime.wall);
     fs::remove(dump.DumpPath());
     fs::remove(backup);

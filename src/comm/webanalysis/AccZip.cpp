@@ -116,9 +116,8 @@ std::int32_t Zip(std::intptr_t, const char* commandLine, char* output, std::uint
             zip_source_free(source);
             return fail(zip_get_error(archive));
         }
-        if (!command.Password.empty() &&
-            zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_TRAD_PKWARE,
-                                    command.Password.c_str()) < 0)
+        if (!command.Password.empty() && zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index),
+                                                                 ZIP_EM_TRAD_PKWARE, command.Password.c_str()) < 0)
             return fail(zip_get_error(archive));
     }
     if (zip_close(archive) < 0)

@@ -78,9 +78,12 @@ std::string_view Replacement(std::string_view replacements, std::string_view col
 bool Admitted(SectionGate gate, const TDumpContext& context)
 {
     switch (gate) {
-    case SectionGate::Version802: return context.Version802;
-    case SectionGate::Medical: return context.Medical;
-    case SectionGate::Always: break;
+    case SectionGate::Version802:
+        return context.Version802;
+    case SectionGate::Medical:
+        return context.Medical;
+    case SectionGate::Always:
+        break;
     }
     return true;
 }
@@ -97,10 +100,13 @@ int ChartTypeCode(std::int32_t stored)
 {
     switch (stored) {
     case 2:
-    case 5: return 2;
+    case 5:
+        return 2;
     case 3:
-    case 4: return 3;
-    default: return 0;
+    case 4:
+        return 3;
+    default:
+        return 0;
     }
 }
 
@@ -147,8 +153,7 @@ std::string SelectFor(const TDumpSection& section, const TDumpContext& context)
 
 DumpRows::DumpRows(DumpFile& file, db::Query& query, const TDumpContext& context)
     : file_(file), query_(query), context_(context)
-{
-}
+{}
 
 void DumpRows::Header(std::string_view header)
 {
@@ -169,10 +174,15 @@ std::string DumpRows::RowText(const std::vector<TValueSpec>& values, const std::
         if (i > 0)
             row += ',';
         switch (spec.Form) {
-        case K::RowNumber: row += std::to_string(rowNumber); break;
-        case K::Literal: row += spec.Column; break;
+        case K::RowNumber:
+            row += std::to_string(rowNumber);
+            break;
+        case K::Literal:
+            row += spec.Column;
+            break;
         case K::Date:
-            row += '\'' + FormatDateTime("yyyy/mm/dd", spec.Column == "ZZKISHU" ? context_.ZZKISHU : context_.ZKISHU) + '\'';
+            row += '\'' + FormatDateTime("yyyy/mm/dd", spec.Column == "ZZKISHU" ? context_.ZZKISHU : context_.ZKISHU) +
+                   '\'';
             break;
         // Texts in quotes are escaped like every other text: a quote or a
         // backslash (CP932's yen sign) in a name must not end the value.
@@ -181,15 +191,27 @@ std::string DumpRows::RowText(const std::vector<TValueSpec>& values, const std::
             AppendEscaped(row, field->AsString());
             row += '\'';
             break;
-        case K::Text: AppendText(row, *field, spec.Width); break;
-        case K::DateTime: AppendDateTime(row, *field, true); break;
+        case K::Text:
+            AppendText(row, *field, spec.Width);
+            break;
+        case K::DateTime:
+            AppendDateTime(row, *field, true);
+            break;
         // A bare number of a NULL column is null too: an empty value would
         // break the statement.
         case K::Number:
-        case K::Nullable: AppendNumber(row, *field); break;
-        case K::Colour: row += ColorToRgbValue(field->AsInteger()); break;
-        case K::Integer: row += std::to_string(WholeNumber(field->AsString())); break;
-        case K::ChartType: row += std::to_string(ChartTypeCode(field->AsInteger())); break;
+        case K::Nullable:
+            AppendNumber(row, *field);
+            break;
+        case K::Colour:
+            row += ColorToRgbValue(field->AsInteger());
+            break;
+        case K::Integer:
+            row += std::to_string(WholeNumber(field->AsString()));
+            break;
+        case K::ChartType:
+            row += std::to_string(ChartTypeCode(field->AsInteger()));
+            break;
         }
     }
     row += ')';
@@ -233,8 +255,8 @@ void DumpRows::WriteSection(const TDumpSection& section)
     file_.SystemLine("DELETE FROM " + std::string(section.Table) + ";");
     if (Admitted(section.Gate, context_)) {
         query_.SetSQL(SelectFor(section, context_));
-        const std::string header =
-            section.Header.empty() ? "INSERT INTO " + std::string(section.Table) + " VALUES" : std::string(section.Header);
+        const std::string header = section.Header.empty() ? "INSERT INTO " + std::string(section.Table) + " VALUES"
+                                                          : std::string(section.Header);
         int rowNumber = 0;
         Write(ParseValues(section.Values), TRowStatement{header, section.Batched, 0}, rowNumber);
     }

@@ -12,7 +12,7 @@
 namespace db {
 class Field;
 class Query;
-}
+}  // namespace db
 
 namespace webanalysis {
 
@@ -44,9 +44,9 @@ std::string SelectFor(const TDumpSection& section, const TDumpContext& context);
 
 // How the rows of one statement group are written.
 struct TRowStatement final {
-    std::string_view Header;       // lines separated by "\n"
-    bool Batched = false;          // a new statement after every 100 rows
-    int MaxRows = 0;               // above 0: the rows after that many are left out
+    std::string_view Header;  // lines separated by "\n"
+    bool Batched = false;     // a new statement after every 100 rows
+    int MaxRows = 0;          // above 0: the rows after that many are left out
 };
 
 class DumpRows final {

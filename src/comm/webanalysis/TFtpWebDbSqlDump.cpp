@@ -92,9 +92,8 @@ std::string VersionText()
 TWebAnalysisSettings ProgramWebAnalysisSettings()
 {
     const comm::TRelaySettings& relay = comm::ProgramRelaySettings();
-    return TWebAnalysisSettings{TServerEndpoint{AppInfo.Application.WebNavigoreServer, relay.CaFile,
-                                                relay.TimeoutSeconds},
-                                relay.Serial};
+    return TWebAnalysisSettings{
+        TServerEndpoint{AppInfo.Application.WebNavigoreServer, relay.CaFile, relay.TimeoutSeconds}, relay.Serial};
 }
 
 TFtpWebDbSqlDump::TFtpWebDbSqlDump() : TFtpWebDbSqlDump(ProgramWebAnalysisSettings()) {}

@@ -80,8 +80,8 @@ void WriteReportSettings(DumpFile& file)
                       std::to_string(value) + ",'');");
     };
     const auto text = [&](const char* code, const std::string& value) {
-        file.Utf8Line(std::string("INSERT INTO ACCREG VALUES('環境設定','") + code + "','文字','" + EscapeSqlText(value) +
-                      "','');");
+        file.Utf8Line(std::string("INSERT INTO ACCREG VALUES('環境設定','") + code + "','文字','" +
+                      EscapeSqlText(value) + "','');");
     };
     number("環境設定", "証憑列表示区分", s.Reserve4Bit3);
     number("環境設定", "支店毎連番表示区分", s.FacilitySwitch);
@@ -117,18 +117,28 @@ public:
     SpecialSections(DumpFile& file, db::Query& query, DumpRows& rows, const TDumpContext& context,
                     std::uint16_t jobLevel)
         : file_(file), query_(query), rows_(rows), context_(context), jobLevel_(jobLevel)
-    {
-    }
+    {}
 
     void Write(SpecialSection special)
     {
         switch (special) {
-        case SpecialSection::AccReg: AccReg(); break;
-        case SpecialSection::AccVersion: AccVersion(); break;
-        case SpecialSection::ChartInf: ChartInf(); break;
-        case SpecialSection::JobControl: JobControl(); break;
-        case SpecialSection::BudgetRules: BudgetRules(); break;
-        case SpecialSection::None: break;
+        case SpecialSection::AccReg:
+            AccReg();
+            break;
+        case SpecialSection::AccVersion:
+            AccVersion();
+            break;
+        case SpecialSection::ChartInf:
+            ChartInf();
+            break;
+        case SpecialSection::JobControl:
+            JobControl();
+            break;
+        case SpecialSection::BudgetRules:
+            BudgetRules();
+            break;
+        case SpecialSection::None:
+            break;
         }
     }
 
@@ -172,14 +182,16 @@ private:
     void ChartInf()
     {
         file_.SystemLine("DELETE FROM CHARTINF;");
-        query_.SetSQL("SELECT OPCODE,CTYPE1,CTYPE2,CTYPE3,CTYPE4,BAKCOL,FORCOL,GRID,FONTSIZE,ECOL1,ECOL2,ECOL3,ECOL4,"
-                      "THREE_D,HANREI,TANI,HASUU,RESERVE1,RESERVE2,RESERVE3\nFROM CHARTINF\n"
-                      "WHERE OPCODE=100009999\nORDER BY OPCODE");
+        query_.SetSQL(
+            "SELECT OPCODE,CTYPE1,CTYPE2,CTYPE3,CTYPE4,BAKCOL,FORCOL,GRID,FONTSIZE,ECOL1,ECOL2,ECOL3,ECOL4,"
+            "THREE_D,HANREI,TANI,HASUU,RESERVE1,RESERVE2,RESERVE3\nFROM CHARTINF\n"
+            "WHERE OPCODE=100009999\nORDER BY OPCODE");
         if (!Rows("OPCODE,CTYPE1:chart,CTYPE2,CTYPE3,CTYPE4,BAKCOL:c,FORCOL:c,GRID,FONTSIZE,ECOL1:c,ECOL2:c,ECOL3:c,"
                   "ECOL4:c,THREE_D,HANREI,TANI,HASUU,RESERVE1,RESERVE2,RESERVE3",
                   "INSERT INTO CHARTINF VALUES"))
-            file_.Utf8("INSERT INTO CHARTINF VALUES"
-                       "(100009999,0,0,0,0,16777215,0,3,2,255,16776960,16711680,65535,20,0,0,0,0,0,0);");
+            file_.Utf8(
+                "INSERT INTO CHARTINF VALUES"
+                "(100009999,0,0,0,0,16777215,0,3,2,255,16776960,16711680,65535,20,0,0,0,0,0,0);");
         file_.LineBreak();
     }
 
@@ -202,10 +214,12 @@ private:
         query_.Close();
         if (!empty)
             return;
-        static constexpr const char* Defaults[] = {
-            "VALUES('売上債権',1,'現金',100.0,0,'','1899/12/31',0)", "VALUES('売上債権',2,'掛',0.0,2,'','1899/12/31',0)",
-            "VALUES('売上債権',3,'手形',0.0,2,'','1899/12/31',0)", "VALUES('仕入債務',1,'現金',100,0.0,'','1899/12/31',0)",
-            "VALUES('仕入債務',2,'掛',0.0,2,'','1899/12/31',0)", "VALUES('仕入債務',3,'手形',0.0,2,'','1899/12/31',0)"};
+        static constexpr const char* Defaults[] = {"VALUES('売上債権',1,'現金',100.0,0,'','1899/12/31',0)",
+                                                   "VALUES('売上債権',2,'掛',0.0,2,'','1899/12/31',0)",
+                                                   "VALUES('売上債権',3,'手形',0.0,2,'','1899/12/31',0)",
+                                                   "VALUES('仕入債務',1,'現金',100,0.0,'','1899/12/31',0)",
+                                                   "VALUES('仕入債務',2,'掛',0.0,2,'','1899/12/31',0)",
+                                                   "VALUES('仕入債務',3,'手形',0.0,2,'','1899/12/31',0)"};
         for (const char* values : Defaults) {
             query_.SetSQL(std::string("INSERT INTO TAVEN_YOSAN_KIHONRULE(FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FMEMO,FHIZUKE,"
                                       "FKINGAKU) ") +

@@ -52,10 +52,15 @@ MariaDbServer::MariaDbServer()
         throw std::runtime_error("mariadb-install-db failed: " + ReadFileBytes(folder_ / "install.log"));
 
     port_ = FreePort();
-    std::vector<std::string> server{"mariadbd", "--no-defaults", "--datadir=" + data,
-                                    "--socket=" + (folder_ / "mysqld.sock"), "--port=" + std::to_string(port_),
-                                    "--bind-address=127.0.0.1", "--pid-file=" + (folder_ / "mysqld.pid"),
-                                    "--skip-log-bin", "--innodb-buffer-pool-size=32M",
+    std::vector<std::string> server{"mariadbd",
+                                    "--no-defaults",
+                                    "--datadir=" + data,
+                                    "--socket=" + (folder_ / "mysqld.sock"),
+                                    "--port=" + std::to_string(port_),
+                                    "--bind-address=127.0.0.1",
+                                    "--pid-file=" + (folder_ / "mysqld.pid"),
+                                    "--skip-log-bin",
+                                    "--innodb-buffer-pool-size=32M",
                                     "--log-error=" + (folder_ / "error.log")};
     for (const std::string& option : UserOption())
         server.push_back(option);
@@ -89,8 +94,16 @@ MariaDbServer::~MariaDbServer()
 
 std::string MariaDbServer::Client(const std::vector<std::string>& arguments, const std::string& input) const
 {
-    std::vector<std::string> command{"mariadb", "--no-defaults", "--socket=" + (folder_ / "mysqld.sock"), "-u",
-                                     "root", "--default-character-set=utf8mb4", "--batch", "--raw", "--skip-column-names", "--abort-source-on-error"};
+    std::vector<std::string> command{"mariadb",
+                                     "--no-defaults",
+                                     "--socket=" + (folder_ / "mysqld.sock"),
+                                     "-u",
+                                     "root",
+                                     "--default-character-set=utf8mb4",
+                                     "--batch",
+                                     "--raw",
+                                     "--skip-column-names",
+                                     "--abort-source-on-error"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     const std::string output = folder_ / "client.out";
     proc::ChildOptions options;

@@ -73,7 +73,8 @@ protected:
         for (int i = 1; i <= 12; ++i)
             Exec("INSERT INTO TAVEN_YOSAN_KIHONRULE(FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FHIZUKE,FKINGAKU) VALUES('納税'," +
                  std::to_string(i) + ",'現金',100,0,'2021-" + std::to_string(i) + "-10',1000)");
-        Exec("INSERT INTO TAVEN_YOSAN_KIHONRULE(FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FMEMO) VALUES('その他',1,'掛',0,2,'x')");
+        Exec(
+            "INSERT INTO TAVEN_YOSAN_KIHONRULE(FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FMEMO) VALUES('その他',1,'掛',0,2,'x')");
         Exec("INSERT INTO TAVEN_YOSAN_KIHONRULE(FKOMOKU,FROW,FKBN,FWARIAI,FSITE) VALUES('売上債権',1,'現金',100,0)");
     }
     // One journal entry (its debit and credit rows) from the cash account.
@@ -81,11 +82,12 @@ protected:
               const std::string& ctime, const std::string& rtime)
     {
         for (int side = 0; side < 2; ++side)
-            Exec("INSERT INTO SIWAKE(REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,MNUM,SCODE,KCODE,HCODE,BCODE,R_KCODE,KINGAKU,"
-                 "TEKTEXT,TORTEXT,CTIME,RTIME) VALUES(" +
-                 std::to_string(rec + side) + "," + std::to_string(rec) + "," + std::to_string(rec) + "," +
-                 std::to_string(side + 1) + ",'" + date + "',1,' ','" + (side ? "4101" : "1101") + "',' ',' ','" +
-                 (side ? "1101" : "4101") + "',1234.5," + tekiyo + "," + torihiki + "," + ctime + "," + rtime + ")");
+            Exec(
+                "INSERT INTO SIWAKE(REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,MNUM,SCODE,KCODE,HCODE,BCODE,R_KCODE,KINGAKU,"
+                "TEKTEXT,TORTEXT,CTIME,RTIME) VALUES(" +
+                std::to_string(rec + side) + "," + std::to_string(rec) + "," + std::to_string(rec) + "," +
+                std::to_string(side + 1) + ",'" + date + "',1,' ','" + (side ? "4101" : "1101") + "',' ',' ','" +
+                (side ? "1101" : "4101") + "',1234.5," + tekiyo + "," + torihiki + "," + ctime + "," + rtime + ")");
     }
 };
 
@@ -110,8 +112,9 @@ TEST_F(SmallCompanyDumpTest, DumpMatchesItsGoldenFile)
     EXPECT_EQ(dump.find("'ＷＥＢ会議設定'"), std::string::npos);
     EXPECT_NE(dump.find("INSERT INTO CHARTINF VALUES\r\n(100009999,2,0,0,0,15790320,16711680,"), std::string::npos);
     // Ten of the twelve tax payments, numbered on from the other rules.
-    EXPECT_EQ(Count(LineAfter(dump, "INSERT INTO TAVEN_YOSAN_KIHONRULE(FID,FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FMEMO,"
-                                    "FHIZUKE,FKINGAKU) VALUES"),
+    EXPECT_EQ(Count(LineAfter(dump,
+                              "INSERT INTO TAVEN_YOSAN_KIHONRULE(FID,FKOMOKU,FROW,FKBN,FWARIAI,FSITE,FMEMO,"
+                              "FHIZUKE,FKINGAKU) VALUES"),
                     "),("),
               0u);
     EXPECT_NE(dump.find("(2,'納税',1,'現金',100,0,'','2021/01/10',1000)"), std::string::npos);
@@ -126,7 +129,8 @@ TEST_F(SmallCompanyDumpTest, JournalValuesTakeTheirForms)
     // Text escaped (the trail byte 0x5C of "表" is no backslash), the
     // partner cut to 20 bytes with the torn character dropped, the times
     // clamped to what the service can hold, NULL as null or the zero time.
-    EXPECT_NE(dump.find(",'O\\'Neil\\\\x',0,'ABCDEFGHIJKLMNOPQRS',0,0,0,0,0,'0000-00-00 00:00:00',"), std::string::npos);
+    EXPECT_NE(dump.find(",'O\\'Neil\\\\x',0,'ABCDEFGHIJKLMNOPQRS',0,0,0,0,0,'0000-00-00 00:00:00',"),
+              std::string::npos);
     EXPECT_NE(dump.find(",'1970-01-02 00:00:00',0)"), std::string::npos);
     EXPECT_NE(dump.find(",'表',0,null,0,0,0,0,0,'2038-01-01 00:00:00',"), std::string::npos);
     EXPECT_NE(dump.find(",'2020/04/01',0)"), std::string::npos);
@@ -137,9 +141,10 @@ TEST_F(WebDumpTest, DumpLoadsIntoMariaDbWithTheRowsOfEveryTable)
     // 101 journal rows, so the journal goes out in two statements, one of
     // them with a name that would end an unescaped value.
     Exec("UPDATE ACCDEF1 SET SHOUGOU='It''s \\'' 表' WHERE REC=1");
-    Exec("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 101) DO BEGIN "
-         "INSERT INTO SIWAKE(REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,MNUM,SCODE,KCODE,HCODE,BCODE,KINGAKU,TEKTEXT) "
-         "VALUES(:I,:I,:I,1,'2025-05-01',2,' ','1101',' ',' ',100,'a''b\\c'); I = I + 1; END END");
+    Exec(
+        "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 101) DO BEGIN "
+        "INSERT INTO SIWAKE(REC,SWKREC,SWKNO,TAISHAKU,HIZUKE,MNUM,SCODE,KCODE,HCODE,BCODE,KINGAKU,TEKTEXT) "
+        "VALUES(:I,:I,:I,1,'2025-05-01',2,' ','1101',' ',' ',100,'a''b\\c'); I = I + 1; END END");
     Connect();
     const std::string dump = Dump();
     ASSERT_FALSE(dump.empty());
@@ -164,12 +169,13 @@ TEST_F(WebDumpTest, DumpLoadsIntoMariaDbWithTheRowsOfEveryTable)
     // dump; the settings of the service are not sent, the operator's
     // report settings are.
     EXPECT_EQ(Single("SELECT COUNT(*) FROM TAVEN_YOSAN_KIHONRULE"), "6");
-    EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM " + database + ".TAVEN_YOSAN_KIHONRULE WHERE FHIZUKE="
+    EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM " + database +
+                            ".TAVEN_YOSAN_KIHONRULE WHERE FHIZUKE="
                             "'1970-01-02 00:00:00'"),
               "6\n");
-    EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM " + database + ".ACCREG"),
-              std::to_string(std::stoi(Single("SELECT COUNT(*) FROM ACCREG WHERE AGROUP<>'ＷＥＢ会議設定'")) + 26) +
-                  "\n");
+    EXPECT_EQ(
+        mariadb.Query("SELECT COUNT(*) FROM " + database + ".ACCREG"),
+        std::to_string(std::stoi(Single("SELECT COUNT(*) FROM ACCREG WHERE AGROUP<>'ＷＥＢ会議設定'")) + 26) + "\n");
     EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM " + database + ".KAMOKU_KOSEI_GROUP"), "12\n");
     EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM " + database + ".CHARTINF"), "1\n");
 }
@@ -182,8 +188,8 @@ TEST_F(WebDumpTest, DataBefore802SendsNoBudgetRows)
     const std::string dump = Dump();
     // Only the DELETE line of the menu control, with no line break after it.
     EXPECT_NE(dump.find("DELETE FROM JOBCONTROL;\r\nDELETE FROM KAKOSIWAKE1;"), std::string::npos);
-    for (const char* table : {"TAVEN_YOSAN_KANRI", "TAVEN_KAMOKU_YOSAN", "TAVEN_YOSAN_KIHONRULE",
-                              "KAMOKU_KOSEI_GROUP", "NAVIGORE_YOJITU_HYOKARULE"})
+    for (const char* table : {"TAVEN_YOSAN_KANRI", "TAVEN_KAMOKU_YOSAN", "TAVEN_YOSAN_KIHONRULE", "KAMOKU_KOSEI_GROUP",
+                              "NAVIGORE_YOJITU_HYOKARULE"})
         EXPECT_EQ(dump.find(std::string("INSERT INTO ") + table), std::string::npos) << table;
     EXPECT_NE(dump.find("(' ','1101',' ',' ',1,0,0,0,0,0,0,0,0,0,0,0)"), std::string::npos);
     EXPECT_EQ(Single("SELECT COUNT(*) FROM TAVEN_YOSAN_KIHONRULE"), "0");
