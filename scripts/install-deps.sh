@@ -14,7 +14,7 @@ packages=(
   libxml2-dev libssl-dev libcurl4-openssl-dev libzip-dev libjpeg62-turbo-dev
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb poppler-utils zbar-tools
-  lhasa python3-pyftpdlib openssl
+  lhasa python3-pyftpdlib openssl mariadb-server unzip
 )
 
 missing=()

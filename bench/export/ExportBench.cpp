@@ -20,6 +20,7 @@
 // runs (one, when it takes more than ten seconds), after one warming run of
 // the SELECT.
 
+#include "BenchTiming.h"
 #include "GeneratedCompany.h"
 
 #include "app/export/DataExportError.h"
@@ -48,8 +49,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr int Runs = 3;
 
 struct Options {
     fs::path database;
@@ -89,39 +88,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
     options.taxMode = tax == "1" ? 1 : 0;
     options.output = fs::absolute(argv[4]);
     return true;
-}
-
-// Processor time of the process, all its threads (the database engine runs
-// inside it): on a machine that others load, the wall clock says more about
-// them than about the export.
-double ProcessorSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Timing {
-    double wall = 1e300;
-    double processor = 1e300;
-};
-
-// The best of three runs, by the wall clock and by processor time; a run of
-// more than ten seconds is not repeated, as noise no longer matters at that
-// length.
-Timing BestSeconds(const std::function<void()>& run)
-{
-    Timing best;
-    for (int i = 0; i < Runs && (i == 0 || best.wall <= 10); ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        const double processorStart = ProcessorSeconds();
-        run();
-        best.processor = std::min(best.processor, ProcessorSeconds() - processorStart);
-        best.wall =
-            std::min(best.wall, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
 }
 
 long PeakKilobytes()

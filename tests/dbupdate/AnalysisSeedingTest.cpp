@@ -93,10 +93,11 @@ TEST_F(SeedingRunTest, CorporationGetsItsGroupsRulesAndRatesFrom802Only)
     const dbupdate::DatabaseBuildReport report = RunTo({9, 0, 2});
     ASSERT_TRUE(report.Succeeded()) << report.failedResult;
     auto data = Data();
-    EXPECT_EQ(data.Lines("SELECT GROUPNAME,KCODE,RESERVE FROM KAMOKU_KOSEI_GROUP WHERE GROUPNAME='法人税等'"),
+    EXPECT_EQ(data.Lines("SELECT FGNAME,FKCODE,FHCODE FROM KAMOKU_KOSEI_GROUP WHERE FGNAME='法人税等'"),
               (std::vector<std::string>{"法人税等|8301| ", "法人税等|8302| "}));
     EXPECT_EQ(data.Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP"), 12);
-    EXPECT_EQ(data.Line("SELECT GNAME,RATE1,KIND1,RATE2,KIND2 FROM NAVIGORE_YOJITU_HYOKARULE WHERE GCODE='8290'"),
+    EXPECT_EQ(data.Line("SELECT FMEISHOU,FBAD_RATE,FBAD_HANI,FGOOD_RATE,FGOOD_HANI FROM NAVIGORE_YOJITU_HYOKARULE "
+                        "WHERE FGCODE='8290'"),
               "税引前当期純利益|0.95|0|1.05|1");
     EXPECT_EQ(data.Count("SELECT COUNT(*) FROM NAVIGORE_YOJITU_HYOKARULE"), 12);
     const int accounts7200 = data.Count("SELECT COUNT(*) FROM KAMOKUMST WHERE GROUPM1='7200'");
@@ -115,8 +116,8 @@ TEST_F(SeedingRunTest, MedicalCorporationGetsItsRulesFrom902Only)
     ASSERT_TRUE(RunTo({9, 0, 2}).Succeeded());
     auto data = Data();
     EXPECT_EQ(data.Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP"), 0);
-    EXPECT_EQ(data.Lines("SELECT GCODE||'='||GNAME FROM NAVIGORE_YOJITU_HYOKARULE WHERE GCODE IN ('4800','8300') "
-                         "ORDER BY GCODE"),
+    EXPECT_EQ(data.Lines("SELECT FGCODE||'='||FMEISHOU FROM NAVIGORE_YOJITU_HYOKARULE WHERE FGCODE IN ('4800','8300') "
+                         "ORDER BY FGCODE"),
               (std::vector<std::string>{"4800=事業収益", "8300=税引前当期純利益"}));
 }
 
@@ -126,8 +127,8 @@ TEST_F(SeedingRunTest, IndividualGetsItsRowsFrom803)
     ASSERT_TRUE(RunTo({8, 0, 3}).Succeeded());
     auto data = Data();
     EXPECT_EQ(data.Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP"), 10);
-    EXPECT_EQ(data.Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP WHERE GROUPNAME='法人税等'"), 0);
-    EXPECT_EQ(data.Line("SELECT GNAME FROM NAVIGORE_YOJITU_HYOKARULE WHERE GCODE='8400'"), "青申特別控除前所得");
+    EXPECT_EQ(data.Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP WHERE FGNAME='法人税等'"), 0);
+    EXPECT_EQ(data.Line("SELECT FMEISHOU FROM NAVIGORE_YOJITU_HYOKARULE WHERE FGCODE='8400'"), "青申特別控除前所得");
 }
 
 // A fix that raises ends the stage with 19: the fixes after it do not run,
@@ -147,7 +148,7 @@ TEST_F(SeedingRunTest, FailingFixEndsTheStageWith19)
         TCompanyKind{1, 1}, "SeedingRunTest");
     EXPECT_EQ(result, 19);
     EXPECT_FALSE(laterFixRan);
-    EXPECT_EQ(Data().Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP WHERE GROUPNAME='試験'"), 1);
+    EXPECT_EQ(Data().Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP WHERE FGNAME='試験'"), 1);
 }
 
 }  // namespace

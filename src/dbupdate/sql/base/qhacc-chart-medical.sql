@@ -48,8 +48,12 @@ INSERT INTO ACCDEF2 (KCODE, KNAME) VALUES ('6115', '退職給付費用');
 
 /* The medical chart groups its accounts a second way for the business
    kinds 2 and 4 (GROUPR1, GROUPR2; the chart starts them equal to the
-   first grouping). */
-ALTER TABLE KAMOKUMST ADD GROUPR1 AC_CODE, ADD GROUPR2 AC_CODE;
+   first grouping). Invented: the grouping of its settlement statements
+   (GROUPM3) and the account's lines of the second to fourth layouts
+   (EXT2_A4 to EXT4_A3), which the web analysis takes over. */
+ALTER TABLE KAMOKUMST ADD GROUPR1 AC_CODE, ADD GROUPR2 AC_CODE, ADD GROUPM3 AC_CODE,
+    ADD EXT2_A4 VARCHAR(10), ADD EXT2_A3 VARCHAR(10), ADD EXT3_A4 VARCHAR(10),
+    ADD EXT3_A3 VARCHAR(10), ADD EXT4_A4 VARCHAR(10), ADD EXT4_A3 VARCHAR(10);
 COMMIT;
 UPDATE KAMOKUMST SET GROUPR1 = GROUPM1, GROUPR2 = GROUPM2;
 

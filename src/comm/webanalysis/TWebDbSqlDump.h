@@ -1,0 +1,48 @@
+#pragma once
+// The web-analysis dump: the open company data (the data module's company
+// database and its transaction) as one MySQL script that drops, creates and
+// fills a database of its own for the web analysis service.
+//
+// The table definitions are not the program's: they are copied from two
+// templates of the installation's "init" folder, whose columns stand in the
+// order of the value lists of DumpCatalogue.cpp.
+//
+// DumpAccData writes the file at DumpPath(). It returns false, touching no
+// file, while DatabaseName is empty. A file it cannot create raises
+// std::runtime_error (the system's reason, then the path and "が使用中です。").
+// Any later failure closes the file where it stands, shows
+// "SQLDumpファイルの作成に失敗しました。" with the failure as detail and
+// returns false. The company transaction is shared: started when it was
+// not active and then committed at the end, or rolled back on a failure.
+// Empty default budget rules of 8.0.2 data are seeded (and committed,
+// retaining) as the analysis needs them.
+
+#include <cstdint>
+#include <string>
+
+namespace webanalysis {
+
+class TWebDbSqlDump final {
+public:
+    TWebDbSqlDump();
+
+    std::string DatabaseName;
+    std::string TableTemplate;
+    std::string IndexTemplate;
+    std::uint16_t JobLevel = 200;
+
+    const std::string& DumpPath() const { return dumpPath_; }
+    const std::string& DataVersion() const { return dataVersion_; }
+    bool DumpAccData();
+
+private:
+    void WriteDump(const std::string& startText);
+    std::string dumpPath_;
+    std::string dataVersion_;
+};
+
+// The folder of the dump under the temp folder.
+inline constexpr const char* DumpFolderName = "LedrixNavigore_Sql";
+inline constexpr const char* DumpFileName = "qhacc.sql";
+
+}  // namespace webanalysis
