@@ -1,5 +1,6 @@
 #pragma once
-// The maintenance keys of the data-selection screen: saving (F6) and
+// The maintenance keys of the data-selection screen: copying and pasting a
+// data set (F2), new data (F3), saving (F6) and
 // restoring (F7) a data set through the location dialogs, adding a data
 // area (F4, server modes) and deleting a data set (F5). The screen keeps
 // one; its dialogs are made once, with the screen as their owner.
@@ -21,6 +22,10 @@ public:
 
     // The results of the flows (TSaveResult, TRestoreResult, ...) as
     // numbers: what the keys' callers look at.
+    int PasteData();
+    // F3 on a blank row: new data made in its folder by the basic-settings
+    // process; always 1.
+    int CreateNewData();
     int BackupData();
     int RestoreData();
     bool AddDataArea();
