@@ -10,9 +10,14 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataSentakuBox.h"
+#include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSentakuProgress.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 #include <iostream>
 
@@ -138,6 +143,45 @@ int main(int argc, char** argv)
                 box.DataListRefresh(-1);
                 if (!SavePicture(box, refreshOut))
                     status = 1;
+            }
+            // F2 on the first row keeps it for the paste; the cursor waits
+            // on row 11, other data, for the second F2.
+            {
+                const std::string stem = out.substr(0, out.rfind('.'));
+                TDataSentakuBox box;
+                box.KeepOnClose = true;
+                box.SetParams({"SyoriType=0", "FormStyle=2"});
+                box.PrepareSyoriType(true);
+                box.show();
+                box.PerfectGrid1->setFocus();
+                box.PerfectGrid1->MoveCursor(0, 0);
+                box.MaintenanceKeyClick(box.F2);
+                box.PerfectGrid1->MoveCursor(10, 0);
+                box.UpdateFunctionKeys();
+                if (!SavePicture(box, stem + "_copymode.png"))
+                    status = 1;
+                {
+                    const TDataSentakuProgress progress(box, QStringLiteral("コピー中"),
+                                                        QStringLiteral("データのコピー中…"), false);
+                    if (!SavePicture(*box.xAnimeProgressDialog1->Handle(), stem + "_pasting.png"))
+                        status = 1;
+                }
+                // The comparison box of the paste is drawn and cancelled.
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!modal)
+                        return;
+                    watch.stop();
+                    if (!SavePicture(*modal, stem + "_pastecheck.png"))
+                        status = 1;
+                    modal->reject();
+                });
+                watch.start(20);
+                box.PerfectGrid1->setFocus();
+                box.UpdateFunctionKeys();
+                box.MaintenanceKeyClick(box.F2);
+                watch.stop();
             }
             // The search-conditions dialog with a stored search shown.
             const std::string searchOut = out.substr(0, out.rfind('.')) + "_search.png";
