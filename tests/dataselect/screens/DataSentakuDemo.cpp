@@ -35,6 +35,17 @@ bool SavePicture(QWidget& widget, const std::string& file)
     return true;
 }
 
+// Shows the screen as a caller with these lines starts it, the grid in
+// front.
+void Start(TDataSentakuBox& box, const TProcessParams& lines)
+{
+    box.KeepOnClose = true;
+    box.SetParams(lines);
+    box.PrepareSyoriType(true);
+    box.show();
+    box.PerfectGrid1->setFocus();
+}
+
 // The screen as the wizard opens it over an installation the database tool
 // laid out (its system folder given): operator 20 of group 10000 logged on,
 // the home folder the data folder's parent.
@@ -113,11 +124,7 @@ int main(int argc, char** argv)
                 {carryOut, {"SyoriType=5", "OnlySA_Syori=Restore", "OnlySA_BackupPath=/tmp", "FormStyle=2"}}};
             for (const auto& [file, lines] : starts) {
                 TDataSentakuBox box;
-                box.KeepOnClose = true;
-                box.SetParams(lines);
-                box.PrepareSyoriType(true);
-                box.show();
-                box.PerfectGrid1->setFocus();
+                Start(box, lines);
                 box.PerfectGrid1->MoveCursor(1, 0);
                 if (!SavePicture(box, file))
                     status = 1;
@@ -134,11 +141,7 @@ int main(int argc, char** argv)
             {
                 const std::string refreshOut = out.substr(0, out.rfind('.')) + "_refresh.png";
                 TDataSentakuBox box;
-                box.KeepOnClose = true;
-                box.SetParams({"SyoriType=0", "FormStyle=2"});
-                box.PrepareSyoriType(true);
-                box.show();
-                box.PerfectGrid1->setFocus();
+                Start(box, {"SyoriType=0", "FormStyle=2"});
                 box.PerfectGrid1->MoveCursor(9, 0);
                 box.DataListRefresh(-1);
                 if (!SavePicture(box, refreshOut))
@@ -149,11 +152,7 @@ int main(int argc, char** argv)
             {
                 const std::string stem = out.substr(0, out.rfind('.'));
                 TDataSentakuBox box;
-                box.KeepOnClose = true;
-                box.SetParams({"SyoriType=0", "FormStyle=2"});
-                box.PrepareSyoriType(true);
-                box.show();
-                box.PerfectGrid1->setFocus();
+                Start(box, {"SyoriType=0", "FormStyle=2"});
                 box.PerfectGrid1->MoveCursor(0, 0);
                 box.MaintenanceKeyClick(box.F2);
                 box.PerfectGrid1->MoveCursor(10, 0);
