@@ -130,14 +130,14 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     TDataInfomation& info = ctx_.DataInfomation();
     const std::uint8_t kindBefore = rows.RowRecord(row)->GASSAN;
     info.SetDataStatus(target, DataStatusPasting);
+    bool copied = false;
     {
         const TFolderFreedAtEnd freed(info, target);
-        const bool copied =
-            IsServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
-        if (!copied) {
-            TDataListRefresh(ctx_).Run(row);
-            return TDataPasteResult::Failed;
-        }
+        copied = IsServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
+    }
+    if (!copied) {
+        TDataListRefresh(ctx_).Run(row);
+        return TDataPasteResult::Failed;
     }
     TakePastedData(row, source, target, kindBefore);
     return TDataPasteResult::Pasted;
