@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataDetailsSave.h"
 
 #include "dataselect/ServerAreaInfo.h"
+#include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
@@ -15,6 +16,7 @@ TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
     TDataInfomation& info = ctx_.DataInfomation();
     // The state is cleared first: it is what would refuse the write below.
     if (details.ClearStatus) {
+        EndCopyMode(ctx_);
         info.SetDataStatus(folder, DataStatusFree);
         rec->DATALOCK = 0;
         ctx_.Rows.ShowLockHolder(row, 0);

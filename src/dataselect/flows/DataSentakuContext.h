@@ -6,6 +6,7 @@
 // lives for one run (but for the data places, which keep the names they
 // offered).
 
+#include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataSentakuList.h"
 #include "dataselect/flows/DataSentakuRequest.h"
 #include "dataselect/flows/DataSentakuRows.h"
@@ -57,6 +58,8 @@ public:
     // row's refresh; a save takes the summary its backup carries from it.
     TDataInfomationRec Info;
     TRestoreSourceRec RestoreSource;
+    // Copy mode: the data set the first F2 keeps for the paste.
+    TDataCopySource Copy;
 
     // The per-data information object, in the connection mode of now.
     TDataInfomation& DataInfomation();

@@ -17,6 +17,16 @@ bool IsFreeAreaName(const std::string& name)
     return name == FreeAreaText || name == NewAreaText;
 }
 
+// A blank row has no data to copy, delete or save; in copy mode it may
+// still take the data pasted.
+void BlankForBlankRow(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
+{
+    if (!input.CopyMode)
+        Blank(keys, kF2);
+    Blank(keys, kF5);
+    Blank(keys, kF6);
+}
+
 // The keys of the current row, by the kind of row.
 void RowKeys(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
 {
@@ -30,8 +40,7 @@ void RowKeys(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
             if (input.ConnectionMode == 1)
                 keys.Captions[kF3] = "F3:持ち出し";
         } else {
-            for (int k : {kF2, kF5, kF6})
-                Blank(keys, k);
+            BlankForBlankRow(keys, input);
         }
     } else if (rec.NETDRIVE != 0 && rec.KYOYULOCK == 0) {
         for (int k : {kF2, kF3, kF5, kF7})
@@ -60,8 +69,7 @@ void RowKeys(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
         if (parent && parent->GASSAN == 2)
             Blank(keys, kF5);
         if (!named)
-            for (int k : {kF2, kF5, kF6})
-                Blank(keys, k);
+            BlankForBlankRow(keys, input);
     }
 }
 
@@ -103,7 +111,21 @@ TDataSentakuKeyState DataSentakuKeys(const TDataSentakuKeyInput& input)
                      "F5:ﾃﾞｰﾀ削除", "F6:保存",   "F7:復元",   "F8:印刷",     "F12:選択"};
     if (input.SyoriType == 2 || input.SyoriType == 4)
         Blank(keys, kF3);
-    if (input.Row) {
+    if (input.Row && input.CopyMode) {
+        // The paste may go onto damaged data too; the share buttons wait
+        // until copy mode ends.
+        keys.KeyState = 2;
+        keys.Captions[kF2] = "F2:貼り付け";
+        RowKeys(keys, input);
+        // Damaged data may take a paste, but is no more saved or chosen
+        // than outside copy mode.
+        if (input.Row->DATA_STATUS != 0)
+            for (int k : {kF3, kF4, kF6, kF12})
+                Blank(keys, k);
+        keys.ShareTake = false;
+        keys.ShareStore = false;
+        keys.Cloud = true;
+    } else if (input.Row) {
         keys.KeyState = 1;
         RowKeys(keys, input);
         RowButtons(keys, input);

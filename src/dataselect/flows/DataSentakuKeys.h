@@ -25,12 +25,14 @@ struct TDataSentakuKeyInput {
     std::int32_t AutoShareData = 0;
     // Whether the grid and the keys can be used (no place being chosen).
     bool Usable = true;
+    // Copy mode: a copy source is kept and F2 pastes.
+    bool CopyMode = false;
 };
 
 struct TDataSentakuKeyState {
     // ESC, F1 ... F8, F12.
     std::array<std::string, 10> Captions;
-    // 1 with a current row, 0 without.
+    // 1 with a current row, 2 with one in copy mode, 0 without.
     std::int32_t KeyState = 0;
     // The share take ("共有取得") and store ("共有保管") buttons; nothing
     // leaves a button as it is.

@@ -1,10 +1,13 @@
 #include "dataselect/flows/DataSetBackupSteps.h"
 
+#include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
@@ -16,6 +19,8 @@ namespace {
 
 constexpr const char* NotSelectable = "このフォルダは選択出来ません。他の場所を選んで下さい。";
 constexpr const char* NoLocation = "保存先の場所が指定されていません。\r処理を中止します。";
+// A data folder's database while a restore goes over it.
+constexpr const char* SafetyCopyName = "qhacc.rs_";
 
 bool SameFolder(const std::string& a, const std::string& b)
 {
@@ -23,6 +28,12 @@ bool SameFolder(const std::string& a, const std::string& b)
 }
 
 }  // namespace
+
+void RemoveDataServerFile(const std::string& path)
+{
+    if (DM && DM->ServerFileExists(path, ConnectionMode))
+        DM->ServerFileDelete(path, ConnectionMode, false);
+}
 
 std::string AcceptedBackupFolder(const std::string& fixedFolder)
 {
@@ -121,4 +132,57 @@ TFolderFreedAtEnd::~TFolderFreedAtEnd()
     std::error_code ec;
     if (IsServerMode() || std::filesystem::is_directory(folder_, ec))
         info_.SetDataStatus(folder_, DataStatusFree);
+}
+
+TRowLockedMeanwhile::TRowLockedMeanwhile(TDataSentakuContext& context, int row) : ctx_(context), row_(row)
+{
+    if (!IsServerMode())
+        return;
+    if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
+        locked->DATALOCK = OperatorNumber(SystemDef.OPCODE);
+        TDataListRefresh(ctx_).SaveRowRecord(*locked);
+        set_ = true;
+    }
+}
+
+TRowLockedMeanwhile::~TRowLockedMeanwhile()
+{
+    if (!set_)
+        return;
+    if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
+        locked->DATALOCK = 0;
+        RunAtEdge([&] { TDataListRefresh(ctx_).SaveRowRecord(*locked); });
+        RunAtEdge([&] { TDataListRefresh(ctx_).Run(row_); });
+    }
+}
+
+TDataFileAside::TDataFileAside(std::string folder, bool hadData) : folder_(std::move(folder)), hadData_(hadData)
+{
+    if (!hadData_ || !DM)
+        return;
+    const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
+    RemoveDataServerFile(safety);
+    kept_ = DM->ServerFileCopy(DataDbFileOfFolder(folder_), safety, ConnectionMode);
+}
+
+TDataFileAside::~TDataFileAside()
+{
+    if (kept_ && !finished_)
+        RunAtEdge([this] { Finish(false); });
+}
+
+void TDataFileAside::Finish(bool restored)
+{
+    finished_ = true;
+    if (!DM || !kept_)
+        return;
+    const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
+    if (restored) {
+        RemoveDataServerFile(safety);
+        return;
+    }
+    const std::string dataFile = DataDbFileOfFolder(folder_);
+    RemoveDataServerFile(dataFile);
+    if (hadData_)
+        DM->ServerFileMove(safety, dataFile, ConnectionMode);
 }

@@ -42,6 +42,10 @@ std::optional<std::string> AskedBackupFolder(const std::function<std::optional<s
 // Asks the question with OK and Cancel; true for OK.
 bool Confirmed(const std::string& question);
 
+// Deletes a file of a data folder in the current connection mode (on the
+// data server in the server modes), when it is there.
+void RemoveDataServerFile(const std::string& path);
+
 // Runs the job, letting the screens live meanwhile; true when it succeeded.
 bool RunBackupJob(TBackupRestoreThread& job);
 // The job's failure as the operator is told it.
@@ -66,4 +70,43 @@ public:
 private:
     TDataInfomation& info_;
     std::string folder_;
+};
+
+// In the server modes the row is locked for this operator while a step
+// goes over its data (a restore, a paste), and freed and read again when
+// the step ends, however it ends.
+class TRowLockedMeanwhile final {
+public:
+    TRowLockedMeanwhile(TDataSentakuContext& context, int row);
+    ~TRowLockedMeanwhile();
+    TRowLockedMeanwhile(const TRowLockedMeanwhile&) = delete;
+    TRowLockedMeanwhile& operator=(const TRowLockedMeanwhile&) = delete;
+
+private:
+    TDataSentakuContext& ctx_;
+    int row_;
+    bool set_ = false;
+};
+
+// The database of a data folder kept aside (in the connection mode of now)
+// while a restore goes over it. Finish(true) drops the copy; Finish(false)
+// (or an end without Finish) takes away what the failed restore left and
+// puts the data that was there back, so a place that held no data stays
+// without any.
+class TDataFileAside final {
+public:
+    TDataFileAside(std::string folder, bool hadData);
+    ~TDataFileAside();
+    TDataFileAside(const TDataFileAside&) = delete;
+    TDataFileAside& operator=(const TDataFileAside&) = delete;
+
+    // False when the data could not be copied aside: nothing may go over it.
+    bool Kept() const { return kept_; }
+    void Finish(bool restored);
+
+private:
+    std::string folder_;
+    bool hadData_;
+    bool kept_ = true;
+    bool finished_ = false;
 };

@@ -1,5 +1,6 @@
 #include "dataselect/flows/DataSetDelete.h"
 
+#include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
@@ -85,19 +86,10 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
         return TDeleteResult::NotDone;
     const std::string folder = rows.RowDataPath(row);
     const bool damaged = rec->DATA_STATUS == 1;
-    if (!damaged && Refused(row, folder))
-        return TDeleteResult::NotDone;
-    if (damaged) {
-        DM->fnAccDatDisConnected(folder, false, false);
-        // A damaged row skips the data's checks, but a folder another
-        // operator has open is never removed.
-        if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) == DataStatusInUse) {
-            Inform(InUse);
-            return TDeleteResult::NotDone;
-        }
-    }
-    if (!IsRemovableDataFolder(folder)) {
-        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+    if (RefusedAny(row, folder, damaged)) {
+        // A copy kept meanwhile is given up with it: its source stays
+        // marked "copying" only while the operator is on his way to paste.
+        EndCopyMode(ctx_);
         return TDeleteResult::NotDone;
     }
     if (!Agreed(row))
@@ -136,6 +128,26 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     if ((child && !IsServerMode()) || IsServerMode())
         rows.Reload(deleted);
     return TDeleteResult::Deleted;
+}
+
+bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged)
+{
+    if (!damaged && Refused(row, folder))
+        return true;
+    if (damaged) {
+        DM->fnAccDatDisConnected(folder, false, false);
+        // A damaged row skips the data's checks, but a folder another
+        // operator has open is never removed.
+        if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) == DataStatusInUse) {
+            Inform(InUse);
+            return true;
+        }
+    }
+    if (!IsRemovableDataFolder(folder)) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return true;
+    }
+    return false;
 }
 
 bool TDataSetDelete::Refused(int row, const std::string& folder)

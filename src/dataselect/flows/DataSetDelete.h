@@ -5,7 +5,7 @@
 // chosen, not shared or cloud-shared, and the operator's to use; the
 // operator agrees in a box that names the data. A damaged row skips the
 // checks of its data but never those that keep other operators' data and
-// anything outside the data folders safe.
+// anything outside the data folders safe. A refused delete ends copy mode.
 
 #include "dataselect/flows/DataSentakuContext.h"
 
@@ -23,6 +23,9 @@ public:
     TDeleteResult Run(int row, bool reportFailure);
 
 private:
+    // Every refusal, told to the operator; damaged: the row's data is
+    // damaged, which skips the data's own checks.
+    bool RefusedAny(int row, const std::string& folder, bool damaged);
     bool Refused(int row, const std::string& folder);
     bool Agreed(int row);
     void UpdateParentOfChild(int row);

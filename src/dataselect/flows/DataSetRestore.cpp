@@ -22,8 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The target's database while a restore goes over it.
-constexpr const char* SafetyCopyName = "qhacc.rs_";
 constexpr const char* Restore = "復元";
 constexpr const char* InUseRestore = "このデータは他のオペレータが使用中のため復元処理は行えません。";
 constexpr const char* WorkCopyFailed = "ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。";
@@ -36,14 +34,6 @@ std::string Joined(const std::string& folder, const std::string& name)
     return IncludePathDelim(folder) + name;
 }
 
-// Deletes a file of a data folder in the current connection mode, when it
-// is there.
-void RemoveFile(const std::string& path)
-{
-    if (DM && DM->ServerFileExists(path, ConnectionMode))
-        DM->ServerFileDelete(path, ConnectionMode, false);
-}
-
 // Whether the state lets a restore go over the folder; a state that does
 // not is explained in the server modes, where another operator may hold it.
 bool RestorableState(std::uint8_t status, bool damagedAllowed)
@@ -54,39 +44,6 @@ bool RestorableState(std::uint8_t status, bool damagedAllowed)
         ShowUserMessage(InUseRestore, TMsgDlgType::mtInformation);
     return false;
 }
-
-// In the server modes the row is locked for this operator while the
-// restore runs, and freed (and read again) when it ends.
-class TRowLockedMeanwhile final {
-public:
-    TRowLockedMeanwhile(TDataSentakuContext& context, int row) : ctx_(context), row_(row)
-    {
-        if (!IsServerMode())
-            return;
-        if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
-            locked->DATALOCK = OperatorNumber(SystemDef.OPCODE);
-            TDataListRefresh(ctx_).SaveRowRecord(*locked);
-            set_ = true;
-        }
-    }
-    ~TRowLockedMeanwhile()
-    {
-        if (!set_)
-            return;
-        if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
-            locked->DATALOCK = 0;
-            RunAtEdge([&] { TDataListRefresh(ctx_).SaveRowRecord(*locked); });
-            TDataListRefresh(ctx_).Run(row_);
-        }
-    }
-    TRowLockedMeanwhile(const TRowLockedMeanwhile&) = delete;
-    TRowLockedMeanwhile& operator=(const TRowLockedMeanwhile&) = delete;
-
-private:
-    TDataSentakuContext& ctx_;
-    int row_;
-    bool set_ = false;
-};
 
 }  // namespace
 
@@ -221,14 +178,11 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     info.SetDataStatus(target, DataStatusRestoring);
 
     const std::string dataFile = DataDbFileOfFolder(target);
-    const std::string safety = Joined(target, SafetyCopyName);
-    if (hadData && DM) {
-        RemoveFile(safety);
-        if (!DM->ServerFileCopy(dataFile, safety, mode)) {
-            ctx_.Screen.HideProgress();
-            ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
-            return false;
-        }
+    TDataFileAside aside(target, hadData);
+    if (!aside.Kept()) {
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
+        return false;
     }
     TBackupRestoreThread job;
     static_cast<TBackupTrailerValues&>(job) = trailer;
@@ -242,17 +196,7 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.OfferMyNumberChoice = 1;
     job.LogMyNumber = 1;
     const bool ok = RunBackupJob(job);
-    if (DM) {
-        if (ok) {
-            RemoveFile(safety);
-        } else {
-            // Whatever the failed restore left goes: the data that was there
-            // comes back, and an empty place stays empty.
-            RemoveFile(dataFile);
-            if (hadData)
-                DM->ServerFileMove(safety, dataFile, mode);
-        }
-    }
+    aside.Finish(ok);
     if (!ok) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
@@ -314,21 +258,8 @@ void TDataSetRestore::WriteGassanSettings(int row)
     const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
     if (!entry || !DM)
         return;
-    const std::int32_t from = ctx_.RestoreSource.GASSAN;
-    const std::int32_t to = entry->Data.GASSAN;
-    std::int32_t kind = 0;
-    std::int32_t count = 0;
-    if (IsServerMode()) {
-        kind = 0;
-    } else if (IsMergedData(from) && IsMergedData(to)) {
-        kind = to;
-        count = entry->ChildCount;
-    } else if ((IsMergedData(from) && to == 10) || (from == 0 && to == 10)) {
-        kind = 10;
-    } else if (from == 10 && (to == 0 || IsMergedData(to))) {
-        kind = 0;
-    } else {
-        return;
-    }
-    WriteGassanSettingsOf(ctx_.Rows.RowDataPath(row), kind, count);
+    const std::optional<TGassanSettings> settings =
+        GassanSettingsAfterCopy(ctx_.RestoreSource.GASSAN, entry->Data.GASSAN, entry->ChildCount);
+    if (settings)
+        WriteGassanSettingsOf(ctx_.Rows.RowDataPath(row), settings->Kind, settings->Count);
 }

@@ -2,8 +2,10 @@
 
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataSentakuServerList.h"
+#include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
+#include "dataselect/flows/FolderContentsReplace.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
@@ -48,26 +50,6 @@ TDataInfomation Information()
     return info;
 }
 
-// Puts the copied folder in place of the target: the old one steps aside
-// first and comes back when the swap does not go through.
-bool SwapIn(const fs::path& staged, const fs::path& target)
-{
-    const fs::path aside = target.string() + ".replaced";
-    std::error_code ec;
-    fs::remove_all(aside, ec);
-    fs::rename(target, aside, ec);
-    if (ec)
-        return false;
-    fs::rename(staged, target, ec);
-    if (ec) {
-        std::error_code back;
-        fs::rename(aside, target, back);
-        return false;
-    }
-    fs::remove_all(aside, ec);
-    return true;
-}
-
 }  // namespace
 
 void TServerAreaOps::SetState(const std::string& folder, std::uint8_t state)
@@ -104,7 +86,7 @@ bool TServerAreaOps::CopyStep(std::int32_t areaIndex)
         return false;
     copy_.SourceFolder = ExcludePathDelim(area->Data.PASNAME);
     copy_.SourceRow = area->Data;
-    copy_.NewName = TrimZen(FixLenStrL(area->Data.ENTTEXT + "～コピー", 40));
+    copy_.NewName = CopyNameOf(area->Data.ENTTEXT);
     copy_.SourceIndex = areaIndex;
     SetState(copy_.SourceFolder, StateCopying);
     copy_.Pending = true;
@@ -164,16 +146,7 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     // The data is copied beside the target and put in its place only when
     // all of it arrived: a failed copy leaves the target's data and
     // information as they were.
-    const fs::path targetPath(netdrive::ResolvePath(folder));
-    const fs::path staged = targetPath.parent_path() / ("." + targetPath.filename().string() + ".pasting");
-    std::error_code ec;
-    fs::remove_all(staged, ec);
-    fs::create_directories(staged, ec);
-    const bool copied =
-        !ec && ShellCopyEx(IncludePathDelim(copy_.SourceFolder) + "*", staged.string(), FO_COPY) &&
-        SwapIn(staged, targetPath);
-    if (!copied) {
-        fs::remove_all(staged, ec);
+    if (!ReplaceFolderContents(copy_.SourceFolder, netdrive::ResolvePath(folder))) {
         SetState(folder, StateFree);
         ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
         return TPasteResult::Failed;

@@ -69,3 +69,6 @@ const char* DataSentakuGridHint(std::uint8_t connectionMode, std::uint8_t syoriT
         return empty ? Mode0Empty : Mode0Choose;
     }
 }
+
+const char* const DataSentakuCopyModeHint =
+    "貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\nｺﾋﾟｰ処理を中断する場合は［ESC］を押します。";

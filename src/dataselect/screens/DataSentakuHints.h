@@ -17,3 +17,6 @@ extern const TDataSentakuControlHint DataSentakuControlHints[9];
 // The grid's hint for the connection mode and processing kind; nullptr for
 // kind 5, where the grid keeps the hint it has.
 const char* DataSentakuGridHint(std::uint8_t connectionMode, std::uint8_t syoriType);
+
+// The grid's hint in copy mode, while the paste's target is being chosen.
+extern const char* const DataSentakuCopyModeHint;

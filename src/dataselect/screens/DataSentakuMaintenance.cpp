@@ -4,6 +4,9 @@
 #include "dataselect/LocationHistory.h"
 #include "dataselect/flows/BunsanDataAdd.h"
 #include "dataselect/flows/DataAreaAdd.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataPaste.h"
+#include "dataselect/flows/DataRowChoice.h"
 #include "dataselect/flows/DataSetDelete.h"
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
@@ -88,6 +91,25 @@ std::optional<std::string> TDataSentakuMaintenance::RestoreFolder()
     if (box.Choice == 2)
         return std::string();
     return LocationWithoutSlash(box.ResultPath);
+}
+
+int TDataSentakuMaintenance::PasteData()
+{
+    return static_cast<int>(TDataPaste(ctx_).Run(ctx_.Rows.CurrentRow()));
+}
+
+int TDataSentakuMaintenance::CreateNewData()
+{
+    const int row = ctx_.Rows.CurrentRow();
+    const TDataListRec* rec = ctx_.Rows.RowRecord(row);
+    if (!rec)
+        return 1;
+    ctx_.Chosen.Path = ctx_.Rows.RowDataPath(row);
+    ctx_.Chosen.PasName = rec->PASNAME;
+    TDataRowChoice(ctx_).CreateNewData(row);
+    ctx_.Chosen.Clear();
+    TDataListRefresh(ctx_).Run(row);
+    return 1;
 }
 
 int TDataSentakuMaintenance::BackupData()

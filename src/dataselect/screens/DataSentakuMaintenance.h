@@ -1,5 +1,6 @@
 #pragma once
-// The maintenance keys of the data-selection screen: saving (F6) and
+// The maintenance keys of the data-selection screen: copying and pasting a
+// data set (F2), new data (F3), saving (F6) and
 // restoring (F7) a data set through the location dialogs, adding a data
 // area (F4, server modes), deleting a data set (F5) and adding a
 // distributed child to merged data (F3). The screen keeps
@@ -24,6 +25,10 @@ public:
 
     // The results of the flows (TSaveResult, TRestoreResult, ...) as
     // numbers: what the keys' callers look at.
+    int PasteData();
+    // F3 on a blank row: new data made in its folder by the basic-settings
+    // process; always 1.
+    int CreateNewData();
     int BackupData();
     int RestoreData();
     bool AddDataArea();

@@ -224,7 +224,7 @@ void TDataSentakuBox::FormCreate()
     // modal result of its own; F12 closes only when the choice passes.
     ESC->OnClick = AtEdge([this] { ESCClick(); });
     F1->OnClick = AtEdge([this] { F1Click(); });
-    for (TxPlButton* key : {F5, F6, F7})
+    for (TxPlButton* key : {F2, F3, F5, F6, F7})
         key->OnClick = AtEdge([this, key] { MaintenanceKeyClick(key); });
     F8->OnClick = AtEdge([this] { PrintDataList(); });
     F12->OnClick = AtEdge([this] { F12Click(); });
@@ -476,6 +476,8 @@ bool TDataSentakuBox::FormCloseQuery(int& result)
 
 void TDataSentakuBox::FormClose()
 {
+    if (context_)
+        EndCopyMode(*context_);
     savedKensaku_.SORTCOL = SortColumn();
     savedKensaku_.SORTTYPE = SortDescending() ? 1 : 0;
     if (savedKensaku_.OPCODE != 0)
@@ -672,7 +674,9 @@ void TDataSentakuBox::SetHints()
     for (const TDataSentakuControlHint& hint : DataSentakuControlHints)
         if (auto* control = findChild<QWidget*>(QString::fromLatin1(hint.Control)))
             control->setToolTip(QString::fromUtf8(hint.Hint));
-    if (const char* grid = DataSentakuGridHint(ConnectionMode, request_.SyoriType))
+    if (context_ && context_->Copy.Active)
+        PerfectGrid1->setToolTip(QString::fromUtf8(DataSentakuCopyModeHint));
+    else if (const char* grid = DataSentakuGridHint(ConnectionMode, request_.SyoriType))
         PerfectGrid1->setToolTip(QString::fromUtf8(grid));
 }
 
@@ -691,6 +695,7 @@ void TDataSentakuBox::UpdateFunctionKeys()
     input.AutoShareTicked = cboxKyoyuDataAuto->isChecked();
     input.AutoShareData = SystemDef.AutoShareData;
     input.Usable = PerfectGrid1->isEnabled() && pnlBottom->isEnabled();
+    input.CopyMode = context_ && context_->Copy.Active;
     if (GridIsActive()) {
         SetHints();
         const int row = grid_->CurrentRow();
@@ -726,10 +731,13 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
     case Qt::Key_F1:
         F1Click();
         break;
-    case Qt::Key_F3:
-        RunAtEdge([this] { MaintenanceKeyClick(F3); });
+    case Qt::Key_F2:
+    case Qt::Key_F3: {
+        TxPlButton* button = key == Qt::Key_F2 ? F2 : F3;
+        RunAtEdge([this, button] { MaintenanceKeyClick(button); });
         key = 0;
         break;
+    }
     case Qt::Key_F4:
         RunAtEdge([this] { F4Click(); });
         key = 0;
@@ -761,7 +769,11 @@ void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
     if (IsBare(button) || !pnlBottom->isEnabled())
         return;
     const QString caption = button->CaptionA().Caption;
-    if (caption == QStringLiteral("F4:領域追加"))
+    if (caption == QStringLiteral("F2:コピー") || caption == QStringLiteral("F2:貼り付け"))
+        maintenance_->PasteData();
+    else if (caption == QStringLiteral("F3:新規作成"))
+        maintenance_->CreateNewData();
+    else if (caption == QStringLiteral("F4:領域追加"))
         maintenance_->AddDataArea();
     else if (caption == QStringLiteral("F5:ﾃﾞｰﾀ削除"))
         maintenance_->DeleteData(true);
@@ -771,6 +783,9 @@ void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
         maintenance_->RestoreData();
     else if (caption == QStringLiteral("F3:分散追加"))
         maintenance_->AddBunsanData();
+    // The keys follow the grid's row again, whatever window had the focus
+    // meanwhile.
+    PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }
 
@@ -778,6 +793,12 @@ void TDataSentakuBox::ESCClick()
 {
     if (IsBare(ESC) || !pnlBottom->isEnabled())
         return;
+    // In copy mode Esc gives up the copy, not the screen.
+    if (context_ && context_->Copy.Active) {
+        EndCopyMode(*context_);
+        UpdateFunctionKeys();
+        return;
+    }
     cancelled_ = true;
     done(2);
 }

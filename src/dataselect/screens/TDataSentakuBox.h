@@ -181,7 +181,7 @@ public:
     QTimer* IncSerchTimer;
     TxAnimeProgressDialog* xAnimeProgressDialog1 = nullptr;  // while a long step runs
 
-    // A maintenance key (F4 to F7), pressed or clicked: runs what its
+    // A maintenance key (F2 to F7), pressed or clicked: runs what its
     // caption offers.
     void MaintenanceKeyClick(TxPlButton* button);
     TDataSentakuMaintenance& Maintenance() { return *maintenance_; }

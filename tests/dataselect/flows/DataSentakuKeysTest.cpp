@@ -3,6 +3,8 @@
 
 #include "dataselect/flows/DataSentakuKeys.h"
 
+#include "dataselect/flows/DataCopySource.h"
+
 #include "dataselect/DataListRecords.h"
 
 #include <gtest/gtest.h>
@@ -127,4 +129,72 @@ INSTANTIATE_TEST_SUITE_P(
                 false}),
     [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
+// Copy mode: F2 pastes onto any row that can take data, a blank or a
+// damaged one included, and the share buttons wait.
+struct CopyModeCase {
+    const char* name;
+    int mode;
+    RowKind row;
+    const char* captions;  // F1 ... F8, F12
+};
+
+std::ostream& operator<<(std::ostream& out, const CopyModeCase& c)
+{
+    return out << c.name;
+}
+
+class DataSentakuCopyModeKeysTest : public ::testing::TestWithParam<CopyModeCase> {};
+
+TEST_P(DataSentakuCopyModeKeysTest, F2PastesOntoRowsThatCanTakeData)
+{
+    const CopyModeCase& c = GetParam();
+    const TDataListRec row = RowOf(c.row);
+    TDataSentakuKeyInput input;
+    input.ConnectionMode = static_cast<std::uint8_t>(c.mode);
+    input.Row = &row;
+    input.CopyMode = true;
+    const TDataSentakuKeyState keys = DataSentakuKeys(input);
+    std::string captions;
+    for (std::size_t k = 1; k < keys.Captions.size(); ++k)
+        captions += (k > 1 ? " " : "") + keys.Captions[k];
+    EXPECT_EQ(c.captions, captions);
+    EXPECT_EQ(2, keys.KeyState);
+    EXPECT_EQ(std::optional<bool>(false), keys.ShareTake);
+    EXPECT_EQ(std::optional<bool>(false), keys.ShareStore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, DataSentakuCopyModeKeysTest,
+    ::testing::Values(
+        CopyModeCase{"NamedLocalRow", 0, RowKind::Named,
+                     "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6:保存 F7:復元 F8:印刷 F12:選択"},
+        CopyModeCase{"BlankLocalRow", 0, RowKind::Blank,
+                     "F1:ヘルプ F2:貼り付け F3:新規作成 F4: F5: F6: F7:復元 F8:印刷 F12:選択"},
+        CopyModeCase{"DamagedData", 0, RowKind::Damaged,
+                     "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6: F7:復元 F8:印刷 F12:"},
+        CopyModeCase{"SharedNotTaken", 0, RowKind::SharedNotTaken,
+                     "F1:ヘルプ F2: F3: F4:割当解除 F5: F6:保存 F7: F8:印刷 F12:"},
+        CopyModeCase{"BlankServerRow", 1, RowKind::Blank,
+                     "F1:ヘルプ F2:貼り付け F3:新規作成 F4:領域追加 F5: F6: F7:復元 F8:印刷 F12:選択"}),
+    [](const ::testing::TestParamInfo<CopyModeCase>& info) { return std::string(info.param.name); });
+
+TEST(DataCopyNameTest, TheCopysNameStaysWithinTheFortyBytesOfAName)
+{
+    struct Case {
+        std::string name;
+        std::string copy;
+    };
+    // "～コピー" is eight bytes; a double-byte character torn at the end
+    // becomes a blank, which the trim takes away.
+    const Case cases[] = {
+        {"青葉商事", "青葉商事～コピー"},
+        {std::string(32, 'A'), std::string(32, 'A') + "～コピー"},
+        {std::string(38, 'A'), std::string(38, 'A') + "～"},
+        {std::string(37, 'A'), std::string(37, 'A') + "～"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.copy, CopyNameOf(c.name)) << c.name;
+}
+
 }  // namespace
+

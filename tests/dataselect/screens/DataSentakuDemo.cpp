@@ -11,15 +11,31 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataSentakuBox.h"
+#include "controls/dialogs/TxAnimeProgressDialog.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSentakuProgress.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QPixmap>
+#include <QTimer>
 
 #include <iostream>
 
 namespace {
 
 using dstest::SavePicture;
+
+// Shows the screen as a caller with these lines starts it, the grid in
+// front.
+void Start(TDataSentakuBox& box, const TProcessParams& lines)
+{
+    box.KeepOnClose = true;
+    box.SetParams(lines);
+    box.PrepareSyoriType(true);
+    box.show();
+    box.PerfectGrid1->setFocus();
+}
 
 // The screen as the wizard opens it over an installation the database tool
 // laid out (its system folder given): operator 20 of group 10000 logged on,
@@ -99,11 +115,7 @@ int main(int argc, char** argv)
                 {carryOut, {"SyoriType=5", "OnlySA_Syori=Restore", "OnlySA_BackupPath=/tmp", "FormStyle=2"}}};
             for (const auto& [file, lines] : starts) {
                 TDataSentakuBox box;
-                box.KeepOnClose = true;
-                box.SetParams(lines);
-                box.PrepareSyoriType(true);
-                box.show();
-                box.PerfectGrid1->setFocus();
+                Start(box, lines);
                 box.PerfectGrid1->MoveCursor(1, 0);
                 if (!SavePicture(box, file))
                     status = 1;
@@ -120,15 +132,46 @@ int main(int argc, char** argv)
             {
                 const std::string refreshOut = out.substr(0, out.rfind('.')) + "_refresh.png";
                 TDataSentakuBox box;
-                box.KeepOnClose = true;
-                box.SetParams({"SyoriType=0", "FormStyle=2"});
-                box.PrepareSyoriType(true);
-                box.show();
-                box.PerfectGrid1->setFocus();
+                Start(box, {"SyoriType=0", "FormStyle=2"});
                 box.PerfectGrid1->MoveCursor(9, 0);
                 box.DataListRefresh(-1);
                 if (!SavePicture(box, refreshOut))
                     status = 1;
+            }
+            // F2 on the first row keeps it for the paste; the cursor waits
+            // on row 11, other data, for the second F2.
+            {
+                const std::string stem = out.substr(0, out.rfind('.'));
+                TDataSentakuBox box;
+                Start(box, {"SyoriType=0", "FormStyle=2"});
+                box.PerfectGrid1->MoveCursor(0, 0);
+                box.MaintenanceKeyClick(box.F2);
+                box.PerfectGrid1->MoveCursor(10, 0);
+                box.UpdateFunctionKeys();
+                if (!SavePicture(box, stem + "_copymode.png"))
+                    status = 1;
+                {
+                    const TDataSentakuProgress progress(box, QStringLiteral("コピー中"),
+                                                        QStringLiteral("データのコピー中…"), false);
+                    if (!SavePicture(*box.xAnimeProgressDialog1->Handle(), stem + "_pasting.png"))
+                        status = 1;
+                }
+                // The comparison box of the paste is drawn and cancelled.
+                QTimer watch;
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    if (!modal)
+                        return;
+                    watch.stop();
+                    if (!SavePicture(*modal, stem + "_pastecheck.png"))
+                        status = 1;
+                    modal->reject();
+                });
+                watch.start(20);
+                box.PerfectGrid1->setFocus();
+                box.UpdateFunctionKeys();
+                box.MaintenanceKeyClick(box.F2);
+                watch.stop();
             }
             // The search-conditions dialog with a stored search shown.
             const std::string searchOut = out.substr(0, out.rfind('.')) + "_search.png";

@@ -15,6 +15,7 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/SystemDef.h"
 #include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/DataSentakuServer.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/FileProcModule.h"
 #include "support/ModalDriver.h"
@@ -623,19 +624,8 @@ protected:
         // Built while the program is still in stand-alone mode: the master
         // builder runs the updates on the local engine.
         companyMaster_ = dbtest::CompanyMasterFile("");
-        dbtest::TestFirebird& firebird = dbtest::TestFirebird::Get();
-        DM->IBDatabaseDEF.Detach();
-        fs::create_directories(Root());
-        fs::copy_file(folder_ / "sys" / "qhaccdef.fdb", Root() / "qhaccdef.fdb");
-        dbtest::InstallFileProcModule(Root() / "qhaccdef.fdb");
-        dbtest::Declare((Root() / "qhaccdef.fdb").string(), LEDRIX_FILEPROC_SQL);
-        firebird.StartServer();
-        firebird.GrantServerAdmin();
-        SystemDef.SYSDIR = Root().string();
-        SystemDef.HOSTNAME = "127.0.0.1";
-        ConnectionMode = 1;
+        dstest::MoveWorldOntoServer(folder_, Root());
         AppInfo.Zaimu.DataListCnt = 3;
-        ASSERT_TRUE(DM->fnAccDefConnected("", true));
         Exec("DELETE FROM DATAPLACEMAN");
     }
 

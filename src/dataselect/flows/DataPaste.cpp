@@ -1,0 +1,331 @@
+#include "dataselect/flows/DataPaste.h"
+
+#include "dataselect/CloudShareIO.h"
+#include "dataselect/ServerAreaList.h"
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataOverwriteCheck.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/FolderContentsReplace.h"
+#include "dataselect/flows/GassanSettings.h"
+#include "dataselect/flows/ShareDataTransfer.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/hooks/EdgeGuard.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* PasteWord = "貼り付け";
+
+constexpr const char* DamagedChild =
+    "合算・分散データに破損したデータが存在するため、データのコピーを中止します。\r"
+    "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+    "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。";
+constexpr const char* InUseCopy = "このデータは他のオペレータが使用中です。コピーしますか？";
+constexpr const char* CloudTarget = "クラウドシェアデータのため貼り付け処理は行えません。";
+constexpr const char* SameBlock = "同ブロックの分散入力データからの貼り付けは行えません。";
+constexpr const char* InUsePaste = "このデータは他のオペレータが使用中のため貼り付けは行えません。";
+constexpr const char* DamagedTarget =
+    "このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。\rよろしいですか？";
+constexpr const char* NestedTarget = "貼付先にコピー元のパスが含まれています。処理を中断します。";
+constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
+constexpr const char* TargetNotKept = "データのコピーに失敗しました。\r貼り付け先のデータを退避出来ませんでした。";
+
+void Inform(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtInformation);
+}
+
+// Whether inner lies inside outer (below it, not outer itself).
+bool Contains(const std::string& outer, const std::string& inner)
+{
+    const std::string prefix = IncludePathDelim(outer);
+    return inner.size() > prefix.size() && inner.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Copy mode ends with the paste, however the paste ends.
+struct TCopyModeEndsAfter {
+    TDataSentakuContext& context;
+    ~TCopyModeEndsAfter()
+    {
+        RunAtEdge([this] { EndCopyMode(context); });
+    }
+};
+
+}  // namespace
+
+TDataPasteResult TDataPaste::Run(int row)
+{
+    if (!ctx_.Copy.Active)
+        return Copy(row);
+    const TCopyModeEndsAfter ends{ctx_};
+    ctx_.Copy.Active = false;
+    const TDataCopySource source = ctx_.Copy;
+    return Paste(row, source);
+}
+
+TDataPasteResult TDataPaste::Copy(int row)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    const TDataListRec* rec = rows.RowRecord(row);
+    if (!rec)
+        return TDataPasteResult::Refused;
+    // No data set is cloud-shared in this program: there is no cloud
+    // pre-step to run first.
+    const std::string folder = rows.RowDataPath(row);
+    if (!RowFolderSound(ctx_, row, folder))
+        return TDataPasteResult::Refused;
+    const TDataSentakuRec* entry = rows.IsChildRow(row) ? nullptr : rows.LoadedEntry(row);
+    if (entry && IsMergedData(rec->GASSAN)) {
+        for (const TDataListRec& child : entry->Children) {
+            if (child.DATA_STATUS == 1) {
+                Inform(DamagedChild);
+                return TDataPasteResult::Refused;
+            }
+        }
+    }
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
+    const bool passes =
+        status == DataStatusFree || (IsServerMode() && status == DataStatusInUse && Confirmed(InUseCopy));
+    if (!passes || !ctx_.DataInfomation().IsDataSiyouKengen(folder)) {
+        TDataListRefresh(ctx_).Run(row);
+        return TDataPasteResult::Refused;
+    }
+    TDataCopySource& copy = ctx_.Copy;
+    copy.Active = true;
+    copy.Folder = folder;
+    copy.Row = *rows.RowRecord(row);
+    copy.Row.ENTTEXT = CopyNameOf(copy.Row.ENTTEXT);
+    copy.Row.DISPNAME = copy.Row.ENTTEXT;
+    copy.Children = entry ? entry->Children : TDataListArray{};
+    ctx_.DataInfomation().SetDataStatus(folder, DataStatusCopying);
+    return TDataPasteResult::CopyStarted;
+}
+
+TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    const TDataListRec* rec = rows.RowRecord(row);
+    if (!rec)
+        return TDataPasteResult::Refused;
+    const std::string target = rows.RowDataPath(row);
+    if (ExcludePathDelim(target) == ExcludePathDelim(source.Folder))
+        return TDataPasteResult::GivenUp;
+    const bool damaged = rec->DATA_STATUS == 1;
+    if (!TargetAccepted(row, source, target, damaged))
+        return TDataPasteResult::Refused;
+    if (damaged && DM)
+        DM->fnAccDatDisConnected(target, false, false);
+
+    const auto progress = ctx_.Screen.OpenProgress("コピー中", "データのコピー中…", false);
+    if (!Consented(source, target, damaged))
+        return TDataPasteResult::Refused;
+    TDataInfomation& info = ctx_.DataInfomation();
+    const std::uint8_t kindBefore = rows.RowRecord(row)->GASSAN;
+    info.SetDataStatus(target, DataStatusPasting);
+    bool copied = false;
+    {
+        const TFolderFreedAtEnd freed(info, target);
+        copied = IsServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
+    }
+    if (!copied) {
+        TDataListRefresh(ctx_).Run(row);
+        return TDataPasteResult::Failed;
+    }
+    TakePastedData(row, source, target, kindBefore);
+    return TDataPasteResult::Pasted;
+}
+
+bool TDataPaste::TargetAccepted(int row, const TDataCopySource& source, const std::string& target, bool damaged)
+{
+    const TDataListRec& rec = *ctx_.Rows.RowRecord(row);
+    if (rec.CLOUD == 1 && TDM::IsCloudShareMode(false)) {
+        Inform(CloudTarget);
+        return false;
+    }
+    if (source.Row.GASSAN == 10 && source.Row.REC == rec.REC) {
+        Inform(SameBlock);
+        return false;
+    }
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(target, false, true);
+    if (status != DataStatusFree && status != DataStatusDamaged) {
+        if (status == DataStatusInUse && IsServerMode())
+            Inform(InUsePaste);
+        return false;
+    }
+    if (!damaged && !ctx_.DataInfomation().IsDataSiyouKengen(target))
+        return false;
+    // Checked before the target is marked: a refusal here must not leave
+    // it "pasting" for every operator.
+    if (!IsServerMode() && rec.GASSAN != 10 && Contains(source.Folder, target)) {
+        ShowUserMessage(NestedTarget, TMsgDlgType::mtError);
+        return false;
+    }
+    return true;
+}
+
+bool TDataPaste::Consented(const TDataCopySource& source, const std::string& target, bool damaged)
+{
+    if (damaged) {
+        ctx_.Screen.HideProgress();
+        const bool agreed = Confirmed(DamagedTarget);
+        ctx_.Screen.ShowProgress();
+        return agreed;
+    }
+    // The source's information file may not have been written since its
+    // data last changed: what is compared is read from the data itself.
+    TDataInfomation& info = ctx_.DataInfomation();
+    info.RefreshDataInfo(source.Folder, DataInfoSection);
+    TDataInfomationRec from;
+    info.ReadIniFile(SystemDef.HOSTNAME, source.Folder, from);
+    const bool agreed =
+        TDataOverwriteCheck(ctx_).CheckGassanPattern(PasteWord, from, target) != TOverwriteCheck::Refused;
+    ctx_.Screen.ShowProgress();
+    return agreed;
+}
+
+bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::string& target)
+{
+    // Distributed-input data takes only the database: its folder belongs
+    // to the merged data above it.
+    const bool copied = ctx_.Rows.RowRecord(row)->GASSAN == 10
+                            ? CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target))
+                            : ReplaceFolderContents(source.Folder, target);
+    if (!copied) {
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
+        return false;
+    }
+    // The distributed data of a merged target went with the folder it
+    // lived in.
+    if (TDataSentakuRec* entry = ctx_.Rows.IsChildRow(row) ? nullptr : ctx_.Rows.LoadedEntry(row);
+        entry && IsMergedData(entry->Data.GASSAN)) {
+        ctx_.List.Store().DeleteDataListChildRecord(entry->Data, true);
+        entry->Children.clear();
+        entry->ChildCount = 0;
+    }
+    return true;
+}
+
+bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std::string& target)
+{
+    ctx_.Screen.SetProgressLabel("データをコピー中…");
+    const TRowLockedMeanwhile locked(ctx_, row);
+    const std::uint8_t mode = ConnectionMode;
+    const std::string workFolder = ExcludePathDelim(SystemDef.ServerTempDir);
+    if (DM && !DM->ServerDirExists(workFolder, mode))
+        DM->ServerMkDir(workFolder, mode);
+    std::error_code ec;
+    fs::remove(IncludePathDelim(SystemDef.TempDir) + BackupFileName, ec);
+
+    TDataFileAside aside(target, TDataFolderCheck(ctx_).DataFileExists(target));
+    if (!aside.Kept()) {
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(TargetNotKept, TMsgDlgType::mtWarning);
+        return false;
+    }
+    TBackupRestoreThread job;
+    job.Mode = 2;
+    job.ProcessName = BackupCallerName;
+    job.ServerName = SystemDef.HOSTNAME;
+    job.DatabasePath = DataDbFileOfFolder(source.Folder);
+    job.SecondDatabasePath = DataDbFileOfFolder(target);
+    job.BackupFilePath = workFolder + "/qhacc." + std::to_string(SystemDef.OPCODE);
+    const bool copied = RunBackupJob(job);
+    aside.Finish(copied);
+    // The work file is a whole copy of the company's data: it does not stay
+    // on the server.
+    RemoveDataServerFile(job.BackupFilePath);
+    if (!copied) {
+        // The engine has told its own failure; the operator also learns
+        // that the paste stopped there.
+        ctx_.Screen.HideProgress();
+        if (!job.ErrorMessage.empty())
+            ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
+        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
+    }
+    return copied;
+}
+
+void TDataPaste::TakePastedData(int row, const TDataCopySource& source, const std::string& target,
+                                std::uint8_t kindBefore)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    TDataInfomation& info = ctx_.DataInfomation();
+    info.SetDataStatus(target, DataStatusFree);
+    // Merged data that took merged data holds the source's distributed data
+    // now, and says so.
+    const auto settings = GassanSettingsAfterCopy(source.Row.GASSAN, kindBefore,
+                                                  static_cast<std::int32_t>(source.Children.size()));
+    if (settings && DM)
+        WriteGassanSettingsOf(target, settings->Kind, settings->Count);
+    TCloudShareIO().ClearSetting(SystemDef.HOSTNAME, target);
+
+    TDataListRec* rec = rows.RowRecord(row);
+    TDataInfomationRec data;
+    if (info.GetDataInfoRecOfFolder(target, data)) {
+        data.DATALISTNAME = source.Row.ENTTEXT;
+        data.UPDATE_LOCK = static_cast<std::uint8_t>(source.Row.UPDATE_LOCK);
+        data.READ_ONLY = static_cast<std::uint8_t>(source.Row.READ_ONLY);
+        info.UpdateDataInfomation(SystemDef.HOSTNAME, target, data);
+        info.WriteDataInfo(target, DataInfoSection, data);
+        rec = rows.RowRecord(row);
+        rec->DATACODE = data.CODE;
+        rec->ENTTEXT = source.Row.ENTTEXT;
+        rec->DISPNAME = source.Row.ENTTEXT;
+        rec->UPDATE_LOCK = data.UPDATE_LOCK;
+        rec->READ_ONLY = data.READ_ONLY;
+        rec->GASSAN = rows.IsChildRow(row) ? rec->GASSAN : data.GASSANKBN;
+        rec->DATA_STATUS = 0;
+        TDataListRefresh(ctx_).SaveRowRecord(*rec);
+        CopyChildRecords(row, source);
+    } else {
+        rec->DATA_STATUS = 1;
+    }
+    TDataListRefresh(ctx_).Run(row);
+    rows.MoveCursor(row);
+    // Shared data taken here goes back to the share server with what it
+    // holds now, and stays taken.
+    const TDataListRec* shown = rows.RowRecord(row);
+    if (shown && GetShareState(*shown) == 2) {
+        TShareDataTransfer share(ctx_);
+        if (share.PutShareData(true) > 0) {
+            if (TDataSentakuRec* entry = rows.LoadedEntry(row))
+                share.SetShareLock(true, *entry);
+            TDataListRefresh(ctx_).Run(row);
+        }
+    }
+}
+
+void TDataPaste::CopyChildRecords(int row, const TDataCopySource& source)
+{
+    IDataSentakuRows& rows = ctx_.Rows;
+    if (rows.IsChildRow(row))
+        return;
+    TDataSentakuRec* entry = rows.LoadedEntry(row);
+    if (!entry)
+        return;
+    TDataListRec& target = entry->Data;
+    entry->Children.clear();
+    if (IsMergedData(target.GASSAN) && IsMergedData(source.Row.GASSAN)) {
+        const std::string from = ExcludePathDelim(source.Row.PASNAME);
+        const std::string to = ExcludePathDelim(target.PASNAME);
+        for (TDataListRec child : source.Children) {
+            child.REC = target.REC;
+            child.PASNAME = ReplaceAll(child.PASNAME, from, to);
+            child.LOCALPATH = MakeLocalDataFolder(child);
+            ctx_.List.Store().UpdateDataListChildRecord(child, 0, true);
+            entry->Children.push_back(child);
+        }
+    } else {
+        ctx_.List.Store().DeleteDataListChildRecord(target, true);
+    }
+    entry->ChildCount = static_cast<std::int32_t>(entry->Children.size());
+}

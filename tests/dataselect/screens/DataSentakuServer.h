@@ -1,0 +1,38 @@
+#pragma once
+// Client/server mode for the data-selection screen's tests: the world's
+// system database moved under a data root on the test's private server,
+// with the server's file procedures, and the program connected to it
+// through that server.
+
+#include "foundation/FileProcModule.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "platform/db/FirebirdServerFixture.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace dstest {
+
+// worldFolder: the folder the DataSentakuWorld was made in; root: the data
+// root on the server (made here).
+inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const std::filesystem::path& root)
+{
+    namespace fs = std::filesystem;
+    dbtest::TestFirebird& firebird = dbtest::TestFirebird::Get();
+    DM->IBDatabaseDEF.Detach();
+    fs::create_directories(root);
+    fs::copy_file(worldFolder / "sys" / "qhaccdef.fdb", root / "qhaccdef.fdb");
+    dbtest::InstallFileProcModule(root / "qhaccdef.fdb");
+    dbtest::Declare((root / "qhaccdef.fdb").string(), LEDRIX_FILEPROC_SQL);
+    firebird.StartServer();
+    firebird.GrantServerAdmin();
+    SystemDef.SYSDIR = root.string();
+    SystemDef.HOSTNAME = "127.0.0.1";
+    ConnectionMode = 1;
+    if (!DM->fnAccDefConnected("", true))
+        throw std::runtime_error("the system database does not open through the server");
+}
+
+}  // namespace dstest

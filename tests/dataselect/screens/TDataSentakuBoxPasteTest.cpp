@@ -1,0 +1,272 @@
+// Copying a data set onto another row of the data-selection screen (F2
+// twice): the whole folder in stand-alone mode, a backup restored into the
+// target on the private server in client/server mode, over real company
+// databases; the checks before the target is touched, the consent, and
+// what a paste leaves behind however it ends.
+
+#include "dataselect/screens/DataSentakuMaintenanceFixture.h"
+#include "dataselect/screens/DataSentakuServer.h"
+#include "support/SystemDbStatements.h"
+
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using dstest::Aoba;
+using dstest::Col;
+using dstest::Hikari;
+
+constexpr const char* AobaCopy = "株式会社青葉商事～コピー";
+constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
+
+class DataSentakuPasteTest : public dstest::MaintenanceScreenTest {
+protected:
+    QString Caption(const TxPlButton* button) const { return button->CaptionA().Caption; }
+    QString NameShown(int rec) const { return form_->PerfectGrid1->CellText(RowOf(rec), Col::colName); }
+    static std::string ListName(int rec)
+    {
+        return dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=" + std::to_string(rec));
+    }
+    // Whatever the paste did, copy mode is over and both folders are free.
+    void ExpectCopyModeOver(int source, int target)
+    {
+        EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(form_->F2));
+        EXPECT_EQ(1, StatusOf(Folder(source)));
+        EXPECT_EQ(1, StatusOf(Folder(target)));
+    }
+};
+
+TEST_F(DataSentakuPasteTest, F2TwiceCopiesTheWholeDataSetOntoABlankRowUnderTheCopysName)
+{
+    DataRow(1, Aoba);
+    BlankRow(2);
+    TDataSentakuBox& f = OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("F2:貼り付け"), Caption(f.F2));
+    EXPECT_EQ(6, StatusOf(Folder(1))) << "the source is marked while it is kept";
+    EXPECT_TRUE(f.PerfectGrid1->toolTip().startsWith(QStringLiteral("貼り付け先を選択して［F2］を押します。")));
+
+    std::ofstream(Folder(1) + "/memo.txt") << "the folder goes with the data";
+    Press(2, Qt::Key_F2);
+    EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().Text;
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
+    EXPECT_TRUE(fs::exists(Folder(2) + "/memo.txt"));
+    EXPECT_EQ(QString::fromUtf8(AobaCopy), NameShown(2));
+    EXPECT_EQ(AobaCopy, ListName(2));
+    EXPECT_EQ(AobaCopy, IniFile(Folder(2) + "/qhacc.ini").ReadString("DATAINFO", "DATALISTNAME", ""));
+    EXPECT_EQ(QString::fromUtf8(Aoba), NameShown(1));
+    ExpectCopyModeOver(1, 2);
+    EXPECT_FALSE(fs::exists(folder_ / "home" / "data" / ".0002.pasting"));
+}
+
+TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesToTheDifferences)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    TDataSentakuBox& f = OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(false, seen);
+    Press(3, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
+    EXPECT_EQ(QStringLiteral("データ貼り付け処理の続行に同意します。"), seen.agree);
+    EXPECT_TRUE(seen.lines.startsWith(QStringLiteral("会社名に違いがありました。\n　【貼り付け元】：株式会社青葉商事\n"
+                                                     "　【貼り付け先】：合同会社ひかり")))
+        << seen.lines.toStdString();
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(QString::fromUtf8(Hikari), NameShown(3));
+    ExpectCopyModeOver(1, 3);
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F2);
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(QString::fromUtf8(AobaCopy), NameShown(3));
+    EXPECT_EQ(QStringLiteral("C1"), f.PerfectGrid1->CellText(RowOf(3), Col::colCode));
+    ExpectCopyModeOver(1, 3);
+}
+
+TEST_F(DataSentakuPasteTest, TargetsThatCannotTakeThePasteAreRefusedBeforeTheyAreMarked)
+{
+    DataRow(1, Aoba);
+    // A blank area inside the source's own folder: copying the folder into
+    // it would copy the copy again.
+    BlankRow(9);
+    const std::string inner = Folder(1) + "/0009";
+    fs::rename(Folder(9), inner);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET PASNAME='" + inner + "' WHERE REC=9");
+    // Data another operator is using.
+    World().AddRow({4, "C4", "使用中のデータ", 1, 15, 0, 0, 2});
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    Press(9, Qt::Key_F2);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("貼付先にコピー元のパスが含まれています。処理を中断します。", presenter.shown[0].Text);
+    EXPECT_EQ(TMsgDlgType::mtError, presenter.shown[0].Type);
+    EXPECT_EQ(1, IniFile(inner + "/qhacc.ini").ReadInteger("DATASTS", "STATUS", -1)) << "never marked pasting";
+    EXPECT_FALSE(fs::exists(inner + "/qhacc.fdb"));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(4, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("使用中"))) << seen.text.toStdString();
+    EXPECT_EQ(2, StatusOf(Folder(4)));
+    EXPECT_EQ("data", [&] {
+        std::ifstream in(Folder(4) + "/qhacc.fdb");
+        std::string text;
+        in >> text;
+        return text;
+    }());
+    EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(form_->F2));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+}
+
+TEST_F(DataSentakuPasteTest, TheSourceItselfEscAndTheFormsCloseGiveTheCopyUp)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    TDataSentakuBox& f = OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    Press(1, Qt::Key_F2);
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(f.F2));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+
+    Press(1, Qt::Key_F2);
+    Press(2, Qt::Key_Escape);
+    EXPECT_TRUE(f.isVisible()) << "Esc gives up the copy, not the screen";
+    ExpectCopyModeOver(1, 2);
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(2)));
+
+    Press(1, Qt::Key_F2);
+    f.done(2);
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+}
+
+TEST_F(DataSentakuPasteTest, ARefusedDeleteEndsCopyMode)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    SystemDef.DataDir = Folder(2);
+    TDataSentakuBox& f = OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    Press(2, Qt::Key_F5);
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("このデータは前回起動データのため削除は行えません。", presenter.shown[0].Text);
+    EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(f.F2));
+    EXPECT_EQ(1, StatusOf(Folder(1))) << "the source is not left marked copying";
+}
+
+TEST_F(DataSentakuPasteTest, ACopyThatFailsLeavesTheTargetAsItWasAndBothFree)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    // Something in the source's folder that cannot be copied.
+    ASSERT_EQ(0, ::mkfifo((Folder(1) + "/pipe").c_str(), 0600));
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F2);
+    EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(QString::fromUtf8(Hikari), NameShown(3));
+    EXPECT_EQ(Hikari, ListName(3));
+    EXPECT_EQ(0, form_->GetRowRecord(RowOf(3))->DATA_STATUS);
+    ExpectCopyModeOver(1, 3);
+    EXPECT_FALSE(fs::exists(folder_ / "home" / "data" / ".0003.pasting"));
+}
+
+// Client/server mode: the data root on the test's private server, the
+// paste a backup of the source restored into the target by the engine.
+class DataSentakuServerPasteTest : public DataSentakuPasteTest {
+protected:
+    void SetUp() override
+    {
+        DataSentakuPasteTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The company master is built while the program is still in
+        // stand-alone mode: the builder runs the updates on the local engine.
+        dbtest::CompanyMasterFile("");
+        dstest::MoveWorldOntoServer(folder_, Root());
+        SystemDef.ServerTempDir = (Root() / "work").string();
+    }
+    fs::path Root() const { return folder_ / "srv" / "data"; }
+    std::string ServerFolder(int rec) const { return (Root() / ("000" + std::to_string(rec))).string(); }
+    // A row of the list on the server: named with company data, or blank.
+    void ServerRow(int rec, const std::string& company)
+    {
+        dbtest::ExecOnSystemDb("INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,DATATYPE,VER_MAJOR) VALUES(" +
+                               std::to_string(rec) + ",10000,'" + ServerFolder(rec) + "','" + company + "','" +
+                               company + "',1,15)");
+        fs::create_directories(ServerFolder(rec));
+        if (!company.empty())
+            dstest::DataSentakuWorld::PutCompanyData(ServerFolder(rec), {company, "C" + std::to_string(rec), 1, 3});
+    }
+    static std::string LockOf(int rec)
+    {
+        return dbtest::SingleFromSystemDb("SELECT DATALOCK FROM DATALIST WHERE REC=" + std::to_string(rec));
+    }
+    void ExpectServerCopyModeOver()
+    {
+        form_->PerfectGrid1->MoveCursor(RowOf(1), 0);
+        form_->UpdateFunctionKeys();
+        EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(form_->F2));
+        EXPECT_FALSE(fs::exists(Root() / "work" / "qhacc.100000001")) << "no copy of the data stays on the server";
+    }
+};
+
+TEST_F(DataSentakuServerPasteTest, ThePasteRestoresABackupOfTheSourceIntoTheTarget)
+{
+    ServerRow(1, Aoba);
+    ServerRow(2, "");
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("F2:貼り付け"), Caption(form_->F2));
+    Press(2, Qt::Key_F2);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder(2)));
+    EXPECT_EQ(AobaCopy, ListName(2));
+    EXPECT_EQ(QString::fromUtf8(AobaCopy), NameShown(2));
+    EXPECT_EQ("0", LockOf(2));
+    ExpectServerCopyModeOver();
+}
+
+TEST_F(DataSentakuServerPasteTest, APasteWhoseCopyFailsStopsAndPutsTheStatesBack)
+{
+    ServerRow(1, Aoba);
+    ServerRow(2, "");
+    // The target's place cannot take a database: a file stands where its
+    // folder would be.
+    fs::remove_all(ServerFolder(2));
+    std::ofstream(ServerFolder(2)) << "not a folder";
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    Press(2, Qt::Key_F2);
+    EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_EQ("", ListName(2)) << "the target does not take the source's name over data it never got";
+    EXPECT_EQ(QString(), NameShown(2));
+    EXPECT_EQ(0, form_->GetRowRecord(RowOf(2))->DATA_STATUS) << "nor is it marked damaged";
+    EXPECT_EQ("0", LockOf(2));
+    EXPECT_TRUE(fs::is_regular_file(ServerFolder(2)));
+    ExpectServerCopyModeOver();
+    EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder(1)));
+}
+
+}  // namespace
