@@ -2,6 +2,7 @@
 
 #include "app/flow/WizardProgram.h"
 #include "app/flow/WizardRun.h"
+#include "app/main/CloudShareSettingInstall.h"
 #include "app/main/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
@@ -111,6 +112,7 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     RegisterDataSenkakuProcess();
     RegisterWebMenuLProcess();
     InstallShareStatusBox();
+    InstallCloudShareSetting();
     SystemDef.ProgramTitle = WizardAppTitle;
 
     const QWidget* formWidget = nullptr;
