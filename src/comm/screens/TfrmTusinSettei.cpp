@@ -89,11 +89,11 @@ TfrmTusinSettei::TfrmTusinSettei(QWidget* owner) : TBSDI(owner, bsDialog), Relay
     Label2 = MakeLabel(QStringLiteral("Label2"), QStringLiteral("例： abcd-1234-5678"), this, 260, 34);
     Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("（英数半角１２桁）"), this, 122, 58);
     Label4 = MakeLabel(QStringLiteral("Label4"), QStringLiteral("パスワード:"), this, 40, 94);
-    txtConPasswd = MakeEdit(QStringLiteral("txtConPasswd"), this, 120, 90, 80);
+    txtConPasswd = MakeEdit(QStringLiteral("txtConPasswd"), this, 120, 90, 64);
     txtConPasswd->setMaxLength(6);
     txtConPasswd->SetImeMode(imDisable);
     txtConPasswd->OnKeyPress = AtEdge([this](QChar& key) { txtConIDKeyPress(key); });
-    Label6 = MakeLabel(QStringLiteral("Label6"), QStringLiteral("例： ABC123"), this, 210, 94);
+    Label6 = MakeLabel(QStringLiteral("Label6"), QStringLiteral("例： ABC123"), this, 192, 94);
     Label7 = MakeLabel(QStringLiteral("Label7"), QStringLiteral("（英数半角６桁以内）"), this, 122, 118);
 
     CheckBox1 = new QCheckBox(this);
