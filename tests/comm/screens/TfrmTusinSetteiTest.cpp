@@ -20,7 +20,9 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTest>
 
@@ -224,6 +226,44 @@ TEST_F(TfrmTusinSetteiTest, ThePlainKindLocksCloudDataRestoresOnEscAndStoresTheW
     EXPECT_EQ("クラウドシェアデータでは、通信ID及びパスワードは変更できません。", messages.shown[0].Text);
     EXPECT_EQ("1", OnData("SELECT ATEXT FROM ACCREG WHERE AGROUP='通信設定' AND ACODE='クラウド区分'"));
     EXPECT_EQ("pw12AB", OnData("SELECT PASWORD FROM ACCDEF1 WHERE REC=1"));
+}
+
+}  // namespace
+
+namespace {
+
+// The process interface's run of the relay kinds over the same data and
+// servers: the kind's checks first, then the folder list read from the
+// relay server when it opens.
+TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChecks)
+{
+    ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
+    AccInf.WEB_HOLDER = "";
+    AccInf.PASWORD = "pw12AB";
+    AccInf.CLOUD_LINE = 0;
+    TfmDataTusin screen(nullptr, servers_->Settings());
+    screen.KeepOnClose = true;
+    screen.StepPause = [] {};
+    screen.SetParams({QStringLiteral("SyoriType=1")});
+    EXPECT_EQ(-1, screen.Execute(true));
+    ASSERT_EQ(1u, messages.shown.size());
+    EXPECT_EQ("　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", messages.shown[0].Text);
+
+    AccInf.WEB_HOLDER = kCommId;
+    WhenModalShows([](QWidget* modal) {
+        auto* list = qobject_cast<TfmDataTusin*>(modal);
+        ASSERT_NE(nullptr, list);
+        EXPECT_EQ(QStringLiteral("データ送信"), list->windowTitle());
+        // The server is read once the list has opened.
+        const QDeadlineTimer deadline(5000);
+        while (list->PerfectGrid1->Rows() == 0 && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(10, list->PerfectGrid1->Rows());
+        EXPECT_TRUE(list->F12->isEnabled());
+        list->ESCClick();
+    });
+    EXPECT_EQ(0, screen.Execute(true));
+    EXPECT_EQ(1u, messages.shown.size());
 }
 
 }  // namespace
