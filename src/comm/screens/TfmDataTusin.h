@@ -20,8 +20,10 @@
 #include "controls/widgets/TBSDI.h"
 
 #include <QStringList>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 class QLabel;
 class QPlainTextEdit;
@@ -94,7 +96,7 @@ public:
     int SelectCloudShareArea(const std::string& path);
     // The pause between the progress window's steps, long enough to read
     // each line (the window does not wait for messages meanwhile).
-    std::function<void()> StepPause;
+    std::function<void()> StepPause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(480)); };
     // A send or receive of the list finished.
     bool Done = false;
     // The web-analysis switch of the data, read when a kind starts.
