@@ -2,6 +2,7 @@
 
 #include "app/flow/WizardProgram.h"
 #include "app/flow/WizardRun.h"
+#include "app/main/CloudShareSettingInstall.h"
 #include "app/main/FirstPaint.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
@@ -113,6 +114,7 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     RegisterWebMenuLProcess();
     InstallShareStatusBox();
     InstallCloudShareTransfer();
+    InstallCloudShareSetting();
     SystemDef.ProgramTitle = WizardAppTitle;
 
     const QWidget* formWidget = nullptr;

@@ -1,5 +1,7 @@
 #include "comm/datafile/TransferDataFile.h"
 
+#include "comm/datafile/DataFileErrors.h"
+
 #include "dataselect/DataListSql.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -25,14 +27,6 @@ constexpr const char* MergedGroup = "基本設定";
 constexpr const char* MergedKindCode = "合算データ区分";
 constexpr const char* MergedCountCode = "合算データ数";
 
-void Report(const std::exception& e, const char* location, const char* message)
-{
-    if (const auto* fb = dynamic_cast<const db::FbError*>(&e))
-        HandleIBError(*fb, location, message);
-    else
-        ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
-}
-
 }  // namespace
 
 bool LaterThan1100(int major, int minor1, int minor2)
@@ -51,7 +45,7 @@ bool TTransferDataFile::Connect()
         transaction_.Start();
         return true;
     } catch (const std::exception& e) {
-        Report(e, "Bunsan DatConnected", ConnectFailed);
+        ReportDataFileError(e, "Bunsan DatConnected", ConnectFailed);
         Disconnect();
         return false;
     }
@@ -99,7 +93,7 @@ bool TTransferDataFile::ReadMergedDataSettings()
             q.Close();
         }
     } catch (const std::exception& e) {
-        Report(e, "ACCREG", SettingsFailed);
+        ReportDataFileError(e, "ACCREG", SettingsFailed);
     }
     Disconnect();
     return true;
@@ -119,7 +113,7 @@ bool TTransferDataFile::WriteMergedDataSettings()
             q.ExecSQL();
         }
     } catch (const std::exception& e) {
-        Report(e, "ACCREG", SettingsFailed);
+        ReportDataFileError(e, "ACCREG", SettingsFailed);
         // Neither setting is kept when one failed.
         transaction_.Rollback();
     }
@@ -151,7 +145,7 @@ bool TTransferDataFile::ChangeByVersion(const char* location,
         body(major, minor1, minor2);
         transaction_.Commit();
     } catch (const std::exception& e) {
-        Report(e, location, CloudFailed);
+        ReportDataFileError(e, location, CloudFailed);
         if (transaction_.InTransaction())
             transaction_.Rollback();
         ok = false;

@@ -381,6 +381,7 @@ void TfmDataTusin::RunTransfer(const std::function<int()>& operation, const char
     try {
         if (operation() != 0)
             return;
+        Done = true;
     } catch (const std::exception& e) {
         if (!isEnabled()) {
             setEnabled(true);

@@ -20,10 +20,12 @@
 #include "controls/widgets/TBSDI.h"
 
 #include <QStringList>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 class QLabel;
 class QPlainTextEdit;
@@ -92,6 +94,27 @@ public:
     bool BackupDataForSend(const std::string& backupPath, bool showFailure);
     bool RestoreReceivedData(const std::string& receivedBackup);
 
+    // The process interface's run of kinds 1 to 10: the kind's checks, then
+    // the folder list (kinds 1 and 2) or the server information. -1
+    // stopped, 0 nothing done (or shown without waiting), 1 done.
+    int Execute(bool modal);
+    // Reads the server information for the list of kinds 1, 2, 25 and 26
+    // under the progress window and fills the grid.
+    void CheckServerInfo();
+    // The area choice of the communication settings (kinds 25 and 26): the
+    // area list of the data of path, shown modally; the choice is read
+    // from AreaChosen, ChosenAreaNo and ChosenDataName afterwards. Kind 26
+    // answers 1 when the server information cannot be read, else 0.
+    int SelectCloudShareAreaForSetting(const std::string& path);
+    int SelectCloudShareArea(const std::string& path);
+    // The pause between the progress window's steps, long enough to read
+    // each line (the window does not wait for messages meanwhile).
+    std::function<void()> StepPause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(480)); };
+    // A send or receive of the list finished.
+    bool Done = false;
+    // The web-analysis switch of the data, read when a kind starts.
+    int CloudKind = 0;
+
     void done(int result) override;
     void PerfectGrid1CellGotFocus(int row, int col);
     void PerfectGrid1CellLostFocus(int row, int col);
@@ -100,6 +123,7 @@ public:
 
 protected:
     void keyReleaseEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void SetKeyCaptions(const char* f4, const char* f5, const char* f12);
@@ -110,10 +134,17 @@ private:
     void FormCloseQuery();
     void SyncTransfer();
     void RunTransfer(const std::function<int()>& operation, const char* failureHead);
+    // The kinds' own steps (TfmDataTusinKinds.cpp).
+    void SetKindCaption();
+    bool ConfirmDataInUse();
+    int ShowList(bool modal);
+    int ChooseCloudArea(int kind, const std::string& path);
+    void FormActivate();
 
     std::unique_ptr<TDataTusinTransferScreen> transferScreen_;
     QStringList params_;
     QColor focusColour_;
     std::string helpPage_;
     bool disconnectAtClose_ = false;
+    bool checkPending_ = false;
 };

@@ -1,5 +1,7 @@
 #include "comm/screens/TfmTusinSettiPas.h"
 
+#include "comm/screens/CommPasswordEdit.h"
+
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -25,12 +27,6 @@ void Inform(const char* text)
     ShowUserMessage(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
 }
 
-// Letters, digits, Ctrl+C and Ctrl+V (Enter and Backspace pass anyway).
-bool IsPasswordKey(QChar c)
-{
-    return IsDigitOrLetterKey(c) || c == QChar(0x03) || c == QChar(0x16);
-}
-
 }  // namespace
 
 TfmTusinSettiPas::TfmTusinSettiPas(QWidget* owner) : TBSDI(owner, bsDialog)
@@ -47,7 +43,7 @@ TfmTusinSettiPas::TfmTusinSettiPas(QWidget* owner) : TBSDI(owner, bsDialog)
     txtConPasswd->setMaxLength(MaxPasswordLength);
     txtConPasswd->SetImeMode(imDisable);
     txtConPasswd->OnKeyPress = AtEdge([this](QChar& key) { txtConPasswdKeyPress(key); });
-    txtConPasswd->installEventFilter(this);
+    WatchEditExit(txtConPasswd, [this] { txtConPasswdExit(); });
     Label1 = MakeLabel(QStringLiteral("Label1"), QStringLiteral("例： ABC123"), this, 240, 64);
     Label3 = MakeLabel(QStringLiteral("Label3"), QStringLiteral("（英数半角６桁以内）"), this, 130, 90);
     Label2 = MakeLabel(QStringLiteral("Label2"), QString(), this, 0, 0);
@@ -88,27 +84,9 @@ void TfmTusinSettiPas::btnOKClick()
     txtConPasswd->setFocus();
 }
 
-void TfmTusinSettiPas::txtConPasswdKeyPress(QChar& key) { FilterKey(key, IsPasswordKey); }
+void TfmTusinSettiPas::txtConPasswdKeyPress(QChar& key) { FilterKey(key, IsCommTextKey); }
 
 void TfmTusinSettiPas::txtConPasswdExit()
 {
-    const std::string text = txtConPasswd->text().toStdString();
-    if (DelSpaceAll(text).size() != text.size()) {
-        Inform("パスワードはスペース（空白）なしの英数６桁以内で入力して下さい。");
-        // Back to the edit once the focus change under way has ended.
-        QTimer::singleShot(0, txtConPasswd, [edit = txtConPasswd] { edit->setFocus(); });
-    }
-}
-
-bool TfmTusinSettiPas::eventFilter(QObject* watched, QEvent* event)
-{
-    // One check per stay in the edit: focus changes that follow a check
-    // (its message box, the return to the edit) do not check again.
-    if (watched == txtConPasswd && event->type() == QEvent::FocusIn)
-        entered_ = true;
-    if (watched == txtConPasswd && event->type() == QEvent::FocusOut && isVisible() && entered_) {
-        entered_ = false;
-        AtEdge([this] { txtConPasswdExit(); })();
-    }
-    return TBSDI::eventFilter(watched, event);
+    RefuseBlankPassword(txtConPasswd);
 }

@@ -31,10 +31,4 @@ public:
     void btnOKClick();
     void txtConPasswdKeyPress(QChar& key);
     void txtConPasswdExit();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    bool entered_ = false;
 };

@@ -1,7 +1,11 @@
 #include "comm/screens/TfmWaitMess.h"
 
+#include "foundation/program/SystemDef.h"
+
 #include <QCheckBox>
 #include <QFont>
+#include <QLabel>
+#include <QMovie>
 
 namespace {
 
@@ -40,6 +44,31 @@ TfmWaitMess::TfmWaitMess(QWidget* owner, const QStringList& captions) : QDialog(
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         Lines.push_back(box);
     }
+    Animate = new QLabel(this);
+    Animate->setObjectName(QStringLiteral("Animate"));
+    Animate->setGeometry(40, 16, 32, 32);
+    Animate->setAlignment(Qt::AlignCenter);
+    auto* movie = new QMovie(QString::fromStdString(SystemDef.ProgramDir + "/progress.avi"), QByteArray(), this);
+    if (movie->isValid()) {
+        movie_ = movie;
+        Animate->setMovie(movie_);
+    } else {
+        delete movie;
+    }
+}
+
+void TfmWaitMess::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (movie_)
+        movie_->start();
+}
+
+void TfmWaitMess::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // In the middle of the window's height, beside the lines.
+    Animate->move(Animate->x(), height() / 2 - 20);
 }
 
 void TfmWaitMess::SetTexts(const std::vector<TLineTexts>& texts)
@@ -88,6 +117,8 @@ void TfmWaitMess::Step(int line, comm::TProgressStep step)
     box->setText(done ? texts_[index].Done : texts_[index].Running);
     box->setChecked(true);
     Colour(box, done ? DoneColour : RunningColour);
+    if (movie_)
+        movie_->jumpToNextFrame();
     repaint();
     setFocus();
 }

@@ -3,6 +3,11 @@
 // under way is ticked and blue, finished steps are ticked and grey, steps to
 // come are black and not ticked. After each change the window repaints at
 // once, since the caller works on the main thread meanwhile.
+//
+// Beside the lines plays the program's progress animation ("progress.avi"
+// in the program's folder; none when it is missing). The caller's work
+// keeps the main thread and so the animation's timer busy: each change of
+// a line moves the animation on a frame as well.
 
 #include <QDialog>
 #include <QStringList>
@@ -11,6 +16,8 @@
 #include "comm/transfer/TransferRoad.h"
 
 class QCheckBox;
+class QLabel;
+class QMovie;
 
 class TfmWaitMess : public QDialog {
     Q_OBJECT
@@ -18,6 +25,8 @@ public:
     explicit TfmWaitMess(QWidget* owner = nullptr);
 
     std::vector<QCheckBox*> Lines;   // CheckBox1 to CheckBox5
+    QLabel* Animate;
+    QMovie* Animation() const { return movie_; }
 
     // The road's texts: line -> start, running and done texts.
     struct TLineTexts {
@@ -33,7 +42,10 @@ public:
 
 protected:
     TfmWaitMess(QWidget* owner, const QStringList& captions);
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     std::vector<TLineTexts> texts_;
+    QMovie* movie_ = nullptr;
 };

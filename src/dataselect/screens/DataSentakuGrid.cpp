@@ -2,8 +2,10 @@
 
 #include "controls/widgets/TBSDI.h"
 #include "controls/widgets/TPerfectGrid.h"
+#include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dbupdate/apply/DbUpdateCheck.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
@@ -74,6 +76,11 @@ TDataSentakuGrid::TDataSentakuGrid(TPerfectGrid& grid, TDataSentakuList& list, s
 
 TDataSentakuGrid::~TDataSentakuGrid() = default;
 
+bool TDataSentakuGrid::CloudShareUsable()
+{
+    return TDM::IsCloudShareMode(false) && HasCloudShareSettingFactory();
+}
+
 void TDataSentakuGrid::SetUp()
 {
     grid_.SetCols(ColumnCount);
@@ -103,7 +110,7 @@ void TDataSentakuGrid::SetUp()
         grid_.SetHeaderText(colSharePic, QStringLiteral("共有"));
     }
     grid_.ApplyColors();
-    if (!CloudShareUsable)
+    if (!CloudShareUsable())
         grid_.SetColWidth(colCloud, 0);
     grid_.SetColWidth(colName, 280 - grid_.ColWidth(colCloud) - grid_.ColWidth(iconColumn));
 }

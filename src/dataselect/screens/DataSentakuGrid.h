@@ -51,10 +51,10 @@ public:
         ColumnCount = 20
     };
 
-    // Data communication is not part of this program, so no data set is
-    // cloud-shared and the cloud column (and the screen's cloud button)
-    // stays hidden.
-    static constexpr bool CloudShareUsable = false;
+    // Whether cloud share applies to this program and connection mode and
+    // data communication is there to set it up; otherwise the cloud column
+    // (and the screen's cloud button) stays hidden.
+    static bool CloudShareUsable();
 
     // filtered tells whether the grid shows a filtered list, whose entries
     // are found by their position among the shown ones rather than by

@@ -1,5 +1,8 @@
 #include "dataselect/screens/TDataSentakuBox.h"
 
+#include "dataselect/flows/CloudShareButton.h"
+#include "dataselect/screens/CloudShareSettingFactory.h"
+
 #include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox2.h"
@@ -242,6 +245,7 @@ void TDataSentakuBox::FormCreate()
     btnKyoyuDataUp->OnClick = AtEdge([this] { btnKyoyuDataUpClick(); });
     F4->OnClick = AtEdge([this] { F4Click(); });
     btnDataInfo->OnClick = AtEdge([this] { btnDataInfoClick(); });
+    btnCloudShare->OnClick = AtEdge([this] { btnCloudShareClick(); });
     connect(cboxKyoyuDataAuto, &QCheckBox::clicked, this, AtEdge([this] { cboxKyoyuDataAutoClick(); }));
     connect(cmbDataMan, &QComboBox::activated, this, AtEdge([this] { cmbDataManChange(); }));
     connect(IncSerchTimer, &QTimer::timeout, this, AtEdge([this] { IncSerchTimerTimer(); }));
@@ -262,7 +266,7 @@ void TDataSentakuBox::SetUpGrid()
     } else {
         pnlDataMan->hide();
     }
-    if (!TDataSentakuGrid::CloudShareUsable)
+    if (!TDataSentakuGrid::CloudShareUsable())
         btnCloudShare->hide();
 }
 
@@ -1067,5 +1071,24 @@ void TDataSentakuBox::btnDataInfoClick()
         DataListRefresh(row);
         grid_->MoveCursor(row);
     }
+    UpdateFunctionKeys();
+}
+
+void TDataSentakuBox::btnCloudShareClick()
+{
+    if (!btnCloudShare->isEnabled() || !grid_->RowRecord(grid_->CurrentRow()) ||
+        !TDataSentakuGrid::CloudShareUsable())
+        return;
+    if (!cloudSetting_)
+        cloudSetting_ = CreateCloudShareSetting(this);
+    if (!cloudSetting_)
+        return;
+    TCloudShareButton(*context_).Run(*cloudSetting_, [this](bool on) {
+        pnlTop->setEnabled(on);
+        PerfectGrid1->setEnabled(on);
+        pnlBottom->setEnabled(on);
+        UpdateFunctionKeys();
+    });
+    PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }

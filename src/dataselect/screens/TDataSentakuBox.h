@@ -26,9 +26,10 @@
 // list, saving and restoring, the lock column, the data places, the keys)
 // over the rows of its grid (DataSentakuGrid.h).
 //
-// Data communication is not part of this program: no data set counts as
-// cloud-shared, so the cloud column has width 0 and the cloud button is
-// hidden.
+// The cloud column and the cloud button are there when cloud share applies
+// and data communication has installed its settings
+// (CloudShareSettingFactory.h); otherwise the column has width 0 and the
+// button is hidden.
 
 #include "controls/widgets/TBSDI.h"
 #include "dataselect/DataKensakuRec.h"
@@ -51,6 +52,7 @@ class TDataListKensakuBox;
 class TDataPlaceBox;
 class TDataPlaceChoice;
 class TDataSentakuMaintenance;
+class ICloudShareSetting;
 class TDataSyosaiInfoBox;
 class TGridIncSearch;
 class TServerSentakuBox;
@@ -123,6 +125,7 @@ public:
     void F4Click();
     // "情報": the details of the current row's data.
     void btnDataInfoClick();
+    void btnCloudShareClick();
 
     // Column 8 of a data row: locks or frees the data in the data list.
     void LockColumnClick(int row);
@@ -231,4 +234,6 @@ private:
     std::unique_ptr<TDataSentakuContext> context_;
     std::unique_ptr<TDataPlaceChoice> places_;
     std::unique_ptr<TDataSentakuMaintenance> maintenance_;
+    // The cloud-share settings, made on the button's first use.
+    std::unique_ptr<ICloudShareSetting> cloudSetting_;
 };
