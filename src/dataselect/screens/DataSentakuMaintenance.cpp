@@ -7,6 +7,7 @@
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
+#include "dataselect/screens/TWhichDataSetBox.h"
 #include "foundation/program/SystemDef.h"
 
 #include <QApplication>
@@ -125,4 +126,20 @@ bool TDataSentakuMaintenance::DeleteData(bool reportFailure)
 {
     const int row = ctx_.Rows.CurrentRow();
     return TDataSetDelete(ctx_).Run(row, reportFailure) == TDeleteResult::Deleted;
+}
+
+std::optional<std::int32_t> TDataSentakuMaintenance::CarryWay(bool takenOut)
+{
+    TWhichDataSetBox box(owner_);
+    box.TakenOut = takenOut ? 1 : 0;
+    box.Answer = 0;
+    box.SetWhichDataSetMode(1);
+    if (box.exec() != 1)
+        return std::nullopt;
+    return box.Answer;
+}
+
+bool TDataSentakuMaintenance::CarryOutData()
+{
+    return TDataCarryOut(ctx_).CarryOutData(*this) == TCarryOutResult::RanToEnd;
 }

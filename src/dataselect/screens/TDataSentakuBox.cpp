@@ -224,7 +224,7 @@ void TDataSentakuBox::FormCreate()
     // modal result of its own; F12 closes only when the choice passes.
     ESC->OnClick = AtEdge([this] { ESCClick(); });
     F1->OnClick = AtEdge([this] { F1Click(); });
-    for (TxPlButton* key : {F5, F6, F7})
+    for (TxPlButton* key : {F3, F5, F6, F7})
         key->OnClick = AtEdge([this, key] { MaintenanceKeyClick(key); });
     F8->OnClick = AtEdge([this] { PrintDataList(); });
     F12->OnClick = AtEdge([this] { F12Click(); });
@@ -388,10 +388,12 @@ void TDataSentakuBox::showEvent(QShowEvent* event)
 
 bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the place combo (not for its own drop-down list) takes the
-    // place chosen.
+    // Leaving the place combo (not for its own drop-down list, nor for
+    // another window: a dialog or a nested screen opened over the form)
+    // takes the place chosen.
     if (watched == cmbDataMan && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         RunAtEdge([this] { cmbDataManExit(); });
     if (event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -730,11 +732,12 @@ void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
         RunAtEdge([this] { F4Click(); });
         key = 0;
         break;
+    case Qt::Key_F3:
     case Qt::Key_F5:
     case Qt::Key_F6:
     case Qt::Key_F7: {
-        TxPlButton* const keys[] = {F5, F6, F7};
-        TxPlButton* button = keys[key - Qt::Key_F5];
+        TxPlButton* const keys[] = {F3, nullptr, F5, F6, F7};
+        TxPlButton* button = keys[key - Qt::Key_F3];
         RunAtEdge([this, button] { MaintenanceKeyClick(button); });
         key = 0;
         break;
@@ -765,6 +768,8 @@ void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
         maintenance_->BackupData();
     else if (caption == QStringLiteral("F7:復元"))
         maintenance_->RestoreData();
+    else if (caption == QStringLiteral("F3:持ち出し"))
+        maintenance_->CarryOutData();
     UpdateFunctionKeys();
 }
 
