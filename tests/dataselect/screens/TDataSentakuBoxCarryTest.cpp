@@ -12,6 +12,7 @@
 #include "controls/widgets/TxRadioButton.h"
 #include "dataselect/flows/DataRootSwitch.h"
 #include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/TFileOperationBoxEx1.h"
 #include "dataselect/screens/TWhichDataSetBox.h"
 #include "foundation/FileProcModule.h"
 #include "foundation/files/BackupTrailer.h"
@@ -25,7 +26,9 @@
 #include "support/ScopedEnv.h"
 #include "support/SystemDbStatements.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +304,61 @@ TEST_F(DataSentakuCarryTest, CloudSharedDataIsNotCarriedOut)
     QTest::keyClick(form_->PerfectGrid1, Qt::Key_F3);
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ("クラウドシェアデータのため持ち出し処理は行えません。", presenter.shown[0].Text);
+    EXPECT_EQ(server_, Snapshot());
+}
+
+// F7 in the server modes with the program's default place: the backup in
+// the data's own folder on the server is read there, never copied to this
+// computer, and checked through a work copy in the operator's folder on the
+// server, which goes afterwards.
+TEST_F(DataSentakuCarryTest, F7ReadsABackupInTheDatasOwnFolderOnTheServer)
+{
+    const std::string other = (folder_ / "other").string();
+    dstest::DataSentakuWorld::PutCompanyData(other, {"合同会社ひかり", "C9", 1, 3, 0});
+    const dbtest::ToolRun made = dbtest::TestFirebird::Get().Tool(
+        {"gbak", "-b", other + "/qhacc.fdb", ServerFolder() + "/qhacc.fbk"}, true);
+    ASSERT_EQ(0, made.status.code) << made.output;
+    SystemDef.ServerTempDir = (folder_ / "srv" / "data" / "temp").string();
+    const std::string work = SystemDef.ServerTempDir + "/" + std::to_string(SystemDef.OPCODE);
+    TDataSentakuBox& f = OpenServerList();
+
+    WhenModalShows([](QWidget* window) {
+        auto* box = qobject_cast<TFileOperationBoxEx1*>(window);
+        ASSERT_NE(nullptr, box);
+        box->SetChoice(2);
+        box->btnOK->Click();
+    });
+    // The comparison box comes once the work copy on the server was made,
+    // which may take longer than a dialog is waited for: it is answered
+    // whenever it shows, and it shows while the work copy is there.
+    bool workSeen = false;
+    QString compared;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !compared.isEmpty())
+            return;
+        workSeen = fs::exists(work + "/qhacc.fdb");
+        compared = box->windowTitle() + "\n" + box->MessageArea->toPlainText();
+        box->cboxAgree->setChecked(true);
+        box->btnOK->Click();
+    });
+    probe.start(5);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PerfectGrid1->MoveCursor(RowOf(f, ServerRec), 0);
+    f.PerfectGrid1->setFocus();
+    QTest::keyClick(f.PerfectGrid1, Qt::Key_F7);
+    probe.stop();
+
+    EXPECT_TRUE(compared.startsWith(QStringLiteral("データ照合チェックの結果\n")));
+    EXPECT_TRUE(compared.contains(QStringLiteral("　【復元元】：合同会社ひかり"))) << compared.toStdString();
+    EXPECT_EQ("合同会社ひかり", dstest::CompanyOf(ServerFolder()));
+    EXPECT_TRUE(workSeen);
+    EXPECT_FALSE(fs::exists(work)) << "the work folder goes";
+    EXPECT_FALSE(fs::exists(SystemDef.TempDir + "/qhacc.fbk")) << "nothing was copied to this computer";
+    EXPECT_FALSE(fs::exists(ServerFolder() + "/qhacc.rs_"));
+    EXPECT_EQ("0", Holder());
     EXPECT_EQ(server_, Snapshot());
 }
 
