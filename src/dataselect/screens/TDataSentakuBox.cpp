@@ -1024,6 +1024,7 @@ void TDataSentakuBox::btnDataInfoClick()
     TDataSyosaiInfoBox& box = *DataSyosaiInfoBox;
     box.ServerMode = 0;
     box.Row = *rec;
+    box.DataPlaceNo = IsServerMode() ? DataPlaceNo() : 0;
     // Paths keep their case here: the file system tells folders apart by it.
     box.DataPath = folder;
     box.UpdateLock = rec->UPDATE_LOCK;

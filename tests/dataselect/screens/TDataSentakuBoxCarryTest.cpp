@@ -10,6 +10,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
+#include "dataselect/flows/DataRebuild.h"
 #include "dataselect/flows/DataRootSwitch.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
@@ -360,6 +361,24 @@ TEST_F(DataSentakuCarryTest, F7ReadsABackupInTheDatasOwnFolderOnTheServer)
     EXPECT_FALSE(fs::exists(ServerFolder() + "/qhacc.rs_"));
     EXPECT_EQ("0", Holder());
     EXPECT_EQ(server_, Snapshot());
+}
+
+// The rebuild of a data set of another data place locks and frees its own
+// row: that place's list numbers its rows like the first place's, whose
+// row of the same number (here locked by another operator) stays as it is.
+TEST_F(DataSentakuCarryTest, ARebuildLocksTheRowOfItsOwnDataPlace)
+{
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET DATALOCK=7 WHERE REC=1");
+    dbtest::ExecOnSystemDb("INSERT INTO DATAPLACEMAN(REC,NAME,PATH) VALUES(3,'第三','" + ServerFolder() + "')");
+    dbtest::ExecOnSystemDb("INSERT INTO DATALIST_EX(DATAPLACEREC,REC,GROUPID,PASNAME,DATALOCK) VALUES(3,1,10000,'" +
+                           ServerFolder() + "',0)");
+    TDataListRec row;
+    row.REC = 1;
+    TDataRebuild rebuild(ServerFolder(), false, row, 3);
+    EXPECT_EQ(TRebuildResult::Rebuilt, rebuild.Run()) << rebuild.Failure();
+    EXPECT_EQ("7", Holder());
+    EXPECT_EQ("0", dbtest::SingleFromSystemDb("SELECT DATALOCK FROM DATALIST_EX WHERE DATAPLACEREC=3 AND REC=1"));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder()));
 }
 
 }  // namespace
