@@ -38,9 +38,13 @@ void TDataRebuild::LockRow(std::int32_t holder)
         return;
     db::Transaction tr(DM->IBDatabaseDEF);
     tr.Start();
-    db::Query q(DM->IBDatabaseDEF, tr, "UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC");
+    db::Query q(DM->IBDatabaseDEF, tr,
+                placeNo_ > 0 ? "UPDATE DATALIST_EX SET DATALOCK=:DATALOCK\nWHERE REC=:REC AND DATAPLACEREC=:DATAPLACEREC"
+                             : "UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC");
     q.ParamByName("DATALOCK").SetInteger(holder);
     q.ParamByName("REC").SetInteger(row_.REC);
+    if (placeNo_ > 0)
+        q.ParamByName("DATAPLACEREC").SetInteger(placeNo_);
     q.ExecSQL();
     tr.Commit();
 }

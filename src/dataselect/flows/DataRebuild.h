@@ -20,9 +20,11 @@ enum class TRebuildResult {
 
 class TDataRebuild final {
 public:
-    // folder: the data folder; shareCopy: work on a local copy.
-    TDataRebuild(std::string folder, bool shareCopy, const TDataListRec& row)
-        : folder_(std::move(folder)), shareCopy_(shareCopy), row_(row)
+    // folder: the data folder; shareCopy: work on a local copy; placeNo:
+    // the data place whose list holds the row (its lock is the row's of
+    // that list: other places number their rows alike).
+    TDataRebuild(std::string folder, bool shareCopy, const TDataListRec& row, std::int32_t placeNo = 0)
+        : folder_(std::move(folder)), shareCopy_(shareCopy), row_(row), placeNo_(placeNo)
     {
     }
 
@@ -36,5 +38,6 @@ private:
     std::string folder_;
     bool shareCopy_;
     TDataListRec row_;
+    std::int32_t placeNo_;
     std::string failure_;
 };

@@ -17,12 +17,14 @@
 #include "foundation/program/SystemDef.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* Restore = "復元";
+constexpr const char* CloudShared = "クラウドシェアデータのため復元処理は行えません。";
 constexpr const char* InUseRestore = "このデータは他のオペレータが使用中のため復元処理は行えません。";
 constexpr const char* WorkCopyFailed = "ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。";
 constexpr const char* DamagedTarget =
@@ -45,28 +47,58 @@ bool RestorableState(std::uint8_t status, bool damagedAllowed)
     return false;
 }
 
+// The operator's work folder on the server for a backup read there: made
+// when missing, removed with what it holds when the restore ends.
+class TServerWorkFolder final {
+public:
+    TServerWorkFolder() : path_(IncludePathDelim(SystemDef.ServerTempDir) + std::to_string(SystemDef.OPCODE))
+    {
+        if (DM && !DM->ServerDirExists(path_, ConnectionMode))
+            DM->ServerMkDir(path_, ConnectionMode);
+    }
+    ~TServerWorkFolder()
+    {
+        RunAtEdge([this] {
+            if (DM && DM->ServerDirExists(path_, ConnectionMode))
+                DM->ServerRmDir(path_, ConnectionMode, false);
+        });
+    }
+    TServerWorkFolder(const TServerWorkFolder&) = delete;
+    TServerWorkFolder& operator=(const TServerWorkFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 }  // namespace
 
 TRestoreResult TDataSetRestore::Run(const std::string& fixedFolder, bool keepCloud)
 {
-    // Cloud sharing is not part of this program: there is no cloud line to
-    // keep.
-    (void)keepCloud;
-    return RunFrom([&fixedFolder](const std::string&) { return AcceptedBackupFolder(fixedFolder); });
+    return RunFrom(
+        [&fixedFolder](const std::string&) { return TBackupSource{AcceptedBackupFolder(fixedFolder), false}; },
+        keepCloud);
 }
 
 TRestoreResult TDataSetRestore::Run(IBackupLocations& locations, bool keepCloud)
 {
-    (void)keepCloud;
-    return RunFrom([&locations](const std::string& target) {
-        const std::optional<std::string> folder = AskedBackupFolder([&] { return locations.RestoreFolder(); });
-        if (!folder)
-            return std::string();
-        return folder->empty() ? target : *folder;
-    });
+    return RunFrom(
+        [&locations](const std::string& target) {
+            const std::optional<std::string> folder = AskedBackupFolder([&] { return locations.RestoreFolder(); });
+            if (!folder)
+                return TBackupSource{};
+            // The program's default place is the data's own folder, which
+            // in the server modes only the server reaches.
+            if (folder->empty())
+                return TBackupSource{target, IsServerMode()};
+            return TBackupSource{*folder, false};
+        },
+        keepCloud);
 }
 
-TRestoreResult TDataSetRestore::RunFrom(const std::function<std::string(const std::string&)>& chooseSource)
+TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const std::string&)>& chooseSource,
+                                       bool keepCloud)
 {
     IDataSentakuRows& rows = ctx_.Rows;
     const int row = rows.CurrentRow();
@@ -83,19 +115,28 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<std::string(const st
     } else {
         if ((rec->KISHU != 0 || rec->KIMATU != 0) && !RowFolderSound(ctx_, row, target))
             return TRestoreResult::Stopped;
+        if (rec->CLOUD == 1 && TDM::IsCloudShareMode(false)) {
+            if (!keepCloud) {
+                ShowUserMessage(CloudShared, TMsgDlgType::mtInformation);
+                return TRestoreResult::Stopped;
+            }
+            cloudLine_ = TCloudShareIO().GetSetting(SystemDef.HOSTNAME, target);
+        }
         if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), false))
             return TRestoreResult::Stopped;
         if (!info.IsDataSiyouKengen(target))
             return TRestoreResult::Stopped;
     }
-    const std::string source = chooseSource(target);
-    if (source.empty())
+    const TBackupSource source = chooseSource(target);
+    if (source.Folder.empty())
         return TRestoreResult::Stopped;
     if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), true))
         return TRestoreResult::Stopped;
-    const std::string sourceFile = Joined(source, BackupFileName);
+    const std::string sourceFile = Joined(source.Folder, BackupFileName);
     std::error_code ec;
-    if (!fs::is_regular_file(sourceFile, ec)) {
+    const bool there = source.OnServer ? DM && DM->ServerFileExists(sourceFile, ConnectionMode)
+                                       : fs::is_regular_file(sourceFile, ec);
+    if (!there) {
         ShowUserMessage("この場所には、バックアップファイル(" + std::string(BackupFileName) + ")がありませんでした。",
                         TMsgDlgType::mtInformation);
         return TRestoreResult::Stopped;
@@ -106,22 +147,31 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<std::string(const st
     const TRowLockedMeanwhile rowLock(ctx_, row);
     for (const char* name : {BackupFileName, "qhacc.fdb", "qhacc.ini"})
         fs::remove(Joined(SystemDef.TempDir, name), ec);
-    const std::string work = Joined(SystemDef.TempDir, BackupFileName);
-    if (!ForceDir(SystemDef.TempDir) || !fs::copy_file(sourceFile, work, ec) || ec) {
-        ctx_.Screen.HideProgress();
-        ShowUserMessage(WorkCopyFailed, TMsgDlgType::mtWarning);
-        return TRestoreResult::Stopped;
+    TBackupAt backup;
+    std::optional<TServerWorkFolder> serverWork;
+    if (source.OnServer) {
+        // The backup stays on the server and is read there; what the checks
+        // need of it comes from a work copy in the operator's folder there.
+        serverWork.emplace();
+        backup = {sourceFile, serverWork->Path(), true, {}, false};
+    } else {
+        const std::string work = Joined(SystemDef.TempDir, BackupFileName);
+        if (!ForceDir(SystemDef.TempDir) || !fs::copy_file(sourceFile, work, ec) || ec) {
+            ctx_.Screen.HideProgress();
+            ShowUserMessage(WorkCopyFailed, TMsgDlgType::mtWarning);
+            return TRestoreResult::Stopped;
+        }
+        backup = {work, ExcludePathDelim(SystemDef.TempDir), false, {}, false};
+        backup.HasTrailer = backup.Trailer.GetBackupFileInfo(work, true);
     }
-    TBackupTrailerValues trailer;
-    const bool hasTrailer = trailer.GetBackupFileInfo(work, true);
-    const TRestoreResult result = RestoreChecked(row, target, work, trailer, hasTrailer, damaged);
+    const TRestoreResult result = RestoreChecked(row, target, backup, damaged, keepCloud);
     if (row < rows.Rows())
         rows.MoveCursorToName(row);
     return result;
 }
 
-TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& target, const std::string& backupFile,
-                                               TBackupTrailerValues& trailer, bool hasTrailer, bool damaged)
+TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,
+                                               bool keepCloud)
 {
     ctx_.RestoreSource = TRestoreSourceRec{};
     const bool hadData = TDataFolderCheck(ctx_).DataFileExists(target);
@@ -132,18 +182,17 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
     } else if (hadData) {
         ctx_.Screen.SetProgressLabel("照合チェック中、しばらくお待ちください…");
         TDataInfomationRec source;
-        if (hasTrailer) {
-            source = InfoOf(trailer);
+        if (backup.HasTrailer) {
+            source = InfoOf(backup.Trailer);
         } else {
             // A backup without its summary tells what it holds only once it
             // is a database again: the work copy answers for it.
-            const std::string workFolder = ExcludePathDelim(SystemDef.TempDir);
             TBackupRestoreThread job;
             job.Mode = 1;
             job.ProcessName = BackupCallerName;
-            job.ServerName = "127.0.0.1";
-            job.DatabasePath = Joined(workFolder, DataDbFileName);
-            job.BackupFilePath = backupFile;
+            job.ServerName = backup.OnServer ? SystemDef.HOSTNAME : "127.0.0.1";
+            job.DatabasePath = Joined(backup.WorkFolder, DataDbFileName);
+            job.BackupFilePath = backup.File;
             job.AskMyNumber = 0;
             job.RestoreWithIndexes = 0;
             if (!RunBackupJob(job)) {
@@ -151,8 +200,8 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
                 ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
                 return TRestoreResult::Refused;
             }
-            ctx_.DataInfomation().ReadIniFile(SystemDef.HOSTNAME, workFolder, source);
-            trailer = TrailerOf(source);
+            ctx_.DataInfomation().ReadIniFile(SystemDef.HOSTNAME, backup.WorkFolder, source);
+            backup.Trailer = TrailerOf(source);
         }
         const TOverwriteCheck check = TDataOverwriteCheck(ctx_).CheckGassanPattern(Restore, source, target);
         if (check == TOverwriteCheck::Refused)
@@ -160,14 +209,13 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
         if (check == TOverwriteCheck::Agreed)
             KeepRestoreSource(source);
     }
-    if (!RestoreIntoTarget(row, target, backupFile, trailer, hadData))
+    if (!RestoreIntoTarget(row, target, backup, hadData))
         return TRestoreResult::Refused;
-    TakeRestoredData(row, target, hadData);
+    TakeRestoredData(row, target, hadData, keepCloud);
     return TRestoreResult::Restored;
 }
 
-bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, const std::string& backupFile,
-                                        const TBackupTrailerValues& trailer, bool hadData)
+bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData)
 {
     ctx_.Screen.ShowProgress();
     ctx_.Screen.SetProgressLabel("復元中、しばらくお待ちください…");
@@ -185,13 +233,14 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
         return false;
     }
     TBackupRestoreThread job;
-    static_cast<TBackupTrailerValues&>(job) = trailer;
+    static_cast<TBackupTrailerValues&>(job) = backup.Trailer;
     job.Mode = 1;
     job.ProcessName = BackupCallerName;
-    job.Method = IsServerMode() ? 1 : 0;
+    // A backup on the server is read there by the engine itself.
+    job.Method = IsServerMode() && !backup.OnServer ? 1 : 0;
     job.ServerName = SystemDef.HOSTNAME;
     job.DatabasePath = dataFile;
-    job.BackupFilePath = backupFile;
+    job.BackupFilePath = backup.File;
     job.RestoreWithIndexes = 1;
     job.OfferMyNumberChoice = 1;
     job.LogMyNumber = 1;
@@ -205,12 +254,12 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     // Distributed data of a merged target that now holds another company
     // goes with the data it belonged to.
     const TDataListRec* rec = ctx_.Rows.RowRecord(row);
-    if (mode == 0 && rec && IsMergedData(rec->GASSAN) && rec->SHOUGOU != trailer.SHOUGOU)
+    if (mode == 0 && rec && IsMergedData(rec->GASSAN) && rec->SHOUGOU != backup.Trailer.SHOUGOU)
         TDataListRefresh(ctx_).RemoveChildRows(row, true);
     return true;
 }
 
-void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool hadData)
+void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud)
 {
     TDataInfomation& info = ctx_.DataInfomation();
     // The information file still describes the data that was replaced.
@@ -220,7 +269,10 @@ void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool 
     if (!hadData)
         KeepRestoreSource(restored);
     WriteGassanSettings(row);
-    TCloudShareIO().ClearSetting(SystemDef.HOSTNAME, target);
+    TCloudShareIO cloud;
+    cloud.ClearSetting(SystemDef.HOSTNAME, target);
+    // Data carried through its own place keeps the cloud area it had.
+    const bool cloudKept = keepCloud && cloudLine_ > 0 && cloud.SetSetting(SystemDef.HOSTNAME, target, cloudLine_);
 
     info.RefreshDataInfo(target, DataInfoSection);
     info.ReadIniFile(SystemDef.HOSTNAME, target, restored);
@@ -233,7 +285,7 @@ void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool 
     rec->DISPNAME = rec->ENTTEXT;
     rec->UPDATE_LOCK = restored.UPDATE_LOCK;
     rec->GASSAN = static_cast<std::uint8_t>(ctx_.RestoreSource.GASSAN);
-    rec->CLOUD = 0;
+    rec->CLOUD = cloudKept ? 1 : 0;
     rec->READ_ONLY = restored.READ_ONLY;
     rec->DATA_STATUS = 0;
     TDataListRefresh refresh(ctx_);

@@ -17,6 +17,7 @@
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "foundation/files/BackupTrailer.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -30,11 +31,13 @@ class TDataSetRestore final {
 public:
     explicit TDataSetRestore(TDataSentakuContext& context) : ctx_(context) {}
 
-    // An empty folder (the location dialog's case) is refused. keepCloud
-    // has nothing to keep: no data set is cloud-shared here.
+    // An empty folder (the location dialog's case) is refused. keepCloud:
+    // cloud-shared data may be restored and keeps its cloud-share line
+    // (otherwise it is refused).
     TRestoreResult Run(const std::string& folder, bool keepCloud);
     // From the folder the operator chooses, or from the data's own folder
-    // when he chooses the program's default place.
+    // when he chooses the program's default place; in the server modes
+    // that folder is the server's, and the backup is read there.
     TRestoreResult Run(IBackupLocations& locations, bool keepCloud);
 
     // The merged-data settings of the row's data after a restore, from the
@@ -42,17 +45,34 @@ public:
     void WriteGassanSettings(int row);
 
 private:
+    // Where the backup is read: a folder of this computer, or of the
+    // server (read there).
+    struct TBackupSource {
+        std::string Folder;
+        bool OnServer = false;
+    };
+    // The backup file the restore reads, the folder its checks may make a
+    // work copy in, and its summary when it carries one.
+    struct TBackupAt {
+        std::string File;
+        std::string WorkFolder;
+        bool OnServer = false;
+        TBackupTrailerValues Trailer;
+        bool HasTrailer = false;
+    };
+
     // source gives the folder (given the target), or "" after the operator
     // was told why not.
-    TRestoreResult RunFrom(const std::function<std::string(const std::string&)>& source);
-    // The restore once the backup file lies in the work folder: the checks,
-    // then the restore itself.
-    TRestoreResult RestoreChecked(int row, const std::string& target, const std::string& backupFile,
-                                  TBackupTrailerValues& trailer, bool hasTrailer, bool damaged);
-    bool RestoreIntoTarget(int row, const std::string& target, const std::string& backupFile,
-                           const TBackupTrailerValues& trailer, bool hadData);
-    void TakeRestoredData(int row, const std::string& target, bool hadData);
+    TRestoreResult RunFrom(const std::function<TBackupSource(const std::string&)>& source, bool keepCloud);
+    // The restore once the backup file is ready: the checks, then the
+    // restore itself.
+    TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,
+                                  bool keepCloud);
+    bool RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData);
+    void TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud);
     void KeepRestoreSource(const TDataInfomationRec& source);
 
     TDataSentakuContext& ctx_;
+    // The cloud-share line of the data replaced, kept for keepCloud.
+    std::int32_t cloudLine_ = 0;
 };

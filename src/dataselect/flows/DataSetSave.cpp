@@ -3,6 +3,7 @@
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/SystemDef.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr const char* OnShareServer =
-    "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
 constexpr const char* InUseSave = "このデータは他のオペレータが使用中です。保存しますか？";
 constexpr const char* FolderNotMade = "バックアップフォルダの作成に失敗しました。";
 constexpr const char* Overwrite = "この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？";
@@ -37,10 +36,10 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
     const TDataListRec* rec = rows.RowRecord(row);
     if (!rec)
         return TSaveResult::NotDone;
-    if (!IsServerMode() && GetShareState(*rec) == 1) {
-        ShowUserMessage(OnShareServer, TMsgDlgType::mtInformation);
+    // Shared data kept on the share server is taken and stored back first,
+    // so that the backup holds the share's newest data.
+    if (!TShareDataTransfer(ctx_).AutoShareData())
         return TSaveResult::NotDone;
-    }
     const std::string folder = rows.RowDataPath(row);
     if (!RowFolderSound(ctx_, row, folder))
         return TSaveResult::NotDone;

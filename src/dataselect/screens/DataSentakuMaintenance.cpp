@@ -11,6 +11,7 @@
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
+#include "dataselect/screens/TWhichDataSetBox.h"
 #include "foundation/program/SystemDef.h"
 
 #include <QApplication>
@@ -155,4 +156,20 @@ int TDataSentakuMaintenance::AddBunsanData()
     if (!gassan_)
         gassan_ = std::make_unique<TGassanDataCtl>();
     return static_cast<int>(TBunsanDataAdd(ctx_, *gassan_).Run(ctx_.Rows.CurrentRow()));
+}
+
+std::optional<std::int32_t> TDataSentakuMaintenance::CarryWay(bool takenOut)
+{
+    TWhichDataSetBox box(owner_);
+    box.TakenOut = takenOut ? 1 : 0;
+    box.Answer = 0;
+    box.SetWhichDataSetMode(1);
+    if (box.exec() != 1)
+        return std::nullopt;
+    return box.Answer;
+}
+
+bool TDataSentakuMaintenance::CarryOutData()
+{
+    return TDataCarryOut(ctx_).CarryOutData(*this) == TCarryOutResult::RanToEnd;
 }

@@ -392,10 +392,12 @@ void TDataSentakuBox::showEvent(QShowEvent* event)
 
 bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
 {
-    // Leaving the place combo (not for its own drop-down list) takes the
-    // place chosen.
+    // Leaving the place combo (not for its own drop-down list, nor for
+    // another window: a dialog or a nested screen opened over the form)
+    // takes the place chosen.
     if (watched == cmbDataMan && event->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         RunAtEdge([this] { cmbDataManExit(); });
     if (event->type() == QEvent::KeyRelease) {
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -787,6 +789,8 @@ void TDataSentakuBox::MaintenanceKeyClick(TxPlButton* button)
         maintenance_->RestoreData();
     else if (caption == QStringLiteral("F3:分散追加"))
         maintenance_->AddBunsanData();
+    else if (caption == QStringLiteral("F3:持ち出し"))
+        maintenance_->CarryOutData();
     // The keys follow the grid's row again, whatever window had the focus
     // meanwhile.
     PerfectGrid1->setFocus();
@@ -1050,6 +1054,7 @@ void TDataSentakuBox::btnDataInfoClick()
     TDataSyosaiInfoBox& box = *DataSyosaiInfoBox;
     box.ServerMode = 0;
     box.Row = *rec;
+    box.DataPlaceNo = IsServerMode() ? DataPlaceNo() : 0;
     // Paths keep their case here: the file system tells folders apart by it.
     box.DataPath = folder;
     box.UpdateLock = rec->UPDATE_LOCK;

@@ -357,7 +357,7 @@ void TDataSyosaiInfoBox::Rebuild()
     if (ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != mrOk)
         return;
     TRebuildResult result = TRebuildResult::Failed;
-    TDataRebuild rebuild(DataPath, ServerMode == 1 && canRebuild_, Row);
+    TDataRebuild rebuild(DataPath, ServerMode == 1 && canRebuild_, Row, DataPlaceNo);
     {
         TxAnimeProgressDialog progress(this);
         progress.SetCaption(QStringLiteral("再構築中"));

@@ -31,6 +31,7 @@ public:
     // In.
     std::int32_t ServerMode = 0;  // 1 from the shared-data list
     TDataListRec Row;
+    std::int32_t DataPlaceNo = 0;  // the data place whose list holds Row
     std::string DataPath;
     std::int32_t UpdateLock = 0;
     std::int32_t ReadOnly = 0;

@@ -14,6 +14,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DataSetProbes.h"
+#include "dataselect/screens/ShownScreen.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
 #include "controls/widgets/TxComboBox.h"
 #include "foundation/program/IniSections.h"
@@ -67,11 +68,7 @@ protected:
     // Kind 5 as the carry-out starts it, shown but not modal.
     TDataSentakuBox& Open(const std::string& what, const std::string& folder)
     {
-        form_ = std::make_unique<TDataSentakuBox>();
-        form_->KeepOnClose = true;
-        form_->SetParams({"SyoriType=5", "OnlySA_Syori=" + what, "OnlySA_BackupPath=" + folder, "FormStyle=2"});
-        form_->PrepareSyoriType(true);
-        form_->show();
+        form_ = dstest::ShownScreen({"SyoriType=5", "OnlySA_Syori=" + what, "OnlySA_BackupPath=" + folder});
         return *form_;
     }
     // Kind 0, where the maintenance keys work, shown but not modal.
@@ -83,12 +80,8 @@ protected:
         SystemDef.IniDir = (folder_ / "ini").string();
         SystemDef.DocumentsDir = (folder_ / "documents").string();
         fs::create_directories(SystemDef.IniDir);
-        form_ = std::make_unique<TDataSentakuBox>();
-        form_->KeepOnClose = true;
-        form_->SetParams({"SyoriType=" + std::to_string(kind), "OnlySA_Syori=Backup", "OnlySA_BackupPath=" + Carry(),
-                          "FormStyle=2"});
-        form_->PrepareSyoriType(true);
-        form_->show();
+        form_ = dstest::ShownScreen(
+            {"SyoriType=" + std::to_string(kind), "OnlySA_Syori=Backup", "OnlySA_BackupPath=" + Carry()});
         return *form_;
     }
     // The key pressed on the row.
@@ -120,13 +113,7 @@ protected:
     }
     std::string History() const { return ReadIniSection(SystemDef.IniDir + "/history.ini", "DataBackFolder"); }
 
-    int RowOf(int rec) const
-    {
-        for (int r = 0; r < form_->PerfectGrid1->Rows(); ++r)
-            if (form_->PerfectGrid1->CellText(r, Col::colNo) == QString::number(rec))
-                return r;
-        return -1;
-    }
+    int RowOf(int rec) const { return dstest::GridRowOf(*form_, rec); }
     // F12 on the row; the screen's result (0 while it stays open).
     int Choose(int rec)
     {

@@ -4,6 +4,8 @@
 // agreement box a command shows.
 
 #include "controls/dialogs/TMessageBox.h"
+#include "controls/widgets/TxCheckBox.h"
+#include "controls/widgets/TxPlButton.h"
 #include "platform/db/Database.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/Query.h"

@@ -17,7 +17,9 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
+#include "dataselect/screens/TFileOperationBox.h"
 #include "dataselect/screens/TServerSentakuBox.h"
+#include "foundation/files/BackupTrailer.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -253,6 +255,34 @@ TEST_F(SharedDataTest, AutomaticSharingTakesAndStoresAroundTheUse)
     EXPECT_EQ(SystemDef.AutoShareData, 1);
     form_->cboxKyoyuDataAuto->click();
     EXPECT_EQ(SystemDef.AutoShareData, 0);
+}
+
+TEST_F(SharedDataTest, F6SavesSharedDataOnlyOnceItWasTakenAndStoredBack)
+{
+    SystemDef.IniDir = (folder_ / "ini").string();
+    SystemDef.DocumentsDir = (folder_ / "documents").string();
+    fs::create_directories(SystemDef.IniDir);
+    const std::string saveTo = (folder_ / "saved").string();
+    // An administrator, whom every data set is open to.
+    SystemDef.JOBLEVEL = 9;
+    Open();
+    OnRow(7);
+    presenter.shown.clear();
+    WhenModalShows([&saveTo](QWidget* window) {
+        auto* box = qobject_cast<TFileOperationBox*>(window);
+        ASSERT_NE(nullptr, box);
+        box->SelectHistoryFolder(saveTo);
+        box->btnOK->Click();
+    });
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    OnRow(7);
+    QTest::keyClick(form_->PerfectGrid1, Qt::Key_F6);
+    EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().Text;
+    TBackupTrailerValues trailer;
+    ASSERT_TRUE(trailer.GetBackupFileInfo(saveTo + "/qhacc.fbk", false));
+    EXPECT_EQ(Aoba, trailer.SHOUGOU);
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1) << "stored back, free for the others";
 }
 
 TEST_F(SharedDataTest, DamagedMergedDataIsNeverStoredBack)

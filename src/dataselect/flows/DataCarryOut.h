@@ -1,0 +1,48 @@
+#pragma once
+// Carrying the current row's data set from the data server out to this
+// computer's own data list, and bringing it back (client/server mode only).
+// The data travels as a backup file through the system's temp folder; the
+// place on this computer is chosen in a second data-selection screen
+// (processing kind 5) started over this computer's list. While the data
+// is out, the server row is locked by this operator in the lock column.
+//
+// Whatever way a run ends (done, refused, cancelled, an exception), the
+// connection mode, the server, the data root and the data last chosen are
+// the server's again and its system database is connected.
+
+#include "dataselect/flows/DataRootSwitch.h"
+#include "dataselect/flows/DataSentakuContext.h"
+
+#include <cstdint>
+#include <optional>
+
+enum class TCarryOutResult {
+    Stopped = 0,   // refused, cancelled, or a step failed
+    RanToEnd = 1,  // the carry-out or the bring-back ran to its end
+};
+
+// Which way the data travels, asked of the operator ("データの持ち出し／
+// 持ち帰り"): 0 out, 1 back; nullopt when he cancels. takenOut: the row
+// is marked as carried out, so it can only come back.
+class ICarryWayChoice {
+public:
+    virtual ~ICarryWayChoice() = default;
+    virtual std::optional<std::int32_t> CarryWay(bool takenOut) = 0;
+};
+
+class TDataCarryOut final {
+public:
+    explicit TDataCarryOut(TDataSentakuContext& context) : ctx_(context) {}
+
+    TCarryOutResult CarryOutData(ICarryWayChoice& choice);
+
+    // The current row's lock picture: index 0 frees the row, 1 marks it
+    // held by holder (this operator when holder is 0); the row is saved.
+    void SetRowLockPicture(std::int32_t index, std::int32_t holder);
+
+private:
+    TCarryOutResult CarryOut(int row, bool marked, TSavedConnection& saved);
+    TCarryOutResult BringBack(int row, TSavedConnection& saved);
+
+    TDataSentakuContext& ctx_;
+};
