@@ -15,6 +15,13 @@
 namespace fol {
 namespace {
 
+// What the printing dialog says of the sheet going out, in the program's
+// language like its other texts.
+std::string SheetLabel(int sheet)
+{
+    return "(" + std::to_string(sheet) + "ページ目)";
+}
+
 bool FileExists(const std::string& path)
 {
     std::error_code ec;
@@ -259,7 +266,7 @@ private:
                     return;
                 }
                 ++sheetInJob_;
-                progress_.SetPageLabel("(Page=" + std::to_string(sheetInJob_) + ")");
+                progress_.SetPageLabel(SheetLabel(sheetInJob_));
                 if (drawForm_) {
                     if (formEnded)
                         form_.Rewind();
@@ -276,7 +283,7 @@ private:
                 }
                 ++sheetInJob_;
                 ++i;
-                progress_.SetPageLabel("(Page=" + std::to_string(sheetInJob_) + ")");
+                progress_.SetPageLabel(SheetLabel(sheetInJob_));
                 formEnded = DrawFormPage(i + 1);
             }
         }

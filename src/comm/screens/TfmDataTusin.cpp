@@ -12,6 +12,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/SystemDef.h"
+#include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/data/AccInf.h"
@@ -66,14 +67,13 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// A key without a task is disabled; which of the others may act depends
+// on the chosen area, and the screen decides that itself.
 void SetCaption(TxPlButton* button, const char* caption)
 {
     button->SetCaptionA({QString::fromUtf8(caption)});
-}
-
-bool IsBare(const TxPlButton* button)
-{
-    return button->CaptionA().Caption.endsWith(QLatin1Char(':'));
+    if (IsBareKey(button))
+        button->setEnabled(false);
 }
 
 constexpr const char* ReconnectFailed = "　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ";
@@ -353,7 +353,7 @@ void TfmDataTusin::F1Click(TxPlButton* button)
     const int kind = SyoriType();
     const int row = PerfectGrid1->CurRow();
     if (button == F1) {
-        if (!IsBare(F1))
+        if (!IsBareKey(F1))
             OpenHtmlHelp(helpPage_);
     } else if (button == F4 && kind >= 20) {
         ReleaseArea(row);

@@ -158,7 +158,19 @@ TInputDlgBox::TInputDlgBox(QWidget* owner) : QDialog(owner)
         if (now && now->window() == this)
             ShowHintOf(now);
     });
+    // The text fields keep the release of a key to themselves; the dialog
+    // looks at Esc and F12 before them, as the forms' key preview does.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
     SetupInputDlg(false);
+}
+
+bool TInputDlgBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && watched == QApplication::focusWidget() &&
+        HandleDialogKeyUp(this, static_cast<QKeyEvent*>(event), btnOK))
+        return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void TInputDlgBox::ShowHintOf(QWidget* widget)

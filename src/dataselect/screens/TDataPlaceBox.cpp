@@ -1,6 +1,7 @@
 #include "dataselect/screens/TDataPlaceBox.h"
 
 #include "controls/dialogs/TInputDlgBox.h"
+#include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/program/AppInfo.h"
@@ -34,12 +35,7 @@ TxPlButton* SideButton(const char* name, const char* caption, QWidget* parent, i
 
 void SetCaption(TxPlButton* button, const char* caption)
 {
-    button->SetCaptionA({QString::fromUtf8(caption)});
-}
-
-bool IsBare(const TxPlButton* button)
-{
-    return button->CaptionA().Caption.endsWith(QLatin1Char(':'));
+    SetKeyCaption(button, QString::fromUtf8(caption));
 }
 
 }  // namespace
@@ -202,7 +198,7 @@ void TDataPlaceBox::SaveChanges()
 void TDataPlaceBox::F2Click()
 {
     TDataPlaceRec* place = CurrentPlace();
-    if (IsBare(F2) || !place)
+    if (IsBareKey(F2) || !place)
         return;
     std::string name;
     if (!AskName("新規作成", "新しく作成するデータ管理フォルダの名称を入力して下さい。",
@@ -224,7 +220,7 @@ void TDataPlaceBox::F2Click()
 void TDataPlaceBox::F3Click()
 {
     TDataPlaceRec* place = CurrentPlace();
-    if (IsBare(F3) || !place)
+    if (IsBareKey(F3) || !place)
         return;
     std::string name = place->NAME;
     if (!AskName("名称の変更", "データ管理フォルダの名称を入力して下さい。",
@@ -240,7 +236,7 @@ void TDataPlaceBox::F3Click()
 void TDataPlaceBox::F5Click()
 {
     TDataPlaceRec* place = CurrentPlace();
-    if (IsBare(F5) || !place)
+    if (IsBareKey(F5) || !place)
         return;
     if (places_.IsPlaceInUse(place->REC)) {
         ShowUserMessage(

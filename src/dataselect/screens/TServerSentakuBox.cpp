@@ -2,6 +2,7 @@
 
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TInputDlgBox.h"
+#include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
@@ -74,7 +75,7 @@ TxPlButton* KeyButton(const char* name, const char* caption, QWidget* parent, in
 
 void SetCaption(TxPlButton* button, const std::string& caption)
 {
-    button->SetCaptionA({QString::fromStdString(caption)});
+    SetKeyCaption(button, QString::fromStdString(caption));
 }
 
 std::string Bare(const char* caption)
@@ -419,7 +420,11 @@ void TServerSentakuBox::UpdateFunctionKeys()
     enum { kEsc, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF12 };
     bool anyMode = false;
     bool childRow = false;
-    if (focusWidget() == PerfectGrid1) {
+    // The grid stays the form's active control while one of the form's
+    // buttons has the focus: a click on a key acts on the grid's current
+    // row and must not take away what the keys offer.
+    const QWidget* focus = focusWidget();
+    if (focus == PerfectGrid1 || qobject_cast<const TxPlButton*>(focus)) {
         QString hint = QString::fromUtf8(GridHint);
         if (list_.DriveLetter().empty())
             hint = QString::fromUtf8(NoDriveHint);

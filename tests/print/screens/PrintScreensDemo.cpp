@@ -61,7 +61,7 @@ int main(int argc, char** argv)
 
     TNowPrintingdlg printing([](fol::PrintProgress&) {});
     printing.Timer->stop();
-    printing.SetPageLabel("(Page=2)");
+    printing.SetPageLabel("(2ページ目)");
     printing.show();
     QApplication::processEvents();
     printing.grab().save(out + "/printing.png");
