@@ -14,6 +14,10 @@
 namespace db {
 
 class Database;
+class Transaction;
+
+void StartDistributed(Transaction& first, Transaction& second);
+bool IsDistributed(const Transaction& transaction) noexcept;
 
 namespace detail {
 struct TransactionState;
@@ -46,6 +50,8 @@ public:
 
 private:
     friend class Query;
+    friend void StartDistributed(Transaction& first, Transaction& second);
+    friend bool IsDistributed(const Transaction& transaction) noexcept;
     std::unique_ptr<detail::TransactionState> state_;
 };
 
