@@ -60,6 +60,8 @@ struct TransactionState {
     void RollbackQuietly() noexcept;
     // Starts the transaction (a Start, or a query that starts its own).
     // Throws FbError when it is active or the database is not connected.
+    // While a distributed start collects its members (CollectingMembers),
+    // a Start only adds this transaction to them.
     void Start();
     // Commits: a distributed transaction is prepared on every database
     // before it is committed. A failure leaves it active.
@@ -73,6 +75,9 @@ private:
     // others give their references up.
     void Unjoin() noexcept;
 };
+
+// The members a distributed start is collecting on this thread, or null.
+std::vector<TransactionState*>*& CollectingMembers();
 
 // A parameter value as the caller set it, before it meets the statement.
 struct TextValue {

@@ -9,15 +9,37 @@
 
 namespace db {
 
+namespace {
+
+// The states of the two transactions: each Start only reports its state
+// while the collection runs (see TransactionState::Start).
+std::vector<detail::TransactionState*> Members(Transaction& first, Transaction& second)
+{
+    std::vector<detail::TransactionState*> members;
+    detail::CollectingMembers() = &members;
+    try {
+        first.Start();
+        second.Start();
+    } catch (...) {
+        detail::CollectingMembers() = nullptr;
+        throw;
+    }
+    detail::CollectingMembers() = nullptr;
+    if (members.size() != 2)
+        throw FbError("the transaction object was moved from");
+    return members;
+}
+
+}  // namespace
+
 void StartDistributed(Transaction& first, Transaction& second)
 {
-    if (!first.state_ || !second.state_)
-        throw FbError("the transaction object was moved from");
-    detail::TransactionState& one = *first.state_;
-    detail::TransactionState& two = *second.state_;
+    const std::vector<detail::TransactionState*> members = Members(first, second);
+    detail::TransactionState& one = *members[0];
+    detail::TransactionState& two = *members[1];
     if (&one == &two || one.database == two.database)
         throw FbError("a distributed transaction needs two databases");
-    for (const detail::TransactionState* member : {&one, &two}) {
+    for (const detail::TransactionState* member : members) {
         if (member->handle)
             throw FbError("the transaction is already active");
         if (member->database == nullptr || !member->database->attachment)
@@ -26,7 +48,7 @@ void StartDistributed(Transaction& first, Transaction& second)
 
     detail::Status status;
     detail::Handle<Firebird::IDtcStart> builder(detail::Master()->getDtc()->startBuilder(&status));
-    for (detail::TransactionState* member : {&one, &two})
+    for (detail::TransactionState* member : members)
         builder->addWithTpb(&status, member->database->attachment.get(), static_cast<unsigned>(member->tpb.size()),
                             member->tpb.data());
     // A start that works disposes of the builder itself.
@@ -36,15 +58,9 @@ void StartDistributed(Transaction& first, Transaction& second)
     started->addRef();
     one.handle = detail::Handle<Firebird::ITransaction>(started);
     two.handle = detail::Handle<Firebird::ITransaction>(started);
-    auto members = std::make_shared<std::vector<detail::TransactionState*>>(
-        std::vector<detail::TransactionState*>{&one, &two});
-    one.joint = members;
-    two.joint = members;
-}
-
-bool IsDistributed(const Transaction& transaction) noexcept
-{
-    return transaction.state_ && transaction.state_->handle && transaction.state_->joint;
+    auto joint = std::make_shared<std::vector<detail::TransactionState*>>(members);
+    one.joint = joint;
+    two.joint = joint;
 }
 
 }  // namespace db

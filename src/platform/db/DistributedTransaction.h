@@ -20,7 +20,4 @@ class Transaction;
 // client cannot start the distributed transaction; nothing is started then.
 void StartDistributed(Transaction& first, Transaction& second);
 
-// Whether the transaction is active as part of a distributed transaction.
-bool IsDistributed(const Transaction& transaction) noexcept;
-
 }  // namespace db

@@ -88,8 +88,18 @@ void TransactionState::Rollback()
     Unjoin();
 }
 
+std::vector<TransactionState*>*& CollectingMembers()
+{
+    thread_local std::vector<TransactionState*>* members = nullptr;
+    return members;
+}
+
 void TransactionState::Start()
 {
+    if (CollectingMembers() != nullptr) {
+        CollectingMembers()->push_back(this);
+        return;
+    }
     if (handle)
         throw FbError("the transaction is already active");
     if (database == nullptr || !database->attachment)

@@ -14,10 +14,6 @@
 namespace db {
 
 class Database;
-class Transaction;
-
-void StartDistributed(Transaction& first, Transaction& second);
-bool IsDistributed(const Transaction& transaction) noexcept;
 
 namespace detail {
 struct TransactionState;
@@ -50,8 +46,6 @@ public:
 
 private:
     friend class Query;
-    friend void StartDistributed(Transaction& first, Transaction& second);
-    friend bool IsDistributed(const Transaction& transaction) noexcept;
     std::unique_ptr<detail::TransactionState> state_;
 };
 

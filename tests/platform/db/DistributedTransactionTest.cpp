@@ -77,7 +77,6 @@ TEST_P(DbDistributedTransactionTest, CommitOnEitherSideKeepsTheWorkOfBoth)
     db::Transaction two(pair.second);
     db::StartDistributed(one, two);
     EXPECT_TRUE(one.InTransaction() && two.InTransaction());
-    EXPECT_TRUE(db::IsDistributed(one) && db::IsDistributed(two));
     pair.InsertBoth(one, two);
     EXPECT_THROW(two.CommitRetaining(), db::FbError);
 
@@ -91,7 +90,6 @@ TEST_P(DbDistributedTransactionTest, CommitOnEitherSideKeepsTheWorkOfBoth)
     one.Start();
     db::Query(pair.first, one, "INSERT INTO T (ID) VALUES (2)").ExecSQL();
     one.Commit();
-    EXPECT_FALSE(db::IsDistributed(one));
     EXPECT_EQ(2, DistributedPair::Rows(pair.first));
     EXPECT_EQ(1, DistributedPair::Rows(pair.second));
 }
