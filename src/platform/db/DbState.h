@@ -12,6 +12,7 @@
 #include "platform/db/TransactionOptions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -43,6 +44,10 @@ struct TransactionState {
     std::vector<std::uint8_t> tpb;
     Handle<Firebird::ITransaction> handle;
     std::vector<QueryState*> queries;
+    // The members of the distributed transaction this one is part of (this
+    // one among them), each holding a reference of the one handle; empty
+    // when it runs alone.
+    std::shared_ptr<std::vector<TransactionState*>> joint;
 
     TransactionState(DatabaseState* database, const TransactionOptions& options);
     TransactionState(const TransactionState&) = delete;
@@ -55,8 +60,24 @@ struct TransactionState {
     void RollbackQuietly() noexcept;
     // Starts the transaction (a Start, or a query that starts its own).
     // Throws FbError when it is active or the database is not connected.
+    // While a distributed start collects its members (CollectingMembers),
+    // a Start only adds this transaction to them.
     void Start();
+    // Commits: a distributed transaction is prepared on every database
+    // before it is committed. A failure leaves it active.
+    void Commit();
+    // Rolls back, for every member of a distributed transaction; throws the
+    // server's error after ending it on this side.
+    void Rollback();
+
+private:
+    // Ends the membership of every member after the one handle ended: the
+    // others give their references up.
+    void Unjoin() noexcept;
 };
+
+// The members a distributed start is collecting on this thread, or null.
+std::vector<TransactionState*>*& CollectingMembers();
 
 // A parameter value as the caller set it, before it meets the statement.
 struct TextValue {

@@ -31,14 +31,75 @@ void TransactionState::CloseCursors() noexcept
 
 void TransactionState::RollbackQuietly() noexcept
 {
+    try {
+        Rollback();
+    } catch (...) {
+        // Ended on this side all the same; the caller is already failing.
+    }
+}
+
+void TransactionState::Unjoin() noexcept
+{
+    if (!joint)
+        return;
+    const std::shared_ptr<std::vector<TransactionState*>> members = std::move(joint);
+    for (TransactionState* member : *members) {
+        if (member != this) {
+            member->handle.Release();
+            member->joint.reset();
+        }
+    }
+}
+
+void TransactionState::Commit()
+{
+    if (joint) {
+        for (TransactionState* member : *joint)
+            member->CloseCursors();
+        Status status;
+        handle->prepare(&status, 0, nullptr);
+        handle->commit(&status);
+        handle.Disown();
+        Unjoin();
+        return;
+    }
+    CloseCursors();
+    Status status;
+    handle->commit(&status);
+    handle.Disown();
+}
+
+void TransactionState::Rollback()
+{
     if (!handle)
         return;
-    CloseCursors();
-    handle.End();
+    if (joint) {
+        for (TransactionState* member : *joint)
+            member->CloseCursors();
+    } else {
+        CloseCursors();
+    }
+    try {
+        handle.Finish();
+    } catch (...) {
+        Unjoin();
+        throw;
+    }
+    Unjoin();
+}
+
+std::vector<TransactionState*>*& CollectingMembers()
+{
+    thread_local std::vector<TransactionState*>* members = nullptr;
+    return members;
 }
 
 void TransactionState::Start()
 {
+    if (CollectingMembers() != nullptr) {
+        CollectingMembers()->push_back(this);
+        return;
+    }
     if (handle)
         throw FbError("the transaction is already active");
     if (database == nullptr || !database->attachment)
@@ -87,16 +148,15 @@ void Transaction::Commit()
 {
     if (!InTransaction())
         throw FbError("the transaction is not active");
-    state_->CloseCursors();
-    detail::Status status;
-    state_->handle->commit(&status);
-    state_->handle.Disown();
+    state_->Commit();
 }
 
 void Transaction::CommitRetaining()
 {
     if (!InTransaction())
         throw FbError("the transaction is not active");
+    if (state_->joint)
+        throw FbError("a distributed transaction cannot commit and go on");
     detail::Status status;
     state_->handle->commitRetaining(&status);
 }
@@ -105,10 +165,9 @@ void Transaction::Rollback()
 {
     if (!InTransaction())
         throw FbError("the transaction is not active");
-    state_->CloseCursors();
     // A rollback the server cannot do (the connection is gone, say) still
     // ends the transaction on this side.
-    state_->handle.Finish();
+    state_->Rollback();
 }
 
 const TransactionOptions& Transaction::Options() const

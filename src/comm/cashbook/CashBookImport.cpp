@@ -1,0 +1,190 @@
+#include "comm/cashbook/CashBookImport.h"
+
+#include "comm/cashbook/CashJournalMerge.h"
+#include "comm/cashbook/ImportSession.h"
+#include "comm/cashbook/MasterMerge.h"
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/EraText.h"
+#include "foundation/program/InstallationNames.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+#include "foundation/text/VersionUtils.h"
+#include "platform/db/DistributedTransaction.h"
+
+#include <exception>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* ProcessName = "CashBookLoader";
+
+}  // namespace
+
+void TCashBookImport::SetReceiveDatabase(const std::string& path)
+{
+    receivePath_ = path;
+    std::error_code ec;
+    receiveNamed_ = std::filesystem::is_regular_file(path, ec);
+}
+
+void TCashBookImport::Add(std::uint8_t kind, std::int32_t code, const std::string& message)
+{
+    log_.Add({ProcessName, kind, code, message});
+}
+
+void TCashBookImport::Step(const std::string& label)
+{
+    if (OnStep)
+        OnStep(label);
+}
+
+void TCashBookImport::Run()
+{
+    if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, SystemDef.DataDir, false)) {
+        Add(SyoriKindError, -100,
+            "現在、他のユーザーがデータを使用中です。他のユーザーがデータを使用している間は現金出納帳の取り込みは行えません。");
+        EndOfRun();
+        return;
+    }
+    try {
+        if (!receiveNamed_)
+            throw std::runtime_error("no received database");
+        received_.Attach(receivePath_, SystemDef.USER, SystemDef.PASSWORD);
+        if (!DM->IBDatabaseDAT.Connected() && !DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+            throw std::runtime_error("no company database");
+    } catch (const std::exception&) {
+        Add(SyoriKindError, -100, "会計データの接続に失敗しました。");
+        received_.Detach();
+        EndOfRun();
+        return;
+    }
+    Sequence();
+    received_.Detach();
+    DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+    if (log_.Result() > 0 && MergeMode == 0)
+        ReplaceDataFile();
+    EndOfRun();
+}
+
+void TCashBookImport::Sequence()
+{
+    log_.Clear();
+    Step("準備中です…");
+    if (ImportKind == 0 && MergeMode == 0)
+        return;
+
+    db::Transaction company(DM->IBDatabaseDAT);
+    db::Transaction received(received_);
+    TSitenList facilities;
+    TSiwakeWrite writer;
+    TCashBookImportSession session{DM->IBDatabaseDAT, company, received_, received, ImportKind, MergeMode, 0, 0, 0,
+                                   facilities, writer, log_, [this](const std::string& label) { Step(label); }};
+    auto end = [&](bool commit) {
+        Step(commit ? "データ確定中です…" : "データ廃棄中です…");
+        if (commit)
+            company.Commit();
+        else
+            company.RollbackQuietly();
+    };
+    try {
+        db::StartDistributed(company, received);
+        facilities.SetSitenTransaction(company);
+        facilities.Kinds = SitenKindFacilities;
+        facilities.RefreshSitenList(-1);
+
+        session.ReadReceivedVersion();
+        const TVersionNumbers& minimum = ReceiveMinVersion.Numbers;
+        const std::string minimumText = VersionToText(minimum.MAJOR, minimum.MINOR1, minimum.MINOR2);
+        if (MergeMode == 1 && !VersionAtLeast(session.ReceivedVersionText(), minimumText))
+            Add(SyoriKindError, -100,
+                "受信したデータバージョンがVer" + minimumText + "に達していません。" +
+                    (ImportKind == 0 ? "顧問先へ「Ledrix現金出納帳」のプログラム更新を行うように連絡して下さい。"
+                                     : "送信元へ「Ledrix財務」のプログラム更新を行うように連絡して下さい。"));
+
+        if (MergeMode == 0) {
+            if (log_.Result() >= 0)
+                Step("現金仕訳の整合中です…");
+            if (log_.Result() >= 0) {
+                Step("摘要／取引先辞書の移行中です…");
+                CarryDictionaryStep(session, DictionaryCarrier);
+            }
+            if (log_.Result() >= 0) {
+                Step("データリスト名称の移行中です…");
+                CarryDataListName(session);
+            }
+        } else {
+            if (log_.Result() >= 0) {
+                Step("科目体系の整合チェック中です…");
+                if (!CheckAccountStructure(session)) {
+                    end(false);
+                    return;
+                }
+            }
+            if (log_.Result() >= 0) {
+                Step("補助科目の移行中です…");
+                MergeSubAccounts(session);
+            }
+            if (log_.Result() >= 0 && ImportKind == 1) {
+                Step("開始残高の移行中です…");
+                MergeCashOpening(session);
+            }
+            if (log_.Result() >= 0) {
+                Step("現金仕訳の移行中です…");
+                MergeCashJournals(session);
+            }
+            if (log_.Result() >= 0 && ImportKind == 0) {
+                Step("現金残高の比較中です…");
+                CompareCashBalances(session);
+            }
+        }
+
+        if (log_.Result() < 0) {
+            end(false);
+            Add(SyoriKindError, -100, "取り込み処理を中止しました。");
+            return;
+        }
+        Step("データ整合中です…");
+        if (MergeMode == 0)
+            FinishReplacement(session);
+        end(true);
+        std::string done = "取り込み処理が成功しました。";
+        if (log_.HasCode(101))
+            done += " （次回の送信時は、マスター送信を行って下さい。）";
+        Add(SyoriKindInformation, 1, done);
+    } catch (const std::exception&) {
+        // The step that failed has logged why.
+        company.RollbackQuietly();
+    }
+}
+
+void TCashBookImport::ReplaceDataFile()
+{
+    const std::string companyPath = SystemDef.DataDir + "/" + DataDbFileName;
+    const TDataFileReplacement outcome = ReplaceCompanyDataFile(companyPath, receivePath_, FileOperations);
+    if (outcome.Replaced)
+        return;
+    Add(SyoriKindError, -100, "受信データの移行処理後のコピーに失敗しました。");
+    if (!outcome.KeptOriginal.empty())
+        Add(SyoriKindError, -100,
+            "元の会計データは「" + outcome.KeptOriginal + "」に残っています。このファイルを「" + companyPath +
+                "」に戻して下さい。");
+}
+
+void TCashBookImport::EndOfRun()
+{
+    if (!DM->IBDatabaseDAT.Connected())
+        DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false);
+    if (log_.Result() <= 0 || !DM->IBDatabaseDAT.Connected() || !fnGetAccInfo())
+        return;
+    if (StatusTextHook)
+        StatusTextHook(0, AccInf.SHOUGOU, AccInf.SITEN, GetKikanText(AccInf.KISHU, AccInf.KIMATU));
+    if (StatusTextHook)
+        StatusTextHook(1, DM->Facilities.GetOpeDefSisetu(), AccInf.SITEN, "");
+    if (StatusRefreshHook) {
+        StatusRefreshHook(0, 0);
+        StatusRefreshHook(1, 0);
+    }
+}

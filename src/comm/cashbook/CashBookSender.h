@@ -1,0 +1,39 @@
+#pragma once
+// TCashBookSender marks the cash journals of the open company data for the
+// cash-book exchange: the link fields of SIWAKE that the receiving side's
+// merge recognises lines by.
+//
+//   MarkMode 0, full marking (before a master send): every cash line, live
+//   or deleted, keeps its own REC in RESERVE1; a live one is linked to
+//   itself (LINKKEY its REC, LINKKUB 10); lines read only for a LINKREC
+//   above 0 lose their link values.
+//   MarkMode 1, link marking (after a cash-book send): live cash lines not
+//   yet linked get LINKKEY their REC and LINKKUB 10.
+//   AfterSend 1 forces MarkMode 1.
+//
+// Each write covers the whole entry (SWKREC). The marking runs in the data
+// module's company transaction: started and ended here when it is not
+// active, otherwise left to its owner. A failure rolls back what it started,
+// shows one error message and leaves the result -100; the exception goes no
+// further.
+
+#include "comm/cashbook/ProcessLog.h"
+
+#include <cstdint>
+
+class TCashBookSender final {
+public:
+    std::uint8_t AfterSend = 0;
+    std::uint8_t MarkMode = 1;
+
+    void MarkJournals();
+    // 1 after a marking that worked, -100 after a failure (the log's rule).
+    std::int32_t GetResult() const { return log_.Result(); }
+    const TZorvathSyoriLog& Log() const { return log_; }
+
+private:
+    void FullMarking();
+    void LinkMarking();
+
+    TZorvathSyoriLog log_;
+};

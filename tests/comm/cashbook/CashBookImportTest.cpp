@@ -1,0 +1,227 @@
+#include "comm/cashbook/CashBookImport.h"
+
+#include "comm/cashbook/CashBookFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using cashbooktest::CashBookTest;
+using dbtest::ExecOn;
+
+class CashBookImportTest : public CashBookTest {
+protected:
+    // Runs an import of the received database; the log's messages in order.
+    std::vector<std::string> Import(std::uint8_t kind, std::uint8_t mode, TCashBookImport* import = nullptr)
+    {
+        TCashBookImport own;
+        TCashBookImport& run = import != nullptr ? *import : own;
+        run.ImportKind = kind;
+        run.MergeMode = mode;
+        run.SetReceiveDatabase(ReceivedPath());
+        run.Run();
+        result_ = run.GetResult();
+        std::vector<std::string> messages;
+        for (const TZorvathSyoriInfo& item : run.Log().Items())
+            messages.push_back(std::to_string(item.Code) + " " + item.Message);
+        return messages;
+    }
+
+    // The cash account's period totals of the company data against the
+    // sums of its live journal lines, computed from the lines themselves.
+    void ExpectTotalsMatchJournals()
+    {
+        const std::string totals =
+            Value(CompanyPath(), "SELECT COALESCE(SUM(KAR_NUK),0)||'/'||COALESCE(SUM(KAS_NUK),0) FROM KAMOKU_MS "
+                                 "WHERE KCODE='1101'");
+        const std::string lines = Value(
+            CompanyPath(),
+            "SELECT COALESCE((SELECT SUM(NUK) FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND KCODE='1101'),0)||'/'||"
+            "COALESCE((SELECT SUM(R_NUK) FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND R_KCODE='1101'),0) "
+            "FROM RDB$DATABASE");
+        EXPECT_EQ(lines, totals);
+    }
+
+    std::int32_t result_ = 0;
+};
+
+TEST_F(CashBookImportTest, CashBookDataIsMergedWithItsLinksAndTheTotalsFollowTheJournals)
+{
+    const std::int32_t sale = WriteCashEntry(ReceivedPath(), 5, 11000);
+    const std::int32_t purchase = WriteCashEntry(ReceivedPath(), 6, 3300, true, "");
+    WriteCashEntry(CompanyPath(), 7, 5500);  // entered here, not sent
+    // The balances differ by the line entered here: the comparison warns.
+    const auto messages = Import(0, 1);
+
+    ASSERT_EQ(2u, messages.size()) << messages.at(0);
+    EXPECT_EQ(0u, messages[0].find("201 本データと出納帳データの間で現金残高の違いが発生しました。"));
+    EXPECT_EQ("1 取り込み処理が成功しました。", messages[1]);
+    EXPECT_EQ(1, result_);
+
+    const auto merged = dbtest::QueryRows(CompanyPath(), "SELECT RESERVE1,RESERVE2,LOCALFLG,KINGAKU,TEKTEXT FROM SIWAKE "
+                                            "WHERE RESERVE1>0 AND TAISHAKU=1 ORDER BY RESERVE1");
+    ASSERT_EQ(2u, merged.size());
+    EXPECT_EQ(std::to_string(sale) + ",0,10,11000,現金取引", merged[0]);
+    EXPECT_EQ(std::to_string(purchase) + ",0,10,3300,", merged[1]);
+    ExpectTotalsMatchJournals();
+    EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
+}
+
+TEST_F(CashBookImportTest, ARepeatedImportTakesOverOnlyNewerRevisionsAndDeletions)
+{
+    const std::int32_t sale = WriteCashEntry(ReceivedPath(), 5, 11000);
+    const std::int32_t other = WriteCashEntry(ReceivedPath(), 6, 2200);
+    Import(0, 1);
+    ASSERT_EQ(1, result_);
+
+    // The same lines again without a new revision: nothing changes.
+    const auto before = Contents(CompanyPath());
+    auto messages = Import(0, 1);
+    EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages);
+    EXPECT_EQ(before, Contents(CompanyPath()));
+
+    // Revision 1 of the sale with another amount, and the other deleted.
+    ExecOn(ReceivedPath(), {"UPDATE SIWAKE SET KINGAKU=16500,NUK=CASE WHEN KCODE='1101' THEN 16500 ELSE 15000 END,"
+                            "R_NUK=CASE WHEN R_KCODE='1101' THEN 16500 ELSE 15000 END,LINKREC=1 WHERE REC=" +
+                                std::to_string(sale),
+                            "UPDATE SIWAKE SET DELFLG=1 WHERE REC=" + std::to_string(other)});
+    messages = Import(0, 1);
+    EXPECT_EQ(1, result_);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_NE(std::string::npos, messages[0].find("金額:16,500) 受信データの訂正仕訳が優先されました。")) << messages[0];
+    EXPECT_EQ(0u, messages[1].find("12 (仕訳番号:")) << messages[1];
+    EXPECT_NE(std::string::npos, messages[1].find("受信データの削除仕訳が優先されました。"));
+    EXPECT_EQ("16500", Value(CompanyPath(), "SELECT KINGAKU FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND RESERVE1=" +
+                                                std::to_string(sale)));
+    EXPECT_EQ("1", Value(CompanyPath(), "SELECT MIN(DELFLG) FROM SIWAKE WHERE RESERVE1=" + std::to_string(other)));
+    ExpectTotalsMatchJournals();
+}
+
+// A failure at any step rolls back the work of every step before it, on
+// both databases.
+TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
+{
+    struct Case {
+        const char* name;
+        std::uint8_t kind, mode;
+        std::vector<std::string> received;  // changes that make the step fail
+        std::int32_t taxMode;               // of the open data
+        const char* firstError;
+    };
+    const std::vector<Case> cases = {
+        {"account structure", 0, 1,
+         {"UPDATE ACCDEF1 SET SITEN=1", "UPDATE KAMOKUMST SET GROUPM0='9999' WHERE KCODE='4101'"}, 0,
+         "-106 (使用データ:本・支店管理を行わない ≠ 受信データ:本・支店管理を行う)"},
+        // The sub-accounts and the first journal are written before the
+        // line the writer refuses (a date beyond the fiscal year).
+        {"refused journal", 0, 1, {"UPDATE SIWAKE SET HIZUKE='2030-01-10' WHERE KINGAKU=2200"}, 0, "-111 (仕訳番号:-  日付:2030/01/10"},
+        {"balance comparison", 0, 1, {}, 2, "-100 「科目残高の比較」に失敗しました。 原因: "},
+        {"replace finishing", 1, 0,
+         {"INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (1, ' ')", "CREATE EXCEPTION KEEP_ROWS 'kept'",
+          "CREATE TRIGGER KEEP_OPDEFSISETU FOR OPDEFSISETU BEFORE DELETE AS BEGIN EXCEPTION KEEP_ROWS; END"},
+         0, "-100 取り込み後処理に失敗しました。 原因: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), ReceivedPath());
+        WriteCashEntry(ReceivedPath(), 5, 11000);
+        WriteCashEntry(ReceivedPath(), 6, 2200);
+        ExecOn(ReceivedPath(), "INSERT INTO HOJOMST (KCODE, HCODE, HNAME, BPFLG) VALUES ('1202', '09', '得意先Z', 0)");
+        for (const std::string& change : c.received)
+            ExecOn(ReceivedPath(), change);
+        ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET ENTTEXT='本社データ'");
+        const auto company = Contents(CompanyPath());
+        const auto received = Contents(ReceivedPath());
+
+        TCashBookImport import;
+        const std::int32_t taxMode = AccInf.TAXDEFUH;
+        AccInf.TAXDEFUH = c.taxMode;
+        const auto messages = Import(c.kind, c.mode, &import);
+        AccInf.TAXDEFUH = taxMode;
+
+        EXPECT_LT(result_, 0);
+        std::string errors;
+        for (const std::string& m : messages)
+            errors += m + "\n";
+        EXPECT_NE(std::string::npos, errors.find(c.firstError)) << errors;
+        EXPECT_EQ(company, Contents(CompanyPath()));
+        EXPECT_EQ(received, Contents(ReceivedPath()));
+        EXPECT_TRUE(fs::exists(CompanyPath()));
+        EXPECT_FALSE(fs::exists(Data() / "qhacc.f00"));
+    }
+}
+
+TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThisDataListName)
+{
+    ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET ENTTEXT='本社データ',DATALOCK=1");
+    ExecOn(ReceivedPath(), std::vector<std::string>{"UPDATE ACCDEF1 SET SHOUGOU='事務所送信',PASWORD='ABC',WEB_HOLDER='123456789012'",
+                            "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('仕訳入力', 1)"});
+    const std::int32_t sent = WriteCashEntry(ReceivedPath(), 5, 11000);
+
+    const auto messages = Import(1, 0);
+    EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
+    EXPECT_EQ(1, result_);
+    EXPECT_FALSE(fs::exists(Data() / "qhacc.f00"));
+    EXPECT_EQ("事務所送信,本社データ,1,,",
+              Value(CompanyPath(), "SELECT SHOUGOU,ENTTEXT,DATALOCK,PASWORD,WEB_HOLDER FROM ACCDEF1"));
+    EXPECT_EQ("0", Value(CompanyPath(), "SELECT COUNT(*) FROM OPINF"));
+    EXPECT_EQ("1", Value(CompanyPath(), "SELECT COUNT(*) FROM SIWAKE WHERE TAISHAKU=1 AND REC=" + std::to_string(sent)));
+    // The data module has the new data open, with its information read.
+    EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
+    EXPECT_EQ("事務所送信", AccInf.SHOUGOU);
+}
+
+// The replacement never deletes the only copy of the company data that is
+// left: when the received file cannot be copied and the original cannot be
+// moved back either, the keep copy stays and the log says where it is.
+TEST_F(CashBookImportTest, AFailedReplacementKeepsTheOnlyCopyOfTheCompanyData)
+{
+    for (bool moveBackFails : {false, true}) {
+        SCOPED_TRACE(moveBackFails ? "move back fails" : "move back works");
+        ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET SHOUGOU='元のデータ'");
+        TCashBookImport import;
+        const TDataFileOperations real = TDataFileOperations::OnServer();
+        int moves = 0;
+        import.FileOperations.Copy = [](const std::string&, const std::string&) { return false; };
+        import.FileOperations.Move = [&](const std::string& from, const std::string& to) {
+            return (++moves == 2 && moveBackFails) ? false : real.Move(from, to);
+        };
+
+        const auto messages = Import(1, 0, &import);
+        EXPECT_EQ(-100, result_);
+        ASSERT_GE(messages.size(), 2u) << messages.at(0);
+        EXPECT_EQ("1 取り込み処理が成功しました。", messages[0]);
+        EXPECT_EQ("-100 受信データの移行処理後のコピーに失敗しました。", messages[1]);
+        const fs::path keep = Data() / "qhacc.f00";
+        if (moveBackFails) {
+            ASSERT_TRUE(fs::exists(keep));
+            EXPECT_EQ("元のデータ", Value(keep.string(), "SELECT SHOUGOU FROM ACCDEF1"));
+            ASSERT_EQ(3u, messages.size());
+            EXPECT_NE(std::string::npos, messages[2].find(keep.string()));
+            fs::rename(keep, CompanyPath());
+        } else {
+            EXPECT_FALSE(fs::exists(keep));
+            EXPECT_EQ(2u, messages.size());
+        }
+        EXPECT_EQ("元のデータ", Value(CompanyPath(), "SELECT SHOUGOU FROM ACCDEF1"));
+    }
+}
+
+TEST_F(CashBookImportTest, RunsThatCannotStartLeaveTheirReason)
+{
+    // Cash-book data cannot replace the company data: nothing runs.
+    EXPECT_TRUE(Import(0, 0).empty());
+    EXPECT_EQ(0, result_);
+
+    fs::remove(ReceivedPath());
+    EXPECT_EQ((std::vector<std::string>{"-100 会計データの接続に失敗しました。"}), Import(1, 1));
+    EXPECT_EQ(-100, result_);
+    EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
+}
+
+}  // namespace
