@@ -13,6 +13,9 @@
 #   <data home>/norvel/ledrixzaimu/data/0002       medical corporation, 15.0.0
 # (both with a year of journal entries and a row in the data list), and
 # <data home>/norvel/ledrixzaimu/ini/Varimon.ini naming the output file.
+# Every run copies the wait windows' animation (program/progress.avi) and
+# the web analysis's table templates (<data home>/ledrix-demo/init/) from
+# this build and source tree.
 # Later runs find <data home>/ledrix-demo/installed and reuse it all.
 # Everything runs on the embedded engine in a Firebird root of its own
 # (<data home>/ledrix/firebird); no server is needed.
@@ -118,5 +121,11 @@ INI
 }
 
 [ -f "$demo/installed" ] || install_demo
+# What the installation keeps beside the program comes from this build on
+# every run: the wait windows' animation and the web analysis's table
+# templates.
+cp "$build/src/app/main/progress.avi" "$LEDRIX_PROGRAM_DIR/"
+mkdir -p "$demo/init"
+cp "$source_dir"/src/comm/webanalysis/init/*.sql "$demo/init/"
 echo "Log on as operator 20 with the password demo; the file is written to $output"
 exec "$program" "$@"
