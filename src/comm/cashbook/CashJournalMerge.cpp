@@ -66,8 +66,9 @@ void CashJournalMerge::Run()
     writer.SetSisetu(facility);
 
     // The second set of link values lives in SIWAKE2 of the cash-book
-    // program's data; company data made here has no such table, and its
-    // lines then keep their own link values.
+    // program's data. Company data made here has the table without rows (or,
+    // when older, no table at all): its lines then keep their own link
+    // values, so the lines are joined to it only where a row exists.
     db::Query hasSiwake2 = s_.OnReceived("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='SIWAKE2'");
     hasSiwake2.Open();
     const bool withSiwake2 = hasSiwake2.FieldByName("N").AsInteger() > 0;
@@ -80,7 +81,7 @@ void CashJournalMerge::Run()
         "FROM SIWAKE SWK "
         "INNER JOIN KAMOKUMST K1 ON(SWK.KCODE=K1.KCODE) "
         "INNER JOIN KAMOKUMST K2 ON(SWK.R_KCODE=K2.KCODE) " +
-        (withSiwake2 ? "INNER JOIN SIWAKE2 SWK2 ON(SWK.REC=SWK2.REC) " : "") +
+        (withSiwake2 ? "LEFT JOIN SIWAKE2 SWK2 ON(SWK.REC=SWK2.REC) " : "") +
         "WHERE (SWK.DELFLG IN (0,1)) AND (SWK.TAISHAKU=1) AND "
         "((SWK.KCODE=:KCODE OR SWK.R_KCODE=:R_KCODE) OR (SWK.LINKREC>0)) "
         "ORDER BY SWK.HIZUKE,SWK.KESSAN,SWK.SWKNO");

@@ -226,6 +226,21 @@ TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabase
     }
 }
 
+// Data kept without tax compares the cash balances net of the bulk tax
+// exclusion; balances that agree give no warning.
+TEST_F(CashBookImportTest, TaxExcludedDataComparesItsCashBalances)
+{
+    const std::int32_t taxMode = AccInf.TAXDEFUH;
+    AccInf.TAXDEFUH = 1;
+    WriteCashEntry(ReceivedPath(), 5, 11000);
+    const auto messages = Import(0, 1);
+    AccInf.TAXDEFUH = taxMode;
+
+    EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
+    EXPECT_EQ(1, result_);
+    ExpectTotalsMatchJournals();
+}
+
 // The replacement never deletes the only copy of the company data that is
 // left: when the received file cannot be copied and the original cannot be
 // moved back either, the keep copy stays and the log says where it is.
