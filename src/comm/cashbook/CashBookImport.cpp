@@ -109,7 +109,7 @@ void TCashBookImport::Sequence()
                 Step("現金仕訳の整合中です…");
             if (log_.Result() >= 0) {
                 Step("摘要／取引先辞書の移行中です…");
-                CarryDictionaryStep(session, DictionaryCarrier);
+                CarryDictionaryStep(session, WorkFolder);
             }
             if (log_.Result() >= 0) {
                 Step("データリスト名称の移行中です…");

@@ -26,6 +26,7 @@
 #include "comm/cashbook/DataFileReplacement.h"
 #include "comm/cashbook/ProcessLog.h"
 #include "comm/cashbook/ReplaceModeSteps.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/Database.h"
 
 #include <cstdint>
@@ -39,7 +40,8 @@ public:
     // The label of each step as it starts ("準備中です…", ...).
     std::function<void(const std::string&)> OnStep;
     TDataFileOperations FileOperations = TDataFileOperations::OnServer();
-    TDictionaryCarrier DictionaryCarrier;
+    // Where the replace mode writes the dictionary transfer file.
+    std::string WorkFolder = SystemDef.WinTempDir;
 
     // The full path of the received database file. A path whose file does
     // not exist is kept, and the run then fails to connect.

@@ -66,9 +66,9 @@ void CashJournalMerge::Run()
     writer.SetSisetu(facility);
 
     // The second set of link values lives in SIWAKE2 of the cash-book
-    // program's data. Data without that table, or a line without its row
-    // there, keeps its own link values: a missing link row never drops a
-    // line from the import.
+    // program's data. Company data made here has the table without rows (or,
+    // when older, no table at all): its lines then keep their own link
+    // values, so the lines are joined to it only where a row exists.
     db::Query hasSiwake2 = s_.OnReceived("SELECT COUNT(*) AS N FROM RDB$RELATIONS WHERE RDB$RELATION_NAME='SIWAKE2'");
     hasSiwake2.Open();
     const bool withSiwake2 = hasSiwake2.FieldByName("N").AsInteger() > 0;
@@ -76,7 +76,7 @@ void CashJournalMerge::Run()
 
     db::Query lines = s_.OnReceived(
         std::string("SELECT SWK.*,K1.USERCODE AS USERCODE,K2.USERCODE AS R_USERCODE,") +
-        (withSiwake2 ? "SWK2.LINKKEY AS LINKKEY2,COALESCE(SWK2.LINKKUB,0) AS LINKKUB2,COALESCE(SWK2.LINKREC,0) AS LINKREC2 "
+        (withSiwake2 ? "SWK2.LINKKEY AS LINKKEY2,SWK2.LINKKUB AS LINKKUB2,SWK2.LINKREC AS LINKREC2 "
                      : "CAST(NULL AS VARCHAR(20)) AS LINKKEY2,0 AS LINKKUB2,0 AS LINKREC2 ") +
         "FROM SIWAKE SWK "
         "INNER JOIN KAMOKUMST K1 ON(SWK.KCODE=K1.KCODE) "

@@ -1,9 +1,9 @@
 #include "comm/cashbook/ReplaceModeSteps.h"
 
 #include "comm/cashbook/ImportSession.h"
+#include "comm/settingfiles/JisyoLoader.h"
 #include "foundation/text/VersionUtils.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -17,7 +17,7 @@ std::int32_t CountOnCompany(TCashBookImportSession& session, const std::string& 
 
 }  // namespace
 
-void CarryDictionaryStep(TCashBookImportSession& session, const TDictionaryCarrier& carrier)
+void CarryDictionaryStep(TCashBookImportSession& session, const std::string& workFolder)
 {
     std::int32_t entries = 0;
     RunImportStep(session, "辞書分類件数の取得」に失敗しました。 ", [&] {
@@ -27,10 +27,21 @@ void CarryDictionaryStep(TCashBookImportSession& session, const TDictionaryCarri
     });
     if (entries == 0)
         return;
+    const std::string file = workFolder + "/qhzjisyo.txt";
+    // Version "1.1" carries account codes as the user sees them, so the
+    // entries find their accounts in the received chart.
+    TJisyoLoader loader(session.Company, session.CompanyTransaction);
+    loader.DictionaryMode = 0;
+    loader.AllFacilities = 1;
     RunImportStep(session, "「摘要・取引先辞書の移行(エクスポート)」に失敗しました。 ", [&] {
-        if (!carrier)
-            throw std::runtime_error("辞書を移行する手段がありません。");
-        carrier(session);
+        loader.SetFileVersion("1.1");
+        loader.ExportDictionaries(file);
+    });
+    RunImportStep(session, "「摘要・取引先辞書の移行(インポート)」に失敗しました。 ", [&] {
+        loader.SetDatabase(session.Received);
+        loader.SetTransaction(session.ReceivedTransaction);
+        loader.SetFileVersion("1.1");
+        loader.ImportDictionaries(file);
     });
 }
 

@@ -4,19 +4,17 @@
 // the received database, inside the run's transaction, before the file
 // replacement makes it the company data.
 
-#include <functional>
+#include <string>
 
 struct TCashBookImportSession;
 
-// Carries the description and business-partner dictionaries of the company
-// database into the received one (both bound to the run's transaction).
-using TDictionaryCarrier = std::function<void(TCashBookImportSession& session)>;
-
 // The dictionaries: nothing to do when the company data has neither
-// description nor business-partner entries; otherwise the carrier. Without
-// a carrier the step fails (the run rolls back) rather than let the
-// replacement drop this installation's dictionaries.
-void CarryDictionaryStep(TCashBookImportSession& session, const TDictionaryCarrier& carrier);
+// description nor business-partner entries; otherwise both dictionaries of
+// every facility are written to the dictionary transfer file "qhzjisyo.txt"
+// in workFolder from the company database and read from it into the
+// received one, both inside the run's transaction. The file is left in
+// place.
+void CarryDictionaryStep(TCashBookImportSession& session, const std::string& workFolder);
 // The data-list name and lock of the company data; the received data's
 // communication password and ID emptied (and its read-only flag cleared
 // from 12.0.0 on).

@@ -176,6 +176,71 @@ TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThis
     EXPECT_EQ("事務所送信", AccInf.SHOUGOU);
 }
 
+// The replacement carries this installation's dictionaries into the received
+// data through the dictionary transfer file; a refused entry rolls back the
+// whole run on both databases.
+TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabasesAsTheyWere)
+{
+    ExecOn(CompanyPath(),
+           std::vector<std::string>{
+               "INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(11,'',1,'売上',0)",
+               "INSERT INTO TEKDIC(TEKCODE,CREC,KANA,TEXT,SCODE,KAR_KCODE,KAR_TAXCODE,KAS_KCODE,KAS_TAXCODE) "
+               "VALUES(0,11,'ｳﾘｱｹﾞ','商品売上','','1101',910,'4101',130)",
+               "UPDATE TORDICTI SET TEXT='得意先' WHERE SORTCODE=1",
+               "INSERT INTO TORDIC(TEKCODE,CREC,KANA,TEXT,TEKTEXT,SCODE,KAR_TAXCODE,KAS_TAXCODE) "
+               "SELECT 0,CREC,'ｱｵｿﾞﾗ','青空商店','卸し','',910,910 FROM TORDICTI WHERE SORTCODE=1"});
+    const fs::path work = Data() / "work";
+    fs::create_directories(work);
+
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "an entry refused" : "carried");
+        dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), ReceivedPath());
+        // Reading a dictionary renames the classifications the data has.
+        ExecOn(ReceivedPath(), "INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(31,'',1,'旧分類',0)");
+        if (refused)
+            ExecOn(ReceivedPath(),
+                   std::vector<std::string>{"CREATE EXCEPTION NO_ENTRY 'refused'",
+                                            "CREATE TRIGGER NO_TORDIC FOR TORDIC BEFORE INSERT AS BEGIN EXCEPTION NO_ENTRY; END"});
+        const auto company = Contents(CompanyPath());
+        const auto received = Contents(ReceivedPath());
+        TCashBookImport import;
+        import.WorkFolder = work.string();
+
+        const auto messages = Import(1, 0, &import);
+        EXPECT_TRUE(fs::exists(work / "qhzjisyo.txt"));
+        if (refused) {
+            EXPECT_EQ(-100, result_);
+            ASSERT_FALSE(messages.empty());
+            EXPECT_EQ(0u, messages[0].find("-100 「摘要・取引先辞書の移行(インポート)」に失敗しました。 原因: "))
+                << messages[0];
+            EXPECT_EQ(company, Contents(CompanyPath()));
+            EXPECT_EQ(received, Contents(ReceivedPath()));
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
+            EXPECT_EQ("売上,ｳﾘｱｹﾞ,商品売上,1101,4101",
+                      Value(CompanyPath(), "SELECT H.TEXT,T.KANA,T.TEXT,T.KAR_KCODE,T.KAS_KCODE FROM TEKDIC T "
+                                           "JOIN TEKDICTI H ON H.CREC=T.CREC"));
+            EXPECT_EQ("得意先,青空商店,卸し", Value(CompanyPath(), "SELECT H.TEXT,T.TEXT,T.TEKTEXT FROM TORDIC T "
+                                                               "JOIN TORDICTI H ON H.CREC=T.CREC"));
+        }
+    }
+}
+
+// Data kept without tax compares the cash balances net of the bulk tax
+// exclusion; balances that agree give no warning.
+TEST_F(CashBookImportTest, TaxExcludedDataComparesItsCashBalances)
+{
+    const std::int32_t taxMode = AccInf.TAXDEFUH;
+    AccInf.TAXDEFUH = 1;
+    WriteCashEntry(ReceivedPath(), 5, 11000);
+    const auto messages = Import(0, 1);
+    AccInf.TAXDEFUH = taxMode;
+
+    EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
+    EXPECT_EQ(1, result_);
+    ExpectTotalsMatchJournals();
+}
+
 // The replacement never deletes the only copy of the company data that is
 // left: when the received file cannot be copied and the original cannot be
 // moved back either, the keep copy stays and the log says where it is.
