@@ -2,7 +2,10 @@
 // Acting on a modal window that the code under test is about to open: the
 // action runs once the next modal window shows (each showing of a window is
 // acted on once), inside its modal loop, as soon as it is the active
-// window. When none shows within five seconds the test fails.
+// window. When none shows within a minute the test fails: the window often
+// follows a database backup or restore that the screen runs first, and on a
+// busy two-core machine that alone can take far longer than the box takes
+// to answer (the deadline only bounds a test that fails).
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -14,6 +17,7 @@
 namespace modal_driver {
 
 constexpr const char* ActedProperty = "modalDriverActed";
+constexpr qint64 ShowDeadlineMs = 60000;
 
 // How many actions wait for a modal window: while one waits, a window that
 // shows is expected (UnexpectedBoxGuard.h leaves it alone).
@@ -46,7 +50,7 @@ inline void WhenModalShows(std::function<void(QWidget*)> act)
     auto* timer = new QTimer;
     timer->setInterval(5);
     ++modal_driver::PendingActions();
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(modal_driver::ShowDeadlineMs);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
         const bool fresh = modal && modal->isVisible() && !modal->property(modal_driver::ActedProperty).toBool();

@@ -91,11 +91,12 @@ inline std::string FileBytes(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Waits, processing events, until the condition holds or ten seconds pass.
+// Waits, processing events, until the condition holds or a minute passes
+// (a loaded two-core machine can be slow; the limit only ends a failing test).
 template <class Condition>
 bool WaitFor(Condition condition)
 {
-    const QDeadlineTimer deadline(10000);
+    const QDeadlineTimer deadline(60000);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;

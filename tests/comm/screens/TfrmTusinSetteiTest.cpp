@@ -255,7 +255,7 @@ TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChe
         ASSERT_NE(nullptr, list);
         EXPECT_EQ(QStringLiteral("データ送信"), list->windowTitle());
         // The server is read once the list has opened.
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(60000);
         while (list->PerfectGrid1->Rows() == 0 && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(10, list->PerfectGrid1->Rows());

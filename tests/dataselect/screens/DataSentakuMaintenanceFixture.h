@@ -87,9 +87,10 @@ protected:
     // The key pressed on the row.
     void Press(int rec, Qt::Key key)
     {
-        // A modal dialog closed just before leaves no window active.
+        // A modal dialog closed just before leaves no window active; a busy
+        // two-core machine can be slow to make the screen active again.
         form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get(), 60000));
         form_->PerfectGrid1->MoveCursor(RowOf(rec), 0);
         form_->PerfectGrid1->setFocus();
         QTest::keyClick(form_->PerfectGrid1, key);

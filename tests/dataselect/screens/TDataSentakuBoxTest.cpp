@@ -373,7 +373,7 @@ TEST_F(DataSentakuBoxTest, IncrementalSearchFindsTheCodeTypedAndShowsAtMostEight
         QTest::keyClicks(grid, "a12");
         EXPECT_EQ(QStringLiteral("A12"), f.txtIncSerch->text());
         EXPECT_TRUE(f.txtIncSerch->isVisible());
-        QDeadlineTimer deadline(5000);
+        QDeadlineTimer deadline(60000);
         while (grid->CurRow() != RowOf(f, 3) && !deadline.hasExpired())
             QTest::qWait(20);
         EXPECT_EQ(RowOf(f, 3), grid->CurRow());
@@ -381,7 +381,7 @@ TEST_F(DataSentakuBoxTest, IncrementalSearchFindsTheCodeTypedAndShowsAtMostEight
 
         QTest::keyClicks(grid, "ABCDEFGHI");
         EXPECT_EQ(QStringLiteral("ABCDEFGH"), f.txtIncSerch->text());
-        deadline = QDeadlineTimer(5000);
+        deadline = QDeadlineTimer(60000);
         while (f.txtIncSerch->isVisible() && !deadline.hasExpired())
             QTest::qWait(20);
         EXPECT_EQ(RowOf(f, 3), grid->CurRow()) << "nothing starts with the nine characters";
