@@ -181,8 +181,6 @@ std::vector<ScreenRow> ProcessRows()
                         details->SetDataSyosaiMode(1);
                         return Own(details);
                     }});
-    // Left open: the details dialog leaves its caption-less keys enabled.
-    rows.back().Skipped = {"F1:", "F2:", "F3:", "F4:", "F5:", "F6:"};
     rows.push_back({"DataPlaces", MakeSelectionWorld, [] {
                         auto* places = new TDataPlaceBox;
                         places->KeepOnClose = true;
