@@ -187,8 +187,6 @@ std::vector<ScreenRow> ProcessRows()
                         places->SetDataPlaceMode(1);
                         return Own(places);
                     }});
-    // Left open: the move keys act from their buttons only.
-    rows.back().Skipped = {"上へ", "下へ"};
     rows.push_back({"BackupLocation", PlainWorld, [] {
                         auto* box = new TFileOperationBoxEx1;
                         box->KeepOnClose = true;
