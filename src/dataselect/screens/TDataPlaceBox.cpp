@@ -1,6 +1,7 @@
 #include "dataselect/screens/TDataPlaceBox.h"
 
 #include "controls/dialogs/TInputDlgBox.h"
+#include "controls/widgets/FocusAfterKey.h"
 #include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
@@ -301,16 +302,25 @@ bool TDataPlaceBox::eventFilter(QObject* watched, QEvent* event)
             switch (keyEvent->key()) {
             case Qt::Key_F2:
                 RunAtEdge([this] { F2Click(); });
+                TakeBackFocusAfterKey(this);
                 return true;
             case Qt::Key_F3:
                 RunAtEdge([this] { F3Click(); });
+                TakeBackFocusAfterKey(this);
                 return true;
             case Qt::Key_F5:
                 RunAtEdge([this] { F5Click(); });
+                TakeBackFocusAfterKey(this);
                 return true;
-            case Qt::Key_F4:
             case Qt::Key_F6:
-            case Qt::Key_F7:
+            case Qt::Key_F7: {
+                // The move keys act as their buttons do, only where these can.
+                TxPlButton* button = keyEvent->key() == Qt::Key_F6 ? F6 : F7;
+                if (button->isEnabled())
+                    RunAtEdge([button] { button->Click(); });
+                return true;
+            }
+            case Qt::Key_F4:
             case Qt::Key_F8:
             case Qt::Key_F12:
                 return true;

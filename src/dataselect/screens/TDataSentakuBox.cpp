@@ -6,6 +6,7 @@
 #include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox2.h"
+#include "controls/widgets/FocusAfterKey.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
@@ -407,8 +408,10 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
         if (widget && widget->window() == this && widget == (focusHere ? focus : this) && !keyEvent->isAutoRepeat()) {
             int key = keyEvent->key();
             RunAtEdge([&, this] { DataFormKeyUp(key, keyEvent->modifiers()); });
-            if (key == 0)
+            if (key == 0) {
+                TakeBackFocusAfterKey(this);
                 return true;
+            }
         }
     }
     return TBSDI::eventFilter(watched, event);

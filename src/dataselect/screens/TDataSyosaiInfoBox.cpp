@@ -3,6 +3,7 @@
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxEdit.h"
+#include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/ServerAreaList.h"
@@ -162,9 +163,10 @@ void TDataSyosaiInfoBox::BuildControls()
     HintArea->setFocusPolicy(Qt::NoFocus);
 
     TxPlButton** keys[] = {&F1, &F2, &F3, &F4, &F5, &F6, &F7};
-    for (int i = 0; i < 7; ++i)
-        *keys[i] = Button(("F" + std::to_string(i + 1)).c_str(), ("F" + std::to_string(i + 1) + ":").c_str(), this,
-                          12 + 96 * i, 416, 90);
+    for (int i = 0; i < 7; ++i) {
+        *keys[i] = Button(("F" + std::to_string(i + 1)).c_str(), "", this, 12 + 96 * i, 416, 90);
+        SetKeyCaption(*keys[i], QStringLiteral("F%1:").arg(i + 1));
+    }
     btnOK = Button("btnOK", "OK", this, 700, 416, 106);
     btnCancel = Button("btnCancel", "キャンセル", this, 814, 416, 106);
     btnCancel->ModalResult = 2;
@@ -282,10 +284,9 @@ void TDataSyosaiInfoBox::ShowBasicInfo(bool locked)
 void TDataSyosaiInfoBox::UpdateFunctionKeys()
 {
     TxPlButton* keys[] = {F1, F2, F3, F4, F5, F6, F7};
-    for (int i = 0; i < 7; ++i)
-        keys[i]->SetCaptionA({QStringLiteral("F%1:").arg(i + 1)});
-    if (canRebuild_)
-        F7->SetCaptionA({QStringLiteral("F7:再構築")});
+    for (int i = 0; i < 6; ++i)
+        SetKeyCaption(keys[i], QStringLiteral("F%1:").arg(i + 1));
+    SetKeyCaption(F7, canRebuild_ ? QStringLiteral("F7:再構築") : QStringLiteral("F7:"));
 }
 
 void TDataSyosaiInfoBox::showEvent(QShowEvent* event)

@@ -2,6 +2,7 @@
 
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TInputDlgBox.h"
+#include "controls/widgets/FocusAfterKey.h"
 #include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
@@ -500,10 +501,12 @@ bool TServerSentakuBox::eventFilter(QObject* watched, QEvent* event)
                 TxPlButton* button = keys[key - Qt::Key_F1];
                 if (button->OnClick && !IsBare(button))
                     button->OnClick(button);
+                TakeBackFocusAfterKey(this);
                 return true;
             }
             if (key == Qt::Key_F12) {
                 RunAtEdge([this] { F12Click(); });
+                TakeBackFocusAfterKey(this);
                 return true;
             }
         }

@@ -51,9 +51,10 @@ std::int64_t TypedNumber(const QString& text)
 
 }  // namespace
 
-// Esc and F1 mean nothing to the logon, whichever of its controls has the
-// focus; they are taken before the form's own key handling sees them. The
-// key chords of the password mode are watched here too.
+// Esc gives up the logon the way its キャンセル does (the dialog's own Esc
+// would end it with another result); F1 means nothing to it. Both are taken
+// before the form's own key handling sees them, whichever of its controls
+// has the focus. The key chords of the password mode are watched here too.
 class TLogonBox::KeySwallow final : public QObject {
 public:
     explicit KeySwallow(TLogonBox* form) : QObject(form), form_(form) { qApp->installEventFilter(this); }
@@ -72,6 +73,9 @@ protected:
         const int key = keyEvent->key();
         if (type != QEvent::ShortcutOverride && !keyEvent->isAutoRepeat() && widget == QApplication::focusWidget())
             form_->ChordKey(key, keyEvent->modifiers(), type == QEvent::KeyPress);
+        if (key == Qt::Key_Escape && type == QEvent::KeyPress && !keyEvent->isAutoRepeat() &&
+            form_->CancelBtn->isEnabled())
+            form_->CancelBtn->Click();
         return key == Qt::Key_Escape || key == Qt::Key_F1;
     }
 

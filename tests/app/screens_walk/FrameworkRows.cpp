@@ -138,8 +138,6 @@ std::vector<ScreenRow> FrameworkRows()
     for (int kind = 0; kind < 5; ++kind)
         rows.push_back({inputNames[kind], PlainWorld, [kind] { return InputBox(kind); }});
     rows.push_back({"Logon", PlainWorld, [] { return Own(new TLogonBox); }});
-    // Left open: the logon keeps Esc from its dialog keys.
-    rows.back().Skipped = {"Esc"};
     rows.push_back({"ServerSettings", PlainWorld, [] { return Own(new TAppIniCreateBox); }});
     rows.push_back({"PasswordChange", PlainWorld, [] {
                         auto* box = new TUpPasswordBox;

@@ -130,9 +130,6 @@ std::vector<ScreenRow> ProcessRows()
     std::vector<ScreenRow> rows;
     rows.push_back({"DataSelection", MakeSelectionWorld,
                     [] { return Own(SelectionBox({"SyoriType=0", "FormStyle=2"})); }, GridOnFirstRow});
-    // Left open: F2 copies nothing visible until the paste, and the keys F7,
-    // F8 and F12 do not act from the keyboard with the grid in focus.
-    rows.back().Skipped = {"F2:コピー", "F7:復元", "F8:印刷", "F12:選択"};
     rows.push_back({"DataSelectionForWizard", MakeSelectionWorld,
                     [] {
                         return Own(SelectionBox({"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0",
@@ -165,8 +162,6 @@ std::vector<ScreenRow> ProcessRows()
                         return Own(box);
                     },
                     [](QWidget* w) { static_cast<TServerSentakuBox*>(w)->PerfectGrid1->setFocus(); }});
-    // Left open: the keys F5, F8 and F12 do not act from the keyboard.
-    rows.back().Skipped = {"F5:ﾃﾞｰﾀ削除", "F8:印刷", "F12:選択"};
     rows.push_back({"SearchConditions", MakeSelectionWorld, [] {
                         auto* search = new TDataListKensakuBox;
                         search->KeepOnClose = true;
@@ -186,16 +181,12 @@ std::vector<ScreenRow> ProcessRows()
                         details->SetDataSyosaiMode(1);
                         return Own(details);
                     }});
-    // Left open: the details dialog leaves its caption-less keys enabled.
-    rows.back().Skipped = {"F1:", "F2:", "F3:", "F4:", "F5:", "F6:"};
     rows.push_back({"DataPlaces", MakeSelectionWorld, [] {
                         auto* places = new TDataPlaceBox;
                         places->KeepOnClose = true;
                         places->SetDataPlaceMode(1);
                         return Own(places);
                     }});
-    // Left open: the move keys act from their buttons only.
-    rows.back().Skipped = {"上へ", "下へ"};
     rows.push_back({"BackupLocation", PlainWorld, [] {
                         auto* box = new TFileOperationBoxEx1;
                         box->KeepOnClose = true;

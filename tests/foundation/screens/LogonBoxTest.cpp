@@ -487,4 +487,14 @@ TEST_F(LogonBoxServerTest, StoppedServerGivesTheServerDiagnostics)
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+TEST_F(LogonBoxTest, EscFromAFieldEndsTheLogonAsItsCancelDoes)
+{
+    TLogonBox box;
+    ShowActive(box);
+    box.txtPassword->setFocus();
+    QTest::keyClick(box.txtPassword, Qt::Key_Escape);
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(box.result(), mrCancel);
+}
+
 }  // namespace
