@@ -7,7 +7,9 @@
 
 #include <ibase.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 
 namespace db {
 
@@ -72,8 +74,15 @@ public:
             if (*p != isc_info_svc_line)
                 throw FbError("the service answered without an output line");
             const unsigned length = ReadNumber(p + 1, 2);
-            if (length == 0)
-                break;
+            if (length == 0) {
+                // An empty line can come while a quiet backup is still
+                // writing its file; the output ends only with the service,
+                // so that the file is whole when the caller goes on.
+                if (!Running())
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
             if (3 + length > buffer.size())
                 throw FbError("the service's output line does not fit its answer");
             std::string line = detail::TextFromServer(std::string_view(reinterpret_cast<const char*>(p + 3), length));
@@ -81,6 +90,15 @@ public:
                 onLine(line);
             lines.push_back(std::move(line));
         }
+    }
+
+    // Whether the service started on this attachment still runs.
+    bool Running()
+    {
+        const std::vector<unsigned char> answer = Query(isc_info_svc_running);
+        if (answer[0] != isc_info_svc_running)
+            return false;
+        return ReadNumber(answer.data() + 1, 4) != 0;
     }
 
     std::vector<unsigned char> Query(unsigned char item)
