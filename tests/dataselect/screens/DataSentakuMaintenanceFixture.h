@@ -96,7 +96,7 @@ protected:
     }
     // Answers the next location dialog with the folder (choice 1), or with
     // the default place when the folder is empty and the dialog offers it.
-    void AnswerLocation(const std::string& folder, QStringList* offered = nullptr)
+    void AnswerLocation(const std::string& folder, QStringList* offered = nullptr, int deadlineMs = 5000)
     {
         WhenModalShows([folder, offered](QWidget* window) {
             auto* box = qobject_cast<TFileOperationBox*>(window);
@@ -109,7 +109,7 @@ protected:
             else
                 box->SelectHistoryFolder(folder);
             box->btnOK->Click();
-        });
+        }, deadlineMs);
     }
     std::string History() const { return ReadIniSection(SystemDef.IniDir + "/history.ini", "DataBackFolder"); }
 
