@@ -45,12 +45,14 @@ public:
 
 }  // namespace modal_driver
 
-inline void WhenModalShows(std::function<void(QWidget*)> act)
+// deadlineMs: how long the window may take to show, longer where a slow
+// step (a transfer) comes first.
+inline void WhenModalShows(std::function<void(QWidget*)> act, qint64 deadlineMs = modal_driver::ShowDeadlineMs)
 {
     auto* timer = new QTimer;
     timer->setInterval(5);
     ++modal_driver::PendingActions();
-    const QDeadlineTimer deadline(modal_driver::ShowDeadlineMs);
+    const QDeadlineTimer deadline(deadlineMs);
     QObject::connect(timer, &QTimer::timeout, [timer, deadline, act = std::move(act)] {
         QWidget* modal = QApplication::activeModalWidget();
         const bool fresh = modal && modal->isVisible() && !modal->property(modal_driver::ActedProperty).toBool();

@@ -1,17 +1,26 @@
 #include "app/main/CloudShareSettingInstall.h"
 
-#include "app/wizard/CloudShareTransferFactory.h"
+#include "comm/relay/RelaySettings.h"
+#include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfrmTusinSettei.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
+
+#include <QPointer>
 
 #include <memory>
 
 namespace {
 
-// One dialog for the life of the selection screen, made on first use.
+// One settings dialog and one communication screen for the life of the
+// selection screen, each made on first use. The screen is never shown: it
+// runs the area's transfers, and the release after a receive uses what
+// that receive read of the data.
 class TCloudShareSettingDialog final : public ICloudShareSetting {
 public:
     explicit TCloudShareSettingDialog(QWidget* owner) : owner_(owner) {}
+    ~TCloudShareSettingDialog() override { delete screen_.data(); }
+    TCloudShareSettingDialog(const TCloudShareSettingDialog&) = delete;
+    TCloudShareSettingDialog& operator=(const TCloudShareSettingDialog&) = delete;
 
     std::int32_t ShowCloudShareSetting(const std::string& folder) override
     {
@@ -21,16 +30,32 @@ public:
     }
     std::int32_t ResultArea() const override { return dialog_ ? dialog_->ResultArea : 0; }
     bool AreaEmpty() const override { return dialog_ && dialog_->AreaEmpty; }
+
+    std::int32_t ReceiveCloudShareData(const std::string& folder) override
+    {
+        return Screen().ReceiveCloudShareData(folder, 0, 0);
+    }
+    std::int32_t ReleaseCloudShareArea(const std::string& folder) override
+    {
+        return Screen().ReleaseCloudShareArea(folder);
+    }
     std::int32_t SendCloudShareData(const std::string& folder) override
     {
-        // Without the transfer the data cannot go up: not sent.
-        const std::unique_ptr<ICloudShareTransfer> transfer = CreateCloudShareTransfer(owner_);
-        return transfer ? transfer->SendCloudShareData(folder, "", 0) : 1;
+        return Screen().SendCloudShareData(folder, "", 0);
     }
 
 private:
+    TfmDataTusin& Screen()
+    {
+        // Made again should its owner have taken it along.
+        if (!screen_)
+            screen_ = new TfmDataTusin(owner_, comm::ProgramRelaySettings());
+        return *screen_;
+    }
+
     QWidget* owner_;
     std::unique_ptr<TfrmTusinSettei> dialog_;
+    QPointer<TfmDataTusin> screen_;
 };
 
 }  // namespace

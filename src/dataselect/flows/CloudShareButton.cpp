@@ -1,8 +1,8 @@
 #include "dataselect/flows/CloudShareButton.h"
 
 #include "dataselect/DataListRecords.h"
+#include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataListRefresh.h"
-#include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfoFile.h"
@@ -60,20 +60,9 @@ void TCloudShareButton::Run(ICloudShareSetting& setting, const std::function<voi
 
 bool TCloudShareButton::RowAccepted(int row, const std::string& folder)
 {
-    IDataSentakuRows& rows = ctx_.Rows;
-    if (IsServerMode()) {
-        TFolderCheck check = TFolderCheck::Refused;
-        try {
-            check = TDataFolderCheck(ctx_).CheckDataFolder(folder);
-        } catch (const std::exception&) {
-            check = TFolderCheck::Refused;
-        }
-        if (check != TFolderCheck::HoldsData) {
-            TDataListRefresh(ctx_).Run(row);
-            return false;
-        }
-    }
-    const TDataListRec& rec = *rows.RowRecord(row);
+    if (!ServerFolderHoldsData(ctx_, row, folder))
+        return false;
+    const TDataListRec& rec = *ctx_.Rows.RowRecord(row);
     char version[40];
     std::snprintf(version, sizeof version, "%d.%d.%d", rec.VER_MAJOR, rec.VER_MINOR1, rec.VER_MINOR2);
     if (!VersionGreater(version, "11.0.0")) {

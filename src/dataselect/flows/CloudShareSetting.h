@@ -5,10 +5,13 @@
 // the program's start installs the object that does it
 // (dataselect/screens/CloudShareSettingFactory.h).
 
+#include "dataselect/flows/CloudShareData.h"
+
 #include <cstdint>
 #include <string>
 
-class ICloudShareSetting {
+// The settings dialog, and the area's transfers of CloudShareData.h.
+class ICloudShareSetting : public ICloudShareData {
 public:
     virtual ~ICloudShareSetting() = default;
     // The settings dialog for the folder: 0 handled, 1 nothing shown, 9
@@ -18,6 +21,4 @@ public:
     // whether that area held no data yet.
     virtual std::int32_t ResultArea() const = 0;
     virtual bool AreaEmpty() const = 0;
-    // Uploads the folder's data into its area: 0 sent, 1 to 9 not.
-    virtual std::int32_t SendCloudShareData(const std::string& folder) = 0;
 };

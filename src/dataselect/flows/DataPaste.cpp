@@ -2,6 +2,7 @@
 
 #include "dataselect/CloudShareIO.h"
 #include "dataselect/ServerAreaList.h"
+#include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
@@ -77,8 +78,8 @@ TDataPasteResult TDataPaste::Copy(int row)
     const TDataListRec* rec = rows.RowRecord(row);
     if (!rec)
         return TDataPasteResult::Refused;
-    // No data set is cloud-shared in this program: there is no cloud
-    // pre-step to run first.
+    if (!TCloudSharePreStep(ctx_).Run(row))
+        return TDataPasteResult::Refused;
     const std::string folder = rows.RowDataPath(row);
     if (!RowFolderSound(ctx_, row, folder))
         return TDataPasteResult::Refused;

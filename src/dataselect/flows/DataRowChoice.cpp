@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataRowChoice.h"
 
 #include "controls/core/MessageBox2Info.h"
+#include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataCarryStep.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataListRefresh.h"
@@ -21,6 +22,7 @@ constexpr const char* OnShareServer =
     "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
 constexpr const char* NoDataHere = "この場所にはデータがありません。他の場所を選んで下さい。";
 constexpr const char* CurrentData = "このデータは現在選択中のデータです。\r他の場所を選んで下さい。";
+constexpr const char* CloudShared = "クラウドシェアデータのため選択できません。他の場所を選んで下さい。";
 constexpr const char* DataPresent = "選択したパスには既にデータが存在します。\r他の場所を選んで下さい。";
 constexpr const char* NewDataQuestion = "選択したパスにはデータが存在しません。\r新規にデータを作成しますか？";
 constexpr const char* NewDataProcess = "QvKihonWiz";
@@ -136,7 +138,10 @@ TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
         SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
         return TRowChoice::Chosen;
     }
-    // Kind 5 (carrying data out and back); no data set is cloud-shared here.
+    // Kind 5 (carrying data out and back). Cloud-shared data is kept in
+    // step with its area where it is; it is not carried.
+    if (IsCloudSharedRow(rec))
+        return Refuse(CloudShared);
     return TDataCarryStep(ctx_).Run(row, true) ? TRowChoice::Chosen : TRowChoice::Stay;
 }
 

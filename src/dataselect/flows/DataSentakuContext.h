@@ -6,6 +6,7 @@
 // lives for one run (but for the data places, which keep the names they
 // offered).
 
+#include "dataselect/flows/CloudShareData.h"
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataSentakuList.h"
 #include "dataselect/flows/DataSentakuRequest.h"
@@ -60,6 +61,8 @@ public:
     TRestoreSourceRec RestoreSource;
     // Copy mode: the data set the first F2 keeps for the paste.
     TDataCopySource Copy;
+    // The screen's data communication for cloud-shared data.
+    TCloudShareAccess Cloud;
 
     // The per-data information object, in the connection mode of now.
     TDataInfomation& DataInfomation();

@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataSetRestore.h"
 
 #include "dataselect/CloudShareIO.h"
+#include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
@@ -291,7 +292,10 @@ void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool 
     TDataListRefresh refresh(ctx_);
     refresh.SaveRowRecord(*rec);
     refresh.Run(row);
-    TShareDataTransfer(ctx_).KeepTakenAfterChange(row, true);
+    // Data that kept its cloud area goes up at once, so that the area holds
+    // what was restored; when it cannot, the restore ends here.
+    if (TCloudSharePreStep(ctx_).SendRestored(row))
+        TShareDataTransfer(ctx_).KeepTakenAfterChange(row, true);
 }
 
 void TDataSetRestore::KeepRestoreSource(const TDataInfomationRec& source)

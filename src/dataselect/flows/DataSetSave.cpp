@@ -1,5 +1,6 @@
 #include "dataselect/flows/DataSetSave.h"
 
+#include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
@@ -38,7 +39,7 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
         return TSaveResult::NotDone;
     // Shared data kept on the share server is taken and stored back first,
     // so that the backup holds the share's newest data.
-    if (!TShareDataTransfer(ctx_).AutoShareData())
+    if (!TShareDataTransfer(ctx_).AutoShareData() || !TCloudSharePreStep(ctx_).Run(row))
         return TSaveResult::NotDone;
     const std::string folder = rows.RowDataPath(row);
     if (!RowFolderSound(ctx_, row, folder))

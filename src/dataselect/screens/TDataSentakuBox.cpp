@@ -215,6 +215,17 @@ void TDataSentakuBox::FormCreate()
         *PerfectGrid1, *list_, [this] { return request_.SyoriType == 3 || btnSearchCancel->isEnabled(); });
     screen_ = std::make_unique<TDataSentakuScreenAdapter>(*this);
     context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
+    context_->Cloud.Data = [this]() -> ICloudShareData* {
+        if (!cloudSetting_)
+            cloudSetting_ = CreateCloudShareSetting(this);
+        return cloudSetting_.get();
+    };
+    context_->Cloud.SetPanelsEnabled = [this](bool on) {
+        pnlTop->setEnabled(on);
+        PerfectGrid1->setEnabled(on);
+        pnlBottom->setEnabled(on);
+        UpdateFunctionKeys();
+    };
     places_ = std::make_unique<TDataPlaceChoice>(*list_);
     maintenance_ = std::make_unique<TDataSentakuMaintenance>(this, *context_);
     DataPlaceBox = new TDataPlaceBox(this);
@@ -1087,16 +1098,9 @@ void TDataSentakuBox::btnCloudShareClick()
     if (!btnCloudShare->isEnabled() || !grid_->RowRecord(grid_->CurrentRow()) ||
         !TDataSentakuGrid::CloudShareUsable())
         return;
-    if (!cloudSetting_)
-        cloudSetting_ = CreateCloudShareSetting(this);
-    if (!cloudSetting_)
+    if (!context_->Cloud.Data())
         return;
-    TCloudShareButton(*context_).Run(*cloudSetting_, [this](bool on) {
-        pnlTop->setEnabled(on);
-        PerfectGrid1->setEnabled(on);
-        pnlBottom->setEnabled(on);
-        UpdateFunctionKeys();
-    });
+    TCloudShareButton(*context_).Run(*cloudSetting_, context_->Cloud.SetPanelsEnabled);
     PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }

@@ -148,6 +148,9 @@ public:
     const std::vector<std::int32_t>& DisplayList() const;
     // The folder of the row being chosen; empty after a refusal.
     const std::string& ChosenPath() const { return chosen_.Path; }
+    // What the screen's commands share; a command can be run on it with
+    // arguments of its own.
+    TDataSentakuContext& Context() { return *context_; }
 
     // Controls.
     QWidget* pnlTop;

@@ -7,6 +7,7 @@
 
 #include "app/wizard/WizardTestSupport.h"
 
+#include "app/main/CloudAreaTurns.h"
 #include "app/main/CloudShareInstall.h"
 #include "app/wizard/CloudShareTransferFactory.h"
 #include "comm/cloud/AreaUse.h"
@@ -72,35 +73,17 @@ protected:
 
     // The other installation runs a cloud-share operation on its data, as
     // the data-selection screen does there.
-    std::int32_t AtOther(const std::function<std::int32_t(TfmDataTusin&, const std::string&)>& operation)
+    std::int32_t AtOther(const cloudturns::TOperation& operation)
     {
-        ScopedEnv computer("LEDRIX_COMPUTERNAME", "PC-B");
-        const TSystemDef saved = SystemDef;
-        SystemDef.OPCODE = 7;
-        SystemDef.OPNAME = "営業 花子";
-        SystemDef.WinTempDir = (folder_ / "other-tmp").string();
         if (!DM)
             DM = std::make_unique<TDM>();
         InstallDataModuleServices(*DM);
         EXPECT_TRUE(DM->fnAccDefConnected("", true));
-        std::int32_t result = 1;
-        {
-            TfmDataTusin screen(nullptr, servers_->Settings());
-            screen.StepPauseMs = 0;
-            result = operation(screen, other_.string());
-        }
-        SystemDef = saved;
-        return result;
+        return cloudturns::AtOtherInstallation(servers_->Settings(), (folder_ / "other-tmp").string(), other_.string(),
+                                               operation);
     }
 
-    comm::TRelayAreaRecord Area()
-    {
-        comm::TRelayCommands relay(servers_->Settings());
-        relay.SyoriType = 25;
-        relay.CommId = kCommId;
-        EXPECT_EQ(1, relay.QueryServerInfo());
-        return relay.ServerInfo.Areas[2];
-    }
+    comm::TRelayAreaRecord Area() { return cloudturns::AreaOf(servers_->Settings(), kCommId, 3); }
     std::string ValueOf(const fs::path& folder, const std::string& sql)
     {
         return schematest::Session((folder / "qhacc.fdb").string()).Value(sql).value_or("(null)");

@@ -97,7 +97,8 @@ protected:
     }
     // Answers the next location dialog with the folder (choice 1), or with
     // the default place when the folder is empty and the dialog offers it.
-    void AnswerLocation(const std::string& folder, QStringList* offered = nullptr)
+    void AnswerLocation(const std::string& folder, QStringList* offered = nullptr,
+                        qint64 deadlineMs = modal_driver::ShowDeadlineMs)
     {
         WhenModalShows([folder, offered](QWidget* window) {
             auto* box = qobject_cast<TFileOperationBox*>(window);
@@ -110,7 +111,7 @@ protected:
             else
                 box->SelectHistoryFolder(folder);
             box->btnOK->Click();
-        });
+        }, deadlineMs);
     }
     std::string History() const { return ReadIniSection(SystemDef.IniDir + "/history.ini", "DataBackFolder"); }
 
