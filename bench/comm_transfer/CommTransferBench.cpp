@@ -8,9 +8,9 @@
 // - FTP download, cipher, archive, restore - through the program's own
 // transfer road, then carries the same bytes with the separate tools a
 // person would use: gbak, gzip, openssl enc and curl. It prints the times
-// of both (wall clock), their ratio, the sizes of the files, and the
-// memory peak of the process (which holds the embedded database engine)
-// after each road. The goal: the road within 1.5 times the tools, with a
+// of both (wall clock), their ratio, the time of each step of the road, the
+// sizes of the files, and the memory peak of the process (which holds the
+// embedded database engine) after each road. The goal: the road within 1.5 times the tools, with a
 // memory peak under 100 MB whatever the file size.
 
 #include "GeneratedCompany.h"
@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 #include <sys/resource.h>
 
 namespace fs = std::filesystem;
@@ -64,6 +65,38 @@ void Gbak(const std::vector<std::string>& args)
         throw std::runtime_error("gbak failed:\n" + run.output);
 }
 
+// The seconds of each step of a road, taken from its progress lines: a
+// line's step ends when the road marks it done, the last one when the road
+// returns.
+class StepClock final {
+public:
+    void Start()
+    {
+        marks_.clear();
+        last_ = std::chrono::steady_clock::now();
+    }
+    void Done()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        marks_.push_back(std::chrono::duration<double>(now - last_).count());
+        last_ = now;
+    }
+    std::string Text(const std::vector<const char*>& names)
+    {
+        std::string text;
+        for (std::size_t i = 0; i < marks_.size() && i < names.size(); ++i) {
+            char part[64];
+            std::snprintf(part, sizeof part, "%s%s %.1f s", i ? ", " : "", names[i], marks_[i]);
+            text += part;
+        }
+        return text;
+    }
+
+private:
+    std::vector<double> marks_;
+    std::chrono::steady_clock::time_point last_;
+};
+
 double MegabytesOf(const fs::path& file)
 {
     return static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0);
@@ -95,7 +128,15 @@ int main(int argc, char** argv)
             backupMb = MegabytesOf(path);
             return true;
         };
-        hooks.Complete = [] { return true; };
+        StepClock steps;
+        hooks.Progress = [&](int, comm::TProgressStep step) {
+            if (step == comm::TProgressStep::Done)
+                steps.Done();
+        };
+        hooks.Complete = [&] {
+            steps.Done();
+            return true;
+        };
         const fs::path restored = work / "restored.fdb";
         hooks.RestoreReceivedData = [&](const std::string& path) {
             db::RestoreOptions options;
@@ -107,17 +148,21 @@ int main(int argc, char** argv)
         double uploadedMb = 0;
         std::printf("company: %s (%.1f MB)\n", company.c_str(), MegabytesOf(company));
         std::fflush(stdout);
+        steps.Start();
         const double roadSend = Seconds([&] {
             if (!comm::RunSendRoad(request, hooks))
                 throw std::runtime_error("the send road failed");
         });
         uploadedMb = MegabytesOf(uploaded);
         const long peakAfterSend = PeakMegabytes();
+        const std::string sendSteps = steps.Text({"backup", "archive", "cipher", "upload"});
+        steps.Start();
         const double roadReceive = Seconds([&] {
             if (!comm::RunReceiveRoad(request, hooks))
                 throw std::runtime_error("the receive road failed");
         });
         const long peakAfterReceive = PeakMegabytes();
+        const std::string receiveSteps = steps.Text({"download", "decipher", "unpack", "restore"});
 
         // The same bytes through the separate tools.
         const fs::path tools = work / "tools";
@@ -147,6 +192,8 @@ int main(int argc, char** argv)
         std::printf("send:    road %.1f s, tools %.1f s, ratio %.2f\n", roadSend, toolSend, roadSend / toolSend);
         std::printf("receive: road %.1f s, tools %.1f s, ratio %.2f\n", roadReceive, toolReceive,
                     roadReceive / toolReceive);
+        std::printf("road steps, send: %s\n", sendSteps.c_str());
+        std::printf("road steps, receive: %s\n", receiveSteps.c_str());
         std::printf("memory peak: %ld MB after the send, %ld MB after the receive\n", peakAfterSend,
                     peakAfterReceive);
         fs::remove_all(work);

@@ -1,5 +1,6 @@
 #include "platform/Cp932.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <memory>
@@ -23,6 +24,11 @@ public:
 
     std::string Convert(std::string_view in, const char* what)
     {
+        // Both sets are ASCII below 0x80 (0x5C stays the backslash, 0x7E the
+        // tilde), so plain ASCII - most codes, numbers and names of a dump -
+        // is its own conversion.
+        if (std::all_of(in.begin(), in.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            return std::string(in);
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         std::string out;
         out.resize(in.size() * 2 + 8);

@@ -16,6 +16,18 @@ TEST(Cp932, RoundTripsExtendedCharactersByteForByte)
     EXPECT_EQ(cp932::ToUtf8(sjis), utf8);
 }
 
+TEST(Cp932, AsciiIsTheSameInBothSets)
+{
+    std::string ascii;
+    for (int c = 0; c < 0x80; ++c)
+        ascii += static_cast<char>(c);
+    EXPECT_EQ(cp932::FromUtf8(ascii), ascii);
+    EXPECT_EQ(cp932::ToUtf8(ascii), ascii);
+    // One byte past the range still goes through the conversion.
+    EXPECT_EQ(cp932::ToUtf8("\\~\xB1"), "\\~ｱ");
+    EXPECT_THROW(cp932::ToUtf8("abc\x82"), cp932::TextEncodingError);
+}
+
 TEST(Cp932, RejectsWhatCannotBeConverted)
 {
     EXPECT_THROW(cp932::FromUtf8("\xF0\x9F\x98\x80"), cp932::TextEncodingError);  // emoji

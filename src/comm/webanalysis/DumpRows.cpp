@@ -161,12 +161,10 @@ void DumpRows::Header(std::string_view header)
         file_.SystemLine(line);
 }
 
-std::string DumpRows::RowText(const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
-                              int rowNumber) const
+void DumpRows::AppendRow(std::string& row, const std::vector<TValueSpec>& values,
+                         const std::vector<db::Field>& fields, int rowNumber) const
 {
     using K = TValueSpec::Kind;
-    std::string row;
-    row.reserve(1024);
     row += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
         const TValueSpec& spec = values[i];
@@ -215,7 +213,6 @@ std::string DumpRows::RowText(const std::vector<TValueSpec>& values, const std::
         }
     }
     row += ')';
-    return row;
 }
 
 bool DumpRows::Write(const std::vector<TValueSpec>& values, const TRowStatement& statement, int& rowNumber)
@@ -226,12 +223,15 @@ bool DumpRows::Write(const std::vector<TValueSpec>& values, const TRowStatement&
     for (const TValueSpec& spec : values)
         fields.push_back(query_.FieldByName(UsesColumn(spec) ? spec.Column : query_.FieldByIndex(0).Name()));
     int written = 0;
+    // One buffer for every row: its room stays from row to row.
+    std::string row;
     while (!query_.Eof()) {
         if (written == 0)
             Header(statement.Header);
         ++written;
         ++rowNumber;
-        const std::string row = RowText(values, fields, rowNumber);
+        row.clear();
+        AppendRow(row, values, fields, rowNumber);
         query_.Next();
         file_.Utf8(row);
         if (query_.Eof() || written == statement.MaxRows) {

@@ -63,10 +63,10 @@ public:
     void WriteSection(const TDumpSection& section);
 
     void Header(std::string_view header);
-    // fields: the query's column of each value (any column for the values
-    // that read none).
-    std::string RowText(const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
-                        int rowNumber) const;
+    // Appends the row's text to row. fields: the query's column of each
+    // value (any column for the values that read none).
+    void AppendRow(std::string& row, const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
+                   int rowNumber) const;
 
 private:
     DumpFile& file_;

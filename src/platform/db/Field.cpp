@@ -8,6 +8,7 @@
 
 #include <ibase.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -65,6 +66,8 @@ std::int64_t PowerOfTen(int exponent)
 }
 
 // A scaled integer as the shortest decimal text: "1.5", "100", "-0.0001".
+// Every amount of a dump or an export passes here, so the digits are
+// written once, with no string built per digit.
 std::string ScaledToText(std::int64_t value, int scale)
 {
     if (scale >= 0) {
@@ -73,26 +76,30 @@ std::string ScaledToText(std::int64_t value, int scale)
             text.append(static_cast<std::size_t>(scale), '0');
         return text;
     }
-    const bool negative = value < 0;
     // Digits of the magnitude, safe for the most negative value too.
-    std::string digits;
-    std::uint64_t magnitude = negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    do {
-        digits.insert(digits.begin(), static_cast<char>('0' + magnitude % 10));
-        magnitude /= 10;
-    } while (magnitude != 0);
+    const bool negative = value < 0;
+    const std::uint64_t magnitude =
+        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
+    char buffer[24];
+    const std::string_view digits(buffer, static_cast<std::size_t>(
+                                              std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr - buffer));
     const auto places = static_cast<std::size_t>(-scale);
-    if (digits.size() <= places)
-        digits.insert(0, places - digits.size() + 1, '0');
-    std::string whole = digits.substr(0, digits.size() - places);
-    std::string fraction = digits.substr(digits.size() - places);
+    const std::size_t wholeDigits = digits.size() > places ? digits.size() - places : 0;
+    std::string_view fraction = digits.substr(wholeDigits);
     while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = whole;
-    if (!fraction.empty())
-        text += "." + fraction;
-    if (negative && text != "0")
-        text.insert(0, "-");
+        fraction.remove_suffix(1);
+    std::string text;
+    if (negative)
+        text += '-';
+    if (wholeDigits == 0)
+        text += '0';
+    else
+        text += digits.substr(0, wholeDigits);
+    if (!fraction.empty()) {
+        text += '.';
+        text.append(places - (digits.size() - wholeDigits), '0');  // zeros between the point and the digits
+        text += fraction;
+    }
     return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <thread>
@@ -113,6 +114,22 @@ private:
     detail::Handle<Firebird::IService> service_;
 };
 
+// One service action on one database: its session and its start block,
+// which names the action and the database.
+struct DatabaseAction final {
+    DatabaseAction(const std::string& service, const std::string& user, const std::string& password,
+                   unsigned char action, const std::string& database)
+        : session(service, user, password), spb(status, Firebird::IXpbBuilder::SPB_START)
+    {
+        spb.Tag(action);
+        spb.String(isc_spb_dbname, database);
+    }
+
+    ServiceSession session;
+    detail::Status status;
+    detail::ParameterBlock spb;
+};
+
 // Ends a backup's or restore's block with its options and runs it to the end
 // of its output.
 std::vector<std::string> RunWithOptions(ServiceSession& session, detail::ParameterBlock& spb, int flags, bool verbose,
@@ -134,11 +151,8 @@ ServiceManager::ServiceManager(std::string host, std::string user, std::string p
 std::vector<std::string> ServiceManager::Backup(const std::string& database, const std::string& backupFile,
                                                 const BackupOptions& options, const OutputLine& onLine) const
 {
-    ServiceSession session(ServiceManagerName(host_, port_), user_, password_);
-    detail::Status status;
-    detail::ParameterBlock spb(status, Firebird::IXpbBuilder::SPB_START);
-    spb.Tag(isc_action_svc_backup);
-    spb.String(isc_spb_dbname, database);
+    DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_backup, database);
+    detail::ParameterBlock& spb = action.spb;
     spb.String(isc_spb_bkp_file, backupFile);
     int flags = 0;
     if (options.ignoreLimbo)
@@ -147,20 +161,19 @@ std::vector<std::string> ServiceManager::Backup(const std::string& database, con
         flags |= isc_spb_bkp_no_garbage_collect;
     if (options.nonTransportable)
         flags |= isc_spb_bkp_non_transportable;
-    return RunWithOptions(session, spb, flags, options.verbose, onLine);
+    return RunWithOptions(action.session, spb, flags, options.verbose, onLine);
 }
 
 std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, const std::string& database,
                                                  const RestoreOptions& options, const OutputLine& onLine) const
 {
-    ServiceSession session(ServiceManagerName(host_, port_), user_, password_);
-    detail::Status status;
-    detail::ParameterBlock spb(status, Firebird::IXpbBuilder::SPB_START);
-    spb.Tag(isc_action_svc_restore);
+    DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_restore, database);
+    detail::ParameterBlock& spb = action.spb;
     spb.String(isc_spb_bkp_file, backupFile);
-    spb.String(isc_spb_dbname, database);
-    if (options.pageBuffers > 0)
-        spb.Int(isc_spb_res_buffers, options.pageBuffers);
+    const int working =
+        options.workingBuffers > 0 ? std::min(options.pageBuffers, options.workingBuffers) : options.pageBuffers;
+    if (working > 0)
+        spb.Int(isc_spb_res_buffers, working);
     if (options.pageSize > 0)
         spb.Int(isc_spb_res_page_size, options.pageSize);
     int flags = 0;
@@ -170,23 +183,30 @@ std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, 
         flags |= isc_spb_res_create;
     if (options.deactivateIndexes)
         flags |= isc_spb_res_deactivate_idx;
-    return RunWithOptions(session, spb, flags, options.verbose, onLine);
+    std::vector<std::string> lines = RunWithOptions(action.session, spb, flags, options.verbose, onLine);
+    if (working != options.pageBuffers)
+        SetPageBuffers(database, options.pageBuffers);
+    return lines;
+}
+
+void ServiceManager::SetPageBuffers(const std::string& database, int pageBuffers) const
+{
+    DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_properties, database);
+    action.spb.Int(isc_spb_prp_page_buffers, pageBuffers);
+    action.session.Start(action.spb);
+    action.session.ReadLines({});
 }
 
 ValidationResult ServiceManager::Validate(const std::string& database, const OutputLine& onLine) const
 {
-    ServiceSession session(ServiceManagerName(host_, port_), user_, password_);
-    detail::Status status;
-    detail::ParameterBlock spb(status, Firebird::IXpbBuilder::SPB_START);
-    spb.Tag(isc_action_svc_repair);
-    spb.String(isc_spb_dbname, database);
-    spb.Int(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
+    DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_repair, database);
+    action.spb.Int(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full | isc_spb_rpr_ignore_checksum);
 
     // The engine ends a validation that found faults with their summary as
     // the service's error; that is the report, not a failure.
     std::string summary;
     try {
-        session.Start(spb);
+        action.session.Start(action.spb);
     } catch (const FbError& error) {
         if (error.IBErrorCode() != ValidationSummaryCode)
             throw;
@@ -198,7 +218,7 @@ ValidationResult ServiceManager::Validate(const std::string& database, const Out
     try {
         // Reading waits for the end of the service, so an error here carries
         // the whole summary.
-        session.ReadLines(onLine, lines);
+        action.session.ReadLines(onLine, lines);
     } catch (const FbError& error) {
         if (error.IBErrorCode() != ValidationSummaryCode)
             throw;

@@ -26,7 +26,14 @@ struct BackupOptions {
 
 struct RestoreOptions {
     int pageSize = 16384;
+    // The page buffers the restored database keeps (each later attachment's
+    // cache); 0 leaves the engine's default.
     int pageBuffers = 4096;
+    // The cache the restore itself runs with, when smaller than pageBuffers.
+    // A restore writes each page about once, so a large cache saves it
+    // little but holds its memory (4096 pages of 16 KiB are 64 MiB); the
+    // database gets pageBuffers once the restore ends.
+    int workingBuffers = 512;
     bool replace = true;             // replace an existing database ...
     bool create = true;              // ... or create a new one
     bool deactivateIndexes = false;  // restore without building the indexes
@@ -55,6 +62,8 @@ public:
                                     const BackupOptions& options = {}, const OutputLine& onLine = {}) const;
     std::vector<std::string> Restore(const std::string& backupFile, const std::string& database,
                                      const RestoreOptions& options = {}, const OutputLine& onLine = {}) const;
+    // Sets the page buffers the database keeps in its header.
+    void SetPageBuffers(const std::string& database, int pageBuffers) const;
     // Full validation, checksums ignored. The database must not be in use by
     // others that write to it.
     ValidationResult Validate(const std::string& database, const OutputLine& onLine = {}) const;

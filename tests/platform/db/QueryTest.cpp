@@ -53,6 +53,34 @@ protected:
     db::Transaction transaction_{database_};
 };
 
+TEST_F(DbQueryTest, ScaledNumbersReadAsTheirShortestText)
+{
+    // Each storage width of a scaled number, the sign, zeros on either side
+    // of the point and the widest values.
+    const struct {
+        const char* expression;
+        const char* text;
+    } cases[] = {{"CAST(0 AS NUMERIC(18,4))", "0"},
+                 {"CAST(-0.0001 AS NUMERIC(18,4))", "-0.0001"},
+                 {"CAST(0.0012 AS NUMERIC(18,4))", "0.0012"},
+                 {"CAST(0.5 AS NUMERIC(18,4))", "0.5"},
+                 {"CAST(100 AS NUMERIC(15,2))", "100"},
+                 {"CAST(-12.3 AS NUMERIC(15,2))", "-12.3"},
+                 {"CAST(1234.05 AS NUMERIC(15,2))", "1234.05"},
+                 {"CAST(922337203685477.5807 AS NUMERIC(18,4))", "922337203685477.5807"},
+                 {"CAST(-922337203685477.5807 AS NUMERIC(18,4))", "-922337203685477.5807"},
+                 {"CAST(-0.5 AS NUMERIC(4,1))", "-0.5"},
+                 {"CAST(1.050 AS NUMERIC(9,3))", "1.05"},
+                 {"CAST(-7 AS SMALLINT)", "-7"},
+                 {"CAST(-9223372036854775808 AS BIGINT)", "-9223372036854775808"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        db::Query q(database_, transaction_, std::string("SELECT ") + c.expression + " AS V FROM RDB$DATABASE");
+        q.Open();
+        EXPECT_EQ(c.text, q.FieldByName("V").AsString());
+    }
+}
+
 TEST_F(DbQueryTest, FixedLengthTextKeepsItsDeclaredLength)
 {
     // The connection's set takes two bytes a character, so the engine hands a

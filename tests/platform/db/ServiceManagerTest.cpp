@@ -47,16 +47,32 @@ int MakeDatabase(const std::string& name)
     return id;
 }
 
-int RowCount(const std::string& name)
+// Opens sql on an attachment of its own and hands the query to read.
+template <typename Read>
+int ReadFirstRow(const std::string& name, const char* sql, Read read)
 {
     db::Database database;
     database.Attach(name, User, Password);
     db::Transaction transaction(database);
     transaction.Start();
-    db::Query query(database, transaction, "SELECT COUNT(*) AS N, MAX(NAME) AS M FROM T");
+    db::Query query(database, transaction, sql);
     query.Open();
-    EXPECT_EQ("仕訳の摘要 99", query.FieldByName("M").AsString());
-    return query.FieldByName("N").AsInteger();
+    return read(query);
+}
+
+int RowCount(const std::string& name)
+{
+    return ReadFirstRow(name, "SELECT COUNT(*) AS N, MAX(NAME) AS M FROM T", [](const db::Query& query) {
+        EXPECT_EQ("仕訳の摘要 99", query.FieldByName("M").AsString());
+        return query.FieldByName("N").AsInteger();
+    });
+}
+
+// The cache an attachment gets: the page buffers the database keeps.
+int PageBuffers(const std::string& name)
+{
+    return ReadFirstRow(name, "SELECT MON$PAGE_BUFFERS AS B FROM MON$DATABASE",
+                        [](const db::Query& query) { return query.FieldByName("B").AsInteger(); });
 }
 
 // Overwrites the body of every data page of the relation, keeping the page
@@ -104,6 +120,31 @@ TEST_F(DbServiceManagerTest, BacksUpRestoresAndValidatesEmbedded)
 
     const db::ValidationResult result = services.Validate(restored);
     EXPECT_FALSE(result.errorsFound) << result.report;
+}
+
+// The restore runs with a small cache of its own; the database still keeps
+// the page buffers asked for, as it did when the restore ran with them.
+TEST_F(DbServiceManagerTest, TheRestoredDatabaseKeepsItsPageBuffers)
+{
+    const std::string source = DbPath("source.fdb");
+    const std::string backup = DbPath("source.fbk");
+    MakeDatabase(source);
+    const db::ServiceManager services("", User, Password);
+    services.Backup(source, backup);
+
+    struct Case {
+        int pageBuffers, workingBuffers;
+    };
+    for (const Case c : {Case{4096, 512}, Case{2048, 0}, Case{300, 512}, Case{1000, 1000}}) {
+        db::RestoreOptions options;
+        options.pageBuffers = c.pageBuffers;
+        options.workingBuffers = c.workingBuffers;
+        options.verbose = false;
+        const std::string restored = DbPath("restored-" + std::to_string(c.pageBuffers) + ".fdb");
+        services.Restore(backup, restored, options);
+        EXPECT_EQ(c.pageBuffers, PageBuffers(restored)) << c.workingBuffers;
+        EXPECT_EQ(300, RowCount(restored));
+    }
 }
 
 TEST_F(DbServiceManagerTest, ServiceErrorsAreFbErrors)
