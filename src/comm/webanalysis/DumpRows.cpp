@@ -30,9 +30,9 @@ bool IsLiteral(std::string_view token)
     return token == "''" || std::all_of(token.begin(), token.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-TValueSpec ParseValue(std::string_view token)
+TValueForm ParseValue(std::string_view token)
 {
-    using K = TValueSpec::Kind;
+    using K = TValueForm::Kind;
     if (token == "#")
         return {K::RowNumber, {}, 0};
     if (IsLiteral(token))
@@ -112,28 +112,28 @@ int ChartTypeCode(std::int32_t stored)
 
 }  // namespace
 
-bool UsesColumn(const TValueSpec& spec)
+bool UsesColumn(const TValueForm& value)
 {
-    using K = TValueSpec::Kind;
-    return spec.Form != K::RowNumber && spec.Form != K::Literal && spec.Form != K::Date;
+    using K = TValueForm::Kind;
+    return value.Form != K::RowNumber && value.Form != K::Literal && value.Form != K::Date;
 }
 
-std::vector<TValueSpec> ParseValues(std::string_view values)
+std::vector<TValueForm> ParseValues(std::string_view values)
 {
-    std::vector<TValueSpec> specs;
+    std::vector<TValueForm> forms;
     for (std::string_view token : Split(values, ','))
-        specs.push_back(ParseValue(token));
-    return specs;
+        forms.push_back(ParseValue(token));
+    return forms;
 }
 
 std::string SelectFor(const TDumpSection& section, const TDumpContext& context)
 {
     std::vector<std::string> columns;
-    for (const TValueSpec& spec : ParseValues(section.Values)) {
-        if (!UsesColumn(spec))
+    for (const TValueForm& value : ParseValues(section.Values)) {
+        if (!UsesColumn(value))
             continue;
-        if (std::find(columns.begin(), columns.end(), spec.Column) == columns.end())
-            columns.push_back(spec.Column);
+        if (std::find(columns.begin(), columns.end(), value.Column) == columns.end())
+            columns.push_back(value.Column);
     }
     std::string sql = "SELECT ";
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -161,25 +161,25 @@ void DumpRows::Header(std::string_view header)
         file_.SystemLine(line);
 }
 
-void DumpRows::AppendRow(std::string& row, const std::vector<TValueSpec>& values,
+void DumpRows::AppendRow(std::string& row, const std::vector<TValueForm>& values,
                          const std::vector<db::Field>& fields, int rowNumber) const
 {
-    using K = TValueSpec::Kind;
+    using K = TValueForm::Kind;
     row += '(';
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const TValueSpec& spec = values[i];
+        const TValueForm& value = values[i];
         const db::Field* field = &fields[i];
         if (i > 0)
             row += ',';
-        switch (spec.Form) {
+        switch (value.Form) {
         case K::RowNumber:
             row += std::to_string(rowNumber);
             break;
         case K::Literal:
-            row += spec.Column;
+            row += value.Column;
             break;
         case K::Date:
-            row += '\'' + FormatDateTime("yyyy/mm/dd", spec.Column == "ZZKISHU" ? context_.ZZKISHU : context_.ZKISHU) +
+            row += '\'' + FormatDateTime("yyyy/mm/dd", value.Column == "ZZKISHU" ? context_.ZZKISHU : context_.ZKISHU) +
                    '\'';
             break;
         // Texts in quotes are escaped like every other text: a quote or a
@@ -190,7 +190,7 @@ void DumpRows::AppendRow(std::string& row, const std::vector<TValueSpec>& values
             row += '\'';
             break;
         case K::Text:
-            AppendText(row, *field, spec.Width);
+            AppendText(row, *field, value.Width);
             break;
         case K::DateTime:
             AppendDateTime(row, *field, true);
@@ -215,13 +215,13 @@ void DumpRows::AppendRow(std::string& row, const std::vector<TValueSpec>& values
     row += ')';
 }
 
-bool DumpRows::Write(const std::vector<TValueSpec>& values, const TRowStatement& statement, int& rowNumber)
+bool DumpRows::Write(const std::vector<TValueForm>& values, const TRowStatement& statement, int& rowNumber)
 {
     query_.Open();
     // The columns are found once per query, not once per row.
     std::vector<db::Field> fields;
-    for (const TValueSpec& spec : values)
-        fields.push_back(query_.FieldByName(UsesColumn(spec) ? spec.Column : query_.FieldByIndex(0).Name()));
+    for (const TValueForm& value : values)
+        fields.push_back(query_.FieldByName(UsesColumn(value) ? value.Column : query_.FieldByIndex(0).Name()));
     int written = 0;
     // One buffer for every row: its room stays from row to row.
     std::string row;

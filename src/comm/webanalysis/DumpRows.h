@@ -27,16 +27,16 @@ struct TDumpContext final {
 };
 
 // One value of a value list (see DumpCatalogue.h).
-struct TValueSpec final {
+struct TValueForm final {
     enum class Kind { Number, Quoted, Text, DateTime, Nullable, Colour, Integer, ChartType, RowNumber, Date, Literal };
     Kind Form = Kind::Number;
     std::string Column;  // the column, or the literal's text, or the date's name
     int Width = 0;
 };
 
-std::vector<TValueSpec> ParseValues(std::string_view values);
+std::vector<TValueForm> ParseValues(std::string_view values);
 // False for the values that read no column (row number, literal, date).
-bool UsesColumn(const TValueSpec& spec);
+bool UsesColumn(const TValueForm& value);
 
 // "SELECT cols " + the section's FROM clause, each column of the value list
 // once, with the section's replacements for the data at hand.
@@ -56,7 +56,7 @@ public:
     // Runs the open query's SQL (already set, with parameters) and writes
     // its rows; rowNumber counts on from its value. True when rows were
     // written. No line break follows the last row.
-    bool Write(const std::vector<TValueSpec>& values, const TRowStatement& statement, int& rowNumber);
+    bool Write(const std::vector<TValueForm>& values, const TRowStatement& statement, int& rowNumber);
 
     // The standard section: DELETE line, rows (for the data its gate
     // admits) and a line break.
@@ -65,7 +65,7 @@ public:
     void Header(std::string_view header);
     // Appends the row's text to row. fields: the query's column of each
     // value (any column for the values that read none).
-    void AppendRow(std::string& row, const std::vector<TValueSpec>& values, const std::vector<db::Field>& fields,
+    void AppendRow(std::string& row, const std::vector<TValueForm>& values, const std::vector<db::Field>& fields,
                    int rowNumber) const;
 
 private:

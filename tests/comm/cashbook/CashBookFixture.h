@@ -12,6 +12,7 @@
 #include "foundation/journal/SiwakeWrite.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/db/MasterCache.h"
+#include "support/CashEntryWithTax.h"
 #include "support/DatabaseMasters.h"
 #include "support/QueryRows.h"
 
@@ -55,21 +56,7 @@ protected:
         db::Transaction transaction(database);
         TSiwakeWrite writer;
         writer.SetSiwakeTransaction(database, transaction);
-        TSWKREC r;
-        writer.InitSwkRec(r, 0, EncodeDate(month >= 4 ? 2025 : 2026, month, 10));
-        r.SCODE = " ";
-        const long long tax = amount / 11;
-        TSwkBalance& taxed = purchase ? r.Debit : r.Credit;
-        TSwkBalance& cash = purchase ? r.Credit : r.Debit;
-        taxed.KCODE = purchase ? "5102" : "4101";
-        taxed.TAXCODE = purchase ? 511 : 110;
-        taxed.NUK = Yen(amount - tax);
-        taxed.ZEI = Yen(tax);
-        taxed.RIT = Yen(10);
-        cash.KCODE = "1101";
-        cash.NUK = Yen(amount);
-        r.KINGAKU = Yen(amount);
-        r.ZEIGAKU = Yen(tax);
+        TSWKREC r = dbtest::CashEntryWithTax(writer, EncodeDate(month >= 4 ? 2025 : 2026, month, 10), amount, purchase);
         r.TEKTEXT = text;
         std::int32_t code = 0;
         std::string message;

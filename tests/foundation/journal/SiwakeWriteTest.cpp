@@ -9,6 +9,7 @@
 #include "platform/db/FbError.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
+#include "support/CashEntryWithTax.h"
 #include "support/DatabaseMasters.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
@@ -100,22 +101,7 @@ protected:
     // 10 % tax on the sales or purchase side.
     TSWKREC Entry(TDateTime date, long long amount, bool purchase = false, const std::string& facility = " ")
     {
-        TSWKREC r;
-        writer_.InitSwkRec(r, 0, date);
-        r.SCODE = facility;
-        const long long tax = amount / 11;
-        TSwkBalance& taxed = purchase ? r.Debit : r.Credit;
-        TSwkBalance& cash = purchase ? r.Credit : r.Debit;
-        taxed.KCODE = purchase ? "5102" : "4101";
-        taxed.TAXCODE = purchase ? 511 : 110;
-        taxed.NUK = Yen(amount - tax);
-        taxed.ZEI = Yen(tax);
-        taxed.RIT = Yen(10);
-        cash.KCODE = "1101";
-        cash.NUK = Yen(amount);
-        r.KINGAKU = Yen(amount);
-        r.ZEIGAKU = Yen(tax);
-        return r;
+        return dbtest::CashEntryWithTax(writer_, date, amount, purchase, facility);
     }
     // Checks and writes; the check must pass.
     std::int32_t Write(TSWKREC& r)
