@@ -11,18 +11,8 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/EraText.h"
 
-#include <cstdio>
-
 namespace comm {
 namespace {
-
-// "%2.2d%2.2d" of two version numbers.
-std::string VersionValue(int major, int minor1)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%2.2d%2.2d", major, minor1);
-    return text;
-}
 
 std::string PeriodDate(TDateTime date)
 {
@@ -109,15 +99,9 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
 bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaTaken)
 {
     const bool cloudKind = relay_.SyoriType >= 20;
-    TSendCompletion values;
-    values.Folder = folder;
-    values.Name = AccInf.ENTTEXT;
-    values.Nendo = AccInf.NENDO;
-    values.Kishu = AccInf.KISHU;
-    values.Kimatu = AccInf.KIMATU;
-    values.Password = AccInf.PASWORD;
-    values.Version = cloudKind ? VersionValue(source.VersionMajor, source.VersionMinor1)
-                               : VersionValue(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
+    TSendCompletion values = OpenDataCompletion(folder, AccInf.ENTTEXT, AccInf.PASWORD);
+    values.Version = cloudKind ? CompletionVersion(source.VersionMajor, source.VersionMinor1)
+                               : CompletionVersion(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
     if (cloudKind) {
         values.OperatorParam = relay_.OperatorParam;
         values.PcNameParam = relay_.PcNameParam;

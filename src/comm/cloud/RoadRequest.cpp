@@ -4,19 +4,27 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
+#include <cstdio>
+
 namespace comm {
 
 TRoadRequest TransferRoadRequest(const TRelayCommands& relay, bool cloudShare, const std::string& backupFileName,
                                  int folder)
 {
+    return TransferRoadRequest(relay, cloudShare ? TRoadFamily::CloudShare : TRoadFamily::Relay, backupFileName, folder,
+                               relay.CommId, AccInf.PASWORD);
+}
+
+TRoadRequest TransferRoadRequest(const TRelayCommands& relay, TRoadFamily family, const std::string& backupFileName,
+                                 int folder, const std::string& ftpUser, const std::string& password)
+{
     TRoadRequest request;
-    request.Family = cloudShare ? TRoadFamily::CloudShare : TRoadFamily::Relay;
+    request.Family = family;
     request.WorkFolder = SystemDef.WinTempDir;
-    request.Names = cloudShare ? CloudShareTransferNames() : RelayTransferNames(backupFileName);
+    request.Names = family == TRoadFamily::CloudShare ? CloudShareTransferNames() : RelayTransferNames(backupFileName);
     request.FolderNumber = folder;
-    request.Password = AccInf.PASWORD;
-    request.Ftp = {relay.ServerInfo.FtpHost, relay.CommId, relay.ServerInfo.FtpPassword,
-                   relay.Settings().TimeoutSeconds};
+    request.Password = password;
+    request.Ftp = {relay.ServerInfo.FtpHost, ftpUser, relay.ServerInfo.FtpPassword, relay.Settings().TimeoutSeconds};
     request.ProgramKind = ProgramKind;
     return request;
 }
@@ -36,6 +44,25 @@ std::string CompactTimeText(const std::string& raw)
         return raw;
     return raw.substr(0, 4) + "/" + raw.substr(4, 2) + "/" + raw.substr(6, 2) + " " + raw.substr(8, 2) + ":" +
            raw.substr(10, 2);
+}
+
+TSendCompletion OpenDataCompletion(int folder, const std::string& name, const std::string& password)
+{
+    TSendCompletion values;
+    values.Folder = folder;
+    values.Name = name;
+    values.Nendo = AccInf.NENDO;
+    values.Kishu = AccInf.KISHU;
+    values.Kimatu = AccInf.KIMATU;
+    values.Password = password;
+    return values;
+}
+
+std::string CompletionVersion(int major, int minor1)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%2.2d%2.2d", major, minor1);
+    return text;
 }
 
 std::string VersionText(int major, int minor1, int minor2)

@@ -120,7 +120,11 @@ void TTransferBackup::SetCurrentDataStatus(const std::string& folder, std::uint8
 bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool showFailure)
 {
     Comparison.Information.ConnectionMode = ConnectionMode;
-    if (!DM->IBTransactionDAT.InTransaction())
+    // The journal counts of the trailer are read in the company data's
+    // transaction; one started for them ends with the backup, so that the
+    // writes that follow a send (the journal marking) are not held in it.
+    const bool started = !DM->IBTransactionDAT.InTransaction();
+    if (started)
         DM->IBTransactionDAT.Start();
     SetCurrentDataStatus(DataPath, DataStatusSaving);
     bool ok = false;
@@ -157,6 +161,8 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         if (!ok)
             Warn(FailureText(job));
     }
+    if (started && DM->IBTransactionDAT.InTransaction())
+        DM->IBTransactionDAT.Commit();
     if (!ok && showFailure)
         ShowUserMessage("データの保存に失敗しました。\r保存処理を中止しました。", TMsgDlgType::mtError,
                         {TMsgDlgBtn::mbYes});
@@ -196,11 +202,15 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     }
     const std::string work = RestoreWorkFolder();
     const std::string backup = Joined(work, backupName);
+    // The cash-book kinds restore into the work folder for their import,
+    // which takes the data from there.
+    bool importSourceRestored = false;
     const AtScopeEnd closing([&] {
         // The plain backup and the comparison's work copy go with the
         // operation; kind 22 keeps its restored data in its own folder.
         for (const std::string& name : {backupName, DataDbFileName, DataIniFileName})
-            RemoveLocal(Joined(work, name));
+            if (name != DataDbFileName || !importSourceRestored)
+                RemoveLocal(Joined(work, name));
         if (SyoriType == 2)
             Call(hooks_.NotTopMost);
         Call(hooks_.CloseProgress);
@@ -230,6 +240,7 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     }
     if (!Restore(backup, trailer, hasTrailer))
         return false;
+    importSourceRestored = SyoriType == 4 || SyoriType == 6 || SyoriType == 10;
     if (SyoriType == 2 || SyoriType == 21)
         TakeRestoredData();
     return true;

@@ -6,6 +6,9 @@
 // replaces: by the backup's trailer when it has one, otherwise by a work
 // copy restored into the temp folder.
 //
+// The cash-book receives (kinds 4, 6 and 10) restore into the temp folder
+// instead, as the source of their import, which removes it afterwards.
+//
 // A restore that fails over existing data puts that data back: the data file
 // is copied aside before the restore and returns when the restore fails, so
 // the data folder is as it was. The plain backup copied into the temp folder

@@ -1,5 +1,7 @@
 #include "comm/screens/DataTusinTransferScreen.h"
 
+#include "comm/screens/RelayDifferenceWindows.h"
+#include "comm/screens/TCashBookLoaderBox.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/screens/TfmWaitMess2.h"
@@ -141,7 +143,11 @@ bool TDataTusinTransferScreen::BackupDataForSend(const std::string& backupPath, 
 bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBackup)
 {
     // The restore replaces the data file: nothing of ours may hold it open.
-    form_.DisconnectCurrentData();
+    // A cash-book receive restores beside it for its import, which works on
+    // the open data.
+    const int kind = form_.SyoriType();
+    if (kind != 4 && kind != 6 && kind != 10)
+        form_.DisconnectCurrentData();
     return form_.RestoreReceivedData(receivedBackup);
 }
 
@@ -161,4 +167,38 @@ void TDataTusinTransferScreen::OpenDeleteProgress()
     deleting_->SetAviFile(QString::fromStdString(SystemDef.ProgramDir + "/progress.avi"));
     deleting_->CancelBtnShow = false;
     deleting_->ShowProgressDialog(&form_);
+}
+
+int TDataTusinTransferScreen::CompareRelayData(int folderIndex) { return form_.CompareRelayData(folderIndex); }
+
+void TDataTusinTransferScreen::RefuseReceive(const comm::TRelayFolderDifferences& differences, bool switchData)
+{
+    ShowReceiveRefusal(&form_, differences, switchData);
+}
+
+bool TDataTusinTransferScreen::AskReceiveUnderOtherName(const comm::TRelayFolderDifferences& differences)
+{
+    return ::AskReceiveUnderOtherName(&form_, differences);
+}
+
+comm::TCashBookImportOutcome TDataTusinTransferScreen::ImportReceivedData(std::uint8_t importKind,
+                                                                         std::uint8_t mergeMode,
+                                                                         const std::string& source)
+{
+    // Owned by the application, as the import window always is.
+    TCashBookLoaderBox box(nullptr);
+    box.ImportKind = importKind;
+    box.MergeMode = mergeMode;
+    box.SetReceiveDatabase(source);
+    comm::TCashBookImportOutcome outcome;
+    if (importKind == 0) {
+        // The window starts the import itself; the operator closes it.
+        const int closed = box.exec();
+        outcome.Succeeded = closed == 1 && box.GetResult() == 1;
+    } else {
+        box.RunWithoutWindow();
+        outcome.Succeeded = box.GetResult() == 1;
+    }
+    outcome.ImportFailed = box.GetResult() != 1;
+    return outcome;
 }

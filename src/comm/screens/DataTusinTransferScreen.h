@@ -1,8 +1,11 @@
 #pragma once
 // The data communication screen as the relay transfers see it: the progress
 // and check windows it owns, its grid, the company data of its current data
-// path and the backup and restore of its transferred-data part.
+// path and the backup and restore of its transferred-data part; and as the
+// cash-book exchange sees it besides: its comparison windows and the import
+// window.
 
+#include "comm/cashbookexchange/CashBookScreen.h"
 #include "comm/cloud/TransferScreen.h"
 
 #include <memory>
@@ -11,7 +14,7 @@ class TfmDataTusin;
 class TfmWaitMess;
 class TxAnimeProgressDialog;
 
-class TDataTusinTransferScreen final : public comm::TTransferScreen {
+class TDataTusinTransferScreen final : public comm::TTransferScreen, public comm::TCashBookScreen {
 public:
     explicit TDataTusinTransferScreen(TfmDataTusin& form);
     ~TDataTusinTransferScreen() override;
@@ -35,6 +38,12 @@ public:
     bool RestoreReceivedData(const std::string& receivedBackup) override;
     bool ConfirmPassword(const std::string& caption, const std::string& password) override;
     void OpenDeleteProgress() override;
+
+    int CompareRelayData(int folderIndex) override;
+    void RefuseReceive(const comm::TRelayFolderDifferences& differences, bool switchData) override;
+    bool AskReceiveUnderOtherName(const comm::TRelayFolderDifferences& differences) override;
+    comm::TCashBookImportOutcome ImportReceivedData(std::uint8_t importKind, std::uint8_t mergeMode,
+                                                    const std::string& source) override;
 
 private:
     TfmDataTusin& form_;

@@ -95,9 +95,20 @@ public:
     bool RestoreReceivedData(const std::string& receivedBackup);
 
     // The process interface's run of kinds 1 to 10: the kind's checks, then
-    // the folder list (kinds 1 and 2) or the server information. -1
-    // stopped, 0 nothing done (or shown without waiting), 1 done.
+    // the folder list (kinds 1 and 2), or the server information and the
+    // cash-book kind's send or receive (3 to 7, 9 and 10). -1 stopped (a
+    // send or receive that failed included), 0 nothing done (or shown
+    // without waiting), 1 done, 2 the master data received.
     int Execute(bool modal);
+    // Before a cash-book or master send over cash-book folder 0 to 2 that
+    // holds data: -1 not confirmed, 1 confirmed, 2 no difference.
+    int CompareRelayData(int folderIndex);
+    // The screen's process history with the state of a normal end.
+    void WriteProcessHistory();
+    // What the last cash-book receive took: "/03" (master data), and the
+    // folder index 0 to 2 (-1 none).
+    bool MasterReceive = false;
+    int ReceiveSource = -1;
     // Reads the server information for the list of kinds 1, 2, 25 and 26
     // under the progress window and fills the grid.
     void CheckServerInfo();
@@ -138,6 +149,8 @@ private:
     void SetKindCaption();
     bool ConfirmDataInUse();
     int ShowList(bool modal);
+    int RunCashBookKind();
+    bool OpenProcessHistory();
     int ChooseCloudArea(int kind, const std::string& path);
     void FormActivate();
 

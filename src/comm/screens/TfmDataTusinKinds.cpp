@@ -1,12 +1,15 @@
 // The processing kinds of the communication screen: the process interface's
-// run of kinds 1 to 10 with the kind's checks, the reading of the server
-// information for the lists, and the area choice of the communication
-// settings (kinds 25 and 26).
+// run of kinds 1 to 10 with the kind's checks and the cash-book kinds' send
+// or receive, the reading of the server information for the lists, and the
+// area choice of the communication settings (kinds 25 and 26).
 
+#include "comm/cashbookexchange/CashBookKindRun.h"
 #include "comm/datafile/CommSettingsStore.h"
 #include "comm/datafile/ProcessKindChecks.h"
 #include "comm/datafile/TransferDataFile.h"
+#include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/ModalRunChecks.h"
+#include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmWaitMess.h"
 #include "controls/widgets/TPerfectGrid.h"
@@ -125,29 +128,74 @@ int TfmDataTusin::Execute(bool modal)
     if (SyoriType() == 1 || SyoriType() == 2)
         return ShowList(modal);
 
-    // The server check and the cash-book kinds read the server information.
-    std::unique_ptr<TfmWaitMess> wait;
+    // The server check and the cash-book kinds read the server information;
+    // the cash-book kinds then send or receive.
+    int result = -1;
+    bool historyOpened = false;
     {
         WaitCursor hourglass;
-        wait = CheckProgress(this, QStringLiteral("中継サーバー情報確認"));
+        std::unique_ptr<TfmWaitMess> wait = CheckProgress(this, QStringLiteral("中継サーバー情報確認"));
         if (StepPause)
             StepPause();
         SetKindCaption();
         if (SyoriType() == 8)
             PrepareSyoriType();
+        historyOpened = OpenProcessHistory();
         if (ConfirmDataInUse()) {
             wait->Step(2, comm::TProgressStep::Done);
             wait->Step(3, comm::TProgressStep::Running);
             if (StepPause)
                 StepPause();
-            Relay.QueryServerInfo();
+            const bool informed = Relay.QueryServerInfo() == 1;
+            wait.reset();
+            MasterReceive = false;
+            if (informed && SyoriType() != 8)
+                result = RunCashBookKind();
         }
     }
-    wait.reset();
     SetKindCaption();
-    // The cash-book exchange itself is not part of this program: its kinds
-    // end after the server information like the server check.
-    return -1;
+    if (historyOpened) {
+        try {
+            WriteProcessHistory();
+        } catch (const std::exception&) {
+            // Reported where it failed; the kind's result stands.
+        }
+    }
+    return result;
+}
+
+bool TfmDataTusin::OpenProcessHistory()
+{
+    const int kind = SyoriType();
+    const bool cashBookSide = ProgramKind == 3 && (kind == 6 || kind == 7 || kind == 9 || kind == 10);
+    if (kind != 3 && kind != 4 && kind != 5 && !cashBookSide)
+        return false;
+    try {
+        PutProcRirekiInfo(0);
+        return true;
+    } catch (const std::exception&) {
+        // Reported where it failed; the kind runs all the same.
+        return false;
+    }
+}
+
+void TfmDataTusin::WriteProcessHistory() { PutProcRirekiInfo(1); }
+
+int TfmDataTusin::RunCashBookKind()
+{
+    comm::TCashBookKindRun run(Relay, *transferScreen_, *transferScreen_, BackupFileName);
+    const int result = run.Run();
+    MasterReceive = run.MasterReceive;
+    ReceiveSource = run.ReceiveSource;
+    return result;
+}
+
+int TfmDataTusin::CompareRelayData(int folderIndex)
+{
+    if (folderIndex < 0 || folderIndex > 2)
+        return -1;
+    const comm::TRelayAreaRecord& folder = Relay.ServerInfo.Areas[static_cast<std::size_t>(folderIndex)];
+    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, comm::CashBookPassword()));
 }
 
 int TfmDataTusin::ShowList(bool modal)

@@ -5,6 +5,7 @@
 // otherwise), 0 no.
 
 #include <QDialog>
+#include <array>
 #include <cstdint>
 
 class QLabel;
@@ -31,4 +32,22 @@ public:
 
     void Button1Click();
     void Button2Click();
+
+    // The vertical places of the lines, the buttons and the window's height
+    // (pixels at 96 dpi, scaled to the screen); a top of 0 hides the line
+    // or lines. The name and period tops are heading, current and server.
+    struct TLayout {
+        int Title2 = 0;
+        int Password = 0;
+        std::array<int, 3> Name{};
+        std::array<int, 3> Period{};
+        int Buttons = 0;
+        int Height = 0;
+    };
+    void Arrange(const TLayout& layout);
+    // One button captioned "ＯＫ" at left 190 in place of yes and no.
+    void UseSingleOkButton();
+
+private:
+    int Scaled(int pixels) const;
 };

@@ -29,6 +29,26 @@ inline constexpr Currency Yen(long long yen)
     return yen * CurrencyScale;
 }
 
+// A cash sale (credit 4101 with 10 % tax) or, with purchase, a cash
+// purchase (debit 5102), written into the database at path; its REC.
+inline std::int32_t WriteCashEntry(const std::string& path, int month, long long amount, bool purchase = false,
+                                   const std::string& text = "現金取引")
+{
+    db::Database database;
+    database.Attach(path, dbtest::User, dbtest::Password);
+    db::Transaction transaction(database);
+    TSiwakeWrite writer;
+    writer.SetSiwakeTransaction(database, transaction);
+    TSWKREC r = dbtest::CashEntryWithTax(writer, EncodeDate(month >= 4 ? 2025 : 2026, month, 10), amount, purchase);
+    r.TEKTEXT = text;
+    std::int32_t code = 0;
+    std::string message;
+    writer.OwnTransaction = 1;
+    EXPECT_TRUE(writer.TestSiwake(r, code, message)) << code << " " << message;
+    writer.OwnTransaction = 1;
+    return writer.PutSiwake(r);
+}
+
 class CashBookTest : public commtest::CompanyDataTest {
 protected:
     void SetUp() override
@@ -46,24 +66,10 @@ protected:
     std::string CompanyPath() const { return (Data() / "qhacc.fdb").string(); }
     std::string ReceivedPath() const { return (folder_ / "temp" / "qhacc.fdb").string(); }
 
-    // A cash sale (credit 4101 with 10 % tax) or, with purchase, a cash
-    // purchase (debit 5102), written into the database at path; its REC.
     std::int32_t WriteCashEntry(const std::string& path, int month, long long amount, bool purchase = false,
                                 const std::string& text = "現金取引")
     {
-        db::Database database;
-        database.Attach(path, dbtest::User, dbtest::Password);
-        db::Transaction transaction(database);
-        TSiwakeWrite writer;
-        writer.SetSiwakeTransaction(database, transaction);
-        TSWKREC r = dbtest::CashEntryWithTax(writer, EncodeDate(month >= 4 ? 2025 : 2026, month, 10), amount, purchase);
-        r.TEKTEXT = text;
-        std::int32_t code = 0;
-        std::string message;
-        writer.OwnTransaction = 1;
-        EXPECT_TRUE(writer.TestSiwake(r, code, message)) << code << " " << message;
-        writer.OwnTransaction = 1;
-        return writer.PutSiwake(r);
+        return cashbooktest::WriteCashEntry(path, month, amount, purchase, text);
     }
 
     // The one value of a query on a connection of its own.

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         DataListStoreTest::SetUp();
-        servers_ = std::make_unique<CommServers>(std::map<std::string, std::string>{{kCommId, "ftp-secret"}});
+        servers_ = std::make_unique<CommServers>(KnownIds());
         InstallDataModuleServices(*DM);
         savedAccInf_ = AccInf;
         SystemDef.JOBLEVEL = 9;
@@ -59,6 +59,9 @@ protected:
         servers_.reset();
         DataListStoreTest::TearDown();
     }
+
+    // The IDs the servers know, with the FTP password each is handed.
+    virtual std::map<std::string, std::string> KnownIds() const { return {{kCommId, "ftp-secret"}}; }
 
     std::string RootOf(const TInstallation& i) const { return (folder_ / i.Name).string(); }
     std::string DataOf(const TInstallation& i) const { return RootOf(i) + "/data/0001"; }
