@@ -4,6 +4,7 @@
 // with the server's file procedures, and the program connected to it
 // through that server.
 
+#include "dataselect/DataPlaces.h"
 #include "foundation/FileProcModule.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace dstest {
 
@@ -33,6 +35,19 @@ inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const 
     ConnectionMode = 1;
     if (!DM->fnAccDefConnected("", true))
         throw std::runtime_error("the system database does not open through the server");
+}
+
+// Names a data place as its dialog does, which fills the place's list
+// (DATALIST_EX) with blank rows under the place's folder.
+inline void NameDataPlace(int place, const std::string& name)
+{
+    TDataPlaceStore store;
+    if (!store.LoadPlaces(false))
+        throw std::runtime_error("the data places do not load");
+    TDataPlaceRec& rec = store.List.at(static_cast<std::size_t>(store.IndexOfDataPlaceRec(place)));
+    rec.NAME = name;
+    rec.State = TDataPlaceStore::StateNamed;
+    store.SaveChanges();
 }
 
 }  // namespace dstest
