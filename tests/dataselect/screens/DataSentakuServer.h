@@ -10,6 +10,7 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/DatabaseMasters.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -18,10 +19,14 @@
 namespace dstest {
 
 // worldFolder: the folder the DataSentakuWorld was made in; root: the data
-// root on the server (made here).
+// root on the server (made here), its "work" folder the server's
+// temporary folder.
 inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const std::filesystem::path& root)
 {
     namespace fs = std::filesystem;
+    // The company master is built while the program is still in
+    // stand-alone mode: the builder runs the updates on the local engine.
+    dbtest::CompanyMasterFile("");
     dbtest::TestFirebird& firebird = dbtest::TestFirebird::Get();
     DM->IBDatabaseDEF.Detach();
     fs::create_directories(root);
@@ -32,6 +37,7 @@ inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const 
     firebird.GrantServerAdmin();
     SystemDef.SYSDIR = root.string();
     SystemDef.HOSTNAME = "127.0.0.1";
+    SystemDef.ServerTempDir = (root / "work").string();
     ConnectionMode = 1;
     if (!DM->fnAccDefConnected("", true))
         throw std::runtime_error("the system database does not open through the server");

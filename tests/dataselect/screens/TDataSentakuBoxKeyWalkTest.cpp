@@ -99,7 +99,6 @@ protected:
             // that its file procedures reach every row's folder.
             dstest::MoveWorldOntoServer(folder_, fs::path(Folder(NamedRow)).parent_path());
             ConnectionMode = static_cast<std::uint8_t>(GetParam().mode);
-            SystemDef.ServerTempDir = (folder_ / "home" / "data" / "work").string();
         }
     }
     void TearDown() override

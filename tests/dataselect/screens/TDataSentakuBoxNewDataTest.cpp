@@ -52,11 +52,7 @@ protected:
         MaintenanceScreenTest::SetUp();
         if (HasFatalFailure())
             return;
-        // Built while the program is still in stand-alone mode: the master
-        // builder runs the updates on the local engine.
-        dbtest::CompanyMasterFile("");
         dstest::MoveWorldOntoServer(folder_, Root());
-        SystemDef.ServerTempDir = (Root() / "work").string();
         AppInfo.Zaimu.DataListCnt = 3;
         dbtest::ExecOnSystemDb("DELETE FROM DATAPLACEMAN");
         savedLauncher_ = ProcessLauncherHook;
