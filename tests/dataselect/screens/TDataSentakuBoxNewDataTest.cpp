@@ -121,6 +121,8 @@ TEST_P(NewDataServerTest, F3MakesTheFolderLocksTheRowWhileTheProgramRunsAndPutsT
         EXPECT_TRUE(fs::is_directory(folder)) << "the folder is made on the server first";
         EXPECT_FALSE(fs::exists(folder + "/qhacc.ini")) << "the server modes keep no information file";
         EXPECT_EQ("1", Column("DATALOCK", c.place, BlankRec)) << "locked by this operator";
+        EXPECT_EQ(QStringLiteral("1"), form_->PerfectGrid1->CellText(RowOf(BlankRec), dstest::Col::colLock))
+            << "the screen behind the program shows the lock";
         if (c.place != 0) {
             EXPECT_EQ("0", Column("DATALOCK", 0, BlankRec)) << "the standard place's row of that number";
         }
@@ -152,6 +154,7 @@ TEST_P(NewDataServerTest, F3MakesTheFolderLocksTheRowWhileTheProgramRunsAndPutsT
     EXPECT_EQ(c.name, Column("ENTTEXT", c.place, BlankRec));
     EXPECT_EQ(QString::fromUtf8(c.name), form_->PerfectGrid1->CellText(RowOf(BlankRec), dstest::Col::colName));
     EXPECT_EQ(0, form_->GetRowRecord(RowOf(BlankRec))->DATALOCK);
+    EXPECT_EQ(QStringLiteral("0"), form_->PerfectGrid1->CellText(RowOf(BlankRec), dstest::Col::colLock));
     if (c.place != 0) {
         EXPECT_EQ("本社", Column("ENTTEXT", 0, BlankRec));
         EXPECT_EQ("0", Column("DATALOCK", 0, BlankRec));
