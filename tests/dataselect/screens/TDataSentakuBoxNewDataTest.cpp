@@ -161,6 +161,28 @@ TEST_P(NewDataServerTest, F3MakesTheFolderLocksTheRowWhileTheProgramRunsAndPutsT
     }
 }
 
+// A place where the server cannot make the folder (a file stands there)
+// is refused before anything is marked or started.
+TEST_F(NewDataServerTest, AFolderTheServerCannotMakeIsReportedAndNothingStarts)
+{
+    dbtest::ExecOnSystemDb("UPDATE OR INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT) VALUES(2,10000,'" +
+                           PlaceFolder(0, BlankRec) + "','') MATCHING (REC)");
+    fs::create_directories(Root());
+    std::ofstream(PlaceFolder(0, BlankRec)) << "not a folder";
+    int launched = 0;
+    ProcessLauncherHook = [&](const std::string&, std::int32_t, const std::string&) {
+        ++launched;
+        return 1;
+    };
+    OpenMaintenance();
+    Press(BlankRec, Qt::Key_F3);
+    EXPECT_EQ(0, launched);
+    EXPECT_TRUE(presenter.Shows("データフォルダパスが不正です。\r処理を中止します。"));
+    EXPECT_TRUE(fs::is_regular_file(PlaceFolder(0, BlankRec)));
+    EXPECT_EQ("0", Column("DATALOCK", 0, BlankRec));
+    EXPECT_EQ("", Column("ENTTEXT", 0, BlankRec));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Answers, NewDataServerTest,
     ::testing::Values(
