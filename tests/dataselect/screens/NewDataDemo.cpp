@@ -11,31 +11,17 @@
 #include "dataselect/screens/ShownScreen.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "foundation/hooks/HostHooks.h"
-#include "support/ModalDriver.h"
 #include "support/SystemDbStatements.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <iostream>
 
 namespace {
 
+using dstest::SaveNextBox;
 using dstest::SavePicture;
-
-// Saves the next message box and presses its first button.
-void SaveNextBox(const std::string& file, bool& saved)
-{
-    WhenModalShows([file, &saved](QWidget* window) {
-        saved = SavePicture(*window, file);
-        for (QPushButton* button : window->findChildren<QPushButton*>())
-            if (button->isVisible()) {
-                button->click();
-                return;
-            }
-    });
-}
 
 void Press(TDataSentakuBox& box, int rec, Qt::Key key)
 {
