@@ -24,6 +24,7 @@ demos=(
   "dataselect_demo tests/dataselect/screens png"
   "dataselect_places_demo tests/dataselect/screens png"
   "bunsan_demo tests/dataselect/screens png"
+  "new_data_demo tests/dataselect/screens png"
   "wizard_demo tests/app/wizard dir"
 )
 targets=()

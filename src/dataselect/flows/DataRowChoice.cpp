@@ -3,21 +3,17 @@
 #include "controls/core/MessageBox2Info.h"
 #include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataCarryStep.h"
-#include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataListRefresh.h"
-#include "foundation/companydata/DataInfomation.h"
+#include "dataselect/flows/NewDataCreate.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
-#include "platform/IniFile.h"
 
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
 
-constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
 constexpr const char* OnShareServer =
     "このデータは共有サーバーに保管されています。\r共有取得を実行してから選択して下さい。";
 constexpr const char* NoDataHere = "この場所にはデータがありません。他の場所を選んで下さい。";
@@ -25,8 +21,6 @@ constexpr const char* CurrentData = "このデータは現在選択中のデー�
 constexpr const char* CloudShared = "クラウドシェアデータのため選択できません。他の場所を選んで下さい。";
 constexpr const char* DataPresent = "選択したパスには既にデータが存在します。\r他の場所を選んで下さい。";
 constexpr const char* NewDataQuestion = "選択したパスにはデータが存在しません。\r新規にデータを作成しますか？";
-constexpr const char* NewDataProcess = "QvKihonWiz";
-constexpr std::uint8_t CreatingStatus = 9;
 constexpr std::int32_t UpdateForbiddenMessage = 0x1011;
 
 std::string WithoutTrailingSeparator(std::string path)
@@ -118,7 +112,7 @@ TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
         }
         // Only data that was really made is chosen: a creation that failed
         // or was cancelled leaves the screen open on the empty place.
-        if (CreateNewData(row) != 1) {
+        if (TNewDataCreate(ctx_).Run(row) != 1) {
             ctx_.Chosen.Clear();
             return TRowChoice::Stay;
         }
@@ -174,46 +168,4 @@ TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
     }
     SystemDef.DataSelectResult = "PATH1=" + ctx_.Chosen.Path + "\r" + "PATH2=" + ctx_.Chosen.PasName;
     return TRowChoice::Chosen;
-}
-
-std::int32_t TDataRowChoice::CreateNewData(int row)
-{
-    const TDataListRec* rec = ctx_.Rows.RowRecord(row);
-    if (!rec || ConnectionMode != 0)
-        return 0;
-    const std::string folder = ctx_.Chosen.Path;
-    if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
-        return 0;
-    std::error_code error;
-    const bool made = !std::filesystem::exists(folder, error);
-    std::filesystem::create_directories(folder, error);
-    if (error)
-        throw std::runtime_error(BadPathMessage);
-    WriteFolderState(folder, CreatingStatus);
-    std::int32_t result = -1;
-    try {
-        if (ProcessLauncherHook)
-            result = ProcessLauncherHook(NewDataProcess, 1,
-                                         "DataPath=" + folder + "\rDataListRec=" + std::to_string(rec->REC) +
-                                             "\rPHandle=" + std::to_string(ctx_.Screen.WindowHandle()));
-    } catch (...) {
-        WriteFolderState(folder, DataStatusFree);
-        throw;
-    }
-    // Whatever the creation answered, the folder is nobody's any more; a
-    // folder made here for data that did not come is taken away again.
-    if (result != 1 && made && !std::filesystem::exists(DataDbFileOfFolder(folder), error))
-        std::filesystem::remove_all(folder, error);
-    else
-        WriteFolderState(folder, DataStatusFree);
-    TShareDataTransfer(ctx_).KeepTakenAfterChange(row, result == 1);
-    return result;
-}
-
-void TDataRowChoice::WriteFolderState(const std::string& folder, std::uint8_t status)
-{
-    IniFile ini(DataInfoFileOfFolder(folder));
-    ini.WriteInteger("DATASTS", "STATUS", status);
-    ini.WriteInteger("DATASTS", "OPCODE", status == DataStatusFree ? 0 : SystemDef.OPCODE);
-    ini.WriteString("DATASTS", "OPERATOR", status == DataStatusFree ? std::string() : SystemDef.OPNAME);
 }

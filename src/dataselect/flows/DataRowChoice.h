@@ -24,10 +24,6 @@ public:
 
     TRowChoice Run(int row);
 
-    // Makes new data in the chosen empty folder through the process
-    // "QvKihonWiz"; its answer (1 made), 0 when the folder is not free.
-    std::int32_t CreateNewData(int row);
-
 private:
     TRowChoice ChooseDataSet(const TDataListRec& rec, int row);
     TRowChoice ChooseEmptyPlace(int row);
@@ -37,7 +33,6 @@ private:
     TFolderCheck CheckChosenFolder();
     void RefuseRow(int row, TFolderCheck check);
     TRowChoice Refuse(const char* message);
-    void WriteFolderState(const std::string& folder, std::uint8_t status);
 
     TDataSentakuContext& ctx_;
 };

@@ -142,6 +142,9 @@ TRowLockedMeanwhile::TRowLockedMeanwhile(TDataSentakuContext& context, int row) 
         locked->DATALOCK = OperatorNumber(SystemDef.OPCODE);
         TDataListRefresh(ctx_).SaveRowRecord(*locked);
         set_ = true;
+        // The screen stays in sight behind the step's windows: it shows the
+        // lock the list now holds.
+        ctx_.Rows.ShowLockHolder(row_, locked->DATALOCK);
     }
 }
 
@@ -151,6 +154,7 @@ TRowLockedMeanwhile::~TRowLockedMeanwhile()
         return;
     if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
         locked->DATALOCK = 0;
+        ctx_.Rows.ShowLockHolder(row_, 0);
         RunAtEdge([&] { TDataListRefresh(ctx_).SaveRowRecord(*locked); });
         RunAtEdge([&] { TDataListRefresh(ctx_).Run(row_); });
     }

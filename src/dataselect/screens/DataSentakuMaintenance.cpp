@@ -6,10 +6,10 @@
 #include "dataselect/flows/DataAreaAdd.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataPaste.h"
-#include "dataselect/flows/DataRowChoice.h"
 #include "dataselect/flows/DataSetDelete.h"
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
+#include "dataselect/flows/NewDataCreate.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
 #include "dataselect/screens/TWhichDataSetBox.h"
 #include "foundation/program/SystemDef.h"
@@ -102,13 +102,9 @@ int TDataSentakuMaintenance::PasteData()
 int TDataSentakuMaintenance::CreateNewData()
 {
     const int row = ctx_.Rows.CurrentRow();
-    const TDataListRec* rec = ctx_.Rows.RowRecord(row);
-    if (!rec)
+    if (!ctx_.Rows.RowRecord(row))
         return 1;
-    ctx_.Chosen.Path = ctx_.Rows.RowDataPath(row);
-    ctx_.Chosen.PasName = rec->PASNAME;
-    TDataRowChoice(ctx_).CreateNewData(row);
-    ctx_.Chosen.Clear();
+    TNewDataCreate(ctx_).Run(row);
     TDataListRefresh(ctx_).Run(row);
     return 1;
 }

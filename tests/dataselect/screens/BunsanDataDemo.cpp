@@ -8,32 +8,17 @@
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DemoPictures.h"
 #include "dataselect/screens/TDataSentakuBox.h"
-#include "support/ModalDriver.h"
 #include "support/SystemDbStatements.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
 
 #include <iostream>
 
 namespace {
 
+using dstest::SaveNextBox;
 using dstest::SavePicture;
-
-// Saves the next message box and presses its first button.
-void SaveNextBox(const std::string& file, bool& saved)
-{
-    WhenModalShows([file, &saved](QWidget* window) {
-        saved = SavePicture(*window, file);
-        const auto buttons = window->findChildren<QPushButton*>();
-        for (QPushButton* button : buttons)
-            if (button->isVisible()) {
-                button->click();
-                return;
-            }
-    });
-}
 
 int Row(TDataSentakuBox& box, int rec)
 {

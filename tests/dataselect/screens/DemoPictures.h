@@ -4,9 +4,11 @@
 // Firebird with its errors reported.
 
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/ModalDriver.h"
 
 #include <QApplication>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include <exception>
@@ -26,6 +28,20 @@ inline bool SavePicture(QWidget& widget, const std::string& file)
     }
     std::cout << file << "\n";
     return true;
+}
+
+// Saves the next message box into the file and presses its first button;
+// saved tells whether the picture was written.
+inline void SaveNextBox(const std::string& file, bool& saved)
+{
+    WhenModalShows([file, &saved](QWidget* window) {
+        saved = SavePicture(*window, file);
+        for (QPushButton* button : window->findChildren<QPushButton*>())
+            if (button->isVisible()) {
+                button->click();
+                return;
+            }
+    });
 }
 
 // Runs draw (its result: 0 when every picture was saved) and stops the

@@ -26,6 +26,7 @@
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/SystemDbStatements.h"
 #include "support/ScopedEnv.h"
 
 #include <QLabel>
@@ -489,7 +490,9 @@ TEST_F(SharedDataTest, EveryShownKeyOfSharedDataActs)
 }
 
 // New data made in a shared row taken here goes to the share server at
-// once, and the row stays taken here (the store alone would free it).
+// once, and the row stays taken here (the store alone would free it). The
+// program makes merged data and registers its child where it made it, in
+// the local copy: the child is registered as shared, by the area's path.
 TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
 {
     {
@@ -501,7 +504,11 @@ TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
     AreaIni().WriteInteger("DATASTS", "SHARE_STATUS", 2);
     ProcessLauncherHook = [this](const std::string& name, std::int32_t, const std::string&) -> std::int32_t {
         EXPECT_EQ("QvKihonWiz", name);
-        DataSentakuWorld::PutCompanyData(Local(pcA_, 7), {"株式会社新緑", "A01", 1, 3});
+        DataSentakuWorld::PutCompanyData(Local(pcA_, 7), {"株式会社新緑", "A01", 1, 3, 1});
+        DataSentakuWorld::PutCompanyData(Local(pcA_, 7) + "/01", {"新緑 本店", "A01", 1, 3, 10});
+        dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=7");
+        dbtest::ExecOnSystemDb("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+                               "VALUES(7,1,10000,'新緑 本店','新緑 本店','" + Local(pcA_, 7) + "/01',0,10)");
         return 1;
     };
     Open();
@@ -515,6 +522,9 @@ TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcA_.Operator);
     ASSERT_GE(RowOf(7), 0);
     EXPECT_EQ(form_->GetRowRecord(RowOf(7))->KYOYULOCK, 1);
+    EXPECT_EQ(dbtest::SingleFromSystemDb("SELECT NETDRIVE || '|' || PASNAME FROM CHILD_DATALIST WHERE REC=7"),
+              "1|" + std::string(Area) + "/01");
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string() + "/01"), "新緑 本店");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // chooses, copies, closes), and the walk lists what it found enabled.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
+#include "dataselect/screens/DataSentakuServer.h"
 
 #include "controls/widgets/TxCheckBox.h"
 #include "foundation/hooks/HostHooks.h"
@@ -67,11 +68,14 @@ struct WalkCase {
     // The controls found enabled, in the order of Controls, with the
     // caption of each function key.
     const char* enabled;
+    // The connection mode: 0 stand-alone, 1 and 2 the list on the data
+    // server.
+    int mode = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const WalkCase& c)
 {
-    return out << "kind " << c.kind << (c.rec == NamedRow ? ", data row" : ", blank row");
+    return out << "kind " << c.kind << (c.rec == NamedRow ? ", data row" : ", blank row") << ", mode " << c.mode;
 }
 
 class DataSentakuKeyWalkTest : public dstest::MaintenanceScreenTest, public ::testing::WithParamInterface<WalkCase> {
@@ -90,6 +94,12 @@ protected:
             launched_ = name + "|" + lines;
             return 2;
         };
+        if (GetParam().mode != 0) {
+            // The data folders' parent becomes the server's data root, so
+            // that its file procedures reach every row's folder.
+            dstest::MoveWorldOntoServer(folder_, fs::path(Folder(NamedRow)).parent_path());
+            ConnectionMode = static_cast<std::uint8_t>(GetParam().mode);
+        }
     }
     void TearDown() override
     {
@@ -175,6 +185,9 @@ void DataSentakuKeyWalkTest::ActAndCheck(const WalkCase& c, const QString& label
         click();
         EXPECT_EQ(0u, launched_.rfind("QvKihonWiz|DataPath=" + folder + "\r", 0)) << launched_;
         launched_.clear();
+    } else if (l == "F4:領域追加") {
+        ExpectWindow("データの領域追加");
+        click();
     } else if (l == "F5:ﾃﾞｰﾀ削除") {
         ExpectWindow("データの削除");
         click();
@@ -279,9 +292,15 @@ INSTANTIATE_TEST_SUITE_P(
         WalkCase{5, NamedRow,
                  "ESC:ｷｬﾝｾﾙ F12:選択 検索 情報 更新 自動化"},
         WalkCase{5, BlankRowNo,
-                 "ESC:ｷｬﾝｾﾙ F12:選択 検索 情報 更新 共有取得 自動化"}),
+                 "ESC:ｷｬﾝｾﾙ F12:選択 検索 情報 更新 共有取得 自動化"},
+        // New data in the server modes: a blank row of the server's list.
+        WalkCase{0, BlankRowNo, "ESC:ｷｬﾝｾﾙ F1:ヘルプ F3:新規作成 F4:領域追加 F7:復元 F8:印刷 F12:選択 検索 情報 更新", 1},
+        WalkCase{1, BlankRowNo, "ESC:ｷｬﾝｾﾙ F1:ヘルプ F3:新規作成 F4:領域追加 F7:復元 F8:印刷 F12:選択 検索 情報 更新", 1},
+        WalkCase{0, BlankRowNo, "ESC:ｷｬﾝｾﾙ F1:ヘルプ F3:新規作成 F4:領域追加 F7:復元 F8:印刷 F12:選択 検索 情報 更新", 2},
+        WalkCase{1, BlankRowNo, "ESC:ｷｬﾝｾﾙ F1:ヘルプ F3:新規作成 F4:領域追加 F7:復元 F8:印刷 F12:選択 検索 情報 更新", 2}),
     [](const ::testing::TestParamInfo<WalkCase>& info) {
-        return "Kind" + std::to_string(info.param.kind) + (info.param.rec == NamedRow ? "DataRow" : "BlankRow");
+        return "Kind" + std::to_string(info.param.kind) + (info.param.rec == NamedRow ? "DataRow" : "BlankRow") +
+               (info.param.mode == 0 ? "" : "Mode" + std::to_string(info.param.mode));
     });
 
 }  // namespace

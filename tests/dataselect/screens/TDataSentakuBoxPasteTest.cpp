@@ -198,11 +198,7 @@ protected:
         DataSentakuPasteTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The company master is built while the program is still in
-        // stand-alone mode: the builder runs the updates on the local engine.
-        dbtest::CompanyMasterFile("");
         dstest::MoveWorldOntoServer(folder_, Root());
-        SystemDef.ServerTempDir = (Root() / "work").string();
     }
     fs::path Root() const { return folder_ / "srv" / "data"; }
     std::string ServerFolder(int rec) const { return (Root() / ("000" + std::to_string(rec))).string(); }

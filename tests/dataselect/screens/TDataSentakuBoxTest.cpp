@@ -652,15 +652,7 @@ protected:
             dbtest::CopyMasterFile(companyMaster_, fs::path(folder) / "qhacc.fdb");
     }
     // Names a place as its dialog does, which fills its list.
-    void NamePlace(int place, const std::string& name)
-    {
-        TDataPlaceStore store;
-        ASSERT_TRUE(store.LoadPlaces(false));
-        TDataPlaceRec& rec = store.List.at(static_cast<std::size_t>(store.IndexOfDataPlaceRec(place)));
-        rec.NAME = name;
-        rec.State = TDataPlaceStore::StateNamed;
-        store.SaveChanges();
-    }
+    static void NamePlace(int place, const std::string& name) { dstest::NameDataPlace(place, name); }
     static void ClickCell(TDataSentakuBox& form, int row, int col)
     {
         TPerfectGrid* grid = form.PerfectGrid1;

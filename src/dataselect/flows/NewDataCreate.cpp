@@ -1,0 +1,117 @@
+#include "dataselect/flows/NewDataCreate.h"
+
+#include "dataselect/ServerAreaList.h"
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/ShareDataTransfer.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FolderOps.h"
+#include "foundation/hooks/EdgeGuard.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/ProgramGlobals.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
+constexpr const char* NewDataProcess = "QvKihonWiz";
+constexpr std::int32_t DataMade = 1;
+
+// Puts the place back however the creation ends: free when data came;
+// otherwise a folder made for it that holds no data goes again, and any
+// other folder is free again. A folder whose data the server cannot be
+// asked about is kept: it may hold data.
+class TCreatedFolderPutBack final {
+public:
+    TCreatedFolderPutBack(TDataSentakuContext& context, std::string folder, bool made)
+        : ctx_(context), folder_(std::move(folder)), made_(made)
+    {
+    }
+    ~TCreatedFolderPutBack()
+    {
+        if (!finished_)
+            RunAtEdge([this] { Finish(0); });
+    }
+    TCreatedFolderPutBack(const TCreatedFolderPutBack&) = delete;
+    TCreatedFolderPutBack& operator=(const TCreatedFolderPutBack&) = delete;
+
+    void Finish(std::int32_t result)
+    {
+        finished_ = true;
+        if (result != DataMade && made_ &&
+            !TDataFolderCheck(ctx_).AskDataFileExists(folder_).value_or(true) &&
+            DM->ServerRmDir(folder_, ConnectionMode, false))
+            return;
+        ctx_.DataInfomation().SetDataStatus(folder_, DataStatusFree);
+    }
+
+private:
+    TDataSentakuContext& ctx_;
+    std::string folder_;
+    bool made_;
+    bool finished_ = false;
+};
+
+}  // namespace
+
+std::int32_t TNewDataCreate::Run(int row)
+{
+    if (!DM || !ctx_.Rows.RowRecord(row))
+        return 0;
+    const std::string folder = ctx_.Rows.RowDataPath(row);
+    if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
+        return 0;
+    const std::uint8_t mode = ConnectionMode;
+    const bool made = !DM->ServerDirExists(folder, mode);
+    if (made && !DM->ServerMkDir(folder, mode))
+        throw std::runtime_error(BadPathMessage);
+    ctx_.DataInfomation().SetDataStatus(folder, DataStatusCreating);
+    TCreatedFolderPutBack putBack(ctx_, folder, made);
+    std::int32_t result = 0;
+    {
+        // The lock is the server modes' mark of the creation; it is cleared
+        // (and the row read again) only after the row took what the program
+        // registered, so that its save does not write the blank row back.
+        const TRowLockedMeanwhile locked(ctx_, row);
+        result = Launch(row, folder);
+        if (result == DataMade)
+            TakeRegisteredRow(row, folder);
+        putBack.Finish(result);
+    }
+    TShareDataTransfer(ctx_).KeepTakenAfterChange(row, result == DataMade);
+    return result;
+}
+
+std::int32_t TNewDataCreate::Launch(int row, const std::string& folder)
+{
+    if (!ProcessLauncherHook)
+        return -1;
+    return ProcessLauncherHook(NewDataProcess, 1,
+                               "DataPath=" + folder + "\rDataListRec=" + std::to_string(ctx_.Rows.RowRecord(row)->REC) +
+                                   "\rPHandle=" + std::to_string(ctx_.Screen.WindowHandle()));
+}
+
+void TNewDataCreate::TakeRegisteredRow(int row, const std::string& folder)
+{
+    TDataSentakuRec* entry = ctx_.Rows.IsChildRow(row) ? nullptr : ctx_.Rows.LoadedEntry(row);
+    if (!entry)
+        return;
+    TDataSentakuListCtl& store = ctx_.List.Store();
+    store.GetDataListRecord(0, entry->Data, true);
+    store.GetDataListChildRecord(*entry, true);
+    if (entry->Data.NETDRIVE == 1) {
+        // The program registers the distributed data where it made it, in
+        // the local copy; shared data is registered by its share area.
+        const std::string local = ExcludePathDelim(folder);
+        const std::string registered = ExcludePathDelim(entry->Data.PASNAME);
+        for (TDataListRec& child : entry->Children) {
+            child.NETDRIVE = 1;
+            child.PASNAME = ReplaceAll(child.PASNAME, local, registered);
+            child.LOCALPATH = MakeLocalDataFolder(child);
+            store.UpdateDataListChildRecord(child, 0, true);
+        }
+    }
+    ctx_.Rows.RefillEntry(row);
+}
