@@ -2,7 +2,6 @@
 
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemFolders.h"
-#include "print/PrintEngine.h"
 #include "print/VDBPrint.h"
 #include "print/device/QtPrintJobSink.h"
 
@@ -15,7 +14,8 @@
 
 namespace {
 
-constexpr const char* NoPrinterText = "デフォルト プリンタが存在しません。\r印刷する代わりにPDFファイルに出力しますか？";
+const std::string NoPrinterText =
+    std::string(fol::NoDefaultPrinterText) + "。\r印刷する代わりにPDFファイルに出力しますか？";
 
 // The engine names each job's file "<stem>-<n>.pdf".
 std::string StemOf(const std::string& file)
@@ -34,12 +34,6 @@ TPdfInsteadOfPrinter::~TPdfInsteadOfPrinter()
 {
     if (sink_ && fol::CurrentPrintJobSink() == sink_.get())
         fol::SetPrintJobSink(previous_);
-}
-
-bool TPdfInsteadOfPrinter::NoPrinter()
-{
-    const fol::TVDBPrint* vdb = fol::Vdb();
-    return vdb == nullptr || vdb->NoPrinter();
 }
 
 std::optional<fol::PrintDialogAnswer> TPdfInsteadOfPrinter::Offer(int minPage, int maxPage)
