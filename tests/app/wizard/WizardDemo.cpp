@@ -139,6 +139,8 @@ int main(int argc, char** argv)
     QFile(existing).open(QIODevice::WriteOnly);
     form.Edit4a->setText(existing);
     form.PrepareSaveDialog();
+    // With the columns a user may switch to.
+    form.SaveDialog1->setViewMode(QFileDialog::Detail);
     boxes.File = folder + QStringLiteral("/wizard_save_dialog.png");
     boxes.Save(*form.SaveDialog1);
     // The question the dialog asks before it replaces a file, as the
