@@ -14,6 +14,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
+#include "controls/widgets/FileDialogColumns.h"
 #include "controls/widgets/ToolButtonReturn.h"
 #include "controls/widgets/TxWizard.h"
 #include "controls/widgets/WindowHandleOwner.h"
@@ -514,6 +515,7 @@ void TForm1::PrepareSaveDialog()
         SaveDialog1->setDefaultSuffix(QStringLiteral("xml"));
         // Wide enough for the translated column headers.
         SaveDialog1->resize(760, 460);
+        FitFileDialogColumns(*SaveDialog1);
         ReturnClicksToolButtons(*SaveDialog1);
     }
     SaveDialog1->setWindowTitle(QStringLiteral("中間ﾌｧｲﾙの指定"));

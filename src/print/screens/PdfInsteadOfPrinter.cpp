@@ -1,5 +1,6 @@
 #include "print/screens/PdfInsteadOfPrinter.h"
 
+#include "controls/widgets/FileDialogColumns.h"
 #include "controls/widgets/ToolButtonReturn.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemFolders.h"
@@ -47,6 +48,7 @@ std::optional<fol::PrintDialogAnswer> TPdfInsteadOfPrinter::Offer(int minPage, i
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    FitFileDialogColumns(dialog);
     ReturnClicksToolButtons(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
