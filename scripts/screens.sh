@@ -13,7 +13,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 fi
 # demonstration target, its folder in the build, and how it takes its output:
-# "dir" a folder, "png" one picture file.
+# "dir" a folder, "png" one picture file, "walk" the screen walk's test,
+# which saves every window it walks (as the user first meets it) into the
+# folder LEDRIX_SCREEN_PICTURES names.
 demos=(
   "controls_demo tests/controls/widgets png"
   "forms_demo tests/controls/widgets dir"
@@ -26,6 +28,7 @@ demos=(
   "bunsan_demo tests/dataselect/screens png"
   "new_data_demo tests/dataselect/screens png"
   "wizard_demo tests/app/wizard dir"
+  "app_screens_walk_tests tests/app/screens_walk walk"
 )
 targets=()
 for demo in "${demos[@]}"; do
@@ -40,6 +43,14 @@ failed=()
 for demo in "${demos[@]}"; do
   read -r name folder kind <<<"$demo"
   mkdir -p "$out/$name"
+  if [ "$kind" = walk ]; then
+    # Every window of the program, each started for real: minutes.
+    if ! (cd "$out/$name" && LEDRIX_SCREEN_PICTURES=$out/$name timeout 1800 xvfb-run -a "$build/$folder/$name" \
+          >"$out/$name/log.txt" 2>&1); then
+      failed+=("$name")
+    fi
+    continue
+  fi
   if [ "$kind" = dir ]; then
     target=$out/$name
   else

@@ -59,4 +59,10 @@ TVDBPrint* Vdb()
     return State().Vdb.get();
 }
 
+bool NoPrinter()
+{
+    const TVDBPrint* vdb = Vdb();
+    return vdb == nullptr || vdb->NoPrinter();
+}
+
 }  // namespace fol

@@ -21,5 +21,8 @@ void EndPrintEngine();
 bool PrintEngineReady();
 // The engine's TVDBPrint; nullptr before the start and after the end.
 TVDBPrint* Vdb();
+// True when the engine has no printer to print on: the system had no
+// default printer at the start, or the engine is not started.
+bool NoPrinter();
 
 }  // namespace fol

@@ -2,6 +2,7 @@
 
 #include "print/ErrorLog.h"
 #include "print/PrintJobSink.h"
+#include "print/VDBPrint.h"
 
 namespace fol {
 namespace {
@@ -20,6 +21,11 @@ public:
         PrintDialogAnswer all;
         all.To = maxPage;
         return all;
+    }
+    std::optional<PrintDialogAnswer> RunWithoutPrinter(int, int) override
+    {
+        WriteErrorLog("PRINT.開始", NoDefaultPrinterText);
+        return std::nullopt;
     }
     void RunPrinting(const std::function<void(PrintProgress&)>& work) override
     {

@@ -3,7 +3,8 @@
 // the print dialog, the printing dialog that shows progress and takes a
 // cancel, and the preview window. The screens install their host at start;
 // without one, messages go to the error log, the print dialog prints every
-// page, printing runs at once and no preview is shown.
+// page, printing without a printer is logged and refused, printing runs at
+// once and no preview is shown.
 
 #include <functional>
 #include <optional>
@@ -39,6 +40,12 @@ public:
     virtual void Message(const std::string& text, PrintMessageKind kind) = 0;
     // nullopt when the operator cancelled.
     virtual std::optional<PrintDialogAnswer> RunPrintDialog(int minPage, int maxPage) = 0;
+    // Printing on a system without a printer, asked in place of the print
+    // dialog whether the record wants that dialog or not: the operator is
+    // told there is no printer and may have the pages minPage to maxPage
+    // go to the host's other output (a file) until the printing ends.
+    // nullopt when nothing is to be printed.
+    virtual std::optional<PrintDialogAnswer> RunWithoutPrinter(int minPage, int maxPage) = 0;
     // Shows the printing dialog and runs work from its first timer tick.
     virtual void RunPrinting(const std::function<void(PrintProgress&)>& work) = 0;
     // The preview window; its close code (-1, 1 or 0).

@@ -392,8 +392,13 @@ bool RunPrint(TFOLDEF& record)
         PrintRun run;
         run.Record = &r;
         run.MaxPage = DocumentPageCount(r);
-        if (r.PrintDialog) {
-            const auto answer = CurrentPrintHost().RunPrintDialog(1, run.MaxPage);
+        // Without a printer the operator is told so in place of the print
+        // dialog, also where the record asks for none: a print that cannot
+        // go anywhere is never started as if it could.
+        const bool noPrinter = NoPrinter();
+        if (noPrinter || r.PrintDialog) {
+            const auto answer = noPrinter ? CurrentPrintHost().RunWithoutPrinter(1, run.MaxPage)
+                                          : CurrentPrintHost().RunPrintDialog(1, run.MaxPage);
             if (!answer) {
                 SetPrinterOrientation(r.Orientation);
                 return false;
@@ -420,7 +425,13 @@ bool RunPrint(TFOLDEF& record)
 
 bool PrintCurrentPage(TFOLDEF& record, int page, int orientation)
 {
+    if (!PrintEngineReady())
+        return false;
     try {
+        // The one page goes where the operator says when there is no
+        // printer, or nowhere.
+        if (NoPrinter() && !CurrentPrintHost().RunWithoutPrinter(page, page))
+            return false;
         TFOLDEF& global = FolDef();
         if (&record != &global) {
             global.ColourMode = record.ColourMode;

@@ -6,6 +6,9 @@
 //
 // A job that cannot start (no sink, BeginJob refused), a missing form or
 // print file, or a cancel make the print a failure: RunPrint returns false.
+// On a system without a printer both entries ask the host
+// (RunWithoutPrinter) before anything is printed, and print only where it
+// answers.
 // Pages are placed by the document's page: the form page and the even-sheet
 // shift of a sheet follow the page it shows, also after the job was split
 // for a turned paper or a message. Paper is printed at 100 %, whatever zoom

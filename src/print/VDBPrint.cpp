@@ -8,8 +8,6 @@
 namespace fol {
 namespace {
 
-constexpr const char* NoDefaultPrinter = "デフォルト プリンタが存在しません";
-
 void Log(const char* operation, const std::exception& error)
 {
     WriteErrorLog(std::string("Vdb.") + operation, error.what());
@@ -40,7 +38,7 @@ TVDBPrint::TVDBPrint(std::unique_ptr<PrinterBackend> backend) : backend_(std::mo
     try {
         if (!backend_ || !backend_->HasDefaultPrinter()) {
             noPrinter_ = true;
-            WriteErrorLog("Vdb.Create", NoDefaultPrinter);
+            WriteErrorLog("Vdb.Create", NoDefaultPrinterText);
             return;
         }
         backend_->SelectDefaultPrinter();

@@ -17,6 +17,9 @@
 
 namespace fol {
 
+// The platform's report of a system without a default printer.
+inline constexpr const char* NoDefaultPrinterText = "デフォルト プリンタが存在しません";
+
 // Field-mask bits of the device mode (the platform's values).
 enum DevModeField : int {
     DM_ORIENTATION = 0x1,

@@ -307,6 +307,58 @@ TEST_F(PrintingTest, APrintThatCannotStartIsAFailure)
     EXPECT_TRUE(sink->Jobs().empty());
 }
 
+// Without a printer neither the print with the dialog switched off nor the
+// preview's current page starts a job the system cannot print: the host is
+// asked first and the pages go only where it answers.
+TEST_F(PrintingTest, WithoutAPrinterTheHostIsAskedOnEveryRoad)
+{
+    EndPrintEngine();
+    printer.Present = false;
+    ASSERT_TRUE(StartPrintEngine(std::make_unique<FakeBackend>(printer)));
+    const std::string data = WriteFile("d.txt", NamedPages("D", 3));
+    struct Case {
+        const char* Name;
+        bool CurrentPage;
+        bool PrintDialog;
+        bool Answered;
+        const char* Event;
+        const char* Printed;  // the words of the printed pages
+    };
+    const Case cases[] = {
+        {"print, declined", false, false, false, "no printer:1-3", nullptr},
+        {"print, to the host's output", false, false, true, "no printer:1-3", "D1|D2|D3"},
+        {"print with its dialog, declined", false, true, false, "no printer:1-3", nullptr},
+        {"current page, declined", true, false, false, "no printer:2-2", nullptr},
+        {"current page, to the host's output", true, false, true, "no printer:2-2", "D2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.Events.clear();
+        host.NoPrinterAnswer = c.Answered ? std::optional(PrintDialogAnswer{false, 1, 3, 1, false}) : std::nullopt;
+        const std::size_t jobs = sink->Jobs().size();
+        TFOLDEF r = Record(data);
+        r.PrintDialog = c.PrintDialog;
+        const bool printed = c.CurrentPage ? PrintCurrentPage(r, 2, 0) : RunPrint(r);
+        EXPECT_EQ(printed, c.Answered);
+        // Asked first, and the print dialog not at all.
+        ASSERT_FALSE(host.Events.empty());
+        EXPECT_EQ(host.Events.front(), c.Event);
+        for (const std::string& event : host.Events)
+            EXPECT_NE(event.rfind("dialog:", 0), 0u) << event;
+        if (!c.Printed) {
+            EXPECT_EQ(sink->Jobs().size(), jobs);
+            continue;
+        }
+        ASSERT_EQ(sink->Jobs().size(), jobs + 1);
+        std::vector<pdfprobe::Page> pages;
+        const auto words = JobWords(jobs + 1, &pages);
+        std::string texts;
+        for (std::size_t p = 1; p <= pages.size(); ++p)
+            texts += (p > 1 ? "|" : "") + PageTexts(words, static_cast<int>(p));
+        EXPECT_EQ(texts, c.Printed);
+    }
+}
+
 TEST_F(PrintingTest, WriterPrintsAndCleansUp)
 {
     TFolianto writer;

@@ -23,6 +23,11 @@ public:
         Events.push_back("dialog:" + std::to_string(minPage) + "-" + std::to_string(maxPage));
         return Answer;
     }
+    std::optional<PrintDialogAnswer> RunWithoutPrinter(int minPage, int maxPage) override
+    {
+        Events.push_back("no printer:" + std::to_string(minPage) + "-" + std::to_string(maxPage));
+        return NoPrinterAnswer;
+    }
     void RunPrinting(const std::function<void(PrintProgress&)>& work) override
     {
         Progress progress(*this);
@@ -36,6 +41,8 @@ public:
 
     std::vector<std::string> Events;
     std::optional<PrintDialogAnswer> Answer = PrintDialogAnswer{};
+    // Without a printer: nothing is printed unless the test sets an answer.
+    std::optional<PrintDialogAnswer> NoPrinterAnswer;
     int CancelAfterPages = -1;
     int PreviewCode = 0;
     std::function<void()> OnMessage;

@@ -14,6 +14,8 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
+#include "controls/widgets/FileDialogColumns.h"
+#include "controls/widgets/ToolButtonReturn.h"
 #include "controls/widgets/TxWizard.h"
 #include "controls/widgets/WindowHandleOwner.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -29,6 +31,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -315,6 +318,18 @@ void TForm1::showEvent(QShowEvent* event)
     });
 }
 
+// Esc asks what the cancel button asks: the wizard ends only when the
+// operator says so. A box over the wizard takes its own Esc.
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    RunAtEdge([this] { btnCancelClick(); });
+}
+
 void TForm1::CloseOpenBoxes()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -491,20 +506,31 @@ void TForm1::xKikanPanel3aKeyUp()
     xKikanPanel3aMouseUp();
 }
 
-void TForm1::BitBtn4aClick()
+void TForm1::PrepareSaveDialog()
 {
-    QFileDialog dialog(this, QStringLiteral("中間ﾌｧｲﾙの指定"), QString::fromStdString(run_.DocumentsDir()));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // Made on first use: the dialog starts watching folders once it exists.
+    if (!SaveDialog1) {
+        SaveDialog1 = new QFileDialog(this);
+        SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+        SaveDialog1->setDefaultSuffix(QStringLiteral("xml"));
+        // Wide enough for the translated column headers.
+        SaveDialog1->resize(760, 460);
+        FitFileDialogColumns(*SaveDialog1);
+        ReturnClicksToolButtons(*SaveDialog1);
+    }
+    SaveDialog1->setWindowTitle(QStringLiteral("中間ﾌｧｲﾙの指定"));
+    SaveDialog1->setDirectory(QString::fromStdString(run_.DocumentsDir()));
     // The dialog matches its patterns without regard to case, so "*.xml"
     // also lists the upper-case names.
-    dialog.setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")});
-    // Wide enough for the translated column headers.
-    dialog.resize(760, 460);
-    dialog.setDefaultSuffix(QStringLiteral("xml"));
-    if (QFileInfo::exists(Edit4a->text()))
-        dialog.selectFile(Edit4a->text());
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        Edit4a->setText(dialog.selectedFiles().front());
+    SaveDialog1->setNameFilters({QStringLiteral("中間ﾌｧｲﾙ (*.xml)"), QStringLiteral("すべてのﾌｧｲﾙ(*.*)")});
+    SaveDialog1->selectFile(QFileInfo::exists(Edit4a->text()) ? Edit4a->text() : QString());
+}
+
+void TForm1::BitBtn4aClick()
+{
+    PrepareSaveDialog();
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+        Edit4a->setText(SaveDialog1->selectedFiles().front());
 }
 
 // The conditions go to the export here, so that the summary shows what is

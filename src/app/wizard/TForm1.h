@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+class QFileDialog;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -64,6 +65,9 @@ public:
     void Wizard1PageChanged();
     void btnDataSentakuClick();
     void BitBtn4aClick();
+    // The save dialog as the file button opens it: its title, the
+    // documents folder, the two filters and the edit's file when it exists.
+    void PrepareSaveDialog();
     void xKikanPanel3aMouseUp();
     void xKikanPanel3aKeyUp();
 
@@ -92,9 +96,12 @@ public:
     TxRadioButton* RadioButton3b;
     TxEdit* Edit4a;
     QPlainTextEdit* Memo5b;
+    // Made by PrepareSaveDialog.
+    QFileDialog* SaveDialog1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

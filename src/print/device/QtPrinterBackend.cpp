@@ -19,7 +19,7 @@ public:
     {
         info_ = QPrinterInfo::defaultPrinter();
         if (info_.isNull())
-            throw std::runtime_error("デフォルト プリンタが存在しません");
+            throw std::runtime_error(NoDefaultPrinterText);
         QPrinter printer(info_, QPrinter::HighResolution);
         mode_ = DeviceMode{};
         mode_.DeviceName = info_.printerName().toStdString();

@@ -1,8 +1,9 @@
 #include "print/screens/PdfInsteadOfPrinter.h"
 
+#include "controls/widgets/FileDialogColumns.h"
+#include "controls/widgets/ToolButtonReturn.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemFolders.h"
-#include "print/PrintEngine.h"
 #include "print/VDBPrint.h"
 #include "print/device/QtPrintJobSink.h"
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-constexpr const char* NoPrinterText = "デフォルト プリンタが存在しません。\r印刷する代わりにPDFファイルに出力しますか？";
+const std::string NoPrinterText =
+    std::string(fol::NoDefaultPrinterText) + "。\r印刷する代わりにPDFファイルに出力しますか？";
 
 // The engine names each job's file "<stem>-<n>.pdf".
 std::string StemOf(const std::string& file)
@@ -36,12 +38,6 @@ TPdfInsteadOfPrinter::~TPdfInsteadOfPrinter()
         fol::SetPrintJobSink(previous_);
 }
 
-bool TPdfInsteadOfPrinter::NoPrinter()
-{
-    const fol::TVDBPrint* vdb = fol::Vdb();
-    return vdb == nullptr || vdb->NoPrinter();
-}
-
 std::optional<fol::PrintDialogAnswer> TPdfInsteadOfPrinter::Offer(int minPage, int maxPage)
 {
     if (ShowUserMessage(NoPrinterText, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
@@ -52,6 +48,8 @@ std::optional<fol::PrintDialogAnswer> TPdfInsteadOfPrinter::Offer(int minPage, i
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    FitFileDialogColumns(dialog);
+    ReturnClicksToolButtons(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     file_ = dialog.selectedFiles().front().toStdString();

@@ -28,9 +28,6 @@ public:
     TPdfInsteadOfPrinter(const TPdfInsteadOfPrinter&) = delete;
     TPdfInsteadOfPrinter& operator=(const TPdfInsteadOfPrinter&) = delete;
 
-    // True when the engine has no printer to print on.
-    static bool NoPrinter();
-
     // Says there is no printer and asks for a PDF file; when the operator
     // names one, the engine prints every page into it (the answer) until
     // Finish. nullopt when the operator declined.

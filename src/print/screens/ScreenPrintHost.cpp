@@ -31,8 +31,6 @@ public:
         // A print that never reached its printing dialog leaves nothing
         // behind for the next one.
         pdf_.Finish();
-        if (TPdfInsteadOfPrinter::NoPrinter())
-            return pdf_.Offer(minPage, maxPage);
         QPrinter printer(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         QPrintDialog dialog(&printer);
         dialog.setOptions(QAbstractPrintDialog::PrintPageRange);
@@ -47,6 +45,12 @@ public:
         answer.Copies = printer.copyCount();
         answer.Collate = printer.collateCopies();
         return answer;
+    }
+
+    std::optional<PrintDialogAnswer> RunWithoutPrinter(int minPage, int maxPage) override
+    {
+        pdf_.Finish();
+        return pdf_.Offer(minPage, maxPage);
     }
 
     void RunPrinting(const std::function<void(PrintProgress&)>& work) override

@@ -3,6 +3,11 @@
 // master built through the project's own updates, journal lines posted
 // through the journal table and its triggers, and the copy opened through
 // the data module as the wizard leaves it open.
+//
+// CompanyWorld lays it out in a work folder of its own and puts the program
+// globals back afterwards; a test fixture does both around each test
+// (CompanyExportTest), a longer-lived world (the screen walk's) around its
+// own life.
 
 #include "ExportTestSupport.h"
 
@@ -32,11 +37,17 @@ struct JournalSide {
     int taxuh;  // 0 none, 1 tax received, 2 tax paid
 };
 
-class CompanyExportTest : public dbtest::FirebirdTest {
+class CompanyWorld {
 protected:
-    void SetUp() override
+    CompanyWorld() = default;
+    ~CompanyWorld() = default;
+    CompanyWorld(const CompanyWorld&) = delete;
+    CompanyWorld& operator=(const CompanyWorld&) = delete;
+
+    // The data in a new work folder named name.
+    void LayOutCompany(const std::string& name)
     {
-        FirebirdTest::SetUp();
+        folder_ = dbtest::TestFirebird::Get().NewWorkFolder(name);
         dataDir_ = folder_ / "data";
         companytest::CopyCompanyMaster(companytest::CompanyMaster(""), dataDir_);
         SystemDef.USER = dbtest::User;
@@ -48,7 +59,7 @@ protected:
         ConnectionMode = 0;
         savedAccInf_ = AccInf;
     }
-    void TearDown() override
+    void ClearCompany()
     {
         DM.reset();
         AccInf = savedAccInf_;
@@ -128,6 +139,7 @@ protected:
         AccInf.MedicalChart = 0;
     }
 
+    std::filesystem::path folder_;
     ExportWorld world_;
     dbtest::SavedGlobals savedGlobals_;
     RecordingMessagePresenter messages_;
@@ -135,6 +147,19 @@ protected:
     TACCINF savedAccInf_;
     std::uint8_t savedMode_ = ConnectionMode;
     int rec_ = 0;
+};
+
+// "<suite>.<test>" of the running test, the name of its work folder.
+inline std::string RunningTestName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+class CompanyExportTest : public ::testing::Test, public CompanyWorld {
+protected:
+    void SetUp() override { LayOutCompany(RunningTestName()); }
+    void TearDown() override { ClearCompany(); }
 };
 
 }  // namespace exporttest

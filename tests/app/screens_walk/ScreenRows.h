@@ -48,8 +48,9 @@ struct ScreenRow {
     // chosen), or nothing.
     std::function<void(QWidget*)> Shown;
     // How the user answers a window that opens on the way, when not by
-    // cancelling it (the logon a screen asks for first): true when
-    // answered.
+    // cancelling it (the logon a screen asks for first): true when the row
+    // answers it. Asked again while the window shows, so it acts once the
+    // window is active, and once.
     std::function<bool(QWidget*)> Answer;
     // What the walk leaves alone on this screen, each with its reason at
     // the row: buttons (by caption) that have nothing to act on in the
@@ -64,12 +65,15 @@ inline void PrintTo(const ScreenRow& row, std::ostream* out) { *out << row.Name;
 std::vector<ScreenRow> FrameworkRows();
 // The rows of the data selection and communication screens.
 std::vector<ScreenRow> ProcessRows();
+// The rows of the conversion wizard's pages and of the windows it opens.
+std::vector<ScreenRow> WizardRows();
 
 inline std::vector<ScreenRow> ScreenRows()
 {
     std::vector<ScreenRow> rows = FrameworkRows();
-    for (ScreenRow& row : ProcessRows())
-        rows.push_back(std::move(row));
+    for (auto more : {ProcessRows, WizardRows})
+        for (ScreenRow& row : more())
+            rows.push_back(std::move(row));
     return rows;
 }
 

@@ -33,8 +33,8 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -251,6 +251,17 @@ inline QPoint ClickPoint(QWidget* button)
         .center();
 }
 
+// A choice already made stays made when pressed again: the chosen radio
+// button, the tool button held down for the mode in use (the file dialog's
+// list or detail view).
+inline bool IsChosen(QWidget* button)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(button))
+        return radio->isChecked();
+    auto* tool = qobject_cast<QToolButton*>(button);
+    return tool && tool->isDown();
+}
+
 inline QString CaptionOf(QWidget* button)
 {
     if (auto* b = qobject_cast<QAbstractButton*>(button))
@@ -266,10 +277,11 @@ inline bool CaptionIsBlank(QWidget* button)
     return keyOnly.match(CaptionOf(button)).hasMatch();
 }
 
-// A folder or file the screen shows is a value, not a caption.
+// A folder or file the screen shows is a value, not a caption, also where
+// a message quotes it in brackets.
 inline bool IsPath(const QString& text)
 {
-    static const QRegularExpression path(QStringLiteral("(^|[\\s(])(/|~/)[^\\s]"));
+    static const QRegularExpression path(QStringLiteral("(^|[\\s(「『<])(/|~/)[^\\s]"));
     return path.match(text).hasMatch();
 }
 
@@ -347,8 +359,11 @@ public:
         timer_.start(2);
     }
 
-    void Know(QWidget* window) { known_.insert(window); }
-    void Forget(QWidget* window) { known_.erase(window); }
+    void Know(QWidget* window) { known_.emplace_back(window); }
+    void Forget(QWidget* window)
+    {
+        known_.erase(std::remove(known_.begin(), known_.end(), window), known_.end());
+    }
     int Opened() const { return opened_; }
 
     // A text or fit fault of a window that opened on the way.
@@ -357,14 +372,19 @@ public:
     void Sweep()
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || known_.count(top) || qobject_cast<QMenu*>(top) ||
+            if (!top->isVisible() || Known(top) || qobject_cast<QMenu*>(top) ||
                 top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
                 continue;
-            ++opened_;
+            // The row answers it, now or at a later sweep once it is
+            // ready for its user; it counts as opened once.
             if (Answer && Answer(top)) {
-                known_.insert(top);
+                if (std::find(answered_.begin(), answered_.end(), top) == answered_.end()) {
+                    answered_.emplace_back(top);
+                    ++opened_;
+                }
                 continue;
             }
+            ++opened_;
             const QString title = NameOf(top) + " \"" + top->windowTitle() + "\"";
             const QString screen = QString::fromLatin1(top->metaObject()->className());
             // The toolkit's own lists (paper sizes, units) name things; a
@@ -383,7 +403,8 @@ public:
         }
     }
 
-    // How the row answers a window, when it does (true).
+    // How the row answers a window, when it does (true); asked at every
+    // sweep while the window shows, so it acts once the window is ready.
     std::function<bool(QWidget*)> Answer;
     // Whether a window (named by its class) may show a text in English.
     std::function<bool(const QString&, const QString&)> Allowed = [](const QString&, const QString&) {
@@ -391,8 +412,20 @@ public:
     };
 
 private:
+    // A window the walk knows, while it lives: a box made on the stack
+    // and gone may leave its address to the next one, which is new.
+    bool Known(QWidget* window)
+    {
+        for (auto* list : {&known_, &answered_})
+            list->erase(
+                std::remove_if(list->begin(), list->end(), [](const QPointer<QWidget>& w) { return w.isNull(); }),
+                list->end());
+        return std::find(known_.begin(), known_.end(), window) != known_.end();
+    }
+
     QTimer timer_;
-    std::set<QWidget*> known_;
+    std::vector<QPointer<QWidget>> known_;
+    std::vector<QPointer<QWidget>> answered_;
     int opened_ = 0;
 };
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <set>
 #include <QDeadlineTimer>
 #include <QRadioButton>
 #include <QTest>
@@ -53,6 +54,19 @@ const AllowedEnglish allowedEnglish[] = {
     {"WizardPage3", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
     {"WizardPage4", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
     {"WizardPage5", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    {"WizardPage4", "連動先となる『内訳概況書のVarimon（内訳書）』で使用する中間ファイルを指定します。"},
+    // The wizard's boxes are captioned with its title.
+    {"WizardNoData", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    {"WizardCancelQuestion", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    {"WizardCreated", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    {"WizardFailed", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    {"TMessageBox2", "内訳概況書のVarimon from Ledrix財務 15（内訳書）"},
+    // The save dialog's filter names the extension; its overwrite question
+    // names the file.
+    {"WizardSaveDialog", "中間ﾌｧｲﾙ (*.xml)"},
+    {"QFileDialog", "中間ﾌｧｲﾙ (*.xml)"},
+    {"WizardSaveOverwrite", "uchiwake.xml は既に存在します。\n置き換えますか?"},
+    {"QMessageBox", "uchiwake.xml は既に存在します。\n置き換えますか?"},
     // The number column of the data lists (with the sort mark while the
     // list is sorted by it), of the relay's lists; the password's example.
     {"DataSelection", "No▲"},
@@ -169,12 +183,27 @@ private:
         if (row_.Shown)
             row_.Shown(built_.Window);
         Settle();
+        if (!pictured_)
+            Picture();
+    }
+
+    // With LEDRIX_SCREEN_PICTURES naming a folder, the window as the user
+    // first meets it is saved there as <row>.png, for looking at it.
+    void Picture()
+    {
+        pictured_ = true;
+        const QString folder = qEnvironmentVariable("LEDRIX_SCREEN_PICTURES");
+        if (folder.isEmpty())
+            return;
+        const QString file = folder + QLatin1Char('/') + QString::fromUtf8(row_.Name) + QStringLiteral(".png");
+        EXPECT_TRUE(built_.Window->grab().save(file)) << "could not write " << file.toStdString();
     }
 
     const ScreenRow& row_;
     Sweeper& sweeper_;
     BuiltScreen built_;
     UrlRecorder pages_;
+    bool pictured_ = false;
 };
 
 class ScreensWalk : public ::testing::TestWithParam<ScreenRow> {};
@@ -227,9 +256,7 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
         // The mouse on every enabled button.
         std::set<QString> idle;
         screen.EachButton([&](QWidget* b, const QString& name) {
-            auto* radio = qobject_cast<QRadioButton*>(b);
-            // A chosen radio button stays chosen.
-            if (!b->isEnabled() || (radio && radio->isChecked()) || skipped(CaptionOf(b)))
+            if (!b->isEnabled() || IsChosen(b) || skipped(CaptionOf(b)))
                 return;
             const QString before = screen.Look();
             QTest::mouseClick(b, Qt::LeftButton, {}, ClickPoint(b));
@@ -244,7 +271,7 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
         screen.Rebuild();
         screen.EachButton([&](QWidget* b, const QString& name) {
             if (!b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus) || idle.count(name) || skipped(CaptionOf(b)) ||
-                qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b))
+                qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b) || IsChosen(b))
                 return;
             b->setFocus(Qt::TabFocusReason);
             Settle();

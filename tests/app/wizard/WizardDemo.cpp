@@ -1,11 +1,16 @@
-// The wizard's pages, for looking at them: run under
-// `xvfb-run -a wizard_demo <folder>` it saves each page as a picture in the
-// folder. It lays out a private world in a temporary folder (application
-// information, the product's registry entry) so that the form starts
-// without an installation, and fills the pages as a chosen data set does;
-// no database and no logon are involved.
+// The wizard's pages and the windows it opens, for looking at them: run
+// under `xvfb-run -a wizard_demo <folder>` it saves each page, the save
+// dialog with its overwrite question, and the boxes the wizard shows on its
+// own (the cancel question, the missing data) as pictures in the folder. It
+// lays out a private world in a temporary folder (application information,
+// the product's registry entry) so that the form starts without an
+// installation, and fills the pages as a chosen data set does; no database
+// and no logon are involved.
 
 #include "app/wizard/TForm1.h"
+#include "controls/dialogs/ScreenMessagePresenter.h"
+#include "controls/dialogs/TMessageBox2.h"
+#include "controls/widgets/ScreenServicesInstall.h"
 #include "app/flow/WizardSummary.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
@@ -17,6 +22,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -24,9 +31,37 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// Shows each box the wizard asks for as the program shows it, saves its
+// picture under the name given next, and answers no (or OK).
+class PicturedBoxes final : public IMessagePresenter {
+public:
+    TModalResult Present(const TUserMessage& message) override
+    {
+        TMessageBox2 box(QApplication::activeWindow());
+        box.SetupMessage(MessageBoxRecordOf(message));
+        Save(box);
+        return message.Buttons.size() > 1 ? mrNo : mrOk;
+    }
+
+    void Save(QWidget& window)
+    {
+        window.show();
+        QApplication::processEvents();
+        window.grab().save(File);
+        window.hide();
+    }
+
+    QString File;
+};
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    InstallScreenServices();
     if (argc < 2) {
         std::fprintf(stderr, "usage: wizard_demo <folder>\n");
         return 2;
@@ -88,5 +123,34 @@ int main(int argc, char** argv)
                                                              : form.Wizard1->NextButtonCap());
         form.grab().save(folder + QStringLiteral("/wizard_%1.png").arg(form.CurrentPageName()));
     }
+
+    // The form stays hidden: shown, it would ask for the logon first.
+    PicturedBoxes boxes;
+    SetMessagePresenter(&boxes);
+    boxes.File = folder + QStringLiteral("/wizard_cancel_question.png");
+    form.btnCancelClick();
+    // Next on the data page with no data chosen.
+    form.Wizard1->setCurrentIndex(1);
+    boxes.File = folder + QStringLiteral("/wizard_no_data.png");
+    bool allowed = false;
+    form.Wizard1NextClicking(nullptr, false, allowed);
+
+    const QString existing = QString::fromStdString(root + "/documents/uchiwake.xml");
+    QFile(existing).open(QIODevice::WriteOnly);
+    form.Edit4a->setText(existing);
+    form.PrepareSaveDialog();
+    // With the columns a user may switch to.
+    form.SaveDialog1->setViewMode(QFileDialog::Detail);
+    boxes.File = folder + QStringLiteral("/wizard_save_dialog.png");
+    boxes.Save(*form.SaveDialog1);
+    // The question the dialog asks before it replaces a file, as the
+    // toolkit words it.
+    form.SaveDialog1->show();
+    QMessageBox question(QMessageBox::Warning, form.SaveDialog1->windowTitle(),
+                         QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg("uchiwake.xml"),
+                         QMessageBox::Yes | QMessageBox::No, form.SaveDialog1);
+    boxes.File = folder + QStringLiteral("/wizard_save_overwrite.png");
+    boxes.Save(question);
+    SetMessagePresenter(nullptr);
     return 0;
 }

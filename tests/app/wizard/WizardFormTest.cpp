@@ -239,6 +239,11 @@ TEST_F(WizardFormTest, CancelButtonAndCloseBoxCancel)
     ASSERT_EQ(Texts(),
               std::vector<std::string>{
                   "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r"});
+    // Esc asks the same, from any control of the wizard.
+    messages_.answers = {mrNo};
+    QTest::keyClick(form_->Button2, Qt::Key_Escape);
+    EXPECT_EQ(messages_.shown.size(), 2u);
+    EXPECT_TRUE(form_->isVisible());
     messages_.answers = {mrYes};
     QTest::mouseClick(form_->btnCancel, Qt::LeftButton);
     EXPECT_FALSE(form_->isVisible());

@@ -105,11 +105,15 @@ bool WaitFor(Condition condition)
     return true;
 }
 
-class WizardTest : public exporttest::CompanyExportTest {
+// The wizard's world around the company data: the installation it starts
+// in, the system database with its operator, journal lines, and the
+// launcher that runs the selection screen registered by name. Laid out
+// after the company data (LayOutCompany, then LayOutWizard) and cleared
+// before it.
+class WizardWorld : public exporttest::CompanyWorld {
 protected:
-    void SetUp() override
+    void LayOutWizard()
     {
-        CompanyExportTest::SetUp();
         std::filesystem::create_directories(world_.Root() / "documents");
         std::filesystem::create_directories(folder_ / "prog");
         programPath_ = (folder_ / "prog" / "varimon").string();
@@ -140,12 +144,7 @@ protected:
         Selection.folder = dataDir_.string();
         ProcessLauncherHook = LaunchRegistered;
     }
-    void TearDown() override
-    {
-        form_.reset();
-        ClearHooks();
-        CompanyExportTest::TearDown();
-    }
+    void ClearWizard() { ClearHooks(); }
 
     void WriteAppInfo(const std::string& productVersion)
     {
@@ -158,6 +157,37 @@ protected:
         ini.WriteString("Zaimu", "DataFile", "qhacc.fdb");
         ini.WriteString("Zaimu", "DataDefFile", "qhaccdef.fdb");
         exporttest::ExportWorld::AddProduct("LedrixZaimu15", "Ledrix財務 15", productVersion);
+    }
+
+    // The caller's socket lives in the test's own world.
+    ScopedEnv runtime_{"LEDRIX_RUNTIME_DIR", (world_.Root() / "run").string()};
+    bool runtimeMade_ = std::filesystem::create_directories(world_.Root() / "run");
+    platform::WindowMessageListener caller_;
+    std::filesystem::path sysDir_;
+    std::string programPath_;
+};
+
+// Logs the operator of the world on in the logon box.
+inline void LogOn(TLogonBox& box)
+{
+    QTest::keyClicks(box.txtOpCode, QStringLiteral("20"));
+    QTest::keyClicks(box.txtPassword, QStringLiteral("Pw1"));
+    box.txtPassword->setFocus();
+    QTest::keyClick(box.txtPassword, Qt::Key_F12);
+}
+
+class WizardTest : public ::testing::Test, public WizardWorld {
+protected:
+    void SetUp() override
+    {
+        LayOutCompany(exporttest::RunningTestName());
+        LayOutWizard();
+    }
+    void TearDown() override
+    {
+        form_.reset();
+        ClearWizard();
+        ClearCompany();
     }
 
     // The argument a caller passes for itself.
@@ -192,10 +222,7 @@ protected:
                 QTest::mouseClick(box->CancelBtn, Qt::LeftButton);
                 return;
             }
-            QTest::keyClicks(box->txtOpCode, QStringLiteral("20"));
-            QTest::keyClicks(box->txtPassword, QStringLiteral("Pw1"));
-            box->txtPassword->setFocus();
-            QTest::keyClick(box->txtPassword, Qt::Key_F12);
+            LogOn(*box);
         });
     }
 
@@ -251,12 +278,6 @@ protected:
         return texts;
     }
 
-    // The caller's socket lives in the test's own world.
-    ScopedEnv runtime_{"LEDRIX_RUNTIME_DIR", (world_.Root() / "run").string()};
-    bool runtimeMade_ = std::filesystem::create_directories(world_.Root() / "run");
-    platform::WindowMessageListener caller_;
-    std::filesystem::path sysDir_;
-    std::string programPath_;
     std::unique_ptr<TForm1> form_;
 };
 

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeDatabase>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ TEST(ToolkitTranslationsTest, ContextMenuAndDialogButtonsAreJapanese)
     QColorDialog colours;
     colours.setOption(QColorDialog::DontUseNativeDialog);
     EXPECT_TRUE(HasJapanese(colours.windowTitle())) << colours.windowTitle().toStdString();
+}
+
+// The file dialog names the kinds of files in the program's language.
+TEST(ToolkitTranslationsTest, FileKindsAreNamedInJapanese)
+{
+    const QString kind = QMimeDatabase().mimeTypeForName(QStringLiteral("application/xml")).comment();
+    EXPECT_TRUE(HasJapanese(kind)) << kind.toStdString();
 }
 
 }  // namespace
