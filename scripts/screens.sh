@@ -13,7 +13,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 fi
 # demonstration target, its folder in the build, and how it takes its output:
-# "dir" a folder, "png" one picture file, "walk" the screen walk's test,
+# "dir" a folder, "png" one picture file, "prefix" the start of its
+# pictures' names, "prog" a folder and the program's
+# folder (for its wait animation), "walk" the screen walk's test,
 # which saves every window it walks (as the user first meets it) into the
 # folder LEDRIX_SCREEN_PICTURES names.
 demos=(
@@ -27,6 +29,11 @@ demos=(
   "dataselect_places_demo tests/dataselect/screens png"
   "bunsan_demo tests/dataselect/screens png"
   "new_data_demo tests/dataselect/screens png"
+  "shared_data_demo tests/dataselect/screens prefix"
+  "comm_screens_demo tests/comm/screens dir"
+  "comm_cashbook_demo tests/comm/screens dir"
+  "comm_meeting_demo tests/comm/screens dir"
+  "comm_settings_demo tests/app/main prog"
   "wizard_demo tests/app/wizard dir"
   "app_screens_walk_tests tests/app/screens_walk walk"
 )
@@ -51,12 +58,16 @@ for demo in "${demos[@]}"; do
     fi
     continue
   fi
-  if [ "$kind" = dir ]; then
+  extra=()
+  if [ "$kind" = dir ] || [ "$kind" = prog ]; then
     target=$out/$name
+    [ "$kind" = prog ] && extra=("$build/src/app/main")
+  elif [ "$kind" = prefix ]; then
+    target=$out/$name/$name
   else
     target=$out/$name/$name.png
   fi
-  if ! (cd "$out/$name" && timeout 300 xvfb-run -a "$build/$folder/$name" "$target" >"$out/$name/log.txt" 2>&1); then
+  if ! (cd "$out/$name" && timeout 300 xvfb-run -a "$build/$folder/$name" "$target" "${extra[@]}" >"$out/$name/log.txt" 2>&1); then
     failed+=("$name")
   fi
 done
