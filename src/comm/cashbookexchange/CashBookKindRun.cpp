@@ -3,9 +3,8 @@
 #include "comm/cashbookexchange/CashBookMessages.h"
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 #include "comm/cloud/ServerDataDeletion.h"
+#include "comm/relay/ExceptionReport.h"
 #include "foundation/hooks/UserMessage.h"
-
-#include <typeinfo>
 
 namespace comm {
 namespace {
@@ -14,8 +13,7 @@ void Warn(const char* text) { ShowUserMessage(text, TMsgDlgType::mtWarning, {TMs
 
 void ShowException(const char* head, const std::exception& e)
 {
-    ShowUserMessage(std::string(head) + typeid(e).name() + " error , with message : " + e.what(), TMsgDlgType::mtError,
-                    {TMsgDlgBtn::mbOK});
+    ShowUserMessage(ExceptionReport(head, e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 }  // namespace

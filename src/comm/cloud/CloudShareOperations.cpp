@@ -5,13 +5,12 @@
 #include "comm/cloud/RelayDataReceive.h"
 #include "comm/cloud/RelayDataSend.h"
 #include "comm/datafile/TransferDataFile.h"
+#include "comm/relay/ExceptionReport.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/Cp932.h"
-
-#include <typeinfo>
 
 namespace comm {
 namespace {
@@ -22,8 +21,7 @@ void Tell(const char* text, TMsgDlgType type) { ShowUserMessage(text, type, {TMs
 
 void ShowFailure(const char* head, const std::exception& e)
 {
-    ShowUserMessage(std::string(head) + typeid(e).name() + " error , with message : " + e.what(), TMsgDlgType::mtError,
-                    {TMsgDlgBtn::mbOK});
+    ShowUserMessage(ExceptionReport(head, e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
 bool Blank(const std::string& text) { return TrimZen(text).empty(); }

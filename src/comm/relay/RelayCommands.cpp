@@ -1,5 +1,6 @@
 #include "comm/relay/RelayCommands.h"
 
+#include "comm/relay/ExceptionReport.h"
 #include "comm/relay/TlsLineClient.h"
 #include "controls/core/Base64Coder.h"
 #include "foundation/hooks/UserMessage.h"
@@ -8,8 +9,6 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/Cp932.h"
 #include "platform/SpecialFolders.h"
-
-#include <typeinfo>
 
 namespace comm {
 namespace {
@@ -68,7 +67,7 @@ bool TRelayCommands::PrepareOperatorNames()
         PcNameParam = EscapedBase64(PcNameText);
         return true;
     } catch (const std::exception& e) {
-        ShowError(std::string(kMsgComputerNameHead) + typeid(e).name() + " error , with message : " + e.what());
+        ShowError(ExceptionReport(kMsgComputerNameHead, e));
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "comm/cloud/RelayDataReceive.h"
 #include "comm/cloud/RelayDataSend.h"
 #include "comm/cloud/ServerDataDeletion.h"
+#include "comm/relay/ExceptionReport.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/TfmTusinSettiPas.h"
@@ -27,7 +28,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <typeinfo>
 
 namespace {
 
@@ -388,8 +388,7 @@ void TfmDataTusin::RunTransfer(const std::function<int()>& operation, const char
             F12->setEnabled(true);
             F5->setEnabled(true);
         }
-        ShowUserMessage(std::string(failureHead) + typeid(e).name() + " error , with message : " + e.what(),
-                        TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+        ShowUserMessage(comm::ExceptionReport(failureHead, e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     }
     done(mrOk);
     UpdateFunctionKeys();

@@ -7,6 +7,7 @@
 #include "comm/datafile/CommSettingsStore.h"
 #include "comm/datafile/ProcessKindChecks.h"
 #include "comm/datafile/TransferDataFile.h"
+#include "comm/relay/ExceptionReport.h"
 #include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/ModalRunChecks.h"
 #include "comm/screens/RelayDifferenceWindows.h"
@@ -29,7 +30,6 @@
 #include <chrono>
 #include <memory>
 #include <thread>
-#include <typeinfo>
 
 namespace {
 
@@ -322,8 +322,7 @@ int TfmDataTusin::ChooseCloudArea(int kind, const std::string& path)
         PrepareSyoriType();
         exec();
     } catch (const std::exception& e) {
-        ShowUserMessage(std::string("クラウドシェアデータ処理中にエラーになりました。\r\n") + typeid(e).name() +
-                            " error , with message : " + e.what(),
+        ShowUserMessage(comm::ExceptionReport("クラウドシェアデータ処理中にエラーになりました。\r\n", e),
                         TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     }
     return 0;
