@@ -62,6 +62,38 @@ TLayout RefusalLayout(const TRelayFolderDifferences& d, bool title2)
 
 }  // namespace
 
+std::unique_ptr<TfmHikakuMess2> NewOverwriteWindow(QWidget* owner, const TRelayFolderDifferences& d)
+{
+    auto window = std::make_unique<TfmHikakuMess2>(owner);
+    FillLines(*window, d, true);
+    window->Arrange(OverwriteLayout(d));
+    return window;
+}
+
+std::unique_ptr<TfmHikakuMess2> NewReceiveRefusalWindow(QWidget* owner, const TRelayFolderDifferences& d,
+                                                        bool switchData)
+{
+    auto window = std::make_unique<TfmHikakuMess2>(owner);
+    window->Label1->setText(QStringLiteral("中継サーバーのデータと下記相違点があるため受信出来ません。"));
+    window->Label1->adjustSize();
+    window->Label2->setText(QStringLiteral("データを切り換えて実行して下さい。"));
+    window->Label2->adjustSize();
+    FillLines(*window, d, false);
+    window->Arrange(RefusalLayout(d, switchData));
+    window->UseSingleOkButton();
+    return window;
+}
+
+std::unique_ptr<TfmHikakuMess2> NewOtherNameWindow(QWidget* owner, const TRelayFolderDifferences& d)
+{
+    auto window = std::make_unique<TfmHikakuMess2>(owner);
+    window->Label1->setText(QStringLiteral("商号が違いますが、受信を続行しますか？"));
+    window->Label1->adjustSize();
+    FillLines(*window, d, false);
+    window->Arrange({0, 0, {49, 70, 86}, {}, 130, 210});
+    return window;
+}
+
 int AskOverwriteRelayData(QWidget* owner, const TRelayFolderDifferences& d)
 {
     if (!d.Any())
@@ -72,33 +104,17 @@ int AskOverwriteRelayData(QWidget* owner, const TRelayFolderDifferences& d)
                                TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes
                    ? 1
                    : -1;
-    TfmHikakuMess2 window(owner);
-    FillLines(window, d, true);
-    window.Arrange(OverwriteLayout(d));
-    window.exec();
+    NewOverwriteWindow(owner, d)->exec();
     return HikakuMess2Result == 1 ? 1 : -1;
 }
 
 void ShowReceiveRefusal(QWidget* owner, const TRelayFolderDifferences& d, bool switchData)
 {
-    TfmHikakuMess2 window(owner);
-    window.Label1->setText(QStringLiteral("中継サーバーのデータと下記相違点があるため受信出来ません。"));
-    window.Label1->adjustSize();
-    window.Label2->setText(QStringLiteral("データを切り換えて実行して下さい。"));
-    window.Label2->adjustSize();
-    FillLines(window, d, false);
-    window.Arrange(RefusalLayout(d, switchData));
-    window.UseSingleOkButton();
-    window.exec();
+    NewReceiveRefusalWindow(owner, d, switchData)->exec();
 }
 
 bool AskReceiveUnderOtherName(QWidget* owner, const TRelayFolderDifferences& d)
 {
-    TfmHikakuMess2 window(owner);
-    window.Label1->setText(QStringLiteral("商号が違いますが、受信を続行しますか？"));
-    window.Label1->adjustSize();
-    FillLines(window, d, false);
-    window.Arrange({0, 0, {49, 70, 86}, {}, 130, 210});
-    window.exec();
+    NewOtherNameWindow(owner, d)->exec();
     return HikakuMess2Result == 1;
 }

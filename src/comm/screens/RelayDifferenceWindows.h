@@ -7,7 +7,10 @@
 
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 
+#include <memory>
+
 class QWidget;
+class TfmHikakuMess2;
 
 // Before a send over the folder: 2 when nothing differs, 1 when the
 // operator agrees to overwrite, -1 when not.
@@ -17,3 +20,11 @@ int AskOverwriteRelayData(QWidget* owner, const comm::TRelayFolderDifferences& d
 void ShowReceiveRefusal(QWidget* owner, const comm::TRelayFolderDifferences& differences, bool switchData);
 // The master data carries another company name: true to receive it.
 bool AskReceiveUnderOtherName(QWidget* owner, const comm::TRelayFolderDifferences& differences);
+
+// The same windows made ready but not shown, with only the lines and the
+// places of the items that differ.
+std::unique_ptr<TfmHikakuMess2> NewOverwriteWindow(QWidget* owner, const comm::TRelayFolderDifferences& differences);
+std::unique_ptr<TfmHikakuMess2> NewReceiveRefusalWindow(QWidget* owner,
+                                                        const comm::TRelayFolderDifferences& differences,
+                                                        bool switchData);
+std::unique_ptr<TfmHikakuMess2> NewOtherNameWindow(QWidget* owner, const comm::TRelayFolderDifferences& differences);

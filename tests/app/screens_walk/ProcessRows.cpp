@@ -6,6 +6,7 @@
 
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/screens/TfmDataTusin.h"
+#include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmHikakuMess2.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/screens/TfmWaitMess.h"
@@ -218,6 +219,27 @@ std::vector<ScreenRow> ProcessRows()
     rows[rows.size() - 2].Skipped = {"F1:ヘルプ", "F5:ﾃﾞｰﾀ削除", "F12:実  行"};
     rows.back().Skipped = {"F5: 削除"};
     rows.push_back({"CommunicationDiffers", PlainWorld, [] { return Own(new TfmHikakuMess2); }});
+    // The cash-book folders' windows, with every item that can differ.
+    const auto differences = [] {
+        comm::TRelayFolderDifferences d;
+        d.Password = d.Name = d.Period = true;
+        d.CurrentName = "株式会社レドリクス商事";
+        d.ServerName = "株式会社レドリクス";
+        d.CurrentStart = "2025/04/01";
+        d.CurrentEnd = "2026/03/31";
+        d.ServerStart = "2024/04/01";
+        d.ServerEnd = "2025/03/31";
+        return d;
+    };
+    rows.push_back({"CashBookOverwrite", PlainWorld,
+                    [differences] { return Own(NewOverwriteWindow(nullptr, differences()).release()); }});
+    rows.push_back({"CashBookRefusal", PlainWorld,
+                    [differences] { return Own(NewReceiveRefusalWindow(nullptr, differences(), true).release()); }});
+    rows.push_back({"CashBookOtherName", PlainWorld, [differences] {
+                        comm::TRelayFolderDifferences d = differences();
+                        d.Password = d.Period = false;
+                        return Own(NewOtherNameWindow(nullptr, d).release());
+                    }});
     rows.push_back({"CommunicationPassword", PlainWorld, [] {
                         auto* password = new TfmTusinSettiPas;
                         password->KeepOnClose = true;
