@@ -32,6 +32,7 @@ const char* const ListColumns =
     "ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,"
     "KYOYULOCK,TANTOU,";
 const char* const GetListFailed = "データリストの取得に失敗しました。";
+const char* const GetChildListFailed = "(子)データリストの取得に失敗しました。";
 
 // "yyyy/mm/dd" of the information file; 0 for a text that is no date.
 TDateTime DateFromInfoText(const std::string& text)
@@ -713,7 +714,13 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool show
         scope.Commit();
         if (!showError)
             throw;
-        HandleIBError(e, "TDataSentakuListCtl.GetDataListChildRecord", GetListFailed);
+        HandleIBError(e, "TDataSentakuListCtl.GetDataListChildRecord", GetChildListFailed);
+    } catch (const std::exception& e) {
+        Sql->Close();
+        scope.Commit();
+        if (!showError)
+            throw;
+        ShowErrorMessage(GetChildListFailed, e.what(), TMsgDlgType::mtError);
     }
 }
 

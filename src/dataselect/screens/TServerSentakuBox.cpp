@@ -37,7 +37,24 @@
 namespace {
 
 constexpr const char* GridHint =
-    "共有データを選択します。|選択するデータにカーソルを移動して［F12］を押します。";
+    "［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。|［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。\r\n"
+    "［共有］欄にｱｲｺﾝが付いているﾃﾞｰﾀは他のｵﾍﾟﾚｰﾀが使用しているため取得できません。\r\n"
+    "［F4］で新規にﾃﾞｰﾀ領域を作成できます。\r\n"
+    "行を選択すると［ﾃﾞｰﾀ選択］に戻ります。「新しい領域」行への新規ﾃﾞｰﾀ作成や、共有ﾃﾞｰﾀのﾌﾗｯｼｭﾒﾓﾘなどへの保存は［ﾃﾞｰﾀ選択］で行います。";
+// The drive hint names the folder a share drive must hold at its top.
+constexpr const char* DriveHintHead = "ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。|ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。\r\n"
+                                      "ﾏｲｺﾝﾋﾟｭｰﾀに表示されるﾄﾞﾗｲﾌﾞの中からﾄﾞﾗｲﾌﾞ直下に“";
+constexpr const char* DriveHintTail = "”ﾌｫﾙﾀﾞのあるﾄﾞﾗｲﾌﾞのみを表示しています。";
+constexpr struct {
+    const char* Control;
+    const char* Hint;
+} ButtonHints[] = {
+    {"btnMount", "ネットワーク上の共有フォルダをドライブに割り当てます。|"},
+    {"btnSearchCancel", "検索状態を解除します。|"},
+    {"btnSearch", "［検索条件の設定］画面を開きます。一定条件に該当するﾃﾞｰﾀを抽出表示する場合に使用します。|"},
+    {"btnDataInfo", "「ﾃﾞｰﾀの詳細情報」画面を開きます。選択ﾃﾞｰﾀの基本情報を表示します。ﾃﾞｰﾀの表示名を変更できます。|"},
+    {"btnListUpdate", "ﾃﾞｰﾀﾘｽﾄを更新します。ﾌﾟﾛｸﾞﾗﾑの機能を使わずに移行したﾃﾞｰﾀを表示できます。|"},
+};
 constexpr const char* PasteHint = "貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\n"
                                   "ｺﾋﾟｰ処理を中断する場合は［ESC］を押します。";
 constexpr const char* NoDriveHint = "|[共有割当]ボタンよりネットワーク上の共有フォルダをドライブに割り当てて下さい。";
@@ -223,7 +240,12 @@ void TServerSentakuBox::SetServerSentakuMode(std::uint8_t mode)
     ChosenName.clear();
     copy_ = TAreaCopyState{};
     PerfectGrid1->setToolTip(QString::fromUtf8(GridHint));
-    btnMount->setToolTip(QStringLiteral("共有フォルダをドライブに割り当てます。|共有フォルダをドライブに割り当てます。"));
+    for (const auto& hint : ButtonHints)
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(hint.Control)))
+            control->setToolTip(QString::fromUtf8(hint.Hint));
+    const std::string folder = EditionFlag == 1 || EditionFlag == 2 ? ShareFolderName() : std::string("ledrixzaimu");
+    cmbDrive->setToolTip(QString::fromUtf8(DriveHintHead) + QString::fromStdString(folder) +
+                         QString::fromUtf8(DriveHintTail));
     // The stored conditions of this operator for the shared list; from the
     // second use on the dialog's own order stands.
     DataListKensakuBox->SelectRecord(savedKensaku_);
