@@ -5,7 +5,6 @@
 #include "foundation/text/VersionUtils.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace {
 
@@ -94,10 +93,10 @@ TFoundKamoku ReadKamoku(const db::Query& q)
 
 std::string ReadStatement(std::int32_t kakoNendo, bool useView)
 {
-    // The company databases built here keep no views of the previous
-    // years' journals, so an entry of those years cannot be read.
-    if (kakoNendo == 1 || kakoNendo == 2)
-        throw std::runtime_error("過年度の仕訳は読み込めません。（過年度の仕訳ビューがありません）");
+    if (kakoNendo == 1)
+        return "SELECT * FROM KAKOSIWAKE1_VIEW WHERE REC=:REC";
+    if (kakoNendo == 2)
+        return "SELECT * FROM KAKOSIWAKE2_VIEW WHERE REC=:REC";
     if (useView)
         return "SELECT * FROM SIWAKE_VIEW WHERE REC=:REC";
     return "SELECT S.REC,S.SWKREC,S.SWKNO,S.DELFLG,S.TAISHAKU,S.HIZUKE,S.MNUM,S.KESSAN,S.DNUM,S.SNUM,S.SDAYNUM,"

@@ -165,8 +165,24 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
     EXPECT_EQ(r.Debit.TAXUH, 2);
     EXPECT_EQ(r.Debit.TAXDC, 1);
 
-    for (const bool useView : {true, false}) {
+    // The same entry kept as a journal of the previous year and of the year
+    // before reads back alike through their views.
+    const std::string columns =
+        "REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, MDAYNUM, SDAYNUM, SCODE, SITREC, "
+        "KGROUP, KCODE, HCODE, BCODE, KNAME, HNAME, BNAME, TAXCODE, TAXUH, TAXDC, NUK, ZEI, RIT, SIKIN, "
+        "R_KGROUP, R_KCODE, R_HCODE, R_BCODE, R_KNAME, R_HNAME, R_BNAME, R_TAXCODE, R_TAXUH, R_TAXDC, R_NUK, R_ZEI, "
+        "R_RIT, R_SIKIN, KINGAKU, ZEIGAKU, ZEIRITUNO, AUTCALCU, TAXCALCU, OLDRATE, TEKCODE, TEKTEXT, TORCODE, "
+        "TORTEXT, FUSEN1, FUSEN2, FUSEN3, FUSEN4, FUSEN5, CTIME, COMMENT, AO_COMMENT, LINKKEY, LINKKUB, LINKREC, "
+        "LOCALFLG, RESERVE1, RESERVE2, RTIME, OPCODE";
+    for (const char* past : {"KAKOSIWAKE1", "KAKOSIWAKE2"})
+        Exec(std::string("INSERT INTO ") + past + " (" + columns + ") SELECT " + columns +
+             " FROM SIWAKE WHERE REC = " + std::to_string(rec));
+
+    const std::pair<int, bool> reads[] = {{0, true}, {0, false}, {1, true}, {2, true}};
+    for (const auto& [kako, useView] : reads) {
+        SCOPED_TRACE(testing::Message() << "past year " << kako << ", view " << useView);
         TSWKREC back;
+        writer_.KakoNendo = kako;
         writer_.OwnTransaction = 1;
         writer_.GetSiwake(back, rec, useView);
         EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
@@ -193,12 +209,7 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
         EXPECT_EQ(back.CTIME, 0);
         EXPECT_GT(back.RTIME, 0);
     }
-
-    TSWKREC past;
-    writer_.KakoNendo = 1;
-    writer_.OwnTransaction = 1;
-    EXPECT_THROW(writer_.GetSiwake(past, rec, true), std::runtime_error);
-    EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
+    writer_.KakoNendo = 0;
 }
 
 // One refusal: what the case changes in a valid entry or in the data, the

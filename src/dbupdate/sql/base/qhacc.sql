@@ -1916,8 +1916,11 @@ SET TERM ; ^
 
 /* The journal rows with the user account codes of both sides (USERCODE,
    R_USERCODE) beside the internal ones; the paging procedures and the
-   journal reader read it by REC. */
-CREATE VIEW SIWAKE_VIEW (
+   journal reader read it by REC.
+   Invented: KAKOSIWAKE1_VIEW and KAKOSIWAKE2_VIEW, the same view over the
+   previous years' journals, for the journal reader's earlier years. */
+/*@ FOR T IN SIWAKE, KAKOSIWAKE1, KAKOSIWAKE2 */
+CREATE VIEW {T}_VIEW (
     REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, MDAYNUM, SDAYNUM,
     SCODE, SITREC, KGROUP, KCODE, USERCODE, HCODE, BCODE, KNAME, HNAME, BNAME, TAXCODE, TAXUH, TAXDC,
     NUK, ZEI, RIT, SIKIN,
@@ -1936,9 +1939,10 @@ SELECT S.REC, S.SWKREC, S.SWKNO, S.DELFLG, S.TAISHAKU, S.HIZUKE, S.MNUM, S.KESSA
        S.KINGAKU, S.ZEIGAKU, S.ZEIRITUNO, S.AUTCALCU, S.TAXCALCU, S.OLDRATE, S.TEKCODE, S.TEKTEXT,
        S.TORCODE, S.TORTEXT, S.FUSEN1, S.FUSEN2, S.FUSEN3, S.FUSEN4, S.FUSEN5, S.CTIME, S.COMMENT,
        S.AO_COMMENT, S.LINKKEY, S.LINKKUB, S.LINKREC, S.LOCALFLG, S.RESERVE1, S.RESERVE2, S.RTIME, S.OPCODE
-  FROM SIWAKE S
+  FROM {T} S
   LEFT JOIN KAMOKUMST K1 ON (K1.KCODE = S.KCODE)
   LEFT JOIN KAMOKUMST K2 ON (K2.KCODE = S.R_KCODE);
+/*@ END */
 
 /* Every balance row with the names of its facility, account, sub-account
    and department (a row shows only when all four exist). Update 0.2.2
