@@ -107,8 +107,9 @@ std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, 
         return Reported(cloud::kSendFailureHead, [&]() -> std::int32_t {
             if (relay_.QueryServerInfo() != 1)
                 return 1;
-            const TSendSource source{path, kCloudBackupName, caption, file.VersionMajor, file.VersionMinor1,
-                                     file.VersionMinor2};
+            // The cloud-share kind sends nothing to the web analysis service.
+            const TSendSource source{
+                path, kCloudBackupName, caption, file.VersionMajor, file.VersionMinor1, file.VersionMinor2, 0, {}};
             return TRelayDataSend(relay_, screen_).SendRelayData(source) == 0 ? 0 : 1;
         });
     });

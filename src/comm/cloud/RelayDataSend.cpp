@@ -5,6 +5,7 @@
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/relay/RelayCommandCatalogue.h"
+#include "comm/webanalysis/NavigoreCloudSend.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -47,8 +48,6 @@ int TRelayDataSend::SendRelayData(const TSendSource& source)
                                       TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
         return 1;
     screen_.OpenProgress(false, cloudKind, cloudKind ? source.Caption : "");
-    screen_.Pause();
-    screen_.SetBusy(true);
     bool areaTaken = false;
     const auto finish = [&] {
         screen_.SetBusy(false);
@@ -58,6 +57,15 @@ int TRelayDataSend::SendRelayData(const TSendSource& source)
     };
     int result = 1;
     try {
+        // The meeting prompt comes before the screen is disabled: it is the
+        // screen's own window.
+        if (!cloudKind && screen_.AskMeetingDate() == 2) {
+            finish();
+            return 0;
+        }
+        screen_.ShowAnalysisLine(SendsAnalysis(source));
+        screen_.Pause();
+        screen_.SetBusy(true);
         result = Send(source, folder, areaTaken);
     } catch (...) {
         finish();
@@ -67,6 +75,11 @@ int TRelayDataSend::SendRelayData(const TSendSource& source)
     if (result == 0 && !cloudKind)
         ShowUserMessage(cloud::kSendDone, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
     return result;
+}
+
+bool TRelayDataSend::SendsAnalysis(const TSendSource& source) const
+{
+    return relay_.SyoriType < 20 && ProgramKind != 2 && source.WebAnalysisSwitch == 1;
 }
 
 int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
@@ -91,7 +104,18 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
     if (!RunSendRoad(TransferRoadRequest(relay_, cloudKind, source.BackupFileName, folder), hooks))
         return 1;
     screen_.Progress(4, TProgressStep::Done);
+    if (SendsAnalysis(source)) {
+        screen_.Progress(5, TProgressStep::Running);
+        screen_.Pause();
+        // The relay folder holds the data now; the service takes the same
+        // data into its folder of that number.
+        if (!webanalysis::SendToNavigoreCloud(source.WebAnalysis, AccInf.WEB_HOLDER, folder))
+            return 1;
+        screen_.Progress(5, TProgressStep::Done);
+    }
     screen_.Pause();
+    if (!cloudKind)
+        screen_.ResetMeetingDate();
     screen_.Reactivate();
     return 0;
 }

@@ -12,11 +12,19 @@
 // anywhere before leaves the local data and its stamp as they were, so the
 // next receive never takes the local copy for the server's. Any end after
 // the start command releases the area again, also when the server has gone.
+//
+// A send of kind 1 first lets the operator give the web meeting's start
+// (stopping there answers 0 with nothing sent), and after the relay send
+// uploads the analysis dump when the data's web-analysis switch is on
+// (not in the management-analysis program); a failed upload answers 1
+// although the relay folder holds the data. A finished send resets the
+// meeting's start for the next one.
 
 #include <string>
 
 #include "comm/cloud/TransferScreen.h"
 #include "comm/relay/RelayCommands.h"
+#include "comm/webanalysis/TFtpWebDbSqlDump.h"
 
 namespace comm {
 
@@ -25,6 +33,11 @@ struct TSendSource final {
     std::string BackupFileName;    // the relay kinds' backup name
     std::string Caption;           // kind 20: the progress window's caption, when not empty
     int VersionMajor = 0, VersionMinor1 = 0, VersionMinor2 = 0;   // kind 20: the data file's version
+    // Kind 1: the data's web-analysis switch (1: the analysis dump follows
+    // the relay send, into the service's folder of the same number) and
+    // the service it goes to.
+    int WebAnalysisSwitch = 0;
+    webanalysis::TWebAnalysisSettings WebAnalysis;
 };
 
 class TRelayDataSend final {
@@ -35,6 +48,7 @@ public:
 
 private:
     int Send(const TSendSource& source, int folder, bool& areaTaken);
+    bool SendsAnalysis(const TSendSource& source) const;
     bool Complete(const TSendSource& source, int folder, bool& areaTaken);
     void ShowSentRow(int row, const std::string& sentAt);
 

@@ -54,6 +54,17 @@ public:
     virtual bool ConfirmPassword(const std::string& caption, const std::string& password) = 0;
     // The "削除中" progress dialog over the screen (closed by CloseProgress).
     virtual void OpenDeleteProgress() = 0;
+
+    // A relay send of kind 1, before it sends: the web-meeting prompt when
+    // the data announces a meeting by mail, with the prompt's answer (2:
+    // the operator stopped the send), else 0 without a window.
+    virtual int AskMeetingDate() = 0;
+    // After a relay send of kind 1: the next send asks for the meeting's
+    // start afresh.
+    virtual void ResetMeetingDate() = 0;
+    // The open progress window's fifth line, the web-analysis upload:
+    // shown not yet started (the window grown to hold it) or hidden.
+    virtual void ShowAnalysisLine(bool shown) = 0;
 };
 
 }  // namespace comm

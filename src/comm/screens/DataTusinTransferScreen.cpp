@@ -2,6 +2,7 @@
 
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TCashBookLoaderBox.h"
+#include "comm/screens/TMeetingToolSettingBox.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/screens/TfmWaitMess2.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr int WaitWidth = 435;
 constexpr int WaitHeight = 194;
+// The send's window with the web-analysis line.
+constexpr int AnalysisWaitHeight = 206;
 
 // Shown at once: the caller works on the main thread until it closes it.
 void ShowNow(QWidget& window)
@@ -167,6 +170,29 @@ void TDataTusinTransferScreen::OpenDeleteProgress()
     deleting_->SetAviFile(QString::fromStdString(SystemDef.ProgramDir + "/progress.avi"));
     deleting_->CancelBtnShow = false;
     deleting_->ShowProgressDialog(&form_);
+}
+
+int TDataTusinTransferScreen::AskMeetingDate()
+{
+    // Made right before use, so it reads the data's current settings.
+    TMeetingToolSettingBox box(&form_);
+    return box.AskMeetingDate();
+}
+
+void TDataTusinTransferScreen::ResetMeetingDate()
+{
+    TMeetingToolSettingBox box(&form_);
+    box.ResetMeetingDate();
+}
+
+void TDataTusinTransferScreen::ShowAnalysisLine(bool shown)
+{
+    if (!progress_)
+        return;
+    progress_->ShowAnalysisLine(shown);
+    progress_->setFixedSize(ScalePPI(WaitWidth, form_.PixelsPerInch(), 96),
+                            ScalePPI(shown ? AnalysisWaitHeight : WaitHeight, form_.PixelsPerInch(), 96));
+    progress_->repaint();
 }
 
 int TDataTusinTransferScreen::CompareRelayData(int folderIndex) { return form_.CompareRelayData(folderIndex); }

@@ -38,6 +38,9 @@ public:
     bool RestoreReceivedData(const std::string& receivedBackup) override;
     bool ConfirmPassword(const std::string& caption, const std::string& password) override;
     void OpenDeleteProgress() override;
+    int AskMeetingDate() override;
+    void ResetMeetingDate() override;
+    void ShowAnalysisLine(bool shown) override;
 
     int CompareRelayData(int folderIndex) override;
     void RefuseReceive(const comm::TRelayFolderDifferences& differences, bool switchData) override;

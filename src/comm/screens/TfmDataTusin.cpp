@@ -76,6 +76,8 @@ void SetCaption(TxPlButton* button, const char* caption)
         button->setEnabled(false);
 }
 
+const bool registered = (RegisterProcessClass(&CreateProcessForm<TfmDataTusin>, "QvDataTusin"), true);
+
 constexpr const char* ReconnectFailed = "　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ";
 
 // A colour value of the operator's settings (BGR order) as a colour.
@@ -174,7 +176,8 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
     transferScreen_ = std::make_unique<TDataTusinTransferScreen>(*this);
     Relay.CloseProgressDialog = [this] { transferScreen_->CloseProgress(); };
     SendRelayData = [this] {
-        return comm::TRelayDataSend(Relay, *transferScreen_).SendRelayData({DataPath(), BackupFileName, "", 0, 0, 0});
+        const comm::TSendSource source{DataPath(), BackupFileName, "", 0, 0, 0, CloudKind, WebAnalysis};
+        return comm::TRelayDataSend(Relay, *transferScreen_).SendRelayData(source);
     };
     ReceiveRelayData = [this] {
         return comm::TRelayDataReceive(Relay, *transferScreen_).ReceiveRelayData({DataPath(), BackupFileName});
@@ -199,17 +202,10 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
 
 TfmDataTusin::~TfmDataTusin() = default;
 
-void TfmDataTusin::SetParams(const QStringList& lines)
+void TfmDataTusin::SetParams(const TProcessParams& params)
 {
-    params_ = lines;
-    for (const QString& line : lines) {
-        bool ok = false;
-        if (line.startsWith(QStringLiteral("SyoriType="))) {
-            const int kind = line.mid(10).toInt(&ok);
-            if (ok && kind >= 0)
-                Relay.SyoriType = kind;
-        }
-    }
+    params_ = params;
+    Relay.SyoriType = ProcessSyoriType(params, Relay.SyoriType);
 }
 
 void TfmDataTusin::PrepareSyoriType()

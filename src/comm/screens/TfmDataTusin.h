@@ -14,12 +14,16 @@
 // The send, receive and delete operations behind F12 (kinds 1 and 2) and
 // F5 are entry points the caller installs; the screen runs them inside its
 // edge and reports their exceptions.
+//
+// A launcher starts kinds 1 to 10 as the process screen "QvDataTusin"
+// (SetParams, then Execute) over the open company data.
 
 #include "comm/datafile/TransferBackup.h"
 #include "comm/relay/RelayCommands.h"
+#include "comm/webanalysis/TFtpWebDbSqlDump.h"
 #include "controls/widgets/TBSDI.h"
+#include "foundation/hooks/ProcessRegistry.h"
 
-#include <QStringList>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -34,10 +38,11 @@ class TPerfectGrid;
 class TxPlButton;
 class TDataTusinTransferScreen;
 
-class TfmDataTusin : public TBSDI {
+class TfmDataTusin : public TBSDI, public IProcessForm {
     Q_OBJECT
 public:
-    explicit TfmDataTusin(QWidget* owner, comm::TRelaySettings settings);
+    // The program's relay server unless another is given.
+    explicit TfmDataTusin(QWidget* owner = nullptr, comm::TRelaySettings settings = comm::ProgramRelaySettings());
     ~TfmDataTusin() override;
 
     QLabel* Label1;
@@ -79,8 +84,8 @@ public:
     int StepPauseMs = 480;
 
     int SyoriType() const { return Relay.SyoriType; }
-    // "SyoriType" (kept when 0 or more) and "FormStyle" of the lines.
-    void SetParams(const QStringList& lines);
+    // "SyoriType" of the lines (kept when 0 or more).
+    void SetParams(const TProcessParams& params) override;
     // Caption, colours, hint and keys of the kind; fills the grid except for
     // kinds 1, 2 and 25, whose first activation does.
     void PrepareSyoriType();
@@ -99,7 +104,7 @@ public:
     // cash-book kind's send or receive (3 to 7, 9 and 10). -1 stopped (a
     // send or receive that failed included), 0 nothing done (or shown
     // without waiting), 1 done, 2 the master data received.
-    int Execute(bool modal);
+    std::int32_t Execute(bool modal) override;
     // Before a cash-book or master send over cash-book folder 0 to 2 that
     // holds data: -1 not confirmed, 1 confirmed, 2 no difference.
     int CompareRelayData(int folderIndex);
@@ -125,6 +130,8 @@ public:
     bool Done = false;
     // The web-analysis switch of the data, read when a kind starts.
     int CloudKind = 0;
+    // The web analysis service a send of kind 1 uploads to when the switch is on.
+    webanalysis::TWebAnalysisSettings WebAnalysis = webanalysis::ProgramWebAnalysisSettings();
 
     void done(int result) override;
     void PerfectGrid1CellGotFocus(int row, int col);
@@ -155,7 +162,7 @@ private:
     void FormActivate();
 
     std::unique_ptr<TDataTusinTransferScreen> transferScreen_;
-    QStringList params_;
+    TProcessParams params_;
     QColor focusColour_;
     std::string helpPage_;
     bool disconnectAtClose_ = false;

@@ -13,6 +13,7 @@
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmWaitMess.h"
+#include "comm/screens/WaitCursor.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "foundation/data/AccInf.h"
@@ -23,9 +24,7 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -45,15 +44,6 @@ constexpr TKindText kKindTexts[] = {
     {5, "マスター送信", "tsusin10.html"},    {6, "自動受信", "tsusin07.html"},
     {7, "自動送信", "tsusin06.html"},        {8, "サーバー確認", "tsusin09.html"},
     {9, "現金出納帳送信", "tsusin06.html"},  {10, "現金出納帳受信", "tsusin07.html"},
-};
-
-// The hourglass for as long as the object lives.
-class WaitCursor final {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 // The progress window of the information check: the authentication line
@@ -97,7 +87,7 @@ bool TfmDataTusin::ConfirmDataInUse()
                            TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
 }
 
-int TfmDataTusin::Execute(bool modal)
+std::int32_t TfmDataTusin::Execute(bool modal)
 {
     comm::TKindFacts facts;
     facts.Kind = SyoriType();

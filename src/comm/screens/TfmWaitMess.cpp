@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QLabel>
 #include <QMovie>
+#include <algorithm>
 
 namespace {
 
 constexpr int FormWidth = 435;
 constexpr int FormHeight = 214;
+constexpr int LinesLeft = 88;
 const QColor RunningColour(0, 0, 255);       // blue
 const QColor DoneColour(128, 128, 128);      // grey
 
@@ -39,7 +41,9 @@ TfmWaitMess::TfmWaitMess(QWidget* owner, const QStringList& captions) : QDialog(
     for (int i = 0; i < captions.size(); ++i) {
         auto* box = new QCheckBox(captions[i], this);
         box->setObjectName(QStringLiteral("CheckBox%1").arg(i + 1));
-        box->setGeometry(100, 24 + i * 34, FormWidth - 120, 28);
+        // To the window's right edge: the longest line, the web-analysis
+        // upload under way, needs all of it.
+        box->setGeometry(LinesLeft, 24 + i * 34, FormWidth - LinesLeft, 28);
         box->setFocusPolicy(Qt::NoFocus);
         box->setAttribute(Qt::WA_TransparentForMouseEvents);
         Lines.push_back(box);
@@ -93,6 +97,21 @@ void TfmWaitMess::UseSendTexts(bool cloudShare)
               {QStringLiteral("送信用データ暗号化"), QStringLiteral("送信用データ暗号化　実行中"),
                QStringLiteral("送信用データ暗号化　終了")},
               {server, server + QStringLiteral("　実行中"), server + QStringLiteral("　終了")}});
+}
+
+void TfmWaitMess::ShowAnalysisLine(bool shown)
+{
+    constexpr std::size_t Fifth = 4;
+    texts_.resize(shown ? Fifth + 1 : std::min(texts_.size(), Fifth));
+    QCheckBox* line = Lines[Fifth];
+    line->setVisible(shown);
+    if (!shown)
+        return;
+    const QString text = QStringLiteral("経営Navigoreクラウドへデータ送信");
+    texts_[Fifth] = {text, text + QStringLiteral("　実行中"), text + QStringLiteral("　終了")};
+    line->setText(text);
+    line->setChecked(false);
+    Colour(line, Qt::black);
 }
 
 void TfmWaitMess::UseReceiveTexts(bool cloudShare)

@@ -37,7 +37,10 @@ public:
     // cloud kinds); the fifth line hidden.
     void UseSendTexts(bool cloudShare);
     void UseReceiveTexts(bool cloudShare);
-    // A step of the road (line 1 to 4).
+    // The send's fifth line, the web-analysis upload after the relay send:
+    // shown black and not ticked, or hidden. The caller sizes the window.
+    void ShowAnalysisLine(bool shown);
+    // A step of the road (line 1 to 4, 5 when shown).
     void Step(int line, comm::TProgressStep step);
 
 protected:

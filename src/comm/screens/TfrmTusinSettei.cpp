@@ -2,10 +2,12 @@
 
 #include "comm/datafile/CommIdText.h"
 #include "comm/datafile/CommSettingsStore.h"
+#include "comm/datafile/InternetConnection.h"
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/screens/CommPasswordEdit.h"
 #include "comm/screens/ModalRunChecks.h"
 #include "comm/screens/TfmDataTusin.h"
+#include "comm/screens/WaitCursor.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxMaskEdit.h"
@@ -395,8 +397,9 @@ void TfrmTusinSettei::F1Click(TxPlButton* button)
 
 void TfrmTusinSettei::xURLButtonClick()
 {
-    // Reachability is the desktop's business: the browser says when the
-    // service cannot be reached.
+    const WaitCursor hourglass;
+    if (comm::CheckInternetConnection() != 1)
+        return;
     const std::string& host = AppInfo.Application.WebNavigoreServer;
     if (!host.empty())
         QDesktopServices::openUrl(QUrl(QString::fromStdString("https://" + host + "/")));

@@ -117,7 +117,7 @@ BuiltScreen CommScreen(int kind)
     }
     auto* screen = new TfmDataTusin(nullptr, {});
     screen->KeepOnClose = true;
-    screen->SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+    screen->SetParams({"SyoriType=" + std::to_string(kind)});
     screen->Relay.ServerInfo = info;
     screen->PrepareSyoriType();
     screen->FillAreaGrid();

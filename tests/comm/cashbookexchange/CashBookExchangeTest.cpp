@@ -60,7 +60,7 @@ protected:
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(i), false));
             EXPECT_TRUE(fnGetAccInfo());
             s.StepPause = [] {};
-            s.SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+            s.SetParams({"SyoriType=" + std::to_string(kind)});
             const int result = s.Execute(true);
             if (DM->IBDatabaseDAT.Connected())
                 DM->fnAccDatDisConnected(DataOf(i), false, false);

@@ -32,7 +32,7 @@ protected:
         return Run(i, [&](TfmDataTusin& s) {
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(i), true));
             EXPECT_TRUE(fnGetAccInfo());
-            s.SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+            s.SetParams({"SyoriType=" + std::to_string(kind)});
             s.Relay.CommId = kCommId;
             EXPECT_EQ(1, s.Relay.QueryServerInfo());
             s.PrepareSyoriType();

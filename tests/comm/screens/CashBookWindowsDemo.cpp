@@ -53,7 +53,7 @@ int main(int argc, char** argv)
         r.Version = "0000";
     }
     TfmDataTusin screen(nullptr, {});
-    screen.SetParams({QStringLiteral("SyoriType=8")});
+    screen.SetParams({"SyoriType=8"});
     screen.Relay.ServerInfo = info;
     screen.PrepareSyoriType();
     screen.show();

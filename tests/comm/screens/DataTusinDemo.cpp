@@ -1,7 +1,7 @@
 // Draws the communication screen's two list forms (relay folders, cloud
 // areas), the password confirmation, and the windows a cloud-share
-// transfer opens over the screen (check, progress, deletion) to PNGs, for
-// looking at them.
+// transfer opens over the screen (check, progress, deletion) and the relay
+// send's progress with the web-analysis line to PNGs, for looking at them.
 
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/screens/DataTusinTransferScreen.h"
@@ -41,7 +41,7 @@ int main(int argc, char** argv)
     SystemDef.ActiveColor = DefActiveColor;
     for (int kind : {1, 25}) {
         TfmDataTusin screen(nullptr, {});
-        screen.SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+        screen.SetParams({"SyoriType=" + std::to_string(kind)});
         screen.Relay.ServerInfo = info;
         screen.PrepareSyoriType();
         screen.FillAreaGrid();
@@ -80,6 +80,16 @@ int main(int argc, char** argv)
     transfer.Progress(1, comm::TProgressStep::Done);
     transfer.Progress(2, comm::TProgressStep::Running);
     save(QStringLiteral("cloudreceive-progress"));
+    transfer.CloseProgress();
+    // A relay send followed by the web-analysis upload: its fifth line
+    // before the send and while the upload runs.
+    transfer.OpenProgress(false, false, "");
+    transfer.ShowAnalysisLine(true);
+    save(QStringLiteral("relaysend-analysis-start"));
+    for (int line = 1; line <= 4; ++line)
+        transfer.Progress(line, comm::TProgressStep::Done);
+    transfer.Progress(5, comm::TProgressStep::Running);
+    save(QStringLiteral("relaysend-analysis-running"));
     transfer.CloseProgress();
     transfer.OpenDeleteProgress();
     save(QStringLiteral("delete-progress"));

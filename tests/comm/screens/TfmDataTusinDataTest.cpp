@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<TfmDataTusin> Screen(int kind)
     {
         auto screen = std::make_unique<TfmDataTusin>(nullptr, comm::TRelaySettings{});
-        screen->SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+        screen->SetParams({"SyoriType=" + std::to_string(kind)});
         return screen;
     }
 };

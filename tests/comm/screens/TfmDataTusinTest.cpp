@@ -2,6 +2,7 @@
 // information, the keys of the cloud-share area list, the area choice and
 // the release of an area left in use through the tests' relay server.
 
+#include "app/program/ProgramHooks.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/screens/TfmDataTusin.h"
@@ -52,7 +53,7 @@ protected:
     std::unique_ptr<TfmDataTusin> Screen(int kind)
     {
         auto screen = std::make_unique<TfmDataTusin>(nullptr, servers_->Settings());
-        screen->SetParams({QStringLiteral("SyoriType=%1").arg(kind)});
+        screen->SetParams({"SyoriType=" + std::to_string(kind)});
         screen->Relay.CommId = kServersCommId;
         screen->Relay.ServerInfo.Areas[0] = Area("使用中の会社", "2");
         screen->Relay.ServerInfo.Areas[2] = Area("共有の会社", "1", "0500");
@@ -90,10 +91,26 @@ protected:
 TEST_F(TfmDataTusinTest, ParamsKeepTheKindOnlyForValidNumbers)
 {
     auto screen = Screen(25);
-    screen->SetParams({QStringLiteral("SyoriType=-5")});
+    screen->SetParams({"SyoriType=-5"});
     EXPECT_EQ(25, screen->SyoriType());
-    screen->SetParams({QStringLiteral("FormStyle=7")});
+    screen->SetParams({"FormStyle=7"});
     EXPECT_EQ(25, screen->SyoriType());
+}
+
+TEST_F(TfmDataTusinTest, TheLauncherRunsTheScreenByItsProcessNameWithTheCallersKind)
+{
+    // Without the IDs each kind stops at its own check, which tells that the
+    // screen's run had the kind of the caller's lines.
+    AccInf.CLOUD_LINE = 0;
+    AccInf.WEB_HOLDER.clear();
+    EXPECT_EQ(-1, ExecuteProcess("QvDataTusin", 1, "SyoriType=1"));
+    AccInf.WEB_HOLDER = kServersCommId;
+    AccInf.PASWORD.clear();
+    EXPECT_EQ(-1, ExecuteProcess("qvdatatusin", 1, "SyoriType=2"));
+    ASSERT_EQ(2u, messages.shown.size());
+    EXPECT_EQ("　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", messages.shown[0].Text);
+    EXPECT_EQ("　\r\nパスワードが設定されてません。通信設定で設定して下さい。\r\n ", messages.shown[1].Text);
+    EXPECT_EQ(TMsgDlgType::mtWarning, messages.shown[1].Type);
 }
 
 TEST_F(TfmDataTusinTest, TheRelayFolderListShowsEachFolder)
@@ -216,7 +233,7 @@ TEST_F(TfmDataTusinTest, AReleaseWithTheServerGoneSaysSoAndKeepsTheScreen)
     TRelaySettings gone = servers_->Settings();
     gone.Port = 1;
     auto screen = std::make_unique<TfmDataTusin>(nullptr, gone);
-    screen->SetParams({QStringLiteral("SyoriType=25")});
+    screen->SetParams({"SyoriType=25"});
     screen->Relay.ServerInfo.Areas[0] = Area("使用中の会社", "2");
     ShowAreaList(*screen);
     ConfirmRelease(QStringLiteral("pw12AB"));

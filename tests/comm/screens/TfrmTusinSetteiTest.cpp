@@ -244,7 +244,7 @@ TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChe
     TfmDataTusin screen(nullptr, servers_->Settings());
     screen.KeepOnClose = true;
     screen.StepPause = [] {};
-    screen.SetParams({QStringLiteral("SyoriType=1")});
+    screen.SetParams({"SyoriType=1"});
     EXPECT_EQ(-1, screen.Execute(true));
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("　\r\n通信IDが設定されてません。通信設定で設定して下さい。\r\n ", messages.shown[0].Text);
