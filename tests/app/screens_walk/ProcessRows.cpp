@@ -5,8 +5,8 @@
 #include "ScreenWorld.h"
 
 #include "comm/relay/RelayAreaRows.h"
-#include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/RelayDifferenceWindows.h"
+#include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmHikakuMess2.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/screens/TfmWaitMess.h"
@@ -26,6 +26,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "platform/Registry.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/SampleRelayDifferences.h"
 
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -220,17 +221,7 @@ std::vector<ScreenRow> ProcessRows()
     rows.back().Skipped = {"F5: 削除"};
     rows.push_back({"CommunicationDiffers", PlainWorld, [] { return Own(new TfmHikakuMess2); }});
     // The cash-book folders' windows, with every item that can differ.
-    const auto differences = [] {
-        comm::TRelayFolderDifferences d;
-        d.Password = d.Name = d.Period = true;
-        d.CurrentName = "株式会社レドリクス商事";
-        d.ServerName = "株式会社レドリクス";
-        d.CurrentStart = "2025/04/01";
-        d.CurrentEnd = "2026/03/31";
-        d.ServerStart = "2024/04/01";
-        d.ServerEnd = "2025/03/31";
-        return d;
-    };
+    const auto differences = dbtest::SampleRelayDifferences;
     rows.push_back({"CashBookOverwrite", PlainWorld,
                     [differences] { return Own(NewOverwriteWindow(nullptr, differences()).release()); }});
     rows.push_back({"CashBookRefusal", PlainWorld,

@@ -9,6 +9,7 @@
 #include "foundation/data/AccInf.h"
 #include "foundation/program/ColourDefaults.h"
 #include "foundation/program/SystemDef.h"
+#include "support/SampleRelayDifferences.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -60,14 +61,7 @@ int main(int argc, char** argv)
     QApplication::processEvents();
     screen.grab().save(folder + QStringLiteral("/datatusin-kind8.png"));
 
-    comm::TRelayFolderDifferences d;
-    d.Password = d.Name = d.Period = true;
-    d.CurrentName = "株式会社レドリクス商事";
-    d.ServerName = "株式会社レドリクス";
-    d.CurrentStart = "2025/04/01";
-    d.CurrentEnd = "2026/03/31";
-    d.ServerStart = "2024/04/01";
-    d.ServerEnd = "2025/03/31";
+    comm::TRelayFolderDifferences d = dbtest::SampleRelayDifferences();
     SaveWhenShown(folder + QStringLiteral("/hikaku-send-all.png"));
     AskOverwriteRelayData(&screen, d);
     d.Password = false;
