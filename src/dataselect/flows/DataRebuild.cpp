@@ -1,11 +1,9 @@
 #include "dataselect/flows/DataRebuild.h"
 
-#include "dataselect/flows/DataSentakuContext.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/NetworkDrive.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -14,84 +12,55 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool CopyOver(const std::string& from, const std::string& to)
-{
-    std::error_code ec;
-    return fs::copy_file(netdrive::ResolvePath(from), netdrive::ResolvePath(to), fs::copy_options::overwrite_existing,
-                         ec) &&
-           !ec;
-}
-
-void RemoveFile(const std::string& file)
-{
-    std::error_code ec;
-    fs::remove(netdrive::ResolvePath(file), ec);
-}
-
-}  // namespace
-
 void TDataRebuild::LockRow(std::int32_t holder)
 {
-    if (!DM || !IsServerMode())
+    if (!ServerModes())
         return;
-    db::Transaction tr(DM->IBDatabaseDEF);
+    db::Transaction tr(dm_.IBDatabaseDEF);
     tr.Start();
-    db::Query q(DM->IBDatabaseDEF, tr,
-                placeNo_ > 0 ? "UPDATE DATALIST_EX SET DATALOCK=:DATALOCK\nWHERE REC=:REC AND DATAPLACEREC=:DATAPLACEREC"
-                             : "UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC");
+    db::Query q(dm_.IBDatabaseDEF, tr,
+                request_.PlaceNo > 0
+                    ? "UPDATE DATALIST_EX SET DATALOCK=:DATALOCK\nWHERE REC=:REC AND DATAPLACEREC=:DATAPLACEREC"
+                    : "UPDATE DATALIST SET DATALOCK=:DATALOCK\nWHERE REC=:REC");
     q.ParamByName("DATALOCK").SetInteger(holder);
-    q.ParamByName("REC").SetInteger(row_.REC);
-    if (placeNo_ > 0)
-        q.ParamByName("DATAPLACEREC").SetInteger(placeNo_);
+    q.ParamByName("REC").SetInteger(request_.Row.REC);
+    if (request_.PlaceNo > 0)
+        q.ParamByName("DATAPLACEREC").SetInteger(request_.PlaceNo);
     q.ExecSQL();
     tr.Commit();
 }
 
+bool TDataRebuild::CopyFile(const std::string& from, const std::string& to)
+{
+    return dm_.ServerFileCopy(from, to, request_.ConnectionMode);
+}
+
+void TDataRebuild::RemoveFile(const std::string& file)
+{
+    RemoveDataServerFile(dm_, request_.ConnectionMode, file);
+}
+
 TRebuildResult TDataRebuild::Run()
 {
-    const std::string dataFile = DataDbFileOfFolder(folder_);
-    const std::string temp = SystemDef.TempDir.empty() ? fs::temp_directory_path().string() : SystemDef.TempDir;
+    const std::string dataFile = DataDbFileOfFolder(request_.Folder);
+    const std::string temp = request_.TempDir.empty() ? fs::temp_directory_path().string() : request_.TempDir;
     std::error_code ec;
     fs::create_directories(temp, ec);
+    // What an earlier rebuild may have left in this computer's temp folder.
     const std::string stem = fs::path(dataFile).stem().string();
     for (const char* leftover : {".fbk", ".fdb", ".ini"})
-        RemoveFile(temp + "/" + stem + leftover);
-    const std::string copy = shareCopy_ ? temp + "/" + fs::path(dataFile).filename().string()
-                                        : fs::path(dataFile).replace_extension(".fd_").string();
-    const std::string work = (IsServerMode() ? folder_ : temp) + "/" + stem + ".fb_";
+        fs::remove(temp + "/" + stem + leftover, ec);
+    const std::string copy = request_.ShareCopy ? temp + "/" + fs::path(dataFile).filename().string()
+                                                : fs::path(dataFile).replace_extension(".fd_").string();
+    const std::string work = (ServerModes() ? request_.Folder : temp) + "/" + stem + ".fb_";
 
-    const std::int32_t groupBase = SystemDef.GROUPID * 10000;
-    const bool lock = row_.DATALOCK < 1;
+    const bool lock = request_.Row.DATALOCK < 1;
     if (lock)
-        LockRow(groupBase != 0 ? SystemDef.OPCODE % groupBase : SystemDef.OPCODE);
+        LockRow(request_.Holder);
     TRebuildResult result = TRebuildResult::CopyFailed;
     try {
-        if (CopyOver(dataFile, copy)) {
-            TBackupRestoreThread job(true);
-            job.Mode = 3;
-            job.ServerName = SystemDef.HOSTNAME;
-            job.DatabasePath = netdrive::ResolvePath(shareCopy_ ? copy : dataFile);
-            job.BackupFilePath = netdrive::ResolvePath(work);
-            job.Method = IsServerMode() ? 1 : 0;
-            job.AskMyNumber = 1;
-            bool done = RunBackupJob(job);
-            if (!done)
-                failure_ = FailureText(job);
-            if (done && shareCopy_)
-                done = CopyOver(copy, dataFile);
-            if (done) {
-                TDataInfomation info;
-                info.ConnectionMode = ConnectionMode;
-                info.SetDataStatus(folder_, 1);
-                result = TRebuildResult::Rebuilt;
-            } else {
-                if (!shareCopy_)
-                    CopyOver(copy, dataFile);
-                result = TRebuildResult::Failed;
-            }
-        }
+        if (CopyFile(dataFile, copy))
+            result = RunJob(dataFile, copy, work);
     } catch (...) {
         RemoveFile(copy);
         RemoveFile(work);
@@ -104,4 +73,30 @@ TRebuildResult TDataRebuild::Run()
     if (lock)
         LockRow(0);
     return result;
+}
+
+TRebuildResult TDataRebuild::RunJob(const std::string& dataFile, const std::string& copy, const std::string& work)
+{
+    // The engine's services of the server named: over TCP for a server
+    // elsewhere, where the work file is one of the server's folders.
+    TBackupRestoreThread job(true);
+    job.Mode = 3;
+    job.ServerName = request_.Host;
+    job.DatabasePath = netdrive::ResolvePath(request_.ShareCopy ? copy : dataFile);
+    job.BackupFilePath = netdrive::ResolvePath(work);
+    job.AskMyNumber = 1;
+    bool done = RunBackupJob(job);
+    if (!done)
+        failure_ = FailureText(job);
+    if (done && request_.ShareCopy)
+        done = CopyFile(copy, dataFile);
+    if (!done) {
+        if (!request_.ShareCopy)
+            CopyFile(copy, dataFile);
+        return TRebuildResult::Failed;
+    }
+    TDataInfomation info;
+    info.ConnectionMode = request_.ConnectionMode;
+    info.SetDataStatus(request_.Folder, 1);
+    return TRebuildResult::Rebuilt;
 }

@@ -4,13 +4,22 @@
 // copied aside first and put back when the job fails; the copies go and
 // the row's lock (server modes) is released on every way out.
 //
+// Every copy and removal of the data's files goes through the file
+// operations of the connection mode: in the client/server and server-based
+// modes the data folder is a folder of the database server, which this
+// computer's file system need not reach at all, so the server copies and
+// deletes; the job itself then runs on the server's own services.
+//
 // In share mode (a share area of the shared-data list) the job works on a
 // copy in this computer's temp folder, which replaces the area's database
 // only when the job succeeded.
 
 #include "foundation/data/DataListController.h"
 
+#include <cstdint>
 #include <string>
+
+class TDM;
 
 enum class TRebuildResult {
     CopyFailed,  // the copy aside could not be made; nothing changed
@@ -18,26 +27,39 @@ enum class TRebuildResult {
     Rebuilt,
 };
 
+// What one rebuild works on, and the program's facts it needs.
+struct TDataRebuildRequest {
+    std::string Folder;      // the data folder
+    bool ShareCopy = false;  // work on a local copy (share mode)
+    TDataListRec Row;
+    // The data place whose list holds the row: its lock is the row's of
+    // that list (other places number their rows alike).
+    std::int32_t PlaceNo = 0;
+    std::uint8_t ConnectionMode = 0;
+    std::string Host;     // the database server
+    std::string TempDir;  // this computer's temp folder; empty: the system's
+    // The operator number the row is locked with in the server modes.
+    std::int32_t Holder = 0;
+};
+
 class TDataRebuild final {
 public:
-    // folder: the data folder; shareCopy: work on a local copy; placeNo:
-    // the data place whose list holds the row (its lock is the row's of
-    // that list: other places number their rows alike).
-    TDataRebuild(std::string folder, bool shareCopy, const TDataListRec& row, std::int32_t placeNo = 0)
-        : folder_(std::move(folder)), shareCopy_(shareCopy), row_(row), placeNo_(placeNo)
-    {
-    }
+    // dm: its system database holds the row's lock, its file operations
+    // reach the data folder.
+    TDataRebuild(TDM& dm, TDataRebuildRequest request) : dm_(dm), request_(std::move(request)) {}
 
     TRebuildResult Run();
     // The job's failure text after Failed.
     const std::string& Failure() const { return failure_; }
 
 private:
+    bool ServerModes() const { return request_.ConnectionMode == 1 || request_.ConnectionMode == 2; }
     void LockRow(std::int32_t holder);
+    bool CopyFile(const std::string& from, const std::string& to);
+    void RemoveFile(const std::string& file);
+    TRebuildResult RunJob(const std::string& dataFile, const std::string& copy, const std::string& work);
 
-    std::string folder_;
-    bool shareCopy_;
-    TDataListRec row_;
-    std::int32_t placeNo_;
+    TDM& dm_;
+    TDataRebuildRequest request_;
     std::string failure_;
 };

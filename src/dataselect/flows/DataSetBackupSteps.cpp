@@ -29,10 +29,16 @@ bool SameFolder(const std::string& a, const std::string& b)
 
 }  // namespace
 
+void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::string& path)
+{
+    if (dm.ServerFileExists(path, connectionMode))
+        dm.ServerFileDelete(path, connectionMode, false);
+}
+
 void RemoveDataServerFile(const std::string& path)
 {
-    if (DM && DM->ServerFileExists(path, ConnectionMode))
-        DM->ServerFileDelete(path, ConnectionMode, false);
+    if (DM)
+        RemoveDataServerFile(*DM, ConnectionMode, path);
 }
 
 std::string AcceptedBackupFolder(const std::string& fixedFolder)

@@ -9,11 +9,13 @@
 #include "foundation/data/DataInfomationRec.h"
 #include "foundation/files/BackupTrailer.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 
 class TDataInfomation;
+class TDM;
 
 inline constexpr const char* BackupFileName = "qhacc.fbk";
 // The name the backup engine reports itself by.
@@ -42,8 +44,10 @@ std::optional<std::string> AskedBackupFolder(const std::function<std::optional<s
 // Asks the question with OK and Cancel; true for OK.
 bool Confirmed(const std::string& question);
 
-// Deletes a file of a data folder in the current connection mode (on the
-// data server in the server modes), when it is there.
+// Deletes a file of a data folder in the connection mode (on the data
+// server in the server modes), when it is there.
+void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::string& path);
+// The same in the current connection mode.
 void RemoveDataServerFile(const std::string& path);
 
 // Runs the job, letting the screens live meanwhile; true when it succeeded.

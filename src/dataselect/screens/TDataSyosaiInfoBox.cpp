@@ -24,6 +24,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QStyle>
 
 namespace {
 
@@ -130,9 +131,13 @@ void TDataSyosaiInfoBox::BuildControls()
     cboxDataReadOnly = new TxCheckBox(QStringLiteral("禁止する"), manage);
     cboxDataReadOnly->setObjectName(QStringLiteral("cboxDataReadOnly"));
     cboxDataReadOnly->setGeometry(124, 180, 200, 22);
+    imgDataSeigen = new QLabel(manage);
+    imgDataSeigen->setObjectName(QStringLiteral("imgDataSeigen"));
+    imgDataSeigen->setGeometry(16, 248, 24, 24);
+    imgDataSeigen->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(20, 20));
     lblDataSeigenMessage = new QLabel(QStringLiteral("現在、オペレータ毎のデータ選択は制限されていません。"), manage);
     lblDataSeigenMessage->setObjectName(QStringLiteral("lblDataSeigenMessage"));
-    lblDataSeigenMessage->setGeometry(16, 250, 420, 20);
+    lblDataSeigenMessage->setGeometry(44, 250, 392, 20);
     lblDataSeigenMessage->setStyleSheet(QStringLiteral("color: blue; font-weight: bold;"));
 
     auto* basic = new QGroupBox(QStringLiteral("基本情報"), this);
@@ -207,8 +212,11 @@ void TDataSyosaiInfoBox::SetDataSyosaiMode(std::uint8_t mode)
 
     cboxDataUpdateLock->setChecked(UpdateLock == 1);
     cboxDataReadOnly->setChecked(ReadOnly == 1);
-    // No setting here lifts the per-operator restriction of data choice.
-    lblDataSeigenMessage->setVisible(false);
+    // With the facility rights switched off every operator may choose every
+    // data set; the note says so.
+    const bool unrestricted = SystemDef.FacilityRightsOff == 1;
+    imgDataSeigen->setVisible(unrestricted);
+    lblDataSeigenMessage->setVisible(unrestricted);
 
     ShowBasicInfo(state == StateLocked);
     txtListName->setText(QString::fromStdString(DisplayName.empty() ? info_.SHOUGOU : DisplayName));
@@ -358,7 +366,16 @@ void TDataSyosaiInfoBox::Rebuild()
     if (ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != mrOk)
         return;
     TRebuildResult result = TRebuildResult::Failed;
-    TDataRebuild rebuild(DataPath, ServerMode == 1 && canRebuild_, Row, DataPlaceNo);
+    TDataRebuildRequest request;
+    request.Folder = DataPath;
+    request.ShareCopy = ServerMode == 1 && canRebuild_;
+    request.Row = Row;
+    request.PlaceNo = DataPlaceNo;
+    request.ConnectionMode = ConnectionMode;
+    request.Host = SystemDef.HOSTNAME;
+    request.TempDir = SystemDef.TempDir;
+    request.Holder = OperatorNumber(SystemDef.OPCODE);
+    TDataRebuild rebuild(*DM, request);
     {
         TxAnimeProgressDialog progress(this);
         progress.SetCaption(QStringLiteral("再構築中"));

@@ -55,6 +55,7 @@ public:
     TxCheckBox* cboxStatusClear;
     TxCheckBox* cboxDataUpdateLock;
     TxCheckBox* cboxDataReadOnly;
+    QLabel* imgDataSeigen;
     QLabel* lblDataSeigenMessage;
     QLabel* lblCode;
     QLabel* lblDataKbn;

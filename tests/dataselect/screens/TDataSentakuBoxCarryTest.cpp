@@ -372,9 +372,15 @@ TEST_F(DataSentakuCarryTest, ARebuildLocksTheRowOfItsOwnDataPlace)
     dbtest::ExecOnSystemDb("INSERT INTO DATAPLACEMAN(REC,NAME,PATH) VALUES(3,'第三','" + ServerFolder() + "')");
     dbtest::ExecOnSystemDb("INSERT INTO DATALIST_EX(DATAPLACEREC,REC,GROUPID,PASNAME,DATALOCK) VALUES(3,1,10000,'" +
                            ServerFolder() + "',0)");
-    TDataListRec row;
-    row.REC = 1;
-    TDataRebuild rebuild(ServerFolder(), false, row, 3);
+    TDataRebuildRequest request;
+    request.Folder = ServerFolder();
+    request.Row.REC = 1;
+    request.PlaceNo = 3;
+    request.ConnectionMode = ConnectionMode;
+    request.Host = SystemDef.HOSTNAME;
+    request.TempDir = SystemDef.TempDir;
+    request.Holder = 1;
+    TDataRebuild rebuild(*DM, request);
     EXPECT_EQ(TRebuildResult::Rebuilt, rebuild.Run()) << rebuild.Failure();
     EXPECT_EQ("7", Holder());
     EXPECT_EQ("0", dbtest::SingleFromSystemDb("SELECT DATALOCK FROM DATALIST_EX WHERE DATAPLACEREC=3 AND REC=1"));
