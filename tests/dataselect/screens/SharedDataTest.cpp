@@ -350,6 +350,28 @@ TEST_F(SharedDataTest, UnassignFreesTheAreaOnlyWhenTakenHere)
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
 }
 
+// A free area of the share server taken here (a row "空き領域" holding no
+// data yet) offers new data and its unassignment; F4 gives the area back.
+TEST_F(SharedDataTest, F4GivesATakenFreeAreaBack)
+{
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET ENTTEXT='空き領域',KYOYULOCK=1 WHERE REC=7");
+    AreaIni().WriteInteger("DATASTS", "SHARE_STATUS", 2);
+    AreaIni().WriteInteger("DATASTS", "SHARE_OPCODE", pcA_.Operator);
+    fs::create_directories(Local(pcA_, 7));
+    Open();
+    OnRow(7);
+    EXPECT_EQ(form_->F3->CaptionA().Caption, QStringLiteral("F3:新規作成"));
+    ASSERT_EQ(form_->F4->CaptionA().Caption, QStringLiteral("F4:割当解除"));
+    dstest::AnswerBox(true, seen);
+    QTest::keyClick(form_->PerfectGrid1, Qt::Key_F4);
+    EXPECT_EQ(seen.caption, QStringLiteral("共有データの割当解除"));
+    EXPECT_FALSE(fs::exists(Local(pcA_, 7)));
+    EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+    EXPECT_EQ(dbtest::SingleFromSystemDb("SELECT NETDRIVE || '|' || KYOYULOCK || '|' || PASNAME FROM DATALIST "
+                                         "WHERE REC=7"),
+              "0|0|" + Local(pcA_, 7));
+}
+
 TEST_F(SharedDataTest, RefreshWritesTheTakenRowIntoTheServerCopy)
 {
     Open();

@@ -5,7 +5,7 @@
 // what a paste leaves behind however it ends.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
-#include "dataselect/screens/DataSentakuServer.h"
+#include "dataselect/screens/DataSentakuServerFixture.h"
 #include "support/SystemDbStatements.h"
 
 #include <sys/stat.h>
@@ -64,6 +64,42 @@ TEST_F(DataSentakuPasteTest, F2TwiceCopiesTheWholeDataSetOntoABlankRowUnderTheCo
     EXPECT_EQ(QString::fromUtf8(Aoba), NameShown(1));
     ExpectCopyModeOver(1, 2);
     EXPECT_FALSE(fs::exists(folder_ / "home" / "data" / ".0002.pasting"));
+}
+
+// Merged data pasted onto a blank row brings the rows of its distributed
+// children along, under the target's number and in the target's folder;
+// the source keeps its own.
+TEST_F(DataSentakuPasteTest, MergedDataPastedBringsItsChildRowsIntoTheTargetsFolder)
+{
+    DataRow(1, Aoba, 1);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=1");
+    const char* const children[] = {"青葉商事 本店", "青葉商事 支店"};
+    for (int n = 1; n <= 2; ++n) {
+        const std::string child = Folder(1) + "/0" + std::to_string(n);
+        dstest::DataSentakuWorld::PutCompanyData(child, {children[n - 1], "C1", 1, 3, 10});
+        IniFile(child + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+        dbtest::ExecOnSystemDb(
+            "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+            "VALUES(1," +
+            std::to_string(n) + ",10000,'" + children[n - 1] + "','" + children[n - 1] + "','" + child + "',0,10)");
+    }
+    BlankRow(2);
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    Press(2, Qt::Key_F2);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    const auto child = [](int rec, int n) {
+        return dbtest::SingleFromSystemDb("SELECT PASNAME || '|' || ENTTEXT FROM CHILD_DATALIST WHERE REC=" +
+                                          std::to_string(rec) + " AND ROWNO=" + std::to_string(n));
+    };
+    EXPECT_EQ(Folder(2) + "/01|青葉商事 本店", child(2, 1));
+    EXPECT_EQ(Folder(2) + "/02|青葉商事 支店", child(2, 2));
+    EXPECT_EQ("2", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM CHILD_DATALIST WHERE REC=2"));
+    EXPECT_EQ("青葉商事 本店", dstest::CompanyOf(Folder(2) + "/01"));
+    EXPECT_EQ(Folder(1) + "/01|青葉商事 本店", child(1, 1));
+    EXPECT_EQ(Folder(1) + "/02|青葉商事 支店", child(1, 2));
 }
 
 TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesToTheDifferences)
@@ -201,17 +237,8 @@ protected:
         dstest::MoveWorldOntoServer(folder_, Root());
     }
     fs::path Root() const { return folder_ / "srv" / "data"; }
-    std::string ServerFolder(int rec) const { return (Root() / ("000" + std::to_string(rec))).string(); }
-    // A row of the list on the server: named with company data, or blank.
-    void ServerRow(int rec, const std::string& company)
-    {
-        dbtest::ExecOnSystemDb("INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,DATATYPE,VER_MAJOR) VALUES(" +
-                               std::to_string(rec) + ",10000,'" + ServerFolder(rec) + "','" + company + "','" +
-                               company + "',1,15)");
-        fs::create_directories(ServerFolder(rec));
-        if (!company.empty())
-            dstest::DataSentakuWorld::PutCompanyData(ServerFolder(rec), {company, "C" + std::to_string(rec), 1, 3});
-    }
+    std::string ServerFolder(int rec) const { return dstest::ServerDataFolder(Root(), rec); }
+    void ServerRow(int rec, const std::string& company) { dstest::AddServerRow(Root(), rec, company); }
     static std::string LockOf(int rec)
     {
         return dbtest::SingleFromSystemDb("SELECT DATALOCK FROM DATALIST WHERE REC=" + std::to_string(rec));
