@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* GetLocation = "TDataSentakuBox.GetDataListRecord";
 constexpr const char* UpdateLocation = "TDataSentakuBox.UpdateDataListRecord";
-constexpr const char* ReadFailed = "データリストの読み込みに失敗しました。";
-constexpr const char* WriteFailed = "データリストの更新に失敗しました。";
 
 const std::string SetLines = Lines({"SET ENTTEXT=:ENTTEXT,", "NENDO=:NENDO,", "KISHU=:KISHU,", "KIMATU=:KIMATU,",
                                     "VER_MAJOR=:VER_MAJOR,", "VER_MINOR1=:VER_MINOR1,", "VER_MINOR2=:VER_MINOR2,",
@@ -125,8 +123,10 @@ int TTransferDataList::GetDataListRecord()
         }
         return count;
     } catch (const std::exception& e) {
+        // Logged with its place only: the caller says what failed to the
+        // user, and a second box before its own would only repeat it.
         if (const auto* fb = dynamic_cast<const db::FbError*>(&e))
-            HandleIBError(*fb, GetLocation, ReadFailed);
+            HandleIBError(*fb, GetLocation, "");
         if (started && DM->IBTransactionDEF.InTransaction())
             DM->IBTransactionDEF.Commit();
         throw;
@@ -190,7 +190,7 @@ void TTransferDataList::UpdateDataListRecord(std::size_t index, const std::strin
         q.ExecSQL();
         transaction.Commit();
     } catch (const db::FbError& e) {
-        HandleIBError(e, UpdateLocation, WriteFailed);
+        HandleIBError(e, UpdateLocation, "");
         throw;
     }
 }

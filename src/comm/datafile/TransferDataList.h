@@ -21,16 +21,18 @@ public:
 
     // Loads the group's rows, ordered by REC; answers their number. Starts
     // the system transaction when none is active and leaves it open (the
-    // screen ends it). A database error goes to HandleIBError
-    // ("TDataSentakuBox.GetDataListRecord") and on to the caller.
+    // screen ends it). A database error is logged by HandleIBError with its
+    // place only ("TDataSentakuBox.GetDataListRecord"; no box of its own)
+    // and goes on to the caller, which reports it.
     int GetDataListRecord();
 
     // Writes Rows[index] back. dataPath is the screen's current data path;
     // mergedKindText the merged-data kind of the data ("10" distributed).
     // An empty PASNAME throws (nothing written); a child folder that cannot
-    // be found is reported and nothing is written. A database error goes to
-    // HandleIBError ("TDataSentakuBox.UpdateDataListRecord"), the transaction
-    // this call started is rolled back, and the error goes on.
+    // be found is reported and nothing is written. A database error is logged
+    // by HandleIBError with its place only ("TDataSentakuBox.
+    // UpdateDataListRecord"), the transaction this call started is rolled
+    // back, and the error goes on to the caller, which reports it.
     void UpdateDataListRecord(std::size_t index, const std::string& dataPath, const std::string& mergedKindText);
 };
 

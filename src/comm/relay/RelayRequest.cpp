@@ -64,8 +64,11 @@ std::string RelayRequestLine(const TRelayCommand& command, std::string_view seri
 
 std::string RelayRequestBytes(const TRelayCommand& command, std::string_view serial, std::string_view host)
 {
+    // The empty line that ends the headers goes out as a line of its own,
+    // CR LF followed by the line's own CR LF: the relay server has always
+    // received three line ends after "Connection: Close".
     return RelayRequestLine(command, serial) + "\r\nHost: " + std::string(host) +
-           "\r\nUser-Agent: Zorvath\r\nConnection: Close\r\n\r\n";
+           "\r\nUser-Agent: Zorvath\r\nConnection: Close\r\n\r\n\r\n";
 }
 
 }  // namespace comm

@@ -40,7 +40,8 @@ struct TRelayCommand final {
 
 // "GET /request.php?Scode=...&sSno=...&sFName=...[&key=value...] HTTP/1.0"
 std::string RelayRequestLine(const TRelayCommand& command, std::string_view serial);
-// The request line and headers, each line ending CR LF, and the empty line.
+// The request line and headers, each line ending CR LF, then CR LF written
+// as one more line: three CR LF pairs follow "Connection: Close".
 std::string RelayRequestBytes(const TRelayCommand& command, std::string_view serial, std::string_view host);
 
 }  // namespace comm

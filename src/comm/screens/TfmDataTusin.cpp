@@ -206,6 +206,8 @@ void TfmDataTusin::SetParams(const TProcessParams& params)
 {
     params_ = params;
     Relay.SyoriType = ProcessSyoriType(params, Relay.SyoriType);
+    // There are no MDI windows: the MDI styles are plain windows.
+    setWindowFlag(Qt::WindowStaysOnTopHint, ProcessFormStyle(params) == TProcessFormStyle::StayOnTop);
 }
 
 void TfmDataTusin::PrepareSyoriType()

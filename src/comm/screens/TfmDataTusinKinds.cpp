@@ -36,14 +36,17 @@ struct TKindText {
     int Kind;
     const char* Caption;
     const char* HelpPage;
+    // The kinds of the cash-book program's side: only its caption table
+    // knows them, the other programs leave caption and help page as they are.
+    bool CashBookSide = false;
 };
 
 constexpr TKindText kKindTexts[] = {
-    {1, "データ送信", "tsusin01.html"},      {2, "データ受信", "tsusin02.html"},
-    {3, "現金出納帳送信", "tsusin06.html"},  {4, "現金出納帳受信", "tsusin07.html"},
-    {5, "マスター送信", "tsusin10.html"},    {6, "自動受信", "tsusin07.html"},
-    {7, "自動送信", "tsusin06.html"},        {8, "サーバー確認", "tsusin09.html"},
-    {9, "現金出納帳送信", "tsusin06.html"},  {10, "現金出納帳受信", "tsusin07.html"},
+    {1, "データ送信", "tsusin01.html"},           {2, "データ受信", "tsusin02.html"},
+    {3, "現金出納帳送信", "tsusin06.html"},       {4, "現金出納帳受信", "tsusin07.html"},
+    {5, "マスター送信", "tsusin10.html"},         {6, "自動受信", "tsusin07.html", true},
+    {7, "自動送信", "tsusin06.html", true},       {8, "サーバー確認", "tsusin09.html"},
+    {9, "現金出納帳送信", "tsusin06.html", true}, {10, "現金出納帳受信", "tsusin07.html", true},
 };
 
 // The progress window of the information check: the authentication line
@@ -67,7 +70,7 @@ std::unique_ptr<TfmWaitMess> CheckProgress(QWidget* owner, const QString& server
 void TfmDataTusin::SetKindCaption()
 {
     for (const TKindText& text : kKindTexts)
-        if (text.Kind == SyoriType()) {
+        if (text.Kind == SyoriType() && (!text.CashBookSide || ProgramKind == 3)) {
             setWindowTitle(QString::fromUtf8(text.Caption));
             helpPage_ = text.HelpPage;
         }

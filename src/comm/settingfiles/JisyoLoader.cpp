@@ -16,9 +16,14 @@ namespace {
 
 enum RecordKind { DescriptionClass, DescriptionEntry, PartnerClass, PartnerEntry };
 
+// A quoted field. A quote inside is doubled, as the field reader takes it
+// back: a value written as it stands (the kana) may hold one.
 std::string Quoted(std::string_view text)
 {
-    return "\"" + std::string(text) + "\",";
+    std::string field = "\"";
+    for (const char c : text)
+        field += c == '"' ? std::string_view("\"\"") : std::string_view(&c, 1);
+    return field + "\",";
 }
 
 std::string Number(std::int32_t value)
@@ -180,9 +185,8 @@ void TJisyoLoader::ExportDictionary(const TDictionaryTables& tables)
     for (entries.Open(); !entries.Eof(); entries.Next()) {
         const std::optional<TDateTime> registered = entries.FieldByName("RTIME").OptionalDateTime();
         Lines.push_back(
-            Quoted(entryCode) + number("CREC") + Quoted(BlankWhenEmpty(text("SCODE"))) +
-            Quoted(EscapeText(text("KANA"), 1)) + Quoted(EscapeText(text("TEXT"), 1)) +
-            Quoted(tables.partners ? EscapeText(text("TEKTEXT"), 1) : "") +
+            Quoted(entryCode) + number("CREC") + Quoted(BlankWhenEmpty(text("SCODE"))) + Quoted(text("KANA")) +
+            Quoted(EscapeText(text("TEXT"), 1)) + Quoted(tables.partners ? EscapeText(text("TEKTEXT"), 1) : "") +
             Quoted(text(internalCodes ? "KAR_KCODE" : "KAR_UC_KCODE")) + Quoted(text("KAR_HCODE")) +
             Quoted(text("KAR_BCODE")) + Quoted(text("KAR_TAXCODE")) +
             Quoted(text(internalCodes ? "KAS_KCODE" : "KAS_UC_KCODE")) + Quoted(text("KAS_HCODE")) +
@@ -340,7 +344,9 @@ void TJisyoLoader::ImportDictionary(const TDictionaryTables& tables)
 
         insert.ParamByName("TEKCODE").SetInteger(0);
         insert.ParamByName("CREC").SetInteger(crec);
-        insert.ParamByName("KANA").SetString(TrimZen(FixLenStrL(UnescapeText(fields[3], 1), 5)));
+        // The kana is read as it stands, as it was written: only the texts are
+        // escaped.
+        insert.ParamByName("KANA").SetString(TrimZen(FixLenStrL(fields[3], 5)));
         if (tables.partners)
             insert.ParamByName("MCODE").SetString("0");
         else

@@ -25,6 +25,7 @@ inline constexpr const char* kFtpSend = "　\r\nデータの送信に失敗し�
 inline constexpr const char* kReceiveFolder = "　\r\n受信用フォルダの作成に失敗しました。\r\n ";
 inline constexpr const char* kReceiveFolderCashBook = "受信用フォルダの作成に失敗しました。";
 inline constexpr const char* kDownloadMissing = "　\r\nダウンロードファイルが見つかりません。\r\n ";
+inline constexpr const char* kDownloadFailed = "　\r\nデータの受信に失敗しました。\r\n ";
 inline constexpr const char* kReceivedMissing = "　\r\n受信ファイルが見つかりません。\r\n ";
 inline constexpr const char* kDecipherException = "　\r\n暗号解読失敗\r\n ";
 inline constexpr const char* kDecipheredMissing = "　\r\n解読ファイルが見つかりません。\r\n ";

@@ -188,10 +188,13 @@ bool RunReceiveRoad(const TRoadRequest& request, const TRoadHooks& hooks)
         // The whole 64-bit size: a file of 2 GiB or more is there too.
         if (ftp.Size(remote) <= 0)
             return Fail(hooks, kDownloadMissing, TMsgDlgType::mtWarning, TMsgDlgBtn::mbOK);
+        // A download that breaks off, or brings fewer bytes than the server
+        // announced, says so: silence here left the user with a receive that
+        // failed for no reason shown.
         try {
             ftp.Get(remote, files.Cipher);
         } catch (const std::exception&) {
-            return false;
+            return FailOk(hooks, kDownloadFailed);
         }
     }
     Step(hooks, 1, true);
@@ -210,8 +213,10 @@ bool RunReceiveRoad(const TRoadRequest& request, const TRoadHooks& hooks)
             return Fail(hooks, kDecipheredMissing);
         if (!RemoveIfExists(files.Backup))
             return Fail(hooks, kOldRestoreFile);
+        // The archiver answers a failed unpack (a full disk, a damaged
+        // member) with its result, not an exception; it is the same failure.
         if (Unlha("e " + Quoted(files.Archive) + " " + Quoted(files.Folder + "/")) != 0)
-            return false;
+            return Fail(hooks, kUnpackException);
     } catch (const std::exception&) {
         return Fail(hooks, kUnpackException);
     }

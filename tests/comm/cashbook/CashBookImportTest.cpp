@@ -102,6 +102,54 @@ TEST_F(CashBookImportTest, ARepeatedImportTakesOverOnlyNewerRevisionsAndDeletion
     ExpectTotalsMatchJournals();
 }
 
+// Whether a received line takes over the local entry it matches: by the
+// revision last taken over here (RESERVE2) against the received one
+// (LINKREC), unless the local entry never took any or the line was made
+// there.
+TEST_F(CashBookImportTest, TheTakeOverOfAMatchedEntryFollowsTheRevisions)
+{
+    struct Case {
+        const char* name;
+        bool fromHere;            // the received line came from this data
+        std::int32_t localTaken;  // RESERVE1 of the local entry: 0 never taken over
+        std::int32_t localRevision;
+        std::int32_t revision;  // LINKREC of the received line
+        bool takesOver;
+    };
+    const Case cases[] = {
+        {"from here, never taken, a revision", true, 0, 5, 1, true},
+        {"from here, never taken, no revision", true, 0, 0, 0, false},
+        {"from here, a newer revision", true, 777, 1, 2, true},
+        {"from here, the revision taken already", true, 777, 2, 2, false},
+        {"from here, no revision", true, 777, 0, 0, false},
+        {"made there, taken before, a revision", false, -1, 5, 1, true},
+    };
+    // Each case its own pair of entries, told apart by their amounts.
+    long long amount = 1000;
+    std::vector<long long> received;
+    for (const Case& c : cases) {
+        const long long localAmount = amount += 100;
+        const long long receivedAmount = amount += 100;
+        received.push_back(receivedAmount);
+        const std::int32_t local = WriteCashEntry(CompanyPath(), 5, localAmount);
+        const std::int32_t there = WriteCashEntry(ReceivedPath(), 5, receivedAmount);
+        const std::string localEntry = "SWKREC=(SELECT SWKREC FROM SIWAKE WHERE REC=" + std::to_string(local) + ")";
+        const std::string thereEntry = "SWKREC=(SELECT SWKREC FROM SIWAKE WHERE REC=" + std::to_string(there) + ")";
+        const std::int32_t taken = c.localTaken < 0 ? there : c.localTaken;
+        ExecOn(CompanyPath(), {"UPDATE SIWAKE SET RESERVE1=" + std::to_string(taken) +
+                               ",RESERVE2=" + std::to_string(c.localRevision) + " WHERE " + localEntry});
+        ExecOn(ReceivedPath(), {"UPDATE SIWAKE SET RESERVE1=" + std::to_string(c.fromHere ? local : 0) +
+                                ",LINKREC=" + std::to_string(c.revision) + " WHERE " + thereEntry});
+    }
+    const auto messages = Import(0, 1);
+    ASSERT_GE(result_, 0) << (messages.empty() ? "" : messages[0]);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].takesOver ? "1" : "0",
+                  Value(CompanyPath(), "SELECT COUNT(*) FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND KINGAKU=" +
+                                           std::to_string(received[i])))
+            << cases[i].name;
+}
+
 // A failure at any step rolls back the work of every step before it, on
 // both databases.
 TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)

@@ -10,6 +10,7 @@
 #include "comm/screens/TCashBookLoaderBox.h"
 #include "comm/screens/TfmHikakuMess2.h"
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "support/ModalDriver.h"
 
 #include <QDeadlineTimer>
@@ -53,8 +54,9 @@ protected:
         ExecOn(i, "UPDATE TUSIN_ID SET HOLDER='" + kCashBookId + "',PASWORD='" + password + "' WHERE REC=1");
     }
 
-    // The kind through the process interface over the installation's data.
-    int RunKind(const TInstallation& i, int kind)
+    // The kind through the process interface over the installation's data;
+    // after, when given, sees the screen once the kind has run.
+    int RunKind(const TInstallation& i, int kind, const std::function<void(TfmDataTusin&)>& after = nullptr)
     {
         return Run(i, [&](TfmDataTusin& s) {
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(i), false));
@@ -62,6 +64,8 @@ protected:
             s.StepPause = [] {};
             s.SetParams({"SyoriType=" + std::to_string(kind)});
             const int result = s.Execute(true);
+            if (after)
+                after(s);
             if (DM->IBDatabaseDAT.Connected())
                 DM->fnAccDatDisConnected(DataOf(i), false, false);
             return result;
@@ -169,6 +173,48 @@ TEST_F(CashBookExchangeTest, ACashBookSendFillsFolder02AndMarksItsJournalsOnlyWh
     EXPECT_EQ(-1, RunKind(A, 3));
     EXPECT_EQ(std::vector<std::string>({kSendQuestion, "　\r\nサーバーの接続に失敗しました。\r\n "}), Texts());
     EXPECT_EQ(linked, Linked(A));
+}
+
+TEST_F(CashBookExchangeTest, TheAutomaticSendFillsFolder01QuietlyAndTheServerCheckReadsTheFolders)
+{
+    QString caption;
+    const auto captionOf = [&](TfmDataTusin& s) { caption = s.windowTitle(); };
+    WriteCash(B, 5, 3300);
+    EXPECT_EQ(1, RunKind(B, 7, captionOf));
+    EXPECT_TRUE(InFolder(1));
+    EXPECT_FALSE(InFolder(2));
+    // It asks before it sends, and says nothing when it is done.
+    EXPECT_EQ(std::vector<std::string>({kSendQuestion}), Texts());
+    const std::string completion = LastRequest(1810);
+    EXPECT_NE(std::string::npos, completion.find("sFName=" + kCashBookId + "&"));
+    EXPECT_NE(std::string::npos, completion.find("&fSname=01&"));
+    EXPECT_NE(std::string::npos, completion.find("&fPa=" + kCashBookPassword + "&"));
+    // Only the cash-book program names the kinds of its side.
+    EXPECT_EQ(QStringLiteral("データ通信"), caption);
+    ProgramKind = 3;
+    const int cashBookSide = RunKind(B, 7, captionOf);
+    ProgramKind = 0;
+    EXPECT_EQ(1, cashBookSide);
+    EXPECT_EQ(QStringLiteral("自動送信"), caption);
+
+    // The office's server check reads the cash-book folders and changes nothing.
+    presenter.shown.clear();
+    comm::TRelayServerInfo info;
+    const std::size_t before = Requests().size();
+    EXPECT_EQ(-1, RunKind(A, 8, [&](TfmDataTusin& s) {
+        info = s.Relay.ServerInfo;
+        captionOf(s);
+    }));
+    EXPECT_TRUE(Texts().empty());
+    EXPECT_EQ(QStringLiteral("サーバー確認"), caption);
+    EXPECT_EQ("東京商事", info.Areas[0].DataName);
+    EXPECT_EQ(kCashBookPassword, info.Areas[0].Password);
+    EXPECT_TRUE(info.Areas[1].DataName.empty());
+    const std::vector<std::string> all = Requests();
+    ASSERT_EQ(before + 1, all.size());
+    EXPECT_TRUE(Is(all.back(), 1720));
+    EXPECT_NE(std::string::npos, all.back().find("&sFName=" + kCashBookId + "&sTRKubn=2 "));
+    EXPECT_TRUE(InFolder(1));
 }
 
 TEST_F(CashBookExchangeTest, AMasterSendWaitsForReceivedCashBookDataAndDropsFolder02OnlyWhenAgreed)

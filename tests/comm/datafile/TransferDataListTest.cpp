@@ -2,6 +2,8 @@
 
 #include "comm/datafile/TransferDataList.h"
 #include "foundation/program/ProgramGlobals.h"
+#include "comm/CommTestFiles.h"
+#include "platform/db/FbError.h"
 
 #include <gtest/gtest.h>
 
@@ -138,6 +140,25 @@ TEST_F(TransferDataListTest, UnusableRowsAreRefusedWithoutAWrite)
     EXPECT_EQ("05", Name("CHILD_DATALIST", "REC=12"));
     EXPECT_EQ("親", Name("DATALIST", "REC=12"));
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
+}
+
+// A database error is logged with its place and left to the caller's
+// message: no box of its own comes first.
+TEST_F(TransferDataListTest, DatabaseErrorsAreLoggedWithTheirPlaceAndShowNothing)
+{
+    Row(12, "前");
+    // A data list without a column both statements name.
+    Exec("ALTER TABLE DATALIST DROP VER_TEXT");
+    TTransferDataList list;
+    EXPECT_THROW(list.GetDataListRecord(), db::FbError);
+    EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
+    TTransferDataList row = ListWithRow((folder_ / "sys" / "0012").string());
+    EXPECT_THROW(row.UpdateDataListRecord(0, row.Rows[0].PASNAME, "0"), db::FbError);
+    EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
+    EXPECT_TRUE(presenter.shown.empty());
+    const std::string log = ReadFileBytes((folder_ / "log" / "ErrFbAccess.log").string());
+    EXPECT_NE(std::string::npos, log.find("Error=TDataSentakuBox.GetDataListRecord ")) << log;
+    EXPECT_NE(std::string::npos, log.find("Error=TDataSentakuBox.UpdateDataListRecord ")) << log;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -191,6 +193,46 @@ TEST_F(RelayCommandsTest, ASilentServerEndsInATimeOutAndItsMessage)
     EXPECT_FALSE(c.RunValueCommand(ReceiveCompletionCommand("SILENT000000", 1), kReceiveCompletionMessages));
     EXPECT_EQ((std::vector<std::string>{"　\r\nサーバーに接続出来ません。\r\n ", "　\r\n受信完了処理エラー\r\n "}),
               Texts());
+}
+
+// Servers that misbehave once connected: each command still ends, with the
+// connection message, within its time-out.
+TEST_F(RelayCommandsTest, AHostileServerEndsTheCommandWithTheConnectionMessage)
+{
+    struct Case {
+        const char* id;
+        int timeoutSeconds;
+    };
+    // A byte every 0.1 s would finish the reply (the unknown ID's) long
+    // after the second; the floods are cut by their size, not by time.
+    for (const Case& c : {Case{"DRIP00000000", 1}, Case{"FLOOD0000000", 5}, Case{"BLANKS000000", 5}}) {
+        messages.shown.clear();
+        TRelaySettings settings = servers_->Settings();
+        settings.TimeoutSeconds = c.timeoutSeconds;
+        TRelayCommands commands = Commands(1, settings);
+        commands.CommId = c.id;
+        EXPECT_EQ(0, commands.QueryServerInfo()) << c.id;
+        EXPECT_EQ(std::vector<std::string>{"　\r\nサーバーに接続出来ません。\r\n "}, Texts()) << c.id;
+    }
+}
+
+// A reset by the server is a failed command, never the end of a program
+// that left SIGPIPE as it comes (the child below does).
+TEST_F(RelayCommandsTest, AResetConnectionIsAFailedCommandNotTheProgramsEnd)
+{
+    const auto commandsAgainstAResettingServer = [&] {
+        std::signal(SIGPIPE, SIG_DFL);
+        bool reported = true;
+        for (int i = 0; i < 3; ++i) {
+            messages.shown.clear();
+            TRelayCommands commands = Commands(1);
+            commands.CommId = "RESET0000000";
+            reported = commands.QueryServerInfo() == 0 &&
+                       Texts() == std::vector<std::string>{"　\r\nサーバーに接続出来ません。\r\n "} && reported;
+        }
+        std::_Exit(reported ? 0 : 1);
+    };
+    EXPECT_EXIT(commandsAgainstAResettingServer(), testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RelayCommandsTest, AreaFlagErrorsReachTheCaller)

@@ -89,11 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "&fSg=ie%2bO0CuDZYNYg2c%3d&fNe=2024&fKis=202404010000&fKie=202503310000"
                      "&fPa=a%26b%3dc%0d%0a&fYobi=0000 HTTP/1.0"}));
 
-TEST(RelayRequest, TheWholeRequestEndsWithItsHeadersAndAnEmptyLine)
+TEST(RelayRequest, TheWholeRequestEndsWithItsHeadersAndThreeLineEnds)
 {
-    EXPECT_EQ("GET /request.php?Scode=1830&sSno=S&sFName=ID&fSname=01 HTTP/1.0\r\n"
-              "Host: relay.example.jp\r\nUser-Agent: Zorvath\r\nConnection: Close\r\n\r\n",
-              RelayRequestBytes(ReceiveCompletionCommand("ID", 1), "S", "relay.example.jp"));
+    EXPECT_EQ(
+        "GET /request.php?Scode=1830&sSno=S&sFName=ID&fSname=01 HTTP/1.0\r\n"
+        "Host: relay.example.jp\r\nUser-Agent: Zorvath\r\nConnection: Close\r\n\r\n\r\n",
+        RelayRequestBytes(ReceiveCompletionCommand("ID", 1), "S", "relay.example.jp"));
 }
 
 TEST(RelayRequest, EscapingAndFolderCodes)

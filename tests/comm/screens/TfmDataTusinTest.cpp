@@ -88,13 +88,18 @@ protected:
     RecordingMessagePresenter messages;
 };
 
-TEST_F(TfmDataTusinTest, ParamsKeepTheKindOnlyForValidNumbers)
+TEST_F(TfmDataTusinTest, ParamsKeepTheKindOnlyForValidNumbersAndSetTheFormStyle)
 {
     auto screen = Screen(25);
     screen->SetParams({"SyoriType=-5"});
     EXPECT_EQ(25, screen->SyoriType());
+    EXPECT_FALSE(screen->windowFlags() & Qt::WindowStaysOnTopHint);
     screen->SetParams({"FormStyle=7"});
     EXPECT_EQ(25, screen->SyoriType());
+    EXPECT_TRUE(screen->windowFlags() & Qt::WindowStaysOnTopHint);
+    // A missing style is the default (a plain window here), not the last one.
+    screen->SetParams({"SyoriType=1"});
+    EXPECT_FALSE(screen->windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(TfmDataTusinTest, TheLauncherRunsTheScreenByItsProcessNameWithTheCallersKind)

@@ -6,6 +6,10 @@ names the FTP root and the IDs with their FTP passwords: each ID is a user
 whose home is <root>/<ID>, holding the folders 01 to 10. Passive ports come
 from a range of free ports the server finds itself. Prints "PORT <n>" when
 ready.
+
+Users whose ID begins with "LIAR" are told one byte more than a file holds
+when they ask its size (SIZE), so their downloads end short of what was
+announced.
 """
 
 import json
@@ -31,6 +35,14 @@ def free_ports(count):
     return ports
 
 
+class Handler(FTPHandler):
+    def ftp_SIZE(self, path):
+        if self.username.startswith("LIAR") and self.fs.isfile(self.fs.realpath(path)):
+            self.respond("213 %d" % (self.run_as_current_user(self.fs.getsize, path) + 1))
+        else:
+            super().ftp_SIZE(path)
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         config = json.load(f)
@@ -41,7 +53,7 @@ def main():
         for n in range(1, 11):
             os.makedirs(os.path.join(home, "%02d" % n), exist_ok=True)
         authorizer.add_user(ident, entry["ftp_password"], home, perm="elradfmwMT")
-    handler = FTPHandler
+    handler = Handler
     handler.authorizer = authorizer
     handler.passive_ports = free_ports(8)
     handler.permit_foreign_addresses = False

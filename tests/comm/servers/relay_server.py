@@ -21,6 +21,11 @@ State model (what the client leaves to the server, decided here):
 - Times are whole seconds; a stamp never repeats (it moves on by a second
   when now equals the last one), so each send is told apart.
 - The ID "SILENT000000" is read and never answered (the client's time-out).
+- Hostile IDs, unknown to the state (their reply is the "920" one), for the
+  client's defences: "RESET0000000" resets the connection once the request
+  is read; "DRIP00000000" sends its reply one byte every 0.1 s; "FLOOD0000000"
+  sends 32 MiB without a line end before it; "BLANKS000000" sends 100000
+  empty lines before it.
 - Each request line is appended to the log file, when one is named.
 
 Reply lines (the client reads by position, so the prefixes have fixed
@@ -35,8 +40,10 @@ Usage: relay_server.py CERT KEY CONFIG [LOG]; prints "PORT <n>" when ready.
 import datetime
 import json
 import os
+import socket
 import socketserver
 import ssl
+import struct
 import sys
 import threading
 import time
@@ -151,6 +158,31 @@ def parse_query(line):
     return result
 
 
+def reset(handler, reply):
+    handler.request.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    handler.request.close()
+
+
+def drip(handler, reply):
+    for byte in reply:
+        handler.wfile.write(bytes([byte]))
+        time.sleep(0.1)
+
+
+def flood(handler, reply):
+    chunk = b"A" * 65536
+    for _ in range(512):
+        handler.wfile.write(chunk)
+    handler.wfile.write(b"\r\n" + reply)
+
+
+def blanks(handler, reply):
+    handler.wfile.write(b"\r\n" * 100000 + reply)
+
+
+HOSTILE = {"RESET0000000": reset, "DRIP00000000": drip, "FLOOD0000000": flood, "BLANKS000000": blanks}
+
+
 class Handler(socketserver.StreamRequestHandler):
     def handle(self):
         request = []
@@ -178,7 +210,15 @@ class Handler(socketserver.StreamRequestHandler):
         if query.get("Scode") in VALUE_COMMANDS and not body[0].startswith("Value: "):
             body.insert(0, "Value: ")
         head = ["HTTP/1.0 200 OK", "Content-Type: text/plain; charset=Shift_JIS", "Connection: close", ""]
-        self.wfile.write(("\r\n".join(head + body) + "\r\n").encode("latin-1"))
+        reply = ("\r\n".join(head + body) + "\r\n").encode("latin-1")
+        hostile = HOSTILE.get(query.get("sFName"))
+        if hostile is None:
+            self.wfile.write(reply)
+            return
+        try:
+            hostile(self, reply)
+        except OSError:
+            pass   # the client gave up, as it should
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -77,17 +77,28 @@ protected:
                           "COALESCE(CAST(T.RTIME AS VARCHAR(24)),'NULL') "
                           "FROM TORDIC T JOIN TORDICTI H ON (H.CREC=T.CREC) ORDER BY H.SORTCODE,T.KANA");
     }
-    // Imports the file into "to.fdb" with a loader of the version.
-    bool Import(const std::string& version = "1.2")
+    // Runs one call of a loader of the version on the named database, with
+    // the file; the loader ends the transaction it started.
+    bool WithLoader(const char* name, const std::string& version, bool (TJisyoLoader::*call)(const std::string&))
     {
         db::Database database;
-        database.Attach(Db("to.fdb"), dbtest::User, dbtest::Password);
+        database.Attach(Db(name), dbtest::User, dbtest::Password);
         db::Transaction transaction(database);
         TJisyoLoader loader(database, transaction);
         loader.SetFileVersion(version);
-        const bool imported = loader.ImportDictionaries(File());
+        const bool done = (loader.*call)(File());
         EXPECT_FALSE(transaction.InTransaction());
-        return imported;
+        return done;
+    }
+    // Exports the dictionaries of "from.fdb" into the file.
+    bool Export(const std::string& version = "1.1")
+    {
+        return WithLoader("from.fdb", version, &TJisyoLoader::ExportDictionaries);
+    }
+    // Imports the file into "to.fdb".
+    bool Import(const std::string& version = "1.2")
+    {
+        return WithLoader("to.fdb", version, &TJisyoLoader::ImportDictionaries);
     }
     void WriteFile(const std::vector<std::string>& lines) { WriteSettingFileLines(File(), lines); }
 
@@ -108,15 +119,7 @@ TEST_F(JisyoLoaderTest, DictionariesTravelThroughTheFileIntoAnotherDatabase)
          "INSERT INTO TORDIC(TEKCODE,CREC,KANA,TEXT,TEKTEXT,SCODE,KAR_KCODE,KAR_TAXCODE,KAS_TAXCODE,RTIME) "
          "SELECT 0,CREC,'ｱｵｿﾞﾗ','青空商店','卸し','','1102',910,910,'2026-02-03 04:05:06' "
          "FROM TORDICTI WHERE SORTCODE=1"});
-    {
-        db::Database database;
-        database.Attach(Db("from.fdb"), dbtest::User, dbtest::Password);
-        db::Transaction transaction(database);
-        TJisyoLoader loader(database, transaction);
-        loader.SetFileVersion("1.1");
-        ASSERT_TRUE(loader.ExportDictionaries(File()));
-        EXPECT_FALSE(transaction.InTransaction());
-    }
+    ASSERT_TRUE(Export());
 
     std::ifstream in(File(), std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -147,6 +150,31 @@ TEST_F(JisyoLoaderTest, DictionariesTravelThroughTheFileIntoAnotherDatabase)
     EXPECT_EQ(Partners("from.fdb"), Partners("to.fdb"));
     EXPECT_EQ(2U, Descriptions("to.fdb").size());
     EXPECT_EQ(1U, Partners("to.fdb").size());
+}
+
+TEST_F(JisyoLoaderTest, TheKanaTravelsAsItStandsWhileTheTextsAreEscaped)
+{
+    // Apostrophes, a quote and a tab in the kana; a quote in the text.
+    Run("from.fdb", {"INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(11,'',1,'売上',0)",
+                     "INSERT INTO TEKDIC(TEKCODE,CREC,KANA,TEXT,SCODE,KAR_TAXCODE,KAS_TAXCODE) "
+                     "VALUES(0,11,'ｱ''''ｲ','一','',910,910)",
+                     "INSERT INTO TEKDIC(TEKCODE,CREC,KANA,TEXT,SCODE,KAR_TAXCODE,KAS_TAXCODE) "
+                     "VALUES(0,11,'ｶ' || ASCII_CHAR(9) || 'ｷ','二','',910,910)",
+                     "INSERT INTO TEKDIC(TEKCODE,CREC,KANA,TEXT,SCODE,KAR_TAXCODE,KAS_TAXCODE) "
+                     "VALUES(0,11,'ｻ\"ｼ','三\"','',910,910)"});
+    ASSERT_TRUE(Export());
+    const std::vector<std::string> lines = ReadSettingFileLines(File());
+    const auto has = [&](const std::string& part) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has(R"(," ","ｱ''ｲ","一",)"));
+    EXPECT_TRUE(has(",\" \",\"ｶ\tｷ\",\"二\","));
+    EXPECT_TRUE(has(R"(," ","ｻ""ｼ","三''",)"));
+
+    ASSERT_TRUE(Import());
+    EXPECT_EQ(Rows("from.fdb", "SELECT KANA||'/'||TEXT FROM TEKDIC ORDER BY KANA"),
+              Rows("to.fdb", "SELECT KANA||'/'||TEXT FROM TEKDIC ORDER BY KANA"));
 }
 
 TEST_F(JisyoLoaderTest, ClassificationsAreRenamedInOrderAndAccountsMatchedAgainstTheFacility)

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace comm;
@@ -229,6 +233,40 @@ TEST_F(TransferRoadTest, AnUnsetWorkFolderIsRefusedNotTakenAsTheRoot)
     EXPECT_FALSE(RunSendRoad(request, Hooks()));
     EXPECT_FALSE(FileExists("/ComS"));
     EXPECT_EQ(std::vector<std::string>{road::kSendFolder}, Texts());
+}
+
+// A receive that breaks off says what failed: a download that ends short of
+// the size the server announced, and an unpack that runs out of space (a
+// file-size limit in a child stands in for the full disk).
+TEST_F(TransferRoadTest, AReceiveThatCannotFinishSaysWhatFailed)
+{
+    ASSERT_TRUE(RunSendRoad(Request(10), Hooks()));
+    const std::string sent = Remote(10, "qhacc.wen");
+    const auto sentSize = std::filesystem::file_size(sent);
+
+    CommServers liar(std::map<std::string, std::string>{{"LIAR00000001", "ftp-liar"}});
+    std::filesystem::copy_file(sent, liar.FtpRoot() + "/LIAR00000001/10/qhacc.wen");
+    TRoadRequest request = Request(10);
+    request.Ftp = {liar.FtpHost(), "LIAR00000001", "ftp-liar", 5};
+    EXPECT_FALSE(RunReceiveRoad(request, Hooks()));
+    EXPECT_EQ(std::vector<std::string>{road::kDownloadFailed}, Texts());
+    EXPECT_TRUE(restored_.empty());
+    ExpectEmptyPrivate("ComR");
+
+    // The backup unpacks to far more than the files before it.
+    ASSERT_LT(sentSize, 20000u);
+    const auto receiveWithLittleSpace = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{50000, 50000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        messages_.shown.clear();
+        const bool received = RunReceiveRoad(Request(10), Hooks());
+        for (const std::string& text : Texts())
+            std::fprintf(stderr, "shown: %s\n", text.c_str());
+        std::_Exit(!received && Texts() == std::vector<std::string>{road::kUnpackException} ? 0 : 1);
+    };
+    EXPECT_EXIT(receiveWithLittleSpace(), testing::ExitedWithCode(0), "");
+    ExpectEmptyPrivate("ComR");
 }
 
 TEST(TransferNames, FamiliesAndPassphrase)
