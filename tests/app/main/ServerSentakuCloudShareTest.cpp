@@ -228,7 +228,7 @@ TEST_F(ServerSentakuCloudShareTest, ACopyWhoseCloudAreaIsHeldElsewhereIsRefused)
     ASSERT_TRUE(cloudturns::HoldsTheArea(servers_->Settings(), (folder_ / "other-tmp").string(), other_.string()));
     Open();
     Press("sv0001", Qt::Key_F2);
-    EXPECT_TRUE(presenter.Shows("現在使用中のため選択できません。")) << presenter.shown.back().Text;
+    EXPECT_TRUE(presenter.Shows("現在使用中のため選択できません。"));
     EXPECT_FALSE(box_->CopyState().Pending);
     EXPECT_EQ(box_->F2->CaptionA().Caption, QStringLiteral("F2:コピー"));
     EXPECT_EQ(Status("sv0001"), 1);
