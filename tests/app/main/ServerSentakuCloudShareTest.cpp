@@ -19,10 +19,11 @@
 #include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DataSetProbes.h"
+#include "dataselect/screens/ShareAreas.h"
 #include "dbupdate/SchemaTestSupport.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
-#include "platform/Registry.h"
+#include "platform/NetworkDrive.h"
 #include "platform/db/Query.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
@@ -58,10 +59,9 @@ protected:
         FirebirdTest::SetUp();
         registry_.emplace("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string().c_str());
         fs::create_directories(folder_ / "registry");
-        Registry reg(RootKey::HKEY_CURRENT_USER);
-        ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
-        reg.WriteString("RemotePath", (folder_ / "share").string());
         root_ = folder_ / "share" / "ledrixzaimu";
+        fs::create_directories(root_);
+        netdrive::MapDrive('Z', (folder_ / "share").string());
         world_ = std::make_unique<DataSentakuWorld>(folder_);
         SystemDef.TempDir = (folder_ / "home" / "temp").string();
         fs::create_directories(SystemDef.TempDir);
@@ -115,16 +115,7 @@ protected:
     }
     void Information(const std::string& name, const std::string& company, bool cloud)
     {
-        IniFile ini(Area(name) + "/qhacc.ini");
-        ini.WriteInteger("DATASTS", "STATUS", 1);
-        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
-        ini.WriteString("DATAINFO", "SHOUGOU", company);
-        ini.WriteString("DATAINFO", "DATALISTNAME", company);
-        ini.WriteString("DATAINFO", "CODE", "A01");
-        ini.WriteInteger("DATAINFO", "NENDO", 3);
-        ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
-        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
-        ini.WriteInteger("DATAINFO", "CLOUD_SHARE", cloud ? 1 : 0);
+        dstest::WriteAreaInformation(Area(name), {company, "A01", "2024/04/01", 1, cloud ? 1 : 0});
     }
     // This computer's data-list row of the area it took.
     void LocalRow()
@@ -157,14 +148,7 @@ protected:
         box_->show();
         return *box_;
     }
-    int RowOf(const std::string& name) const
-    {
-        const QString folder = QStringLiteral("Z:/ledrixzaimu/") + QString::fromStdString(name);
-        for (int r = 0; r < box_->PerfectGrid1->Rows(); ++r)
-            if (box_->PerfectGrid1->CellText(r, Col::colFolder) == folder)
-                return r;
-        return -1;
-    }
+    int RowOf(const std::string& name) const { return dstest::AreaRowOf(*box_, name); }
     void Press(const std::string& name, Qt::Key key)
     {
         box_->PerfectGrid1->setFocus();

@@ -6,6 +6,7 @@
 #include "dataselect/DataListAccess.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DemoPictures.h"
+#include "dataselect/screens/ShareAreas.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "dataselect/screens/TServerSentakuBox.h"
@@ -29,17 +30,8 @@ using dstest::SavePicture;
 void DataArea(const fs::path& area, const std::string& company, int shareStatus, int cloud = 0)
 {
     dstest::DataSentakuWorld::PutCompanyData(area.string(), {company, "A01", 1, 3});
-    IniFile ini((area / "qhacc.ini").string());
-    ini.WriteInteger("DATASTS", "STATUS", 1);
-    ini.WriteInteger("DATASTS", "SHARE_STATUS", shareStatus);
-    ini.WriteString("DATAINFO", "SHOUGOU", company);
-    ini.WriteString("DATAINFO", "DATALISTNAME", company);
-    ini.WriteString("DATAINFO", "CODE", "A01");
-    ini.WriteInteger("DATAINFO", "NENDO", 3);
-    ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
-    ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
-    ini.WriteInteger("DATAINFO", "SIWAKE", 1250);
-    ini.WriteInteger("DATAINFO", "CLOUD_SHARE", cloud);
+    dstest::WriteAreaInformation(area, {company, "A01", "2024/04/01", shareStatus, cloud});
+    IniFile((area / "qhacc.ini").string()).WriteInteger("DATAINFO", "SIWAKE", 1250);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "dataselect/flows/ServerAreaOps.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
+#include "dataselect/screens/ShareAreas.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TShareDriveAssignBox.h"
 #include "foundation/program/SystemDef.h"
@@ -82,19 +83,13 @@ protected:
     {
         const fs::path area = root_ / name;
         DataSentakuWorld::PutCompanyData(area.string(), {company, "C-" + name, 1, 3});
+        dstest::WriteAreaInformation(area, {company, "C-" + name, kishu});
         IniFile ini((area / "qhacc.ini").string());
         ini.WriteInteger("DATASTS", "STATUS", status);
         if (status != 1) {
             ini.WriteInteger("DATASTS", "OPCODE", dstest::Group * 10000 + 9);
             ini.WriteString("DATASTS", "OPERATOR", "山田");
         }
-        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
-        ini.WriteString("DATAINFO", "SHOUGOU", company);
-        ini.WriteString("DATAINFO", "DATALISTNAME", company);
-        ini.WriteString("DATAINFO", "CODE", "C-" + name);
-        ini.WriteInteger("DATAINFO", "NENDO", 3);
-        ini.WriteString("DATAINFO", "KISHU", kishu);
-        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
         ini.WriteInteger("DATAINFO", "TOTALSIWAKE", siwake);
     }
     // Merged data in the area, with a distributed child per state given.
@@ -128,14 +123,7 @@ protected:
         box_->PerfectGrid1->setFocus();
         return *box_;
     }
-    int RowOf(const std::string& name) const
-    {
-        const QString folder = QStringLiteral("Z:/ledrixzaimu/") + QString::fromStdString(name);
-        for (int r = 0; r < box_->PerfectGrid1->Rows(); ++r)
-            if (box_->PerfectGrid1->CellText(r, Col::colFolder) == folder)
-                return r;
-        return -1;
-    }
+    int RowOf(const std::string& name) const { return dstest::AreaRowOf(*box_, name); }
     void OnRow(const std::string& name)
     {
         box_->PerfectGrid1->setFocus();
