@@ -3,6 +3,7 @@
 #include "platform/Registry.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace netdrive {
 namespace {
@@ -17,6 +18,11 @@ bool HasDrive(std::string_view path)
     return path.size() >= 2 && IsDriveLetter(path[0]) && path[1] == ':';
 }
 
+char Upper(char letter)
+{
+    return (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
 }  // namespace
 
 std::string RemotePath(char letter)
@@ -24,7 +30,7 @@ std::string RemotePath(char letter)
     if (!IsDriveLetter(letter))
         return {};
     Registry reg(RootKey::HKEY_CURRENT_USER);
-    const char upper = (letter >= 'a' && letter <= 'z') ? static_cast<char>(letter - 'a' + 'A') : letter;
+    const char upper = Upper(letter);
     if (!reg.OpenKeyReadOnly(std::string("\\Network\\") + upper))
         return {};
     if (reg.GetDataType("RemotePath") != RegDataType::rdString)
@@ -53,6 +59,25 @@ std::string ResolvePath(const std::string& path)
     if (rest.front() != '/')
         rest.insert(rest.begin(), '/');
     return base == "/" ? rest : base + rest;
+}
+
+void MapDrive(char letter, const std::string& folder)
+{
+    if (!IsDriveLetter(letter))
+        throw MapError("not a drive letter");
+    if (!RemotePath(letter).empty())
+        throw MapError(std::string(1, Upper(letter)) + ": is mapped already");
+    // A relative folder would mean another folder from every working
+    // folder the program runs in.
+    const std::filesystem::path path(folder);
+    std::error_code ec;
+    if (folder.empty() || !path.is_absolute() || !std::filesystem::is_directory(path, ec))
+        throw MapError("no such folder: " + folder);
+    Registry reg(RootKey::HKEY_CURRENT_USER);
+    const std::string key = std::string("\\Network\\") + Upper(letter);
+    if (!reg.OpenKey(key, true))
+        throw RegistryError("cannot open " + key);
+    reg.WriteString("RemotePath", folder);
 }
 
 }  // namespace netdrive

@@ -7,6 +7,7 @@
 // with a mapped "X:" resolves to that folder; every other path, a path with
 // an unmapped letter included, stays as it is.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,17 @@ bool IsNetworkDrive(std::string_view path);
 // "/srv/share/data/qhacc.fdb"). Other paths come back unchanged.
 // A registry store that cannot be read raises RegistryError.
 std::string ResolvePath(const std::string& path);
+
+// A drive that cannot be mapped as asked.
+class MapError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Maps the letter to the folder, as the system's "map network drive"
+// does. Raises MapError when the letter is not A to Z or already mapped,
+// or the folder is not an existing folder given by its full path, and
+// RegistryError when the store cannot be written; nothing is mapped then.
+void MapDrive(char letter, const std::string& folder);
 
 }  // namespace netdrive

@@ -89,4 +89,32 @@ TEST_F(NetworkDriveTest, WithoutAStoreNothingIsMapped)
     EXPECT_FALSE(fs::exists(dir_ / "absent"));
 }
 
+TEST_F(NetworkDriveTest, MappingTakesAFreeLetterAndAnExistingFolderOnly)
+{
+    Map("Z", dir_.string());
+    const fs::path folder = dir_ / "share";
+    fs::create_directories(folder);
+    const struct {
+        const char* what;
+        char letter;
+        std::string folder;
+    } refused[] = {
+        {"letter mapped already", 'z', folder.string()},
+        {"not a letter", '1', folder.string()},
+        {"folder missing", 'Y', (dir_ / "nowhere").string()},
+        {"relative folder", 'Y', "share"},
+        {"no folder", 'Y', ""},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(netdrive::MapDrive(c.letter, c.folder), netdrive::MapError);
+    }
+    EXPECT_EQ(netdrive::RemotePath('Y'), "");
+    EXPECT_EQ(netdrive::RemotePath('Z'), dir_.string());
+
+    netdrive::MapDrive('y', folder.string());
+    EXPECT_EQ(netdrive::RemotePath('Y'), folder.string());
+    EXPECT_EQ(netdrive::ResolvePath("Y:/ledrixzaimu"), (folder / "ledrixzaimu").string());
+}
+
 }  // namespace

@@ -35,6 +35,11 @@ public:
     {
         return Screen().ReceiveCloudShareData(folder, 0, 0);
     }
+    std::int32_t ReceiveCloudShareDataForServer(const std::string& folder) override
+    {
+        return Screen().ReceiveCloudShareDataForServer(folder, 0);
+    }
+    std::string CloudReceiveFolder() const override { return TTransferBackup::TemporaryReceiveFolder(); }
     std::int32_t ReleaseCloudShareArea(const std::string& folder) override
     {
         return Screen().ReleaseCloudShareArea(folder);

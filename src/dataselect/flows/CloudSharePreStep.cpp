@@ -1,43 +1,13 @@
 #include "dataselect/flows/CloudSharePreStep.h"
 
+#include "dataselect/flows/CloudSharePanels.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/ProgramGlobals.h"
 
 #include <exception>
-
-namespace {
-
-// The screen's panels stay disabled while a transfer runs, and come back
-// however it ends.
-class TPanelsDisabledMeanwhile final {
-public:
-    explicit TPanelsDisabledMeanwhile(const TCloudShareAccess& access) : access_(access) { Set(false); }
-    ~TPanelsDisabledMeanwhile()
-    {
-        RunAtEdge([this] { Set(true); });
-    }
-    TPanelsDisabledMeanwhile(const TPanelsDisabledMeanwhile&) = delete;
-    TPanelsDisabledMeanwhile& operator=(const TPanelsDisabledMeanwhile&) = delete;
-
-private:
-    void Set(bool enabled) const
-    {
-        if (access_.SetPanelsEnabled)
-            access_.SetPanelsEnabled(enabled);
-    }
-    const TCloudShareAccess& access_;
-};
-
-bool Stops(std::int32_t answer)
-{
-    return answer >= 1 && answer <= 9;
-}
-
-}  // namespace
 
 bool IsCloudSharedRow(const TDataListRec& rec)
 {
@@ -86,7 +56,7 @@ bool TCloudSharePreStep::Run(int row)
         if (answer == 0 && ProgramKind == 0)
             answer = data->ReleaseCloudShareArea(folder);
     }
-    if (!Stops(answer))
+    if (!CloudStepStops(answer))
         return true;
     TDataListRefresh(ctx_).Run(row);
     return false;
@@ -99,5 +69,5 @@ bool TCloudSharePreStep::SendRestored(int row)
     if (!rec || !IsCloudSharedRow(*rec) || !data)
         return true;
     const TPanelsDisabledMeanwhile disabled(ctx_.Cloud);
-    return !Stops(data->SendCloudShareData(ctx_.Rows.RowDataPath(row)));
+    return !CloudStepStops(data->SendCloudShareData(ctx_.Rows.RowDataPath(row)));
 }

@@ -1,7 +1,9 @@
 #include "dataselect/flows/ServerAreaOps.h"
 
+#include "dataselect/CloudShareIO.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/DataSentakuServerList.h"
+#include "dataselect/flows/CloudSharePanels.h"
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
@@ -82,15 +84,61 @@ bool TServerAreaOps::CopyStep(std::int32_t areaIndex)
 {
     TDataSentakuRec* area = list_.Area(areaIndex);
     copy_.Pending = false;
-    if (!area || CheckFolderState(area->Data.PASNAME, true, true) != StateFree)
+    if (!area)
+        return false;
+    std::string received;
+    if (IsCloudArea(area->Data) && !ReceiveCloudCopy(area->Data, received))
+        return false;
+    if (CheckFolderState(area->Data.PASNAME, true, true) != StateFree)
         return false;
     copy_.SourceFolder = ExcludePathDelim(area->Data.PASNAME);
     copy_.SourceRow = area->Data;
     copy_.NewName = CopyNameOf(area->Data.ENTTEXT);
     copy_.SourceIndex = areaIndex;
+    copy_.CloudFolder = received;
     SetState(copy_.SourceFolder, StateCopying);
     copy_.Pending = true;
     return true;
+}
+
+bool TServerAreaOps::ReceiveCloudCopy(TDataListRec& row, std::string& received)
+{
+    received.clear();
+    ICloudShareData* data = cloud_.Access.Data ? cloud_.Access.Data() : nullptr;
+    if (!data)
+        return true;
+    // The cloud area is known only to the copy of the area this computer
+    // took; without one there is nothing to receive it through.
+    TDataSentakuServerList(list_.Store())
+        .GetServerLocalFolder(row.PASNAME, static_cast<std::uint8_t>(row.GASSAN), row.LOCALPATH);
+    if (row.LOCALPATH.empty())
+        return false;
+    std::int32_t answer = 1;
+    {
+        const TPanelsDisabledMeanwhile disabled(cloud_.Access);
+        answer = data->ReceiveCloudShareDataForServer(row.LOCALPATH);
+        // The receive marked the cloud area in use; the copy only reads it.
+        if (answer == 0)
+            answer = data->ReleaseCloudShareArea(row.LOCALPATH);
+    }
+    if (CloudStepStops(answer))
+        return false;
+    received = ExcludePathDelim(data->CloudReceiveFolder());
+    return true;
+}
+
+void TServerAreaOps::TakeReceivedCopy(const std::string& folder)
+{
+    if (!cloud_.Data)
+        return;
+    TDM& dm = *cloud_.Data;
+    // The copy's setting is cleared on the copy itself, never on data some
+    // earlier step left open.
+    if (dm.IBDatabaseDAT.Connected())
+        dm.fnAccDatDisConnected("", false, false);
+    TCloudShareIO().ClearSetting(cloud_.Host, folder);
+    if (dm.fnAccDatConnected(cloud_.Host, folder, true))
+        dm.fnAccDatDisConnected(folder, true, false);
 }
 
 void TServerAreaOps::CancelCopy()
@@ -123,6 +171,10 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
 {
     TDataListRec& row = target.Data;
     const std::string folder = ExcludePathDelim(row.PASNAME);
+    if (IsCloudArea(row)) {
+        ShowUserMessage("クラウドシェアデータのため貼り付け処理は行えません。", TMsgDlgType::mtInformation);
+        return TPasteResult::Refused;
+    }
     const std::uint8_t state = CheckFolderState(folder, false, true);
     if (state != StateFree && state != StateDamaged)
         return TPasteResult::Refused;
@@ -142,11 +194,17 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
         return TPasteResult::Refused;
     }
     SetState(folder, StatePasting);
+    std::string from = copy_.SourceFolder;
+    if (!copy_.CloudFolder.empty()) {
+        SetState(copy_.SourceFolder, StateFree);
+        from = copy_.CloudFolder;
+        TakeReceivedCopy(from);
+    }
 
     // The data is copied beside the target and put in its place only when
     // all of it arrived: a failed copy leaves the target's data and
     // information as they were.
-    if (!ReplaceFolderContents(copy_.SourceFolder, netdrive::ResolvePath(folder))) {
+    if (!ReplaceFolderContents(from, netdrive::ResolvePath(folder))) {
         SetState(folder, StateFree);
         ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
         return TPasteResult::Failed;
@@ -269,6 +327,10 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     if (!area)
         return false;
     const TDataListRec row = area->Data;
+    if (IsCloudArea(row)) {
+        ShowUserMessage("クラウドシェアデータのため削除処理は行えません。", TMsgDlgType::mtInformation);
+        return false;
+    }
     const std::uint8_t state = CheckFolderState(row.PASNAME, false, true);
     if (state != StateFree && state != StateDamaged)
         return false;

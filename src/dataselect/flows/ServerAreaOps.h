@@ -9,12 +9,22 @@
 // runs before the target is marked "pasting", and a copy that fails is
 // reported and leaves the target's information as it was. Every way out of
 // a paste frees the source again.
+//
+// An area whose data is cloud-shared is copied from the cloud's newest
+// copy: the copy step takes it into a receive folder through the local
+// copy this computer holds of the area (which tells the cloud area) and
+// gives the cloud area free again; the paste copies from there, with the
+// copy's cloud-share setting cleared, so the target does not claim the
+// cloud area too. Nothing is pasted into or deleted from a cloud-shared
+// area: its data lives in the cloud.
 
 #include "dataselect/ServerAreaList.h"
+#include "dataselect/flows/CloudShareData.h"
 #include "dataselect/flows/DataSentakuScreen.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 // What the copy step keeps for the paste step.
 struct TAreaCopyState {
@@ -23,6 +33,22 @@ struct TAreaCopyState {
     TDataListRec SourceRow;
     std::string NewName;  // the source's name + "～コピー", at most 40 bytes
     std::int32_t SourceIndex = -1;
+    // Where the copy step took a cloud-shared source's newest copy; empty
+    // for any other source.
+    std::string CloudFolder;
+};
+
+class TDM;
+
+// How the area operations reach cloud share.
+struct TAreaCloudShare {
+    // Whether cloud share works in this program and mode.
+    bool Usable = false;
+    // Data communication (may answer nullptr) and the screen's panels.
+    TCloudShareAccess Access;
+    // The data module and database server the received copy is opened with.
+    TDM* Data = nullptr;
+    std::string Host;
 };
 
 enum class TPasteResult {
@@ -36,8 +62,8 @@ enum class TAddAreaResult { Refused, Added };
 
 class TServerAreaOps final {
 public:
-    TServerAreaOps(TServerAreaList& list, IDataSentakuScreen& screen, TAreaCopyState& copy)
-        : list_(list), screen_(screen), copy_(copy)
+    TServerAreaOps(TServerAreaList& list, IDataSentakuScreen& screen, TAreaCopyState& copy, TAreaCloudShare cloud = {})
+        : list_(list), screen_(screen), copy_(copy), cloud_(std::move(cloud))
     {
     }
 
@@ -49,7 +75,7 @@ public:
     std::uint8_t CheckFolderState(const std::string& folder, bool warn, bool show);
 
     // F2 on a free area: it becomes the source (state "copying"). False
-    // when its state refused it.
+    // when its state refused it, or its cloud copy could not be taken.
     bool CopyStep(std::int32_t areaIndex);
     // F2 on the target area.
     TPasteResult PasteStep(std::int32_t areaIndex);
@@ -69,10 +95,19 @@ public:
 
 private:
     TPasteResult Paste(TDataSentakuRec& target);
+    bool IsCloudArea(const TDataListRec& row) const { return cloud_.Usable && row.CLOUD == 1; }
+    // Takes the cloud area's newest copy of the row's data; false when it
+    // was refused. received: where it went (empty without data
+    // communication, when the area is copied as it is).
+    bool ReceiveCloudCopy(TDataListRec& row, std::string& received);
+    // The received copy, before it is pasted: no longer tied to the cloud
+    // area, and opened once as data in use, as a data set taken over is.
+    void TakeReceivedCopy(const std::string& folder);
     void CopyChildRows(TDataSentakuRec& target);
     void SetState(const std::string& folder, std::uint8_t state);
 
     TServerAreaList& list_;
     IDataSentakuScreen& screen_;
     TAreaCopyState& copy_;
+    TAreaCloudShare cloud_;
 };

@@ -9,13 +9,16 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/ServerAreaInfo.h"
+#include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataListPrinting.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
+#include "dataselect/screens/TShareDriveAssignBox.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/AppInfo.h"
@@ -210,8 +213,8 @@ void TServerSentakuBox::SetUpGrid()
         int Width;
         int Align;  // 0 left, 1 right, 2 centre
     };
-    // Cloud share is not part of this program: its column stays hidden.
-    const int cloudWidth = 0;
+    // Editions without cloud share show no cloud column.
+    const int cloudWidth = EditionFlag != 0 ? 0 : 40;
     const ColumnRec columns[] = {
         {"No", 40, 1},         {"コード", 70, 0},     {"ｸﾗｳﾄﾞ", cloudWidth, 2}, {"データ名", 280 - (cloudWidth + 32), 0},
         {"会計年度", 80, 2},   {"会計期間", 180, 2},  {"データフォルダ", 200, 0}, {"バージョン", 90, 2},
@@ -499,6 +502,25 @@ void TServerSentakuBox::UpdateFunctionKeys()
     F12->setEnabled(!childRow);
 }
 
+TServerAreaOps TServerSentakuBox::Ops()
+{
+    TAreaCloudShare cloud;
+    cloud.Usable = TDM::IsCloudShareMode(false);
+    cloud.Access.Data = [this]() -> ICloudShareData* {
+        if (!cloudShare_)
+            cloudShare_ = CreateCloudShareSetting(this);
+        return cloudShare_.get();
+    };
+    cloud.Access.SetPanelsEnabled = [this](bool on) {
+        pnlClient->setEnabled(on);
+        pnlBottom->setEnabled(on);
+        UpdateFunctionKeys();
+    };
+    cloud.Data = DM.get();
+    cloud.Host = SystemDef.HOSTNAME;
+    return TServerAreaOps(list_, *screen_, copy_, std::move(cloud));
+}
+
 void TServerSentakuBox::AfterKey()
 {
     PerfectGrid1->setFocus();
@@ -549,7 +571,7 @@ void TServerSentakuBox::done(int result)
 {
     RunAtEdge([this] {
         if (copy_.Pending || !copy_.SourceFolder.empty())
-            TServerAreaOps(list_, *screen_, copy_).CancelCopy();
+            Ops().CancelCopy();
         savedKensaku_ = list_.Conditions;
         savedKensaku_.SORTCOL = list_.SortColumn;
         savedKensaku_.SORTTYPE = list_.Descending ? 1 : 0;
@@ -566,7 +588,7 @@ void TServerSentakuBox::ESCClick()
     if (!pnlBottom->isEnabled() || IsBare(ESC))
         return;
     if (copy_.Pending) {
-        TServerAreaOps(list_, *screen_, copy_).CancelCopy();
+        Ops().CancelCopy();
         UpdateFunctionKeys();
         return;
     }
@@ -584,7 +606,7 @@ void TServerSentakuBox::F2Click()
     if (IsBare(F2) || !RowRecord(row))
         return;
     const std::int32_t index = PerfectGrid1->CellValue(row, colAreaIndex).toInt();
-    TServerAreaOps ops(list_, *screen_, copy_);
+    TServerAreaOps ops = Ops();
     if (!copy_.Pending) {
         ops.CopyStep(index);
         return;
@@ -601,7 +623,7 @@ void TServerSentakuBox::F4Click()
 {
     if (IsBare(F4) || list_.DriveLetter().empty())
         return;
-    TServerAreaOps ops(list_, *screen_, copy_);
+    TServerAreaOps ops = Ops();
     if (list_.Areas().size() >= static_cast<std::size_t>(TServerAreaOps::MaxAreas)) {
         std::string none;
         ops.AddDataArea("", none);
@@ -636,7 +658,7 @@ void TServerSentakuBox::F5Click()
     const int row = PerfectGrid1->CurRow();
     if (IsBare(F5) || !RowRecord(row) || IsChildRow(row))
         return;
-    TServerAreaOps(list_, *screen_, copy_).DeleteData(PerfectGrid1->CellValue(row, colAreaIndex).toInt(), true);
+    Ops().DeleteData(PerfectGrid1->CellValue(row, colAreaIndex).toInt(), true);
     FillGrid();
 }
 
@@ -747,13 +769,24 @@ void TServerSentakuBox::btnListUpdateClick()
 
 void TServerSentakuBox::btnMountClick()
 {
-    // Drives are mapped by the system here, not by the program.
-    ShowUserMessage("ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
-                    "OSの機能からネットワークドライブの割り当てを行って下さい。",
-                    TMsgDlgType::mtInformation);
-    ListShareDrives();
-    if (!list_.DriveLetter().empty())
-        RefreshFromFolders();
+    TShareDriveAssignBox box(this);
+    bool mapped = false;
+    if (box.exec() == QDialog::Accepted) {
+        try {
+            netdrive::MapDrive(box.Letter(), box.Folder());
+            mapped = true;
+        } catch (const std::exception&) {
+            ShowUserMessage(
+                "ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
+                "OSの機能からネットワークドライブの割り当てを行って下さい。",
+                TMsgDlgType::mtInformation);
+        }
+    }
+    if (mapped) {
+        ListShareDrives();
+        if (!list_.DriveLetter().empty())
+            RefreshFromFolders();
+    }
     raise();
     UpdateFunctionKeys();
 }

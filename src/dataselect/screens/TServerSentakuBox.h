@@ -32,6 +32,7 @@ class TDataSyosaiInfoBox;
 class TGridIncSearch;
 class TInputDlgBox;
 class TPerfectGrid;
+class ICloudShareSetting;
 class TServerSentakuScreen;
 class TxCheckBox;
 class TxPlButton;
@@ -154,6 +155,8 @@ private:
     bool IsBare(const TxPlButton* button) const;
     void ClearRows();
     void AfterKey();
+    // The area operations over this screen's list, copy state and cloud share.
+    TServerAreaOps Ops();
 
     std::uint8_t mode_ = 0;
     TServerAreaList list_;
@@ -163,4 +166,6 @@ private:
     TDataKensakuRec savedKensaku_;
     bool setUpOnce_ = false;
     std::unique_ptr<TGridIncSearch> incSearch_;
+    // Data communication for cloud-shared areas, made on first use.
+    std::unique_ptr<ICloudShareSetting> cloudShare_;
 };

@@ -22,6 +22,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using cloudturns::Exec;
+using cloudturns::JournalsOf;
+using cloudturns::Value;
 using dstest::Aoba;
 
 const std::string kCommId = "DSCLOUD00003";
@@ -35,14 +38,7 @@ protected:
     {
         MaintenanceScreenTest::SetUp();
         servers_ = std::make_unique<CommServers>(std::map<std::string, std::string>{{kCommId, "ftp-secret"}});
-        const comm::TRelaySettings relay = servers_->Settings();
-        fs::create_directories(folder_ / "prog");
-        IniFile ini((folder_ / "prog" / "AppInfo.ini").string());
-        ini.WriteString("Relay", "Host", relay.Host);
-        ini.WriteInteger("Relay", "Port", relay.Port);
-        ini.WriteString("Relay", "CAFile", relay.CaFile);
-        ini.WriteInteger("Relay", "TimeOut", 5);
-        comm::LoadProgramRelaySettings((folder_ / "prog" / "program").string());
+        cloudturns::UseRelay(servers_->Settings(), folder_ / "prog");
         saved_ = SetCloudShareSettingFactory({});
         InstallCloudShareSetting();
         InstallDataModuleServices(*DM);
@@ -74,15 +70,6 @@ protected:
         MaintenanceScreenTest::TearDown();
     }
 
-    static void Exec(const std::string& folder, const std::string& sql)
-    {
-        schematest::Session(folder + "/qhacc.fdb").Exec(sql);
-    }
-    static std::string Value(const std::string& folder, const std::string& sql)
-    {
-        return schematest::Session(folder + "/qhacc.fdb").Value(sql).value_or("(null)");
-    }
-    static std::string JournalsOf(const std::string& folder) { return Value(folder, "SELECT COUNT(*) FROM SIWAKE"); }
     static std::string StampOf(const std::string& folder)
     {
         return Value(folder, "SELECT CLOUD_TIME FROM ACCDEF1 WHERE REC=1");
@@ -94,20 +81,13 @@ protected:
         return cloudturns::AtOtherInstallation(servers_->Settings(), (folder_ / "other-tmp").string(), other_.string(),
                                                operation);
     }
-    // The other installation posts a journal and sends its copy; true when
-    // the area holds it.
     bool OtherSendsNewerData()
     {
-        Exec(other_.string(),
-             "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
-             " ZEI) VALUES (9001, 4501, 4501, 0, 0, ' ', '111', ' ', ' ', 4, 0, 12345, 0)");
-        return AtOther([](TfmDataTusin& s, const std::string& path) { return s.SendCloudShareData(path, "", 0); }) == 0;
+        return cloudturns::SendsNewerData(servers_->Settings(), (folder_ / "other-tmp").string(), other_.string());
     }
-    // The other installation takes the area's copy and so holds the area.
     bool OtherHoldsTheArea()
     {
-        return AtOther([](TfmDataTusin& s, const std::string& path) { return s.ReceiveCloudShareData(path, 0, 0); }) ==
-               0;
+        return cloudturns::HoldsTheArea(servers_->Settings(), (folder_ / "other-tmp").string(), other_.string());
     }
     // "1" free, "2" in use.
     std::string AreaStatus() { return cloudturns::AreaOf(servers_->Settings(), kCommId, kArea).AreaStatus; }

@@ -1,18 +1,21 @@
 // The shared-data windows saved as PNGs: the shared-data screen over a share
-// drive with two areas (one taken out by an operator), the details dialog
-// of an area, the take-out choice, and the data-selection screen with a row
-// linked to a share area.
+// drive with three areas (one taken out by an operator, one cloud-shared),
+// the share-drive assignment, the details dialog of an area, the take-out
+// choice, and the data-selection screen with a row linked to a share area.
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/DataListAccess.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DemoPictures.h"
+#include "dataselect/screens/ShareAreas.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "dataselect/screens/TServerSentakuBox.h"
+#include "dataselect/screens/TShareDriveAssignBox.h"
 #include "dataselect/screens/TWhichDataSetBox.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -24,19 +27,11 @@ namespace {
 
 using dstest::SavePicture;
 
-void DataArea(const fs::path& area, const std::string& company, int shareStatus)
+void DataArea(const fs::path& area, const std::string& company, int shareStatus, int cloud = 0)
 {
     dstest::DataSentakuWorld::PutCompanyData(area.string(), {company, "A01", 1, 3});
-    IniFile ini((area / "qhacc.ini").string());
-    ini.WriteInteger("DATASTS", "STATUS", 1);
-    ini.WriteInteger("DATASTS", "SHARE_STATUS", shareStatus);
-    ini.WriteString("DATAINFO", "SHOUGOU", company);
-    ini.WriteString("DATAINFO", "DATALISTNAME", company);
-    ini.WriteString("DATAINFO", "CODE", "A01");
-    ini.WriteInteger("DATAINFO", "NENDO", 3);
-    ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
-    ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
-    ini.WriteInteger("DATAINFO", "SIWAKE", 1250);
+    dstest::WriteAreaInformation(area, {company, "A01", "2024/04/01", shareStatus, cloud});
+    IniFile((area / "qhacc.ini").string()).WriteInteger("DATAINFO", "SIWAKE", 1250);
 }
 
 }  // namespace
@@ -58,6 +53,7 @@ int main(int argc, char** argv)
         }
         DataArea(folder / "share" / "ledrixzaimu" / "sv0001", "株式会社青葉商事", 1);
         DataArea(folder / "share" / "ledrixzaimu" / "sv0002", "有限会社みどり工房", 2);
+        DataArea(folder / "share" / "ledrixzaimu" / "sv0003", "合同会社ひかり", 1, 1);
         dstest::DataSentakuWorld world(folder);
         InstallDataModuleServices(*DM);
         world.AddRow({1, "A0101", "株式会社青葉商事", 1, 15});
@@ -70,6 +66,10 @@ int main(int argc, char** argv)
             box.PerfectGrid1->setFocus();
             box.UpdateFunctionKeys();
             status |= SavePicture(box, out + "-server.png") ? 0 : 1;
+            TShareDriveAssignBox assign(&box);
+            assign.edtFolder->setText(QStringLiteral("/srv/share"));
+            assign.show();
+            status |= SavePicture(assign, out + "-assign.png") ? 0 : 1;
             TDataSyosaiInfoBox details;
             details.ServerMode = 1;
             details.Row = box.List().Areas().front().Data;

@@ -5,6 +5,7 @@
 
 #include "dataselect/screens/TServerSentakuBox.h"
 
+#include "controls/dialogs/TInputDlgBox.h"
 #include "controls/dialogs/TMessageBox.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
@@ -12,8 +13,13 @@
 #include "dataselect/flows/ServerAreaOps.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
+#include "dataselect/screens/ShareAreas.h"
+#include "dataselect/screens/TDataListKensakuBox.h"
+#include "dataselect/screens/TShareDriveAssignBox.h"
 #include "foundation/program/SystemDef.h"
+#include "controls/widgets/TxEdit.h"
 #include "platform/IniFile.h"
+#include "platform/NetworkDrive.h"
 #include "platform/Registry.h"
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
@@ -21,6 +27,8 @@
 #include "support/ScopedEnv.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -75,20 +83,36 @@ protected:
     {
         const fs::path area = root_ / name;
         DataSentakuWorld::PutCompanyData(area.string(), {company, "C-" + name, 1, 3});
+        dstest::WriteAreaInformation(area, {company, "C-" + name, kishu});
         IniFile ini((area / "qhacc.ini").string());
         ini.WriteInteger("DATASTS", "STATUS", status);
         if (status != 1) {
             ini.WriteInteger("DATASTS", "OPCODE", dstest::Group * 10000 + 9);
             ini.WriteString("DATASTS", "OPERATOR", "山田");
         }
-        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
-        ini.WriteString("DATAINFO", "SHOUGOU", company);
-        ini.WriteString("DATAINFO", "DATALISTNAME", company);
-        ini.WriteString("DATAINFO", "CODE", "C-" + name);
-        ini.WriteInteger("DATAINFO", "NENDO", 3);
-        ini.WriteString("DATAINFO", "KISHU", kishu);
-        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
         ini.WriteInteger("DATAINFO", "TOTALSIWAKE", siwake);
+    }
+    // Merged data in the area, with a distributed child per state given.
+    void MergedArea(const std::string& name, const std::string& company, std::initializer_list<int> childStates)
+    {
+        DataArea(name, company, "2024/04/01");
+        IniFile((root_ / name / "qhacc.ini").string()).WriteInteger("DATAINFO", "GASSANKBN", 1);
+        int number = 0;
+        for (const int state : childStates) {
+            char child[16];
+            std::snprintf(child, sizeof child, "/%.2d", ++number);
+            DataArea(name + child, company, "2024/04/01", 0, state);
+            IniFile ini((root_ / (name + child) / "qhacc.ini").string());
+            ini.WriteInteger("DATAINFO", "GASSANKBN", 10);
+            ini.WriteString("DATAINFO", "CODE", "C-" + name);
+        }
+    }
+    QStringList FoldersShown() const
+    {
+        QStringList folders;
+        for (int r = 0; r < box_->PerfectGrid1->Rows(); ++r)
+            folders << box_->PerfectGrid1->CellText(r, Col::colFolder);
+        return folders;
     }
     TServerSentakuBox& Open()
     {
@@ -99,14 +123,7 @@ protected:
         box_->PerfectGrid1->setFocus();
         return *box_;
     }
-    int RowOf(const std::string& name) const
-    {
-        const QString folder = QStringLiteral("Z:/ledrixzaimu/") + QString::fromStdString(name);
-        for (int r = 0; r < box_->PerfectGrid1->Rows(); ++r)
-            if (box_->PerfectGrid1->CellText(r, Col::colFolder) == folder)
-                return r;
-        return -1;
-    }
+    int RowOf(const std::string& name) const { return dstest::AreaRowOf(*box_, name); }
     void OnRow(const std::string& name)
     {
         box_->PerfectGrid1->setFocus();
@@ -318,6 +335,165 @@ TEST_F(ServerSentakuTest, DeletesAnAreaUnlessItIsInUse)
     EXPECT_EQ(seen.caption, QStringLiteral("データの削除"));
     EXPECT_FALSE(fs::exists(root_ / "sv0002"));
     EXPECT_EQ(RowOf("sv0002"), -1);
+}
+
+TEST_F(ServerSentakuTest, F4AddsTheAreaNamedInItsInputDialog)
+{
+    MapDrive();
+    DataArea("sv0007", "株式会社青葉商事", "2024/04/01");
+    Open();
+    QString offered;
+    WhenModalShows([&offered](QWidget* window) {
+        auto* input = qobject_cast<TInputDlgBox*>(window);
+        ASSERT_NE(nullptr, input);
+        offered = input->txtInput->text();
+        input->txtInput->selectAll();
+        QTest::keyClicks(input->txtInput, "SV0010 ");
+        input->btnOK->Click();
+    });
+    Key(Qt::Key_F4);
+    EXPECT_EQ(offered, QStringLiteral("sv0008"));
+    EXPECT_TRUE(fs::is_directory(root_ / "sv0010"));
+    ASSERT_NE(RowOf("sv0010"), -1);
+    EXPECT_EQ(box_->PerfectGrid1->CurRow(), RowOf("sv0010"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0010"), Col::colName), QStringLiteral("新しい領域"));
+
+    // Cancelled: nothing is made.
+    WhenModalShows([](QWidget* window) { qobject_cast<TInputDlgBox*>(window)->btnCancel->Click(); });
+    Key(Qt::Key_F4);
+    EXPECT_FALSE(fs::exists(root_ / "sv0011"));
+    EXPECT_EQ(FoldersShown().size(), 2);
+}
+
+TEST_F(ServerSentakuTest, TheSearchShowsOnlyTheAreasThatPassAndItsCancelShowsAllAgain)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    DataArea("xsv0002", "株式会社やまと", "2024/04/01");
+    Open();
+    ASSERT_EQ(FoldersShown().size(), 3);
+    // A code condition is a prefix, in any case: "C-xsv0002" does not pass.
+    WhenModalShows([this](QWidget*) {
+        QTest::keyClicks(box_->DataListKensakuBox->txtCode, "c-sv0002");
+        QTest::keyClick(box_->DataListKensakuBox->txtCode, Qt::Key_F12);
+    });
+    box_->btnSearch->Click();
+    EXPECT_EQ(FoldersShown(), QStringList{QStringLiteral("Z:/ledrixzaimu/sv0002")});
+    EXPECT_TRUE(box_->btnSearchCancel->isEnabled());
+
+    box_->btnSearchCancel->Click();
+    EXPECT_EQ(FoldersShown().size(), 3);
+    EXPECT_FALSE(box_->btnSearchCancel->isEnabled());
+}
+
+TEST_F(ServerSentakuTest, F12RefusesAnAreaBeingCreatedAndMergedDataWithADamagedChild)
+{
+    MapDrive();
+    // Another operator is making data in this area: its mark is set, its
+    // data not yet there.
+    fs::create_directories(root_ / "sv0003");
+    IniFile((root_ / "sv0003" / "qhacc.ini").string()).WriteInteger("DATASTS", "SHARE_STATUS", 2);
+    MergedArea("sv0001", "株式会社青葉商事", {1, 10});
+    MergedArea("sv0002", "株式会社みどり", {1, 1});
+    Open();
+
+    OnRow("sv0003");
+    Key(Qt::Key_F12);
+    EXPECT_NE(box_->result(), 1);
+    EXPECT_TRUE(presenter.Shows("この領域は、現在データが作成されている可能性があるため選択できません。"));
+
+    OnRow("sv0001");
+    dstest::AnswerBox(true, seen);
+    Key(Qt::Key_F12);
+    EXPECT_NE(box_->result(), 1);
+    EXPECT_EQ(seen.caption, QStringLiteral("選択データの状態"));
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("共有サーバー上のデータが破損しているため")));
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("Z:/ledrixzaimu/sv0001/02")));
+
+    // Its sound neighbour is chosen.
+    OnRow("sv0002");
+    Key(Qt::Key_F12);
+    EXPECT_EQ(box_->result(), 1);
+    EXPECT_EQ(box_->ChosenPath, "Z:/ledrixzaimu/sv0002");
+}
+
+TEST_F(ServerSentakuTest, APasteOfMergedDataBringsItsChildRowsAlong)
+{
+    MapDrive();
+    MergedArea("sv0001", "株式会社青葉商事", {1, 1});
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    Open();
+    OnRow("sv0001");
+    Key(Qt::Key_F2);
+    OnRow("sv0002");
+    dstest::AnswerBox(true, seen);
+    Key(Qt::Key_F2);
+    ASSERT_EQ(ListName("sv0002"), "株式会社青葉商事～コピー");
+
+    const QStringList expected = {QStringLiteral("Z:/ledrixzaimu/sv0002"), QStringLiteral("Z:/ledrixzaimu/sv0002/01"),
+                                  QStringLiteral("Z:/ledrixzaimu/sv0002/02")};
+    const auto targetRows = [this] {
+        QStringList rows;
+        for (const QString& folder : FoldersShown())
+            if (folder.startsWith(QStringLiteral("Z:/ledrixzaimu/sv0002")))
+                rows << folder;
+        return rows;
+    };
+    EXPECT_EQ(targetRows(), expected);
+    // As the list stores them, with the target's record number.
+    box_->QueryServerDataList(false);
+    box_->FillGrid();
+    EXPECT_EQ(targetRows(), expected);
+    const TDataSentakuRec* target = box_->RowArea(RowOf("sv0002"));
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(target->Children.size(), 2u);
+    for (const TDataListRec& child : target->Children)
+        EXPECT_EQ(child.REC, target->Data.REC);
+}
+
+TEST_F(ServerSentakuTest, TheAssignmentMapsAFolderToAFreeLetterAndRefusesOneThatCannotBe)
+{
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    Open();
+    ASSERT_EQ(box_->PerfectGrid1->Rows(), 0);
+    const auto assign = [this](const QString& letter, const fs::path& folder) {
+        WhenModalShows([letter, folder](QWidget* window) {
+            auto* dialog = qobject_cast<TShareDriveAssignBox*>(window);
+            ASSERT_NE(nullptr, dialog);
+            dialog->cmbLetter->setCurrentText(letter);
+            dialog->edtFolder->setText(QString::fromStdString(folder.string()));
+            dialog->btnOK->click();
+        });
+        box_->btnMount->Click();
+    };
+    const char* refused =
+        "ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
+        "OSの機能からネットワークドライブの割り当てを行って下さい。";
+
+    // A folder that is not there is refused and nothing is mapped.
+    assign(QStringLiteral("Y:"), folder_ / "nowhere");
+    EXPECT_TRUE(presenter.Shows(refused));
+    EXPECT_EQ(netdrive::RemotePath('Y'), "");
+    EXPECT_EQ(box_->PerfectGrid1->Rows(), 0);
+
+    presenter.shown.clear();
+    assign(QStringLiteral("Y:"), folder_ / "share");
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_EQ(netdrive::RemotePath('Y'), (folder_ / "share").string());
+    EXPECT_EQ(box_->cmbDrive->currentText().toStdString(), "Y: (" + (folder_ / "share").string() + ")");
+    EXPECT_EQ(FoldersShown(), QStringList{QStringLiteral("Y:/ledrixzaimu/sv0001")});
+
+    // The letter is taken now: mapping it again is refused.
+    WhenModalShows([](QWidget* window) {
+        auto* dialog = qobject_cast<TShareDriveAssignBox*>(window);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(dialog->cmbLetter->findText(QStringLiteral("Y:")), -1);
+        dialog->btnCancel->click();
+    });
+    box_->btnMount->Click();
+    EXPECT_THROW(netdrive::MapDrive('y', (folder_ / "home").string()), netdrive::MapError);
+    EXPECT_EQ(netdrive::RemotePath('Y'), (folder_ / "share").string());
 }
 
 }  // namespace
