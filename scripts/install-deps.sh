@@ -15,6 +15,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb poppler-utils zbar-tools
   lhasa python3-pyftpdlib openssl mariadb-server unzip
+  xdg-utils
 )
 
 missing=()

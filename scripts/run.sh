@@ -13,9 +13,10 @@
 #   <data home>/norvel/ledrixzaimu/data/0002       medical corporation, 15.0.0
 # (both with a year of journal entries and a row in the data list), and
 # <data home>/norvel/ledrixzaimu/ini/Varimon.ini naming the output file.
-# Every run copies the wait windows' animation (program/progress.avi) and
-# the web analysis's table templates (<data home>/ledrix-demo/init/) from
-# this build and source tree.
+# Every run copies the wait windows' animation (program/progress.avi), the
+# web analysis's table templates (<data home>/ledrix-demo/init/) and the help
+# pages that F1 opens (<data home>/ledrix-demo/help/) from this build and
+# source tree.
 # Later runs find <data home>/ledrix-demo/installed and reuse it all.
 # Everything runs on the embedded engine in a Firebird root of its own
 # (<data home>/ledrix/firebird); no server is needed.
@@ -127,5 +128,7 @@ INI
 cp "$build/src/app/main/progress.avi" "$LEDRIX_PROGRAM_DIR/"
 mkdir -p "$demo/init"
 cp "$source_dir"/src/comm/webanalysis/init/*.sql "$demo/init/"
+rm -rf "$demo/help"
+cp -R "$source_dir/src/app/main/help" "$demo/help"
 echo "Log on as operator 20 with the password demo; the file is written to $output"
 exec "$program" "$@"

@@ -46,6 +46,9 @@ cmake --build "$build" -j "${BUILD_JOBS:-3}" --target "${targets[@]}"
 
 build=$(cd "$build" && pwd)
 out=$build/screens
+# The toolkit's offscreen screen is 800 pixels wide unless told otherwise,
+# which cuts the wider windows; this one holds every window at its own size.
+export QT_QPA_PLATFORM="offscreen:configfile=$PWD/scripts/offscreen-screen.json"
 failed=()
 for demo in "${demos[@]}"; do
   read -r name folder kind <<<"$demo"

@@ -10,6 +10,7 @@
 #include "app/program/ProgramMutex.h"
 #include "app/wizard/TForm1.h"
 #include "comm/relay/RelaySettings.h"
+#include "controls/dialogs/ApplicationTitle.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "app/main/CloudShareInstall.h"
 #include "controls/widgets/ScreenServicesInstall.h"
@@ -94,10 +95,11 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     QApplication app(argc, argv);
     InstallScreenServices();
     InstallScreenMessagePresenter();
+    // The refusal of a second start already speaks with the program's title.
+    SetApplicationTitle(QStringLiteral("連動ﾃﾞｰﾀの作成"));
     std::optional<platform::NamedMutex> running = AcquireProgramMutex();
     if (!running)
         return 0;
-    QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
     try {
         UseProgramFirebirdRoot();
     } catch (const std::exception& error) {

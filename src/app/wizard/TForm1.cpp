@@ -10,6 +10,7 @@
 #include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardSummary.h"
 #include "app/wizard/CloudShareTransferFactory.h"
+#include "controls/dialogs/ApplicationTitle.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxKikanPanel16.h"
@@ -296,7 +297,7 @@ bool TForm1::InitApplication()
     if (!run_.InitApplication())
         return false;
     const QString title = QString::fromStdString(run_.Export()->Title);
-    QApplication::setApplicationDisplayName(title);
+    SetApplicationTitle(title);
     setWindowTitle(title);
     return true;
 }

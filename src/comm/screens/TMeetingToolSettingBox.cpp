@@ -41,6 +41,8 @@ const QColor LinkVisited(128, 0, 128);
 const bool registered =
     (RegisterProcessClass(&CreateProcessForm<TMeetingToolSettingBox>, "QvMeetingToolSetting"), true);
 
+constexpr const char* NoServerMessage = "接続先のサーバーが設定されていないため、ページを開けません。";
+
 void Inform(const std::string& text)
 {
     ShowUserMessage(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
@@ -87,7 +89,6 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     underlined.setUnderline(true);
     lblLinkUrl->setFont(underlined);
     lblLinkUrl->setCursor(Qt::PointingHandCursor);
-    lblLinkUrl->installEventFilter(this);
     cboxMailSousin = new TxCheckBox(QStringLiteral("顧問先に通知メールを送信する"), pnlSetting);
     cboxMailSousin->setObjectName(QStringLiteral("cboxMailSousin"));
     cboxMailSousin->setGeometry(20, 160, 300, 24);
@@ -101,7 +102,6 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     txtConID->setInputMask(QStringLiteral("nnnn-nnnn-nnnn;_"));
     txtConID->setMaxLength(14);
     txtConID->setAttribute(Qt::WA_InputMethodEnabled, false);
-    txtConID->installEventFilter(this);
     lblConIDNote = Note(QStringLiteral("lblConIDNote"), QStringLiteral("（英数半角１２桁）"), pnlSetting, 310, 226);
     lblConIDExample = Note(QStringLiteral("lblConIDExample"), QStringLiteral("例： abcd-1234-5678"), pnlSetting, 160, 250);
     lblConPasswd = MakeLabel(QStringLiteral("lblConPasswd"), QStringLiteral("パスワード:"), pnlSetting, 64, 282);
@@ -109,7 +109,6 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     txtConPasswd->setMaxLength(6);
     txtConPasswd->SetImeMode(imDisable);
     txtConPasswd->OnKeyPress = AtEdge([](QChar& key) { FilterKey(key, IsDigitOrLetterKey); });
-    txtConPasswd->installEventFilter(this);
     lblConPasswdNote =
         Note(QStringLiteral("lblConPasswdNote"), QStringLiteral("（英数半角６桁以内）"), pnlSetting, 310, 282);
     lblConPasswdExample =
@@ -434,13 +433,27 @@ void TMeetingToolSettingBox::btnMailAddressClick()
         txtConID->setFocus();
         return;
     }
+    if (NoServer())
+        return;
     OpenInBrowser(MailAccountUrl(AppInfo.Application.WebNavigoreServer, CommunicationIdFromEdit(idText)));
+}
+
+// The service's pages lie on the server the installation names; without
+// one there is no page to open, only an address without a host.
+bool TMeetingToolSettingBox::NoServer()
+{
+    if (!AppInfo.Application.WebNavigoreServer.empty())
+        return false;
+    Inform(NoServerMessage);
+    return true;
 }
 
 void TMeetingToolSettingBox::lblLinkUrlClick()
 {
-    OpenInBrowser(EditionFlag == 1 || EditionFlag == 2 ? std::string()
-                                                       : MeetingGuideUrl(AppInfo.Application.WebNavigoreServer));
+    if (EditionFlag == 1 || EditionFlag == 2)
+        OpenInBrowser(std::string());
+    else if (!NoServer())
+        OpenInBrowser(MeetingGuideUrl(AppInfo.Application.WebNavigoreServer));
     QPalette visited = lblLinkUrl->palette();
     visited.setColor(QPalette::WindowText, LinkVisited);
     lblLinkUrl->setPalette(visited);
@@ -464,6 +477,9 @@ void TMeetingToolSettingBox::txtConPasswdExit()
     }
 }
 
+// The base form already watches every event of the application, so the
+// link and the fields are seen here without filters of their own (with them,
+// each click on the link opened the page twice).
 bool TMeetingToolSettingBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblLinkUrl && event->type() == QEvent::MouseButtonRelease)

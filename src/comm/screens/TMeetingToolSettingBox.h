@@ -88,6 +88,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // True, after telling the user, when the installation names no server
+    // whose pages could be opened.
+    bool NoServer();
     void ArrangeControls();
     void ArrangeButtons();
     void FocusChoice();

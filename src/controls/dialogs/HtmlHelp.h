@@ -4,6 +4,7 @@
 
 #include <string>
 
-// Always 0; an empty page name opens nothing. A page that does not exist
-// still goes to the browser, which reports it in its own way.
+// Always 0; an empty page name opens nothing. A page that is not installed,
+// or a desktop without a program to open it, is named to the user in a
+// message instead of failing without a word.
 int OpenHtmlHelp(const std::string& page);

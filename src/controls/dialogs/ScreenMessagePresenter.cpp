@@ -1,5 +1,7 @@
 #include "controls/dialogs/ScreenMessagePresenter.h"
 
+#include "controls/dialogs/ApplicationTitle.h"
+
 #include <QApplication>
 
 #include "controls/dialogs/TMessageBox2.h"
@@ -52,8 +54,8 @@ TMessage2InfoRec MessageBoxRecordOf(const TUserMessage& message)
     InitMessage2Info(TypeOf(message.Type), info);
     if (!message.Caption.empty())
         info.Caption = message.Caption;
-    else if (qApp && !QApplication::applicationDisplayName().isEmpty())
-        info.Caption = QApplication::applicationDisplayName().toStdString();
+    else
+        info.Caption = ApplicationTitle().toStdString();
 
     std::size_t line = 0;
     std::size_t start = 0;

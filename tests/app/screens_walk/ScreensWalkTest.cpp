@@ -17,7 +17,9 @@
 #include "ScreenRows.h"
 #include "ScreenWalker.h"
 #include "UrlRecorder.h"
+#include "controls/dialogs/ApplicationTitle.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "support/UserKeys.h"
 
@@ -213,10 +215,12 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
     const ScreenRow& row = GetParam();
     // The engine's messages show as the program shows them, as windows.
     InstallScreenMessagePresenter();
-    QApplication::setApplicationDisplayName(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    SetApplicationTitle(QStringLiteral("連動ﾃﾞｰﾀの作成"));
     // The Firebird root of the tests, before any database opens.
     dbtest::TestFirebird::Get();
     const std::shared_ptr<void> world = row.World ? row.World() : nullptr;
+    // F1 opens the installed pages.
+    SystemDef.HelpDir = LEDRIX_HELP_SOURCE_DIR;
     Sweeper sweeper;
     sweeper.Allowed = IsAllowed;
     sweeper.Answer = row.Answer;

@@ -12,12 +12,14 @@
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "foundation/data/AccInf.h"
+#include "foundation/program/AppInfo.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/stores/AccRegStore.h"
 #include "support/QueryRows.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +29,14 @@
 #include <memory>
 
 namespace {
+
+class PageRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList opened;
+public slots:
+    void Open(const QUrl& url) { opened << url.toString(); }
+};
 
 // A click on the box or button itself, not on the empty end of its row.
 void Click(QAbstractButton* button)
@@ -175,4 +185,26 @@ TEST_F(TMeetingToolSettingBoxTest, NothingIsAskedOrOpenedWithoutAMeeting)
     EXPECT_TRUE(messages.Shows("Web会議が設定されていません。"));
 }
 
+// Without a server in the installation the guide has no address: the user
+// is told so instead of a browser opening "https:///...".
+TEST_F(TMeetingToolSettingBoxTest, TheGuideOpensOnTheNamedServerAndWithoutOneSaysSo)
+{
+    const std::string savedServer = AppInfo.Application.WebNavigoreServer;
+    PageRecorder browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "Open");
+    TMeetingToolSettingBox& box = Open(0);
+    AppInfo.Application.WebNavigoreServer.clear();
+    QTest::mouseClick(box.lblLinkUrl, Qt::LeftButton);
+    EXPECT_TRUE(messages.Shows("接続先のサーバーが設定されていないため、ページを開けません。"));
+    EXPECT_TRUE(browser.opened.isEmpty()) << browser.opened.join(u' ').toStdString();
+
+    AppInfo.Application.WebNavigoreServer = "navi.example";
+    QTest::mouseClick(box.lblLinkUrl, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    AppInfo.Application.WebNavigoreServer = savedServer;
+    EXPECT_EQ(browser.opened, QStringList{QStringLiteral("https://navi.example/web_meeting_guide.html")});
+}
+
 }  // namespace
+
+#include "TMeetingToolSettingBoxTest.moc"

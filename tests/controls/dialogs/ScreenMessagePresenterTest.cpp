@@ -1,10 +1,12 @@
 #include "controls/dialogs/ScreenMessagePresenter.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "controls/dialogs/ApplicationTitle.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "support/ModalDriver.h"
 
@@ -33,6 +35,22 @@ TEST(ScreenMessagePresenterTest, MessagesOfTheEngineShowInTheMessageBox)
     message.DefaultButton = 1;
     EXPECT_EQ(ShowUserMessage(message), mrNo);
     SetMessagePresenter(previous);
+}
+
+// A message without a caption of its own speaks with the program's title,
+// which is not the toolkit's display name: that one would be appended to the
+// title of every window.
+TEST(ScreenMessagePresenterTest, AMessageWithoutCaptionTakesTheProgramsTitle)
+{
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    SetApplicationTitle(QStringLiteral("連動ﾃﾞｰﾀの作成"));
+    TUserMessage message;
+    message.Text = "アプリケーションは既に起動しています。";
+    EXPECT_EQ(MessageBoxRecordOf(message).Caption, "連動ﾃﾞｰﾀの作成");
+    message.Caption = "確認";
+    EXPECT_EQ(MessageBoxRecordOf(message).Caption, "確認");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
+    SetApplicationTitle(QString());
 }
 
 TEST(ScreenMessagePresenterTest, RecordKeepsEveryLineAndTheDefaultButton)

@@ -88,6 +88,7 @@ protected:
         // The data the program worked on before: what a cancel goes back to.
         DataRow(5, dstest::Hikari);
         SystemDef.DataDir = Folder(5);
+        SystemDef.HelpDir = LEDRIX_HELP_SOURCE_DIR;
         QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "Open");
         savedLauncher_ = ProcessLauncherHook;
         ProcessLauncherHook = [this](const std::string& name, std::int32_t, const std::string& lines) {
