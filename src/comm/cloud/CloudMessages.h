@@ -29,6 +29,14 @@ inline constexpr const char* kSendFailureHead = "クラウドシェアデータ�
 inline constexpr const char* kReceiveFailureHead = "クラウドシェアデータ受信処理中にエラーになりました。\r\n";
 inline constexpr const char* kInUseChoice = "現在使用中のため選択できません。";
 inline constexpr const char* kInUseDeletion = "現在使用中のため削除できません。";
+// A send of data the area's copy has moved on from, and the comparison's
+// lines for a receive over data whose send did not complete.
+inline constexpr const char* kSendOverNewer =
+    "　\r\nクラウドのデータは、このデータの取得後に更新されています。\r\n"
+    "送信するとクラウドのデータがこのデータで置き換えられます。送信しますか？\r\n ";
+inline constexpr const char* kUnsentHead = "このデータには、クラウドへの送信が完了していない変更があります。";
+inline constexpr const char* kUnsentSource = "　【復元元】：クラウドのデータ ";
+inline constexpr const char* kUnsentTarget = "　【復元先】：送信未完了のデータ ";
 
 // Deletion of server data.
 inline constexpr const char* kDeleteQuestion = "　\r\n選択した中継サーバーのデータを削除します。実行しますか？\r\n ";

@@ -83,6 +83,33 @@ void TCloudShareOperations::Begin(int kind)
 {
     relay_.SyoriType = kind;
     relay_.PrepareOperatorNames();
+    relay_.AreaHeldElsewhere = [](const TRelayAreaRecord& holder) {
+        Tell(InUseMessage(holder, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
+    };
+}
+
+bool TCloudShareOperations::HeldElsewhere(const TRelayAreaRecord& area) const
+{
+    return area.AreaStatus == "2" && !relay_.IsThisHolder(area.AreaUser, area.AreaPcName);
+}
+
+bool TCloudShareOperations::MaySendOver(const TRelayAreaRecord& area) const
+{
+    if (HeldElsewhere(area)) {
+        Tell(InUseMessage(area, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
+        return false;
+    }
+    // The area's copy moved on since this data took it: another computer's
+    // work would be replaced.
+    TDateTime stamp{};
+    if (!AreaStamp(area, stamp) || SameStamp(AccInf.CLOUD_TIME, stamp))
+        return true;
+    TUserMessage question;
+    question.Text = cloud::kSendOverNewer;
+    question.Type = TMsgDlgType::mtConfirmation;
+    question.Buttons = {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo};
+    question.DefaultButton = 1;
+    return ShowUserMessage(question) == mrYes;
 }
 
 std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, const std::string& caption,
@@ -107,6 +134,11 @@ std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, 
         return Reported(cloud::kSendFailureHead, [&]() -> std::int32_t {
             if (relay_.QueryServerInfo() != 1)
                 return 1;
+            if (const TRelayAreaRecord* area = DataArea(relay_); area != nullptr && !MaySendOver(*area)) {
+                // The data keeps work the area does not have.
+                file.WriteUnsentMark(true);
+                return 1;
+            }
             // The cloud-share kind sends nothing to the web analysis service.
             const TSendSource source{
                 path, kCloudBackupName, caption, file.VersionMajor, file.VersionMinor1, file.VersionMinor2, 0, {}};
@@ -160,6 +192,9 @@ std::int32_t TCloudShareOperations::ReceiveOrStamp(const std::string& path, cons
                                                    std::int32_t checkInUse)
 {
     const bool inUse = area.AreaStatus == "2";
+    // The holder itself takes its area back, also after a send of its own
+    // that never completed.
+    const bool heldElsewhere = HeldElsewhere(area);
     const bool current = LocalCopyCurrent(area);
     bool fetch = true;
     if (current && ProgramKind == 2) {
@@ -174,7 +209,7 @@ std::int32_t TCloudShareOperations::ReceiveOrStamp(const std::string& path, cons
         if (!relay_.StampCloudShareArea(AccInf.CLOUD_LINE, write))
             return 1;
         fetch = false;
-    } else if (ProgramKind != 2 && inUse && checkInUse == 0) {
+    } else if (ProgramKind != 2 && heldElsewhere && checkInUse == 0) {
         Tell(InUseMessage(area, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
         return 1;
     }
@@ -211,7 +246,7 @@ std::int32_t TCloudShareOperations::ReceiveCloudShareDataForServer(const std::st
             if (relay_.QueryServerInfo() != 1)
                 return 1;
             screen_.CheckWindowDone();
-            if (area->AreaStatus == "2") {
+            if (HeldElsewhere(*area)) {
                 Tell(InUseMessage(*area, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
                 return 1;
             }

@@ -37,6 +37,11 @@ private:
     // Whether the local copy is the area's: same stamp and, unless
     // stand-alone, not recorded for another computer or operator.
     bool LocalCopyCurrent(const TRelayAreaRecord& area) const;
+    // In use by another operator or computer.
+    bool HeldElsewhere(const TRelayAreaRecord& area) const;
+    // Before a send: refused when another holds the area; asked when the
+    // area's copy is newer than the one the data came from.
+    bool MaySendOver(const TRelayAreaRecord& area) const;
     std::int32_t ReceiveOrStamp(const std::string& path, const TRelayAreaRecord& area, std::int32_t checkInUse);
     int Fetch(const std::string& path);
 

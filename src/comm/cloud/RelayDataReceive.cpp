@@ -29,8 +29,11 @@ int TRelayDataReceive::ReceiveRelayData(const TReceiveTarget& target)
     if (folder < 1 || folder > 10 || !PreChecks(folder))
         return 1;
     int result = 1;
+    relay_.AreaRefused = false;
     const auto finish = [&] {
-        if (cloudKind && result != 0 && ProgramKind != 2)
+        screen_.SetReplacementNotice({});
+        // An area another holder kept is theirs to release.
+        if (cloudKind && result != 0 && ProgramKind != 2 && !relay_.AreaRefused)
             ReleaseTakenArea(relay_, folder);
         screen_.SetBusy(false);
         screen_.CloseProgress();
@@ -87,6 +90,8 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
     TDateTime stamp{};
     if (cloudKind && ProgramKind != 2 && !StartCloudReceive(folder, stamp))
         return 1;
+    if (kind == 21 && !AskBeforeReplacingUnsent(target.DataPath, folder))
+        return 1;
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
     if (!RunReceiveRoad(TransferRoadRequest(relay_, cloudKind, target.BackupFileName, folder), hooks))
@@ -101,20 +106,24 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
         DM->IBTransactionDEF.Commit();
     if (!cloudKind && !CompleteRelayReceive(folder))
         return 1;
+    // The received data is the area's copy: whatever unsent mark its
+    // sender's data carried when it was saved is not this data's.
     if (kind == 21 && ProgramKind != 2) {
-        if (!TTransferDataFile(target.DataPath).WriteCloudTime(stamp)) {
+        if (!TTransferDataFile(target.DataPath).WriteCloudState(stamp, false)) {
             ShowError(kMsgCloudTimeWrite);
             return 1;
         }
         AccInf.CLOUD_TIME = stamp;
+    } else if (cloudKind) {
+        TTransferDataFile(kind == 22 ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath)
+            .WriteUnsentMark(false);
     }
     return 0;
 }
 
 bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
 {
-    const auto value = relay_.RunValueCommand(
-        AreaStartCommand(relay_.CommId, folder, relay_.OperatorParam, relay_.PcNameParam), kReceiveStartMessages);
+    const auto value = relay_.TakeCloudArea(folder, kReceiveStartMessages);
     // The value starts at the reply line's 8th character: a line shorter
     // than 11 characters holds no stamp.
     if (!value || value->size() < 4)
@@ -127,6 +136,19 @@ bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
         ShowError(kReceiveStartMessages.IoError);
         return false;
     }
+}
+
+bool TRelayDataReceive::AskBeforeReplacingUnsent(const std::string& dataPath, int folder)
+{
+    bool unsent = false;
+    if (!TTransferDataFile(dataPath).ReadUnsentMark(unsent))
+        return false;
+    if (!unsent)
+        return true;
+    const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
+    screen_.SetReplacementNotice({cloud::kUnsentHead, cloud::kUnsentSource + area.SentAtFull,
+                                  cloud::kUnsentTarget + FormatDateTime("yyyy/mm/dd hh:nn:ss", AccInf.CLOUD_TIME), ""});
+    return true;
 }
 
 void TRelayDataReceive::KeepMergedSettings(const std::string& receivedData)

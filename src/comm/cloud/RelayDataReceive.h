@@ -8,9 +8,11 @@
 // the road or the restore leaves silent.
 //
 // The local data changes only through the restore and the settings written
-// after it: a failure before the restore leaves it as it was. A cloud-share
-// receive takes the area with its start command; any failure after that
-// releases the area again, also when the server has gone. The merged-data
+// after it: a failure before the restore leaves it as it was, and data that
+// carries the unsent mark of a send that did not complete is replaced only
+// after the comparison has asked. A cloud-share receive takes the area with
+// its start command; any failure after that releases the area again, also
+// when the server has gone, unless the server kept it for another holder. The merged-data
 // settings of the local data survive the replacement in stand-alone mode.
 
 #include <string>
@@ -36,6 +38,11 @@ private:
     bool PreChecks(int folder);
     int Receive(const TReceiveTarget& target, int folder);
     bool StartCloudReceive(int folder, TDateTime& stamp);
+    // Data whose cloud-share send did not complete holds work the area may
+    // not have: the restore's comparison then asks before it replaces the
+    // data, whether or not the data differ. False when the data cannot be
+    // read.
+    bool AskBeforeReplacingUnsent(const std::string& dataPath, int folder);
     void KeepMergedSettings(const std::string& receivedData);
     bool CompleteRelayReceive(int folder);
 

@@ -85,22 +85,25 @@ bool TRelayDataSend::SendsAnalysis(const TSendSource& source) const
 int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
 {
     const bool cloudKind = relay_.SyoriType >= 20;
-    if (cloudKind) {
-        // The start command takes the area; its stamp is not the data's
-        // until the data is on the server.
-        if (!relay_.RunValueCommand(AreaStartCommand(relay_.CommId, folder, relay_.OperatorParam, relay_.PcNameParam),
-                                    kSendStartMessages))
-            return 1;
-        areaTaken = true;
-        if (relay_.QueryServerInfo() != 1)
-            return 1;
-    }
+    if (cloudKind && !TakeArea(source, folder, areaTaken))
+        return 1;
     const std::string version = VersionText(source.VersionMajor, source.VersionMinor1, source.VersionMinor2);
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [&](const std::string& path) {
         return screen_.BackupDataForSend(path, version);
     };
     hooks.Complete = [&] { return Complete(source, folder, areaTaken); };
+    if (cloudKind) {
+        // The FTP login the server hands out now, not the one it handed out
+        // before the backup.
+        hooks.BeforeUpload = [this](TFtpLogin& login) {
+            if (relay_.QueryServerInfo() != 1)
+                return false;
+            login.Host = relay_.ServerInfo.FtpHost;
+            login.Password = relay_.ServerInfo.FtpPassword;
+            return true;
+        };
+    }
     if (!RunSendRoad(TransferRoadRequest(relay_, cloudKind, source.BackupFileName, folder), hooks))
         return 1;
     screen_.Progress(4, TProgressStep::Done);
@@ -118,6 +121,29 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
         screen_.ResetMeetingDate();
     screen_.Reactivate();
     return 0;
+}
+
+bool TRelayDataSend::TakeArea(const TSendSource& source, int folder, bool& areaTaken)
+{
+    const auto value = relay_.TakeCloudArea(folder, kSendStartMessages);
+    if (!value)
+        return false;
+    areaTaken = true;
+    TDateTime stamp{};
+    try {
+        stamp = StampOf1833(*value);
+    } catch (const std::exception&) {
+        screen_.CloseProgress();
+        ShowError(kSendStartMessages.IoError);
+        return false;
+    }
+    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, true)) {
+        screen_.CloseProgress();
+        ShowError(kMsgCloudTimeWrite);
+        return false;
+    }
+    AccInf.CLOUD_TIME = stamp;
+    return true;
 }
 
 bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaTaken)
@@ -152,7 +178,7 @@ bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaT
         ShowError(kSendCompletionMessages.IoError);
         return false;
     }
-    if (!TTransferDataFile(source.DataPath).WriteCloudTime(stamp)) {
+    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, false)) {
         screen_.CloseProgress();
         ShowError(kMsgSendTimeWrite);
         return false;

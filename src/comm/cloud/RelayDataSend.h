@@ -5,14 +5,17 @@
 // cloud-share checks). The answer is 0 when the data was sent, 1 when not;
 // every failure has shown its message.
 //
-// A cloud-share send takes the area with its start command, packs and
-// uploads the data and completes with the completion command, whose stamp
-// becomes the data's cloud time. The stamp is written only after the new
-// file is on the server and the server has accepted it: a send that stops
-// anywhere before leaves the local data and its stamp as they were, so the
-// next receive never takes the local copy for the server's. Any end after
-// the start command releases the area again, also when the server has gone.
-//
+// A cloud-share send takes the area with its start command and writes the
+// start's stamp into the data at once, together with the unsent mark: from
+// then on the data is the area's newest state, so a receive on this
+// computer keeps it (its stamp is the area's) and a receive anywhere that
+// would replace it asks first. The data is packed and uploaded (the server
+// information asked again right before the upload); the completion
+// command's stamp becomes the data's cloud time and clears the mark. Any
+// end after the start command releases the area again, also when the
+// server has gone; a start the server gives to another holder takes
+// nothing and releases nothing.
+
 // A send of kind 1 first lets the operator give the web meeting's start
 // (stopping there answers 0 with nothing sent), and after the relay send
 // uploads the analysis dump when the data's web-analysis switch is on
@@ -49,6 +52,8 @@ public:
 private:
     int Send(const TSendSource& source, int folder, bool& areaTaken);
     bool SendsAnalysis(const TSendSource& source) const;
+    // The start command of kind 20 and its stamp written with the unsent mark.
+    bool TakeArea(const TSendSource& source, int folder, bool& areaTaken);
     bool Complete(const TSendSource& source, int folder, bool& areaTaken);
     void ShowSentRow(int row, const std::string& sentAt);
 

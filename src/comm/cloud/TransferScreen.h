@@ -5,6 +5,7 @@
 // implements it; the transfers themselves stay free of windows.
 
 #include <string>
+#include <vector>
 
 #include "comm/transfer/TransferRoad.h"
 
@@ -48,6 +49,9 @@ public:
     // dataFileVersion: "major.minor1.minor2" of the data file sent (kind 20).
     virtual bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) = 0;
     virtual bool RestoreReceivedData(const std::string& receivedBackup) = 0;
+    // Lines the restore's comparison shows and asks about even when the
+    // data agree; empty: only differences are asked about.
+    virtual void SetReplacementNotice(const std::vector<std::string>& lines) = 0;
 
     // The password confirmation before a deletion: true when the operator
     // ticked the box and typed the password.

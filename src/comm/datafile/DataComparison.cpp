@@ -70,7 +70,9 @@ bool TDataComparison::CompareDataInfo(const std::string& kindText, const TDataIn
         Warn(kindText + "処理先のデータ情報が不正です。");
         return false;
     }
-    Lines = DataDifferenceLines(kindText, source, target);
+    Lines = Notice;
+    const std::vector<std::string> differences = DataDifferenceLines(kindText, source, target);
+    Lines.insert(Lines.end(), differences.begin(), differences.end());
     if (Lines.empty())
         return true;
     return Consent && Consent(kindText, Lines);

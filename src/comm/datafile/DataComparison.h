@@ -20,6 +20,9 @@ public:
     std::function<bool(const std::string& kindText, const std::vector<std::string>& lines)> Consent;
     // The lines of the last comparison.
     std::vector<std::string> Lines;
+    // Lines shown ahead of the differences, asked about even when the data
+    // agree (the replaced data holds work that was never sent).
+    std::vector<std::string> Notice;
     // Reads the folders' information; its ConnectionMode is the caller's.
     TDataInfomation Information;
 

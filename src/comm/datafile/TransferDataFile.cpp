@@ -26,6 +26,8 @@ constexpr const char* CloudFailed = "クラウドシェア";
 constexpr const char* MergedGroup = "基本設定";
 constexpr const char* MergedKindCode = "合算データ区分";
 constexpr const char* MergedCountCode = "合算データ数";
+constexpr const char* CommGroup = "通信設定";
+constexpr const char* UnsentCode = "クラウド未送信";
 
 }  // namespace
 
@@ -171,14 +173,60 @@ bool TTransferDataFile::ReadVersionOrClearCloudLine(int flag)
     });
 }
 
+void TTransferDataFile::SetCloudTime(TDateTime stamp)
+{
+    db::Query q(database_, transaction_, "UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC ");
+    q.ParamByName("CLOUD_TIME").SetDateTime(stamp);
+    q.ParamByName("REC").SetInteger(1);
+    q.ExecSQL();
+}
+
+void TTransferDataFile::SetUnsentMark(bool unsent)
+{
+    db::Query q(database_, transaction_,
+                Lines({"UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATEXT)", "VALUES (:AGROUP, :ACODE, :ATEXT)",
+                       "MATCHING (AGROUP, ACODE)"}));
+    q.ParamByName("AGROUP").SetString(CommGroup);
+    q.ParamByName("ACODE").SetString(UnsentCode);
+    q.ParamByName("ATEXT").SetString(unsent ? "1" : "0");
+    q.ExecSQL();
+}
+
 bool TTransferDataFile::WriteCloudTime(TDateTime stamp)
+{
+    return ChangeByVersion("Cloud_Time", [&](int major, int minor1, int minor2) {
+        if (LaterThan1100(major, minor1, minor2))
+            SetCloudTime(stamp);
+    });
+}
+
+bool TTransferDataFile::WriteCloudState(TDateTime stamp, bool unsent)
 {
     return ChangeByVersion("Cloud_Time", [&](int major, int minor1, int minor2) {
         if (!LaterThan1100(major, minor1, minor2))
             return;
-        db::Query q(database_, transaction_, "UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC ");
-        q.ParamByName("CLOUD_TIME").SetDateTime(stamp);
-        q.ParamByName("REC").SetInteger(1);
-        q.ExecSQL();
+        SetCloudTime(stamp);
+        SetUnsentMark(unsent);
+    });
+}
+
+bool TTransferDataFile::WriteUnsentMark(bool unsent)
+{
+    return ChangeByVersion("Cloud_Unsent", [&](int major, int minor1, int minor2) {
+        if (LaterThan1100(major, minor1, minor2))
+            SetUnsentMark(unsent);
+    });
+}
+
+bool TTransferDataFile::ReadUnsentMark(bool& marked)
+{
+    marked = false;
+    return ChangeByVersion("Cloud_Unsent", [&](int, int, int) {
+        db::Query q(database_, transaction_,
+                    Lines({"SELECT ATEXT FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
+        q.ParamByName("AGROUP").SetString(CommGroup);
+        q.ParamByName("ACODE").SetString(UnsentCode);
+        for (q.Open(); !q.Eof(); q.Next())
+            marked = q.FieldByName("ATEXT").AsString() == "1";
     });
 }

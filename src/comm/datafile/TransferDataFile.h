@@ -40,12 +40,23 @@ public:
     bool ReadVersionOrClearCloudLine(int flag);
     // Stamps the cloud-share time (data later than 11.0.0 only).
     bool WriteCloudTime(TDateTime stamp);
+    // The unsent mark (ACCREG 通信設定 / クラウド未送信 "1"): the data holds
+    // work its cloud-share area may not have, because a send of it began
+    // and did not complete. A receive asks before it replaces marked data.
+    // Stamps the cloud time and sets or clears the mark in one transaction,
+    // so a stamp never stands without the mark that belongs to it.
+    bool WriteCloudState(TDateTime stamp, bool unsent);
+    bool WriteUnsentMark(bool unsent);
+    // False when the file could not be read (after its message).
+    bool ReadUnsentMark(bool& marked);
 
 private:
     bool Connect();
     void Disconnect() noexcept;
     // Version of ACCVERSION row 1 as three numbers.
     void ReadVersion(int& major, int& minor1, int& minor2);
+    void SetCloudTime(TDateTime stamp);
+    void SetUnsentMark(bool unsent);
     // Runs body with the file's version in one transaction, committed when
     // it returns; a failure is reported with location and rolled back.
     bool ChangeByVersion(const char* location, const std::function<void(int major, int minor1, int minor2)>& body);

@@ -104,8 +104,7 @@ bool TRelayCommands::SetCloudAreaShareFlag(int area, int flag)
 
 bool TRelayCommands::StampCloudShareArea(int cloudLine, const std::function<bool(TDateTime)>& writeCloudTime)
 {
-    const auto value = RunValueCommand(AreaStartCommand(CommId, cloudLine, OperatorParam, PcNameParam),
-                                       kReceiveCompletionMessages);
+    const auto value = TakeCloudArea(cloudLine, kReceiveCompletionMessages);
     if (!value)
         return false;
     TDateTime stamp{};
@@ -128,12 +127,13 @@ bool TRelayCommands::StampCloudShareArea(int cloudLine, const std::function<bool
 }
 
 std::optional<std::string> TRelayCommands::RunValueCommand(const TRelayCommand& command,
-                                                           const TCommandMessages& messages)
+                                                           const TCommandMessages& messages,
+                                                           const std::function<void(const LineReader&)>& readMore)
 {
     const char* failure = nullptr;
     TCommandReply reply;
     try {
-        reply = Exchange(command);
+        reply = Exchange(command, readMore);
     } catch (const RelayConnectError&) {
         failure = messages.CannotConnect;
     } catch (const std::exception&) {
@@ -143,6 +143,40 @@ std::optional<std::string> TRelayCommands::RunValueCommand(const TRelayCommand& 
         return reply.Value;
     CloseProgress();
     ShowError(failure != nullptr ? std::string(failure) : ServerErrorText(messages.ServerErrorHead, reply.Code));
+    return std::nullopt;
+}
+
+bool TRelayCommands::IsThisHolder(const std::string& user, const std::string& pcName) const
+{
+    return user == cp932::ToUtf8(OperatorText) && pcName == cp932::ToUtf8(PcNameText);
+}
+
+std::optional<std::string> TRelayCommands::TakeCloudArea(int area, const TCommandMessages& messages)
+{
+    AreaRefused = false;
+    std::optional<TAreaHolder> holder;
+    const auto value = RunValueCommand(AreaStartCommand(CommId, area, OperatorParam, PcNameParam), messages,
+                                       [&](const LineReader& read) { holder = ReadAreaHolder(read); });
+    if (!value)
+        return std::nullopt;
+    TRelayAreaRecord record;
+    if (holder) {
+        record.AreaStatus = "2";
+        record.AreaUser = holder->User;
+        record.AreaPcName = holder->PcName;
+    } else {
+        // A server that names nobody in its reply: its record of the area
+        // tells who holds it now.
+        if (QueryServerInfo() != 1)
+            return std::nullopt;
+        record = ServerInfo.Areas[static_cast<std::size_t>(area - 1)];
+    }
+    if (record.AreaStatus == "2" && IsThisHolder(record.AreaUser, record.AreaPcName))
+        return value;
+    AreaRefused = true;
+    CloseProgress();
+    if (AreaHeldElsewhere)
+        AreaHeldElsewhere(record);
     return std::nullopt;
 }
 

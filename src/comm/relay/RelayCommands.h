@@ -55,8 +55,22 @@ public:
     // writeCloudTime. True on "000" (after a message when writing failed).
     bool StampCloudShareArea(int cloudLine, const std::function<bool(TDateTime)>& writeCloudTime);
     // A command with a reply value, inside a transfer: the value on "000";
-    // nothing after the matching message.
-    std::optional<std::string> RunValueCommand(const TRelayCommand& command, const TCommandMessages& messages);
+    // nothing after the matching message. readMore reads what follows an
+    // "000" code line.
+    std::optional<std::string> RunValueCommand(const TRelayCommand& command, const TCommandMessages& messages,
+                                               const std::function<void(const LineReader&)>& readMore = nullptr);
+    // 1833 on the area for this operator and computer, with the messages of
+    // its use. One computer at a time holds an area: the value counts only
+    // when the server names this operator and computer as the holder after
+    // it (its reply, or the area's record when the reply names nobody). An
+    // area another holds is not taken: AreaHeldElsewhere is shown who holds
+    // it, AreaRefused is set and the answer is nothing.
+    std::optional<std::string> TakeCloudArea(int area, const TCommandMessages& messages);
+    std::function<void(const TRelayAreaRecord& holder)> AreaHeldElsewhere;
+    bool AreaRefused = false;
+    // Whether the user and computer (UTF-8, as the server reports them) are
+    // this operator and computer.
+    bool IsThisHolder(const std::string& user, const std::string& pcName) const;
 
     // Sends a command and reads its reply; throws RelayConnectError,
     // RelayIoError or RelayReplyError.

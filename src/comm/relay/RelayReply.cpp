@@ -116,4 +116,18 @@ TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
     return info;
 }
 
+std::optional<TAreaHolder> ReadAreaHolder(const LineReader& read)
+{
+    std::string user, pc;
+    try {
+        user = read();
+        pc = read();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (user.rfind("AreaUserName:", 0) != 0 || pc.rfind("AreaPcName:", 0) != 0)
+        return std::nullopt;
+    return TAreaHolder{DecodeName(ReplyPart(user, 15)), DecodeName(ReplyPart(pc, 15))};
+}
+
 }  // namespace comm

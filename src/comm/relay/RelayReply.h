@@ -8,6 +8,7 @@
 // breaks it raises RelayReplyError instead of giving a made-up value.
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +41,16 @@ std::string ReplyDateTimeText(std::string_view raw, bool withSeconds);
 // A "YYYY/MM/DD[ hh:mm]" text as shown: itself, or with the era display on
 // the date in era form ("yy/mm/dd") and, withTime, a blank and hh:mm.
 std::string ReplyDisplayText(const std::string& dateTime, bool withTime);
+
+// The holder an area-start reply names after its code line: two lines as
+// the information record's user and computer lines (UTF-8 here).
+struct TAreaHolder final {
+    std::string User;
+    std::string PcName;
+};
+// Nothing when the reply ends after its code line or its lines are not the
+// holder's: the server did not name one.
+std::optional<TAreaHolder> ReadAreaHolder(const LineReader& read);
 
 // Reads the lines after an "000" code line of the server-information
 // command: FTP host, FTP password, an unused line, then ten records of nine

@@ -154,6 +154,11 @@ bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBa
     return form_.RestoreReceivedData(receivedBackup);
 }
 
+void TDataTusinTransferScreen::SetReplacementNotice(const std::vector<std::string>& lines)
+{
+    form_.Transfer.Comparison.Notice = lines;
+}
+
 bool TDataTusinTransferScreen::ConfirmPassword(const std::string& caption, const std::string& password)
 {
     TfmTusinSettiPas dialog(&form_);

@@ -36,6 +36,7 @@ public:
     bool DisconnectCurrentData() override;
     bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) override;
     bool RestoreReceivedData(const std::string& receivedBackup) override;
+    void SetReplacementNotice(const std::vector<std::string>& lines) override;
     bool ConfirmPassword(const std::string& caption, const std::string& password) override;
     void OpenDeleteProgress() override;
     int AskMeetingDate() override;

@@ -54,7 +54,8 @@ TRoadFiles RoadFiles(const TRoadRequest& request, const char* subFolder)
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
 
-// Puts the previous remote file back after a put that failed part-way.
+// Puts the previous remote file back when the new one could not take its
+// name after the previous one stepped aside.
 void RestorePrevious(FtpClient& ftp, const std::string& folder, const std::string& name, const std::string& bak)
 {
     try {
@@ -94,22 +95,26 @@ bool UploadWithRollback(const TRoadRequest& request, const std::string& localPat
     }
     const std::string& name = request.Names.Remote;
     const std::string bak = name + "bak";
+    const std::string part = name + "part";
     const std::string remote = folder + "/" + name;
+    const std::string partial = folder + "/" + part;
     bool renamed = false;
     try {
+        ftp.Put(localPath, partial);
+        Pause(hooks);
+        if (ftp.Size(partial) != localSize) {
+            if (ftp.Size(partial) > 0)
+                ftp.Delete(folder, part);
+            return Fail(hooks, kSendFailed);
+        }
         if (ftp.Size(remote) > 0) {
+            if (ftp.Size(folder + "/" + bak) > 0)
+                ftp.Delete(folder, bak);
             ftp.Rename(folder, name, bak);
             renamed = true;
         }
-        ftp.Put(localPath, remote);
-        Pause(hooks);
-        if (ftp.Size(remote) != localSize) {
-            if (ftp.Size(remote) > 0)
-                ftp.Delete(folder, name);
-            if (ftp.Size(folder + "/" + bak) > 0)
-                ftp.Rename(folder, bak, name);
-            return Fail(hooks, kSendFailed);
-        }
+        ftp.Rename(folder, part, name);
+        renamed = false;
         if (ftp.Size(folder + "/" + bak) > 0)
             ftp.Delete(folder, bak);
         return true;
@@ -159,7 +164,10 @@ bool RunSendRoad(const TRoadRequest& request, const TRoadHooks& hooks)
     Step(hooks, 3, true);
     if (!FileExists(files.Cipher))
         return Fail(hooks, kCipherMissing);
-    if (!UploadWithRollback(request, files.Cipher, FileSize(files.Cipher), hooks))
+    TRoadRequest upload = request;
+    if (hooks.BeforeUpload && !hooks.BeforeUpload(upload.Ftp))
+        return false;
+    if (!UploadWithRollback(upload, files.Cipher, FileSize(files.Cipher), hooks))
         return false;
     return !hooks.Complete || hooks.Complete();
 }

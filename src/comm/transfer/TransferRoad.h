@@ -55,6 +55,9 @@ struct TRoadHooks final {
     std::function<bool(const std::string& backupPath)> BackupDataForSend;
     // Restores the received backup; false after its own message.
     std::function<bool(const std::string& backupPath)> RestoreReceivedData;
+    // Right before the upload: may renew the FTP login; false stops the
+    // send (after its message).
+    std::function<bool(TFtpLogin& login)> BeforeUpload;
     // The send's completion command, after the upload; false after its message.
     std::function<bool()> Complete;
     std::function<void(int line, TProgressStep step)> Progress;
@@ -67,8 +70,11 @@ bool RunSendRoad(const TRoadRequest& request, const TRoadHooks& hooks);
 // Receive road up to the restore. True when the data was restored.
 bool RunReceiveRoad(const TRoadRequest& request, const TRoadHooks& hooks);
 
-// The upload with its rename-and-compare rollback, on its own. True when
-// the remote file now has the local size.
+// The upload on its own. The file goes up under the remote name followed by
+// "part" and takes the remote name only when whole (the previous file
+// stepping aside as "bak" for that moment): a send that stops anywhere,
+// killed included, leaves the previous whole file for the next receive.
+// True when the remote file now has the local size.
 bool UploadWithRollback(const TRoadRequest& request, const std::string& localPath, std::int64_t localSize,
                         const TRoadHooks& hooks);
 

@@ -21,10 +21,6 @@ protected:
         ConnectionMode = 1;
         SystemDef.HOSTNAME = "127.0.0.1";
     }
-    std::int32_t ReceiveAt(const TInstallation& i)
-    {
-        return Run(i, [&](TfmDataTusin& s) { return s.ReceiveCloudShareData(DataOf(i), 0, 0); });
-    }
 };
 
 TEST_F(CloudShareClientServerTest, TheServerCarriesTheDataAndAnotherComputersStampIsNotCurrent)
@@ -49,6 +45,25 @@ TEST_F(CloudShareClientServerTest, TheServerCarriesTheDataAndAnotherComputersSta
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ(0u, presenter.shown[0].Text.find("現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]"));
     EXPECT_EQ("2", Area().AreaStatus);
+}
+
+// The same operator on another computer: equal stamps, but the area
+// records the other computer, so the copy is not taken for current and no
+// stamp is asked for.
+TEST_F(CloudShareClientServerTest, TheSameOperatorOnAnotherComputerHasNoCurrentCopy)
+{
+    ASSERT_EQ(0, Run(B, [&](TfmDataTusin& s) { return s.SendCloudShareData(DataOf(B), "", 0); }));
+    ASSERT_EQ(0, ReceiveAt(A));
+    ASSERT_TRUE(HoldsAreaStamp(A));
+    const TInstallation elsewhere{A.Name, A.OperatorCode, A.OperatorName, "PC-Z"};
+    const std::size_t before = Requests().size();
+    presenter.shown.clear();
+    EXPECT_EQ(1, ReceiveAt(elsewhere));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("[ PC-A ]"));
+    const std::vector<std::string> sent = Requests();
+    ASSERT_EQ(before + 1, sent.size());
+    EXPECT_TRUE(Is(sent[before], 1725));
 }
 
 }  // namespace

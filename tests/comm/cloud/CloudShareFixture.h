@@ -83,6 +83,15 @@ protected:
         return operation(screen);
     }
 
+    std::int32_t SendFrom(const TInstallation& i)
+    {
+        return Run(i, [&](TfmDataTusin& s) { return s.SendCloudShareData(DataOf(i), "", 0); });
+    }
+    std::int32_t ReceiveAt(const TInstallation& i)
+    {
+        return Run(i, [&](TfmDataTusin& s) { return s.ReceiveCloudShareData(DataOf(i), 0, 0); });
+    }
+
     // Area 3 as the server reports it now.
     comm::TRelayAreaRecord Area()
     {
@@ -144,7 +153,27 @@ protected:
     {
         return std::stoi(SingleOn(i, "SELECT COUNT(*) FROM SIWAKE WHERE REC=9001"));
     }
-    std::string RemoteFile() const { return servers_->FtpRoot() + "/" + kCommId + "/03/cpacc.wen"; }
+    // Whether the data carries the mark of a send that did not complete.
+    bool Unsent(const TInstallation& i)
+    {
+        return SingleOn(i, "SELECT ATEXT FROM ACCREG WHERE AGROUP='通信設定' AND ACODE='クラウド未送信'") == "1";
+    }
+    std::string AreaFolder() const { return servers_->FtpRoot() + "/" + kCommId + "/03"; }
+    std::string RemoteFile() const { return AreaFolder() + "/cpacc.wen"; }
+    // The relay commands as the installation's screen makes them.
+    std::unique_ptr<comm::TRelayCommands> RelayAs(const TInstallation& i)
+    {
+        ScopedEnv computer("LEDRIX_COMPUTERNAME", i.Computer);
+        const TSystemDef saved = SystemDef;
+        SystemDef.OPCODE = i.OperatorCode;
+        SystemDef.OPNAME = i.OperatorName;
+        auto relay = std::make_unique<comm::TRelayCommands>(servers_->Settings());
+        relay->SyoriType = 21;
+        relay->CommId = kCommId;
+        relay->PrepareOperatorNames();
+        SystemDef = saved;
+        return relay;
+    }
     // The request lines the relay server has read so far.
     std::vector<std::string> Requests() const
     {

@@ -19,14 +19,6 @@ namespace {
 
 class CloudShareTwoInstallationsTest : public CloudShareTest {
 protected:
-    std::int32_t SendFrom(const TInstallation& i)
-    {
-        return Run(i, [&](TfmDataTusin& s) { return s.SendCloudShareData(DataOf(i), "", 0); });
-    }
-    std::int32_t ReceiveAt(const TInstallation& i)
-    {
-        return Run(i, [&](TfmDataTusin& s) { return s.ReceiveCloudShareData(DataOf(i), 0, 0); });
-    }
     // The selection screen's paste and backup: the newer copy, then the
     // area released.
     std::int32_t ReceiveAndRelease(const TInstallation& i)
@@ -131,10 +123,12 @@ TEST_F(CloudShareTwoInstallationsTest, AnInterruptedTransferLeavesTheDataAndFree
     presenter.shown.clear();
     EXPECT_EQ(1, SendFrom(A));
     EXPECT_TRUE(presenter.Shows(comm::road::kFtpConnect));
-    // The start command's stamp never reached the data: the upload failed.
-    EXPECT_TRUE(comm::SameStamp(sentStamp, CloudTimeOf(A)));
-    EXPECT_EQ(1, JournalsOf(A));
+    // The start command's stamp is the data's at once: the data is the
+    // area's newest state although the upload failed.
     EXPECT_TRUE(Is(Requests().back(), 1730));
+    EXPECT_FALSE(comm::SameStamp(sentStamp, CloudTimeOf(A)));
+    EXPECT_TRUE(HoldsAreaStamp(A));
+    EXPECT_EQ(1, JournalsOf(A));
     EXPECT_EQ("1", Area().AreaStatus);
     EXPECT_FALSE(WorkFilesLeft(A));
 
@@ -146,6 +140,30 @@ TEST_F(CloudShareTwoInstallationsTest, AnInterruptedTransferLeavesTheDataAndFree
     EXPECT_TRUE(Is(Requests().back(), 1730));
     EXPECT_EQ("1", Area().AreaStatus);
     EXPECT_FALSE(WorkFilesLeft(B));
+}
+
+// The server information is asked again right before the upload, after the
+// data is saved and packed: a send that stops before the upload asks
+// nothing more after its start command.
+TEST_F(CloudShareTwoInstallationsTest, ASendAsksTheServerInformationAgainRightBeforeTheUpload)
+{
+    fs::create_directories(WorkOf(A));
+    WriteFileBytes(WorkOf(A) + "/ComS", "");
+    std::size_t before = Requests().size();
+    EXPECT_EQ(1, SendFrom(A));
+    std::vector<std::string> sent = Requests();
+    ASSERT_EQ(before + 3, sent.size());
+    EXPECT_TRUE(Is(sent[before], 1725));
+    EXPECT_TRUE(Is(sent[before + 1], 1833));
+    EXPECT_TRUE(Is(sent[before + 2], 1730));
+
+    fs::remove(WorkOf(A) + "/ComS");
+    before = Requests().size();
+    EXPECT_EQ(0, SendFrom(A));
+    sent = Requests();
+    ASSERT_EQ(before + 4, sent.size());
+    EXPECT_TRUE(Is(sent[before + 2], 1725));
+    EXPECT_TRUE(Is(sent[before + 3], 1823));
 }
 
 }  // namespace

@@ -10,6 +10,11 @@ ready.
 Users whose ID begins with "LIAR" are told one byte more than a file holds
 when they ask its size (SIZE), so their downloads end short of what was
 announced.
+
+Held uploads: while the file the configuration names as "hold_uploads"
+exists, an upload stops reading once its first bytes are written to disk,
+and the uploaded path is written into that file's name followed by
+".held". The sender then waits there, mid-upload, for a test to kill it.
 """
 
 import json
@@ -19,7 +24,7 @@ import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -43,6 +48,26 @@ class Handler(FTPHandler):
             super().ftp_SIZE(path)
 
 
+class HoldingDTPHandler(DTPHandler):
+    hold_file = None
+
+    def handle_read(self):
+        super().handle_read()
+        hold = self.hold_file
+        if not (self.receive and hold and os.path.exists(hold) and self.tot_bytes_received > 0):
+            return
+        self.file_obj.flush()
+        os.fsync(self.file_obj.fileno())
+        # Out of the loop: the rest of the upload waits in the socket.
+        self.hold_file = None
+        self.del_channel()
+        with open(hold + ".held", "w", encoding="utf-8") as held:
+            held.write(self.file_obj.name + "\n")
+
+    # The base class binds its own handle_read here.
+    handle_read_event = handle_read
+
+
 def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         config = json.load(f)
@@ -55,6 +80,8 @@ def main():
         authorizer.add_user(ident, entry["ftp_password"], home, perm="elradfmwMT")
     handler = Handler
     handler.authorizer = authorizer
+    HoldingDTPHandler.hold_file = config.get("hold_uploads")
+    handler.dtp_handler = HoldingDTPHandler
     handler.passive_ports = free_ports(8)
     handler.permit_foreign_addresses = False
     handler.auth_failed_timeout = 0   # a refused login answers at once

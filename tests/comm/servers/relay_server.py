@@ -16,8 +16,13 @@ State model (what the client leaves to the server, decided here):
   delete its transfer files on the FTP side.
 - 1810/1820 store the values sent, set the send time to now and clear the
   receive time; 1823 does the same, sets the stamp to now, frees the area and
-  returns the stamp; 1830 sets the receive time. 1833 marks the area in use
-  by fOpName/fPcName, sets the stamp to now and returns it.
+  returns the stamp; 1830 sets the receive time. 1833 takes the area for
+  fOpName/fPcName when it is free or theirs already: it marks the area in
+  use by them and sets the stamp to now. An area another holds stays as it
+  is, holder and stamp. Either way the answer is "000" with the area's stamp,
+  and after the code line the holder: "AreaUserName: " and "AreaPcName:   "
+  with the Base64 texts, as in the information records. Taking and checking
+  happen under one lock, so of two takes at once exactly one wins.
 - Times are whole seconds; a stamp never repeats (it moves on by a second
   when now equals the last one), so each send is told apart.
 - The ID "SILENT000000" is read and never answered (the client's time-out).
@@ -116,7 +121,7 @@ def handle(state, query):
         area.clear()
         area.update(empty_area())
         home = os.path.join(state.config["ftp_root"], ident, folder)
-        for name in ("qhacc.wen", "cpacc.wen", "qhacc.wenbak", "cpacc.wenbak"):
+        for name in ("qhacc.wen", "cpacc.wen", "qhacc.wenbak", "cpacc.wenbak", "qhacc.wenpart", "cpacc.wenpart"):
             if os.path.exists(os.path.join(home, name)):
                 os.remove(os.path.join(home, name))
         return ["ResultCode000"]
@@ -135,9 +140,11 @@ def handle(state, query):
         area.update(received=now.strftime("%Y-%m-%d %H:%M:%S"))
         return ["Value: " + now.strftime("%Y%m%d%H%M"), "ResultCode000"]
     if code == "1833":
-        area.update(status="2", user=query.get("fOpName", ""), pc=query.get("fPcName", ""),
-                    stamp=now.strftime("%Y-%m-%d %H:%M:%S"))
-        return ["Value: " + now.strftime("%Y-%m-%d %H:%M:%S"), "ResultCode000"]
+        user, pc = query.get("fOpName", ""), query.get("fPcName", "")
+        if area["status"] != "2" or (area["user"], area["pc"]) == (user, pc):
+            area.update(status="2", user=user, pc=pc, stamp=now.strftime("%Y-%m-%d %H:%M:%S"))
+        return ["Value: " + area["stamp"], "ResultCode000", "AreaUserName: " + area["user"],
+                "AreaPcName:   " + area["pc"]]
     return ["ResultCode999"]
 
 

@@ -72,7 +72,8 @@ CommServers::CommServers(const std::map<std::string, std::string>& ids)
         idList += std::string(idList.empty() ? "" : ",") + "\"" + id + "\": {\"ftp_password\": \"" + password + "\"}";
     auto writeConfig = [&](const std::string& ftpHost) {
         WriteFileBytes(folder_ / "config.json", "{\"ftp_host\": \"" + ftpHost + "\", \"ftp_root\": \"" + FtpRoot() +
-                                                   "\", \"ids\": {" + idList + "}}");
+                                                    "\", \"hold_uploads\": \"" + (folder_ / "hold-uploads") +
+                                                    "\", \"ids\": {" + idList + "}}");
     };
     const std::string scripts = COMM_TEST_SERVERS_DIR;
     writeConfig("");
@@ -84,6 +85,24 @@ CommServers::CommServers(const std::map<std::string, std::string>& ids)
         std::vector<std::string>{kPython, scripts + "/relay_server.py", certificates_.CertFile(),
                                  certificates_.KeyFile(), folder_ / "config.json", RequestLog()},
         folder_ / "relay.out");
+}
+
+void CommServers::HoldUploads(bool held)
+{
+    const std::string flag = folder_ / "hold-uploads";
+    if (held)
+        WriteFileBytes(flag, "");
+    else
+        std::filesystem::remove(flag);
+}
+
+std::string CommServers::HeldUpload() const
+{
+    const std::string held = folder_ / "hold-uploads.held";
+    std::string path = FileExists(held) ? ReadFileBytes(held) : std::string();
+    while (!path.empty() && path.back() == '\n')
+        path.pop_back();
+    return path;
 }
 
 comm::TRelaySettings CommServers::Settings() const

@@ -50,6 +50,10 @@ public:
     std::string FtpHost() const { return "127.0.0.1:" + std::to_string(ftpPort_); }
     // Ends the FTP server; the relay server goes on handing out its address.
     void StopFtp() { ftp_.reset(); }
+    // While held, an upload stops once its first bytes are on the server's
+    // disk; HeldUpload is then the remote file's path (empty before).
+    void HoldUploads(bool held);
+    std::string HeldUpload() const;
     std::string RequestLog() const { return folder_ / "requests.log"; }
     const TestCertificates& Certificates() const { return certificates_; }
 

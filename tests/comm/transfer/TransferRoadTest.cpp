@@ -114,6 +114,7 @@ TEST_F(TransferRoadTest, ASecondSendReplacesTheFileAndKeepsNoBak)
     ASSERT_TRUE(RunSendRoad(Request(2), Hooks("second, longer")));
     EXPECT_NE(first, ReadFileBytes(Remote(2, "qhacc.wen")));
     EXPECT_FALSE(FileExists(Remote(2, "qhacc.wenbak")));
+    EXPECT_FALSE(FileExists(Remote(2, "qhacc.wenpart")));
     ASSERT_TRUE(RunReceiveRoad(Request(2), Hooks()));
     EXPECT_EQ("second, longer", restored_);
 }
@@ -125,22 +126,22 @@ TEST_F(TransferRoadTest, APutTheSizesContradictIsRolledBackToThePreviousFile)
 
     TRoadHooks hooks = Hooks("new data");
     // Between the put and the size check (the fourth pause) something else
-    // grows the file.
+    // grows the uploaded file.
     int pauses = 0;
     hooks.Pause = [&] {
         if (++pauses == 4)
-            WriteFileBytes(Remote(3, "qhacc.wen"), ReadFileBytes(Remote(3, "qhacc.wen")) + "garbage");
+            WriteFileBytes(Remote(3, "qhacc.wenpart"), ReadFileBytes(Remote(3, "qhacc.wenpart")) + "garbage");
     };
     EXPECT_FALSE(RunSendRoad(Request(3), hooks));
     EXPECT_EQ(previous, ReadFileBytes(Remote(3, "qhacc.wen")));
     EXPECT_FALSE(FileExists(Remote(3, "qhacc.wenbak")));
+    EXPECT_FALSE(FileExists(Remote(3, "qhacc.wenpart")));
     EXPECT_EQ(std::vector<std::string>{road::kSendFailed}, Texts());
     EXPECT_EQ(1, closed_);
     ExpectEmptyPrivate("ComS");
 }
 
-// Once renamed to "bak", a put that fails half-way would leave the previous
-// file where no receive looks for it; it is put back under its name.
+// A put that fails leaves the previous file under its name.
 TEST_F(TransferRoadTest, AFailedPutPutsThePreviousFileBack)
 {
     ASSERT_TRUE(RunSendRoad(Request(6), Hooks("previous data")));
