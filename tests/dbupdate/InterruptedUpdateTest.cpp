@@ -241,6 +241,43 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"InTheThirdUnitOfARunUpdaterAlone", "KURIKOSI1 = TAXDEFUH", false, "9.0.0", "8.0.2～9.0.0", false}),
                          [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
+// An update killed while it copies the database, before the journal marks
+// the copy, leaves a copy nothing names; the next start removes it, and
+// the rerun leaves no copy behind.
+TEST_F(InterruptedUpdateTest, ACopyKilledBeforeItsJournalGoesAtTheNextStart)
+{
+    const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
+    proc::ChildProcess updater(UpdaterArguments("8.0.2"), Environment());
+    updater.Start();
+    fs::path copy;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            std::error_code ec;
+            for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec))
+                if (entry.path().filename().string().rfind(UnitCopyPrefix, 0) == 0 &&
+                    entry.path().extension() == UnitFileCopySuffix && !fs::exists(entry.path().string() + ".journal"))
+                    copy = entry.path();
+            return !copy.empty();
+        },
+        120s))
+        << "the copy was never begun";
+    // Held at its copy's writes, then killed.
+    ::kill(updater.Pid(), SIGSTOP);
+    const bool journalWritten = fs::exists(copy.string() + ".journal");
+    ::kill(updater.Pid(), SIGKILL);
+    EXPECT_EQ(updater.Wait().signal, SIGKILL);
+    ASSERT_FALSE(journalWritten) << "killed after the copy was marked; the kill came too late";
+    ASSERT_TRUE(fs::exists(copy));
+
+    EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
+    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
+    EXPECT_EQ(proc::RunAndWait(UpdaterArguments("8.0.2"), Environment()).code, 0);
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+        EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
+}
+
 // A build of the database tool killed part-way leaves nothing at the
 // database's place, and a rerun builds it.
 TEST_F(InterruptedUpdateTest, AKilledToolBuildLeavesNothingARerunStumblesOver)

@@ -228,12 +228,18 @@ void DecodeLh(const lh::TMethod& method, const ByteSource& source, std::uint64_t
         const std::uint64_t distance = std::uint64_t{p} + 1;
         if (distance > produced || distance > window)
             throw LzhError("a match of the compressed data reaches before its start");
+        // More than the header declares is a damaged or hostile member: the
+        // size is what the free-space check and the caller count on.
+        if (length > originalSize - produced)
+            throw LzhError("the member holds more data than its header declares");
         std::size_t from = (at + window - static_cast<std::size_t>(distance)) & (window - 1);
-        for (unsigned k = 0; k < length && produced < originalSize; ++k) {
+        for (unsigned k = 0; k < length; ++k) {
             put(ring[from]);
             from = (from + 1) & (window - 1);
         }
     }
+    if (blockLeft != 0)
+        throw LzhError("the member holds more data than its header declares");
     flush();
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <vector>
 
@@ -207,11 +208,34 @@ void PackFile(const std::string& archive, const std::string& file)
     target.Commit();
 }
 
+// Refuses, before anything is written, an archive whose members together
+// declare more than the folder's file system has free: a small hostile
+// archive must not fill the disk.
+void CheckFreeSpace(std::FILE* archive, const std::string& folder)
+{
+    std::uint64_t total = 0;
+    ForEachMember(archive, [&](const TLzhMember& member) {
+        if (!IsDirectoryEntry(member))
+            total += member.OriginalSize;
+        if (::fseeko(archive, static_cast<off_t>(member.CompressedSize), SEEK_CUR) != 0)
+            throw LzhError("the archive is damaged");
+    });
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot read the free space of " + folder);
+    const std::uint64_t available = std::uint64_t{space.f_bavail} * space.f_frsize;
+    if (total > available)
+        throw LzhError("the archive's members need " + std::to_string(total) + " bytes; " + folder + " has " +
+                       std::to_string(available) + " free");
+    std::rewind(archive);
+}
+
 void ExtractArchive(const std::string& archive, const std::string& folder)
 {
     const FilePtr in = OpenForReading(archive);
     const std::string base = folder.empty() ? std::string(".") : folder;
     const std::string prefix = base.back() == '/' ? base : base + "/";
+    CheckFreeSpace(in.get(), prefix);
     ForEachMember(in.get(), [&](const TLzhMember& member) {
         if (IsDirectoryEntry(member)) {
             ::fseeko(in.get(), static_cast<off_t>(member.CompressedSize), SEEK_CUR);

@@ -6,6 +6,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/data/LimboNotice.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
@@ -13,6 +14,7 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/VersionUtils.h"
 #include "platform/db/DistributedTransaction.h"
+#include "platform/db/LimboRecovery.h"
 
 #include <exception>
 #include <filesystem>
@@ -53,6 +55,17 @@ void TCashBookImport::Run()
         if (!receiveNamed_)
             throw std::runtime_error("no received database");
         received_.Attach(receivePath_, SystemDef.USER, SystemDef.PASSWORD);
+        // An import killed during its commit may have left the received
+        // data's side in limbo; what cannot be decided stops the import
+        // before it meets those rows.
+        const std::string stuck =
+            UndecidedLimboText(db::ResolveLimboTransactions(received_, SystemDef.USER, SystemDef.PASSWORD));
+        if (!stuck.empty()) {
+            Add(SyoriKindError, -100, stuck);
+            received_.Detach();
+            EndOfRun();
+            return;
+        }
         if (!DM->IBDatabaseDAT.Connected() && !DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
             throw std::runtime_error("no company database");
     } catch (const std::exception&) {

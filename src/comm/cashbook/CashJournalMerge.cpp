@@ -7,6 +7,7 @@
 #include "platform/NumberText.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace {
@@ -47,6 +48,8 @@ private:
     void RecordLink(const TSWKREC& rec, const MatchedLine& matched, const ReceivedLine& line);
     void Restore(TSWKREC& rec, const MatchedLine& matched, const ReceivedLine& line);
     void Warn(std::int32_t code, const TSiwakeInfo& info, const std::string& text);
+    void RefuseMalformedLines();
+    db::Query OnCashLines(const std::string& sql);
 
     TCashBookImportSession& s_;
 };
@@ -56,8 +59,45 @@ std::string AsText(std::int32_t value)
     return std::to_string(value);
 }
 
+// A query of the received data over the merge's scope (the lines on the
+// cash account, and the linked ones), the account bound.
+db::Query CashJournalMerge::OnCashLines(const std::string& sql)
+{
+    db::Query query = s_.OnReceived(sql);
+    query.ParamByName("KCODE").SetString(CashAccountCode());
+    query.ParamByName("R_KCODE").SetString(CashAccountCode());
+    return query;
+}
+
+// Lines of the merge's scope whose debit/credit code is not 1 or 2, or
+// whose deletion flag is not 0 or 1, fit no class of the merge: passed over
+// in silence, the import would end "successful" without them. Each is
+// refused in the log, as a line the writer refuses is.
+void CashJournalMerge::RefuseMalformedLines()
+{
+    db::Query lines = OnCashLines(
+        "SELECT SWK.HIZUKE,SWK.KINGAKU,SWK.TEKTEXT,SWK.TAISHAKU,SWK.DELFLG FROM SIWAKE SWK "
+        "WHERE (SWK.TAISHAKU IS NULL OR SWK.TAISHAKU NOT IN (1,2) OR SWK.DELFLG IS NULL OR SWK.DELFLG NOT IN (0,1)) "
+        "AND ((SWK.KCODE=:KCODE OR SWK.R_KCODE=:R_KCODE) OR (SWK.LINKREC>0)) "
+        "ORDER BY SWK.HIZUKE,SWK.SWKNO,SWK.REC");
+    for (lines.Open(); !lines.Eof(); lines.Next()) {
+        const auto code = [&](const char* name) {
+            const std::optional<std::int32_t> value = lines.FieldByName(name).OptionalInteger();
+            return value ? AsText(*value) : std::string("null");
+        };
+        std::string description = TrimZen(lines.FieldByName("TEKTEXT").AsString());
+        if (description.empty())
+            description = "－";
+        s_.Add(SyoriKindError, -111,
+               "(仕訳番号:-  日付:" + FormatDateTime("yyyy/mm/dd", lines.FieldByName("HIZUKE").AsDateTime()) +
+                   " 摘要:" + description + " 金額:" + FormatCurr("#,##0", lines.FieldByName("KINGAKU").AsCurrency()) +
+                   ") 貸借区分(" + code("TAISHAKU") + ")または削除区分(" + code("DELFLG") + ")が正しくない仕訳です。");
+    }
+}
+
 void CashJournalMerge::Run()
 {
+    RefuseMalformedLines();
     TSiwakeWrite& writer = s_.Writer;
     writer.MessageMode = 1;
     writer.OwnTransaction = 0;
@@ -74,19 +114,17 @@ void CashJournalMerge::Run()
     const bool withSiwake2 = hasSiwake2.FieldByName("N").AsInteger() > 0;
     hasSiwake2.Close();
 
-    db::Query lines = s_.OnReceived(
-        std::string("SELECT SWK.*,K1.USERCODE AS USERCODE,K2.USERCODE AS R_USERCODE,") +
-        (withSiwake2 ? "SWK2.LINKKEY AS LINKKEY2,SWK2.LINKKUB AS LINKKUB2,SWK2.LINKREC AS LINKREC2 "
-                     : "CAST(NULL AS VARCHAR(20)) AS LINKKEY2,0 AS LINKKUB2,0 AS LINKREC2 ") +
-        "FROM SIWAKE SWK "
-        "INNER JOIN KAMOKUMST K1 ON(SWK.KCODE=K1.KCODE) "
-        "INNER JOIN KAMOKUMST K2 ON(SWK.R_KCODE=K2.KCODE) " +
-        (withSiwake2 ? "LEFT JOIN SIWAKE2 SWK2 ON(SWK.REC=SWK2.REC) " : "") +
-        "WHERE (SWK.DELFLG IN (0,1)) AND (SWK.TAISHAKU=1) AND "
-        "((SWK.KCODE=:KCODE OR SWK.R_KCODE=:R_KCODE) OR (SWK.LINKREC>0)) "
-        "ORDER BY SWK.HIZUKE,SWK.KESSAN,SWK.SWKNO");
-    lines.ParamByName("KCODE").SetString(CashAccountCode());
-    lines.ParamByName("R_KCODE").SetString(CashAccountCode());
+    db::Query lines =
+        OnCashLines(std::string("SELECT SWK.*,K1.USERCODE AS USERCODE,K2.USERCODE AS R_USERCODE,") +
+                    (withSiwake2 ? "SWK2.LINKKEY AS LINKKEY2,SWK2.LINKKUB AS LINKKUB2,SWK2.LINKREC AS LINKREC2 "
+                                 : "CAST(NULL AS VARCHAR(20)) AS LINKKEY2,0 AS LINKKUB2,0 AS LINKREC2 ") +
+                    "FROM SIWAKE SWK "
+                    "INNER JOIN KAMOKUMST K1 ON(SWK.KCODE=K1.KCODE) "
+                    "INNER JOIN KAMOKUMST K2 ON(SWK.R_KCODE=K2.KCODE) " +
+                    (withSiwake2 ? "LEFT JOIN SIWAKE2 SWK2 ON(SWK.REC=SWK2.REC) " : "") +
+                    "WHERE (SWK.DELFLG IN (0,1)) AND (SWK.TAISHAKU=1) AND "
+                    "((SWK.KCODE=:KCODE OR SWK.R_KCODE=:R_KCODE) OR (SWK.LINKREC>0)) "
+                    "ORDER BY SWK.HIZUKE,SWK.KESSAN,SWK.SWKNO");
     for (lines.Open(); !lines.Eof(); lines.Next()) {
         ReceivedLine line;
         line.REC = lines.FieldByName("REC").AsInteger();

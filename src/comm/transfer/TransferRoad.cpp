@@ -45,9 +45,9 @@ struct TRoadFiles {
     std::string Folder, Backup, Archive, Cipher;
 };
 
-TRoadFiles RoadFiles(const TRoadRequest& request, const char* subFolder)
+TRoadFiles RoadFiles(const TRoadRequest& request, const RoadWorkFolder& work)
 {
-    const std::string folder = request.WorkFolder + "/" + subFolder;
+    const std::string& folder = work.Path();
     return {folder, folder + "/" + request.Names.Backup, folder + "/" + request.Names.Archive,
             folder + "/" + request.Names.Cipher};
 }
@@ -129,10 +129,10 @@ bool UploadWithRollback(const TRoadRequest& request, const std::string& localPat
 bool RunSendRoad(const TRoadRequest& request, const TRoadHooks& hooks)
 {
     const bool cashBook = request.Family == TRoadFamily::CashBook;
-    const TRoadFiles files = RoadFiles(request, "ComS");
-    if (!MakePrivateFolder(files.Folder))
+    const RoadWorkFolder work(request.WorkFolder, "ComS");
+    if (!work.Made())
         return Fail(hooks, cashBook ? kSendFolderCashBook : kSendFolder);
-    const WorkFolderCleanup cleanup(files.Folder);
+    const TRoadFiles files = RoadFiles(request, work);
     if (!RemoveIfExists(files.Backup))
         return Fail(hooks, kOldBackup);
     if (!hooks.BackupDataForSend(files.Backup))
@@ -175,10 +175,10 @@ bool RunSendRoad(const TRoadRequest& request, const TRoadHooks& hooks)
 bool RunReceiveRoad(const TRoadRequest& request, const TRoadHooks& hooks)
 {
     const bool cashBook = request.Family == TRoadFamily::CashBook;
-    const TRoadFiles files = RoadFiles(request, "ComR");
-    if (!MakePrivateFolder(files.Folder))
+    const RoadWorkFolder work(request.WorkFolder, "ComR");
+    if (!work.Made())
         return Fail(hooks, cashBook ? kReceiveFolderCashBook : kReceiveFolder);
-    const WorkFolderCleanup cleanup(files.Folder);
+    const TRoadFiles files = RoadFiles(request, work);
     if (!cashBook && !RemoveIfExists(files.Cipher))
         return Fail(hooks, kOldWorkFile);
     {

@@ -2,11 +2,12 @@
 // The road of a transfer file: backup, LZH archive, cipher and FTP on the
 // way out; FTP, cipher, archive and restore on the way in.
 //
-// Each road works in its own sub-folder of the work folder ("ComS" to send,
-// "ComR" to receive), made private to the user (0700). Whatever happens -
-// success, a failure with its message, an exception - the road's three
-// work files (backup, archive, enciphered file) are deleted when it ends;
-// the company's plain backup never stays behind. The passphrase is joined
+// Each run of a road works in a new folder of its own under the work folder
+// ("ComS-XXXXXX" to send, "ComR-XXXXXX" to receive, RoadWorkFolder),
+// private to the user (0700). Whatever happens - success, a failure with
+// its message, an exception - the folder goes with the road's work files
+// (backup, archive, enciphered file) when it ends, and what a killed run
+// left goes at the next run: the company's plain backup never stays behind. The passphrase is joined
 // for each call and never written anywhere.
 //
 // The road shows its failure messages itself (closing the progress dialog

@@ -1,27 +1,85 @@
 #include "comm/transfer/WorkFolder.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace comm {
 
-bool MakePrivateFolder(const std::string& folder)
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder opened and locked for this run; an empty handle when another
+// run holds it.
+platform::UniqueFd LockFolder(const std::string& folder)
+{
+    platform::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd && ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+        fd.Reset();
+    return fd;
+}
+
+// Removes the folders "<prefix>-..." of this user that no living run holds:
+// what runs that were killed left, their plain backups among it.
+void RemoveLeftFolders(const std::string& workFolder, const std::string& prefix)
+{
+    std::error_code error;
+    std::vector<std::string> left;
+    for (fs::directory_iterator it(workFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix + "-", 0) != 0)
+            continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        left.push_back(it->path().string());
+    }
+    for (const std::string& folder : left) {
+        // Held while it is emptied, so a run that starts meanwhile never
+        // takes it for its own.
+        const platform::UniqueFd held = LockFolder(folder);
+        if (!held)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
+}  // namespace
+
+RoadWorkFolder::RoadWorkFolder(const std::string& workFolder, const std::string& prefix)
 {
     // Below an unset work folder the path would start at the root.
-    if (folder.empty() || folder.front() != '/' || folder.rfind('/') == 0)
-        return false;
+    if (workFolder.empty() || workFolder.front() != '/' || workFolder.find_first_not_of('/') == std::string::npos)
+        return;
     std::error_code error;
-    const std::filesystem::path path(folder);
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), error);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info{};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    return (info.st_mode & 0777) == 0700 || ::chmod(folder.c_str(), 0700) == 0;
+    fs::create_directories(workFolder, error);
+    RemoveLeftFolders(workFolder, prefix);
+    // Another run's clean-up may take a folder between its making and its
+    // lock (it is not held yet); a new one is drawn then.
+    for (int attempt = 0; attempt < 3 && !lock_; ++attempt) {
+        std::string pattern = workFolder + (workFolder.back() == '/' ? "" : "/") + prefix + "-XXXXXX";
+        // mkdtemp makes it 0700, new, and ours.
+        if (::mkdtemp(pattern.data()) == nullptr)
+            return;
+        lock_ = LockFolder(pattern);
+        if (lock_)
+            path_ = pattern;
+    }
+}
+
+RoadWorkFolder::~RoadWorkFolder()
+{
+    if (path_.empty())
+        return;
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
 }
 
 bool FileExists(const std::string& path)
@@ -36,14 +94,6 @@ std::int64_t FileSize(const std::string& path)
 {
     struct stat info{};
     return ::stat(path.c_str(), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : 0;
-}
-
-WorkFolderCleanup::~WorkFolderCleanup()
-{
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder_, error), end; !error && it != end; it.increment(error))
-        if (it->is_regular_file(error) || it->is_symlink(error))
-            ::unlink(it->path().c_str());
 }
 
 }  // namespace comm

@@ -1,9 +1,15 @@
 #include "comm/webanalysis/AccZip.h"
 
+#include "platform/UniqueFd.h"
+
 #include <zip.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -93,6 +99,16 @@ std::int32_t Zip(std::intptr_t, const char* commandLine, char* output, std::uint
         return BadCommandLine;
     }
     int error = 0;
+    // The library gives the archive the mode of the file it replaces: made
+    // first as an empty file only this user reads, the archive stays so.
+    {
+        const platform::UniqueFd made(
+            ::open(command.Archive.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!made || ::fchmod(made.Get(), 0600) != 0) {
+            Report(output, outputSize, std::strerror(errno));
+            return ZIP_ER_OPEN;
+        }
+    }
     zip_t* archive = zip_open(command.Archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive) {
         Report(output, outputSize, "cannot create " + command.Archive);

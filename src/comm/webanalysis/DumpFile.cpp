@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace webanalysis {
 
@@ -19,7 +22,11 @@ std::runtime_error WriteError(const std::string& path)
 
 DumpFile::DumpFile(const std::string& path) : path_(path), buffer_(new char[BufferSize])
 {
-    file_ = std::fopen(path.c_str(), "wb");
+    // The dump holds the company's books in plain text: only this user
+    // reads it, also where an earlier file of that name was open to others.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 && (::fchmod(fd, 0600) != 0 || (file_ = ::fdopen(fd, "wb")) == nullptr))
+        ::close(fd);
     if (!file_)
         throw std::runtime_error(std::string(std::strerror(errno)) + "\r\n\"" + path + "\"が使用中です。");
     std::setvbuf(file_, buffer_.get(), _IOFBF, BufferSize);

@@ -44,13 +44,19 @@ constexpr std::array<std::uint32_t, 31> SystemColours = {
 
 }  // namespace
 
+// A NUL byte goes as "\0": the client refuses a script that holds one raw.
 void AppendEscaped(std::string& out, std::string_view text)
 {
-    if (text.find_first_of("\\'") == std::string_view::npos) {
+    constexpr std::string_view Special("\\'\0", 3);
+    if (text.find_first_of(Special) == std::string_view::npos) {
         out += text;
         return;
     }
     for (char c : text) {
+        if (c == '\0') {
+            out += "\\0";
+            continue;
+        }
         if (c == '\\' || c == '\'')
             out += '\\';
         out += c;

@@ -104,10 +104,16 @@ void TFtpWebDbSqlDump::UploadDump(const std::string& communicationId, std::int32
                                   std::string& resultCode)
 {
     bool dumpWritten = false;
+    zipPath_.clear();
+    // The zip goes too: its password is the same for every installation, so
+    // left in the temporary folder it would hand the company's books to
+    // whoever reads it there.
     const auto cleanUp = [&] {
         std::error_code ignored;
         if (dumpWritten)
             fs::remove(dump_.DumpPath(), ignored);
+        if (!zipPath_.empty())
+            fs::remove(zipPath_, ignored);
     };
     try {
         resultCode = Run(WithoutHyphens(communicationId), dataListNumber, dumpWritten);

@@ -23,9 +23,17 @@ namespace {
 
 constexpr std::string_view Rule = "-- ==============================================";
 
+// A backquote inside the name is doubled: left single, it would end the
+// name and let the rest of it run as statements when the dump is loaded.
 std::string Backquoted(const std::string& name)
 {
-    return "`" + name + "`";
+    std::string quoted = "`";
+    for (char c : name) {
+        if (c == '`')
+            quoted += '`';
+        quoted += c;
+    }
+    return quoted + "`";
 }
 
 void CopyTemplate(DumpFile& file, const std::string& path)

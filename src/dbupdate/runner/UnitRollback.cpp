@@ -224,11 +224,14 @@ private:
         if (!source)
             throw TPrivateFileError("cannot open " + database_ + ": " +
                                     std::error_code(errno, std::generic_category()).message());
-        const platform::UniqueFd target =
-            CreateUniquePrivateFile(SystemDef.TempDir, UnitCopyPrefix, UnitFileCopySuffix, file_);
+        // Held locked from its making to the end of the guard: a copy that
+        // no run holds and no journal names is what a run killed while
+        // copying left (RemoveCopiesWithoutJournal).
+        copyLock_ = CreateUniquePrivateFile(SystemDef.TempDir, UnitCopyPrefix, UnitFileCopySuffix, file_);
+        ::flock(copyLock_.Get(), LOCK_EX | LOCK_NB);
         // On the disk before the unit writes to the database: after a power
         // cut it is all that is left of the data before the unit.
-        CopyFileBytes(source.Get(), target.Get(), database_, file_, TCopyFlush::ToDisk);
+        CopyFileBytes(source.Get(), copyLock_.Get(), database_, file_, TCopyFlush::ToDisk);
     }
 
     // In place: the database keeps its inode, owner and mode. The copy is
@@ -272,6 +275,7 @@ private:
     std::string file_;
     std::string version_;
     platform::UniqueFd journalLock_;
+    platform::UniqueFd copyLock_;
     bool run_ = false;
     bool keep_ = false;
 };
@@ -347,8 +351,36 @@ bool PutBackLeftCopy(TLeftJournal& journal, const std::string& host, const std::
 
 }  // namespace
 
+// Removes the file copies that a run killed while it took them left: no
+// journal names them, so nothing would ever put them back or remove them,
+// and the database was not touched yet (a unit starts after its journal).
+// A copy that a run still takes is held locked and stays.
+void RemoveCopiesWithoutJournal()
+{
+    std::error_code ec;
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(UnitCopyPrefix, 0) == 0 && name.ends_with(UnitFileCopySuffix))
+            copies.push_back(entry.path());
+    }
+    for (const fs::path& copy : copies) {
+        std::error_code missing;
+        if (fs::exists(copy.string() + JournalSuffix, missing))
+            continue;
+        const platform::UniqueFd lock(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // A journal written after the look above names a copy of a run
+        // that has just let go of it: it stays for the journal's recovery.
+        if (!fs::exists(copy.string() + JournalSuffix, missing))
+            fs::remove(copy, missing);
+    }
+}
+
 bool RecoverInterruptedUnits(TUpdateTarget target)
 {
+    RemoveCopiesWithoutJournal();
     const std::string host = SystemDef.HOSTNAME;
     const std::string database = UpdateDatabasePath(target);
     std::vector<TLeftJournal> left = LeftJournals(host, database);

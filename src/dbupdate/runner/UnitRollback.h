@@ -34,7 +34,9 @@
 // next start of an update of that database (the version check, the
 // builder, any guarded unit) finds a journal that no live run holds, puts
 // its copy back and tells the user; a unit never runs while such a copy
-// cannot be put back.
+// cannot be put back. A file copy is held locked from its making; one that
+// no journal names and no run holds (a kill while it was taken, the
+// database not yet touched) is removed at that start too.
 //
 // A run of several units keeps one more copy, of the database before its
 // first unit, the same way (its journal says it is a run's). Each unit's own

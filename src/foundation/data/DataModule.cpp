@@ -2,9 +2,11 @@
 
 #include "foundation/data/DataModuleChecks.h"
 #include "foundation/data/DataPasswordCheck.h"
+#include "foundation/data/LimboNotice.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/HostHooks.h"
+#include "foundation/hooks/UserMessage.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
@@ -12,6 +14,7 @@
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/LimboRecovery.h"
 #include "platform/db/ServiceManager.h"
 
 #include <algorithm>
@@ -89,7 +92,8 @@ TDM::TDM()
     for (db::Query* query : {&IBQSysDefGet, &IBQSysDefPut, &QueryDef, &IBQACC1, &IBQACC2, &IBQueryFileMan})
         query->SetAutoStart(true);
     IBSQLDEF.SetParamCheck(true);
-    CompanyDatabaseNameHook = [this] { return IBDatabaseDAT.DatabaseName(); };
+    // The log puts the server in front itself.
+    CompanyDatabaseNameHook = [this] { return db::ConnectionPath(IBDatabaseDAT.DatabaseName()); };
 }
 
 TDM::~TDM()
@@ -114,6 +118,19 @@ void TDM::AttachLogged(db::Database& database, const std::string& connectionName
     } catch (const std::exception& error) {
         LogConnectionFailure(location, connectionName, error.what());
         throw;
+    }
+}
+
+void TDM::EndLimboTransactions()
+{
+    try {
+        const std::string stuck =
+            UndecidedLimboText(db::ResolveLimboTransactions(IBDatabaseDAT, SystemDef.USER, SystemDef.PASSWORD));
+        if (!stuck.empty())
+            ShowUserMessage(stuck, TMsgDlgType::mtWarning);
+    } catch (const db::FbError& error) {
+        // The data opened; only the look for leftovers failed.
+        HandleIBError(error, "TDM.EndLimboTransactions", "");
     }
 }
 
@@ -190,6 +207,7 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
     try {
         IBDatabaseDAT.Detach();
         AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected");
+        EndLimboTransactions();
         if (markInUse && DataFolderState != nullptr) {
             TDataInfomationRec info;
             DataFolderState->GetDataInfoRec(info);

@@ -186,7 +186,9 @@ public:
     // becomes "in use" by the logged-on operator (written to the folder's
     // information file in stand-alone mode only). Failures are reported
     // ("TDM.fnAccDatConnected") and give false; a failure that can be
-    // damage of the file starts the data check.
+    // damage of the file starts the data check. Transactions a killed
+    // distributed commit left in limbo are ended on the way in; those that
+    // cannot be decided are named to the user (UndecidedLimboText).
     bool fnAccDatConnected(std::string host, std::string folder, bool markInUse);
     // Closes the company database, optionally leaving the folder "free" in
     // its information file (stand-alone mode) and refreshing its data-list
@@ -267,6 +269,10 @@ private:
     // Attaches with the settings' login; a failure is written to the error
     // log with the connection string tried before it goes on to the caller.
     static void AttachLogged(db::Database& database, const std::string& connectionName, const char* location);
+    // Ends what a killed distributed commit left in limbo in the company
+    // database; names to the user what cannot be decided, logs a failure to
+    // look, and never fails the open.
+    void EndLimboTransactions();
     bool AttachedOnServer(const std::string& host, const std::string& path);
     bool AttachedLocally(const std::string& path);
 

@@ -19,6 +19,11 @@ namespace db {
 // become "/". Port 0: the configured port. An IPv6 address gets its brackets.
 std::string ConnectionString(std::string_view host, std::string_view path, int port = 0);
 
+// The database's path in a connection string, without the server part
+// ("host:", "host/port:", "[address]:" and the same with a port); a plain
+// path comes back as it is.
+std::string ConnectionPath(std::string_view connectionString);
+
 // The service manager's name on host (empty: the embedded engine's services
 // in this process).
 std::string ServiceManagerName(std::string_view host, int port = 0);

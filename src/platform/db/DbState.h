@@ -9,6 +9,7 @@
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/db/FbHandle.h"
+#include "platform/db/DistributedTransaction.h"
 #include "platform/db/TransactionOptions.h"
 
 #include <cstdint>
@@ -45,8 +46,8 @@ struct TransactionState {
     Handle<Firebird::ITransaction> handle;
     std::vector<QueryState*> queries;
     // The members of the distributed transaction this one is part of (this
-    // one among them), each holding a reference of the one handle; empty
-    // when it runs alone.
+    // one among them, in the order they commit), each with its own handle;
+    // empty when it runs alone.
     std::shared_ptr<std::vector<TransactionState*>> joint;
 
     TransactionState(DatabaseState* database, const TransactionOptions& options);
@@ -63,6 +64,8 @@ struct TransactionState {
     // While a distributed start collects its members (CollectingMembers),
     // a Start only adds this transaction to them.
     void Start();
+    // Starts on a transaction in limbo (Transaction::Reconnect).
+    void Reconnect(std::uint64_t number);
     // Commits: a distributed transaction is prepared on every database
     // before it is committed. A failure leaves it active.
     void Commit();
@@ -71,13 +74,15 @@ struct TransactionState {
     void Rollback();
 
 private:
-    // Ends the membership of every member after the one handle ended: the
-    // others give their references up.
-    void Unjoin() noexcept;
+    void CommitJoint();
+    void RollbackJoint();
 };
 
 // The members a distributed start is collecting on this thread, or null.
 std::vector<TransactionState*>*& CollectingMembers();
+
+// The observer of a distributed commit's writes (DistributedTransaction.h).
+TwoPhaseWriteObserver& TwoPhaseObserverSlot();
 
 // A parameter value as the caller set it, before it meets the statement.
 struct TextValue {

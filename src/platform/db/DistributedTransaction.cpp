@@ -46,21 +46,23 @@ void StartDistributed(Transaction& first, Transaction& second)
             throw FbError("the database of the transaction is not connected");
     }
 
-    detail::Status status;
-    detail::Handle<Firebird::IDtcStart> builder(detail::Master()->getDtc()->startBuilder(&status));
-    for (detail::TransactionState* member : members)
-        builder->addWithTpb(&status, member->database->attachment.get(), static_cast<unsigned>(member->tpb.size()),
-                            member->tpb.data());
-    // A start that works disposes of the builder itself.
-    Firebird::ITransaction* started = builder->start(&status);
-    builder.Disown();
-
-    started->addRef();
-    one.handle = detail::Handle<Firebird::ITransaction>(started);
-    two.handle = detail::Handle<Firebird::ITransaction>(started);
+    // Each side runs in a transaction of its own database; the members end
+    // together (TransactionState::CommitJoint, RollbackJoint).
+    one.Start();
+    try {
+        two.Start();
+    } catch (...) {
+        one.RollbackQuietly();
+        throw;
+    }
     auto joint = std::make_shared<std::vector<detail::TransactionState*>>(members);
     one.joint = joint;
     two.joint = joint;
+}
+
+void SetTwoPhaseWriteObserver(TwoPhaseWriteObserver observer)
+{
+    detail::TwoPhaseObserverSlot() = observer;
 }
 
 }  // namespace db

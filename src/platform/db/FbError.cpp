@@ -28,6 +28,7 @@ FbError FbError::FromStatus(Firebird::IStatus* status)
     const intptr_t* vector = status->getErrors();
 
     std::vector<std::int32_t> codes;
+    std::vector<std::string> arguments;
     std::string sqlState;
     for (const intptr_t* item = vector; *item != isc_arg_end;) {
         const intptr_t kind = item[0];
@@ -35,6 +36,11 @@ FbError FbError::FromStatus(Firebird::IStatus* status)
             codes.push_back(static_cast<std::int32_t>(item[1]));
         else if (kind == isc_arg_sql_state && sqlState.empty() && item[1] != 0)
             sqlState = reinterpret_cast<const char*>(item[1]);
+        else if (kind == isc_arg_string && item[1] != 0)
+            arguments.push_back(detail::TextFromServer(reinterpret_cast<const char*>(item[1])));
+        else if (kind == isc_arg_cstring && item[2] != 0)
+            arguments.push_back(detail::TextFromServer(
+                std::string_view(reinterpret_cast<const char*>(item[2]), static_cast<std::size_t>(item[1]))));
         // A counted string takes a length and a pointer; every other argument
         // kind takes one value.
         item += (kind == isc_arg_cstring) ? 3 : 2;
@@ -65,6 +71,7 @@ FbError FbError::FromStatus(Firebird::IStatus* status)
 
     FbError error(codes.empty() ? 0 : codes.front(), sqlCode, detail::TextFromServer(text));
     error.codes_ = std::move(codes);
+    error.arguments_ = std::move(arguments);
     error.sqlState_ = std::move(sqlState);
     return error;
 }

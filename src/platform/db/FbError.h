@@ -45,11 +45,16 @@ public:
     // first one (a failed attach carries the file error behind the first).
     const std::vector<std::int32_t>& Codes() const noexcept { return codes_; }
     bool HasCode(std::int32_t code) const noexcept;
+    // The text arguments of the vector, in order (a transaction's number and
+    // state, a table's name): for callers that must tell cases apart that
+    // share one code.
+    const std::vector<std::string>& Arguments() const noexcept { return arguments_; }
 
 private:
     std::int32_t ibErrorCode_ = 0;
     std::int32_t sqlCode_ = 0;
     std::vector<std::int32_t> codes_;
+    std::vector<std::string> arguments_;
     std::string sqlState_;
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/db/TransactionOptions.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace db {
@@ -31,6 +32,12 @@ public:
     // Throws FbError when a transaction is already active or the database is
     // not connected.
     void Start();
+    // Takes over a transaction that a process prepared and never ended (one
+    // in limbo), so that Commit or Rollback can end it. Throws FbError when
+    // one is active, the database is not connected, or the engine refuses:
+    // a transaction that is not in limbo says its state (committed, rolled
+    // back, active) in the error's Arguments.
+    void Reconnect(std::uint64_t transactionNumber);
     bool InTransaction() const noexcept;
     // Throw FbError when no transaction is active. A failed commit leaves the
     // transaction active (the caller rolls back); a failed rollback still

@@ -135,7 +135,8 @@ TEST_F(WizardCloudShareTest, TheNewerCopyIsReceivedBeforeUseAndSentBackAtClose)
     EXPECT_EQ("1", sent.AreaStatus);
     EXPECT_NE(taken.SentAtFull, sent.SentAtFull);
     EXPECT_EQ(sent.SentAtFull.substr(0, 10), StampOf(local_).substr(0, 10));
-    EXPECT_TRUE(FolderEntries((folder_ / "tmp" / "ComS").string()).empty());
+    for (const std::string& entry : FolderEntries((folder_ / "tmp").string()))
+        EXPECT_NE(0u, entry.rfind("ComS-", 0)) << entry;
 }
 
 TEST_F(WizardCloudShareTest, AReceiveTheAreasHolderRefusesEndsTheWizardWithResultTwo)

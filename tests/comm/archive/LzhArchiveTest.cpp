@@ -10,6 +10,8 @@
 
 #include <random>
 
+#include <sys/statvfs.h>
+
 using namespace comm;
 
 namespace {
@@ -206,6 +208,63 @@ TEST(LzhArchive, RefusesMemberNamesThatLeaveTheFolder)
         EXPECT_TRUE(FolderEntries(folder / "in").empty());
         EXPECT_FALSE(FileExists(folder / "escape.txt"));
     }
+}
+
+// An archive's first member with its declared size and data CRC replaced,
+// and the header's own CRC made right again, as a hostile archive would be.
+std::string Redeclared(std::string archive, std::uint32_t size, std::uint16_t dataCrc)
+{
+    auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            archive[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(11, size, 4);
+    put(21, dataCrc, 2);
+    put(27, 0, 2);
+    const std::size_t headerSize =
+        static_cast<unsigned char>(archive[0]) | (static_cast<unsigned char>(archive[1]) << 8);
+    put(27, UpdateCrc16(0, reinterpret_cast<const std::uint8_t*>(archive.data()), headerSize), 2);
+    return archive;
+}
+
+TEST(LzhArchive, RefusesAMemberThatExpandsBeyondItsDeclaredSize)
+{
+    TempFolder folder;
+    const std::string data = PagedBytes(100000);
+    WriteFileBytes(folder / "d.fbk", data);
+    ASSERT_EQ(0, Unlha("a " + Quoted(folder / "d.lzh") + " " + Quoted(folder / "d.fbk")));
+    // The header claims the first 60000 bytes, with their CRC.
+    const std::uint16_t crc = UpdateCrc16(0, reinterpret_cast<const std::uint8_t*>(data.data()), 60000);
+    WriteFileBytes(folder / "long.lzh", Redeclared(ReadFileBytes(folder / "d.lzh"), 60000, crc));
+    std::filesystem::create_directory(folder / "out");
+
+    EXPECT_FALSE(UnlhaCheckArchive(folder / "long.lzh", 2));
+    EXPECT_NE(0, Unlha("e " + Quoted(folder / "long.lzh") + " " + Quoted(folder / "out/")));
+    EXPECT_TRUE(FolderEntries(folder / "out").empty());
+}
+
+TEST(LzhArchive, RefusesMembersThatDeclareMoreThanTheFreeSpaceBeforeWritingAny)
+{
+    TempFolder folder;
+    // A sound first member, then enough members that each declare 4 GiB to
+    // pass the free space of the folder's file system.
+    const std::string sound = HandMadeStoredArchive("first.txt", "a sound member");
+    WriteFileBytes(folder / "d.fbk", PagedBytes(2000));
+    ASSERT_EQ(0, Unlha("a " + Quoted(folder / "d.lzh") + " " + Quoted(folder / "d.fbk")));
+    std::string big = Redeclared(ReadFileBytes(folder / "d.lzh"), 0xFFFFFFFFu, 0);
+    big.pop_back();  // the end mark
+    struct statvfs space {};
+    ASSERT_EQ(0, ::statvfs(folder.Path().c_str(), &space));
+    const std::uint64_t free = std::uint64_t{space.f_bavail} * space.f_frsize;
+    std::string archive = sound.substr(0, sound.size() - 1);
+    for (std::uint64_t declared = 0; declared <= free + 0xFFFFFFFFu; declared += 0xFFFFFFFFu)
+        archive += big;
+    archive += std::string(1, '\0');
+    WriteFileBytes(folder / "bomb.lzh", archive);
+    std::filesystem::create_directory(folder / "out");
+
+    EXPECT_NE(0, Unlha("e " + Quoted(folder / "bomb.lzh") + " " + Quoted(folder / "out/")));
+    EXPECT_TRUE(FolderEntries(folder / "out").empty());
 }
 
 }  // namespace

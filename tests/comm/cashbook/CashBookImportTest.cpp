@@ -168,6 +168,10 @@ TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
         // The sub-accounts and the first journal are written before the
         // line the writer refuses (a date beyond the fiscal year).
         {"refused journal", 0, 1, {"UPDATE SIWAKE SET HIZUKE='2030-01-10' WHERE KINGAKU=2200"}, 0, "-111 (仕訳番号:-  日付:2030/01/10"},
+        // Lines that fit no class of the merge are refused, not passed over.
+        {"debit/credit code 3", 0, 1, {"UPDATE SIWAKE SET TAISHAKU=3 WHERE KINGAKU=2200 AND TAISHAKU=2"}, 0,
+         "-111 (仕訳番号:-  日付:"},
+        {"deletion flag 2", 0, 1, {"UPDATE SIWAKE SET DELFLG=2 WHERE KINGAKU=2200"}, 0, ")または削除区分(2)が正しくない仕訳です。"},
         {"balance comparison", 0, 1, {}, 2, "-100 「科目残高の比較」に失敗しました。 原因: "},
         {"replace finishing", 1, 0,
          {"INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (1, ' ')", "CREATE EXCEPTION KEEP_ROWS 'kept'",

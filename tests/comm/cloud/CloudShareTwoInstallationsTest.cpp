@@ -30,9 +30,13 @@ protected:
     }
     bool WorkFilesLeft(const TInstallation& i) const
     {
-        for (const char* road : {"ComS", "ComR"})
-            if (fs::exists(WorkOf(i) + "/" + road) && !fs::is_empty(WorkOf(i) + "/" + road))
+        // A road's folder goes with its files when the road ends.
+        std::error_code error;
+        for (fs::directory_iterator it(WorkOf(i), error), end; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (name.rfind("ComS-", 0) == 0 || name.rfind("ComR-", 0) == 0)
                 return true;
+        }
         return false;
     }
 };

@@ -71,13 +71,23 @@ protected:
     }
 
     // Nothing of a road stays behind, and its folder is the user's alone.
+    // No folder of the road is left in the work folder.
     void ExpectEmptyPrivate(const std::string& sub) const
     {
-        const std::string folder = work_ / sub;
-        EXPECT_TRUE(FolderEntries(folder).empty()) << sub;
+        for (const std::string& entry : FolderEntries(work_.Path()))
+            EXPECT_NE(0u, entry.rfind(sub + "-", 0)) << entry;
+    }
+    // The road's folder as the backup hook sees it: new, private, and
+    // named so that nobody can take it first.
+    void ExpectPrivateRoadFolder(const std::string& backupPath, const std::string& sub) const
+    {
+        const std::filesystem::path folder = std::filesystem::path(backupPath).parent_path();
+        EXPECT_EQ(work_.Path(), folder.parent_path().string());
+        EXPECT_EQ(0u, folder.filename().string().rfind(sub + "-", 0)) << folder;
+        EXPECT_GT(folder.filename().string().size(), sub.size() + 1) << folder;
         struct stat info{};
         ASSERT_EQ(0, ::stat(folder.c_str(), &info));
-        EXPECT_EQ(0700u, info.st_mode & 0777u) << sub;
+        EXPECT_EQ(0700u, info.st_mode & 0777u) << folder;
     }
 
     TempFolder work_;
@@ -219,12 +229,31 @@ TEST_F(TransferRoadTest, AFailingOrThrowingStepStillEmptiesTheWorkFolder)
     ExpectEmptyPrivate("ComS");
 }
 
-TEST_F(TransferRoadTest, ASharedWorkFolderIsMadePrivate)
+// Names another user of the shared temporary folder made first (here a
+// file and an open folder in their place) block no road: each run makes
+// a folder of its own, private to the user.
+TEST_F(TransferRoadTest, NamesTakenFirstInTheSharedFolderBlockNoRoad)
 {
-    std::filesystem::create_directory(work_ / "ComS");
-    ::chmod((work_ / "ComS").c_str(), 0777);
-    ASSERT_TRUE(RunSendRoad(Request(5), Hooks()));
+    WriteFileBytes(work_ / "ComS", "taken");
+    std::filesystem::create_directory(work_ / "ComR");
+    ::chmod((work_ / "ComR").c_str(), 0777);
+    TRoadHooks hooks = Hooks();
+    hooks.BackupDataForSend = [&](const std::string& path) {
+        ExpectPrivateRoadFolder(path, "ComS");
+        WriteFileBytes(path, kBackupBytes);
+        return true;
+    };
+    ASSERT_TRUE(RunSendRoad(Request(5), hooks));
     ExpectEmptyPrivate("ComS");
+
+    hooks = Hooks();
+    hooks.RestoreReceivedData = [&](const std::string& path) {
+        ExpectPrivateRoadFolder(path, "ComR");
+        return true;
+    };
+    ASSERT_TRUE(RunReceiveRoad(Request(5), hooks));
+    ExpectEmptyPrivate("ComR");
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST_F(TransferRoadTest, AnUnsetWorkFolderIsRefusedNotTakenAsTheRoot)

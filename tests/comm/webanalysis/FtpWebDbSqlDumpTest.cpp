@@ -85,9 +85,9 @@ TEST_F(UploadTest, UploadLeavesThePasswordZipOfTheDumpOnTheServerAndReportsCompl
     EXPECT_EQ(sql.str().rfind("-- \r\n-- Web Navigore DataBase Dump\r\n", 0), 0u);
     EXPECT_NE(sql.str().find("USE `navigo_d_AB1234_3`;\r\n"), std::string::npos);
 
-    // The dump is removed, the zip stays until the next upload.
+    // The dump and its zip are removed: the zip's password is no secret.
     EXPECT_FALSE(fs::exists(dumpPath_));
-    EXPECT_TRUE(fs::exists(DumpFolder() / "qhacc.zip"));
+    EXPECT_FALSE(fs::exists(DumpFolder() / "qhacc.zip"));
 }
 
 TEST_F(UploadTest, EachFailingStepEndsWithItsCodeAndNoCompletionAfterAFailedTransfer)
@@ -145,6 +145,7 @@ TEST_F(UploadTest, EachFailingStepEndsWithItsCodeAndNoCompletionAfterAFailedTran
         EXPECT_EQ(Upload(c.id, c.number), c.code);
         EXPECT_EQ(servers.RequestLog().substr(before), c.requests);
         EXPECT_FALSE(fs::exists(dumpPath_));
+        EXPECT_FALSE(fs::exists(DumpFolder() / "qhacc.zip"));
     }
     // The caller shows a code with its text.
     std::string text;

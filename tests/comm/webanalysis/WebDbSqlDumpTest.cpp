@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <regex>
 
+#include <sys/stat.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -206,6 +208,26 @@ TEST_F(WebDumpTest, MedicalDataSendsItsOwnColumnsAndReport)
     EXPECT_NE(dump.find("('1101','1101',1,'1100','1100','1100','9999',"), std::string::npos);
     EXPECT_NE(dump.find(",'7777',null,null,null,null,null,null)"), std::string::npos);
     EXPECT_NE(dump.find("('概要','名称','文字','医療法人',null,null)"), std::string::npos);
+}
+
+// A database name with a backquote runs no statement of its own when the
+// dump is loaded, and a text with a NUL byte loads whole; the dump, plain
+// company data, is readable by this user only.
+TEST_F(WebDumpTest, AHostileNameAndANulByteLoadAsData)
+{
+    Exec("UPDATE ACCDEF1 SET SHOUGOU='a' || ASCII_CHAR(0) || 'b' WHERE REC=1");
+    Connect();
+    const std::string name = "navigo_d_x`;CREATE DATABASE injected;#";
+    const std::string dump = Dump(name);
+    ASSERT_FALSE(dump.empty());
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(DumpPath().c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777u);
+
+    MariaDbServer mariadb;
+    ASSERT_NO_THROW(mariadb.RunScript(DumpPath()));
+    EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='injected'"), "0\n");
+    EXPECT_EQ(mariadb.Query("SELECT HEX(SHOUGOU) FROM `navigo_d_x``;CREATE DATABASE injected;#`.ACCDEF1"), "610062\n");
 }
 
 TEST_F(WebDumpTest, NoDatabaseNameWritesNothing)

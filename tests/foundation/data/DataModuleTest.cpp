@@ -10,6 +10,7 @@
 #include "platform/WindowMessages.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "platform/db/TwoPhaseKill.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,9 @@ TEST_F(DataModuleServerTest, ClientServerReachesTheServerAlsoByLoopback)
         ASSERT_TRUE(DM->fnAccDatConnected("", "", false));
         EXPECT_EQ(host + ":" + DatDb().string(), DM->IBDatabaseDAT.DatabaseName());
         EXPECT_EQ("TCPv4", Protocol(DM->IBDatabaseDAT));
+        // The error log names the server once.
+        HandleIBError(db::FbError(335544569, -204, "Table unknown"), "TDM.Test", "");
+        EXPECT_NE(std::string::npos, LastError().find(",DBName=" + host + ":" + DatDb().string() + ",")) << LastError();
         ASSERT_TRUE(DM->fnAccDefConnected("", true));
         EXPECT_EQ("TCPv4", Protocol(DM->IBDatabaseDEF));
         DM->IBDatabaseDEF.Detach();
@@ -374,6 +378,33 @@ TEST_F(DataModuleTest, DamageOnlyForErrorsThatCanBeDamage)
                           {335544335, true},  {335544569, true}};
     for (const Case& c : cases)
         EXPECT_EQ(c.damage, TDM::MayBeDataDamage(db::FbError(c.code, -902, "x"))) << c.code;
+}
+
+// A cash-book import killed after both prepares of its two-database commit
+// left the company data unreadable until the next open ended it; one whose
+// deciding side is gone is named to the user and left as it is.
+TEST_F(DataModuleTest, OpeningTheCompanyDataEndsWhatAKilledTwoPhaseCommitLeft)
+{
+    const std::string table = "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY)";
+    const fs::path received = folder_ / "received.fdb";
+    CreateDatabase(DatDb(), table);
+    CreateDatabase(received, table);
+    ASSERT_TRUE(
+        RunTwoPhaseKill(TWO_PHASE_KILL_PATH, DatDb().string(), received.string(), "prepared-2", 1).KilledBySignal());
+    ASSERT_TRUE(DM->fnAccDatConnected("", "", false));
+    EXPECT_EQ("0", Single(DM->IBDatabaseDAT, "SELECT COUNT(*) AS V FROM T"));
+    EXPECT_TRUE(presenter.shown.empty());
+    DM->fnAccDatDisConnected("", false, false);
+
+    // The company data as the second side, the first one gone.
+    ASSERT_TRUE(
+        RunTwoPhaseKill(TWO_PHASE_KILL_PATH, received.string(), DatDb().string(), "prepared-2", 2).KilledBySignal());
+    fs::remove(received);
+    ASSERT_TRUE(DM->fnAccDatConnected("", "", false));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ(TMsgDlgType::mtWarning, presenter.shown[0].Type);
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find(received.string())) << presenter.shown[0].Text;
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("gfix")) << presenter.shown[0].Text;
 }
 
 TEST_F(DataModuleTest, CompanyDatabaseNameReachesTheErrorLog)

@@ -19,6 +19,17 @@ TEST(DbConnectionStringTest, PicksTheEngineByHost)
               db::ConnectionString("server1", "/ledrix\\data\xE8\xA1\xA8\\qhacc.fdb"));
 }
 
+TEST(DbConnectionStringTest, ConnectionPathIsThePathOfEveryForm)
+{
+    for (const std::string host : {"", "127.0.0.1", "localhost", "server1", "::1", "fe80::2"}) {
+        for (const int port : {0, 3051}) {
+            const std::string name = db::ConnectionString(host, "/data/a:b/qhacc.fdb", port);
+            EXPECT_EQ("/data/a:b/qhacc.fdb", db::ConnectionPath(name)) << name;
+        }
+    }
+    EXPECT_EQ("relative/qhacc.fdb", db::ConnectionPath("relative/qhacc.fdb"));
+}
+
 TEST(DbConnectionStringTest, NamesTheServiceManager)
 {
     EXPECT_EQ("service_mgr", db::ServiceManagerName(""));
