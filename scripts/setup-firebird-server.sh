@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Sets up the server side of the program's client/server mode, on the server
 # machine, in one run:
-#   - the database user the program logs in as (default LEDRIX), its right
-#     to create databases (new company data) and its mapping to the server's
-#     administrator role, which the program needs to read the server's list
-#     of attached databases (the check that data is in use by someone else);
+#   - the database user the program logs in as (default LEDRIX) and its
+#     right to create databases (new company data), nothing more: no
+#     administrator role (a mapping to it that an earlier set-up made is
+#     removed); the data it works on is its own (databases it created);
 #   - the server's file procedures: the module built from this source tree,
 #     installed into the server's plugins/udr with its setting
 #     (ledrix_fileproc.conf: the system database whose folder is the only
@@ -12,7 +12,14 @@
 #   - the server's data folder (the ServerDir of the installation's
 #     AppInfo.ini, given on the command line) with the system database and
 #     the company data in it: moved there from a stand-alone data folder
-#     (--from), their data-list rows pointed at the server's paths.
+#     (--from), their data-list rows pointed at the server's paths;
+#   - the server's own confinement of databases to that folder and its data
+#     places (DatabaseAccess = Restrict in the server's firebird.conf):
+#     creating or attaching a database anywhere else is refused;
+#   - for the installed server under systemd, a drop-in that lets the
+#     server's process write only in its own folders and the data folders
+#     (a service backup writes its file as the server's user, which the
+#     engine does not confine).
 #
 #     sudo bash scripts/setup-firebird-server.sh [--from FOLDER] SERVER_DIR
 #
@@ -327,13 +334,14 @@ if [[ $creator == 0 ]]; then
     admin_isql "$admin_db" "$work/grant.sql"
     did "allowed $user to create databases"
 fi
+# The workstations keep the password: the login must not be the server's
+# administrator, which could create, drop and back up databases anywhere.
 mapping=$(admin_query "$admin_db" \
     "SELECT COUNT(*) FROM SEC\$GLOBAL_AUTH_MAPPING WHERE SEC\$MAP_NAME = '${user}_ADMIN';")
-if [[ $mapping == 0 ]]; then
-    printf 'CREATE GLOBAL MAPPING %s_ADMIN USING PLUGIN SRP FROM USER %s TO ROLE RDB$ADMIN;\nCOMMIT;\n' \
-        "$user" "$user" >"$work/mapping.sql"
+if [[ $mapping != 0 ]]; then
+    printf 'DROP GLOBAL MAPPING %s_ADMIN;\nCOMMIT;\n' "$user" >"$work/mapping.sql"
     admin_isql "$admin_db" "$work/mapping.sql"
-    did "mapped $user to the server's administrator role"
+    did "removed the mapping of $user to the server's administrator role"
 fi
 
 # --- the file procedures ------------------------------------------------------
@@ -388,24 +396,89 @@ SystemDatabase = $server_dir/qhaccdef.fdb"
     fi
 fi
 
-# --- where the installed server listens ------------------------------------
+# --- the server's settings ---------------------------------------------------
 
-if [[ -n $listen ]]; then
-    conf=/etc/firebird/3.0/firebird.conf
-    if ! grep -qx "RemoteBindAddress = $listen" "$conf"; then
-        sed -i -e '/^[[:space:]]*RemoteBindAddress[[:space:]]*=/d' "$conf"
-        echo "RemoteBindAddress = $listen" >>"$conf"
-        service firebird3.0 restart >/dev/null || fail "the server did not restart after RemoteBindAddress changed"
-        # The service returns once the guardian runs; the server itself
-        # listens a moment later, on the new address.
-        host=$(installed_host)
-        for _ in $(seq 1 300); do
-            server_answers SYSDBA "$sysdba_password" && break
-            sleep 0.1
+# Sets NAME = VALUE in the server's firebird.conf when it says otherwise;
+# answers whether it changed.
+set_server_setting() {
+    local conf=$1 name=$2 value=$3
+    grep -qxF "$name = $value" "$conf" && return 1
+    sed -i -e "/^[[:space:]]*$name[[:space:]]*=/d" "$conf"
+    echo "$name = $value" >>"$conf"
+}
+if [[ -n $root ]]; then
+    server_conf=$root/firebird.conf
+else
+    server_conf=/etc/firebird/3.0/firebird.conf
+fi
+restart=0
+
+# The engine compares a database's real path with these folders part by
+# part: the data folder and its numbered data places beside it, where the
+# program keeps company data. Folders another Restrict line names stay.
+if [[ -n $server_dir ]]; then
+    data_dir=$(realpath -m "$server_dir")
+    folders=("$data_dir")
+    for n in $(seq -w 1 99); do folders+=("$data_dir$n"); done
+    current=$(sed -n 's/^[[:space:]]*DatabaseAccess[[:space:]]*=[[:space:]]*//p' "$server_conf" | tail -n 1)
+    if [[ $current =~ ^[Rr]estrict[[:space:]]+(.*)$ ]]; then
+        declare -A listed=()
+        for folder in "${folders[@]}"; do listed[$folder]=1; done
+        IFS=';' read -ra kept <<<"${BASH_REMATCH[1]}"
+        for folder in "${kept[@]}"; do
+            folder=$(sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$folder")
+            [[ -z $folder || -n ${listed[$folder]:-} ]] || folders+=("$folder")
         done
-        server_answers SYSDBA "$sysdba_password" || fail "the server does not answer after the restart"
-        did "the server listens on $listen"
     fi
+    if set_server_setting "$server_conf" DatabaseAccess "Restrict $(IFS=';' && echo "${folders[*]}")"; then
+        restart=1
+        did "confined the server's databases to $server_dir and its data places"
+    fi
+fi
+
+if [[ -n $listen ]] && set_server_setting "$server_conf" RemoteBindAddress "$listen"; then
+    restart=1
+    did "the server listens on $listen"
+fi
+
+# Under systemd the installed server's process may write only in its own
+# folders and the data folders: the engine confines databases, but a
+# service backup writes its file wherever the server's user may write.
+if [[ -z $root && -n $server_dir ]]; then
+    dropin_dir=/etc/systemd/system/firebird3.0.service.d
+    # The data places lie beside the data folder, and making one writes in
+    # the folder above it: that folder, unless it is the file system's root.
+    data_parent=$(dirname "$data_dir")
+    [[ $data_parent != / ]] || data_parent=$data_dir
+    dropin="# Written by the program's server set-up: the server writes only in its own folders and the data folders.
+[Service]
+ProtectSystem=strict
+ProtectHome=yes
+PrivateTmp=yes
+ReadWritePaths=/var/lib/firebird /var/log/firebird -/run/firebird3.0 $data_parent"
+    if [[ ! -f $dropin_dir/ledrix-confine.conf || $(cat "$dropin_dir/ledrix-confine.conf") != "$dropin" ]]; then
+        (umask 022 && mkdir -p "$dropin_dir")
+        printf '%s\n' "$dropin" >"$dropin_dir/ledrix-confine.conf.new"
+        chmod 0644 "$dropin_dir/ledrix-confine.conf.new"
+        mv "$dropin_dir/ledrix-confine.conf.new" "$dropin_dir/ledrix-confine.conf"
+        [[ ! -d /run/systemd/system ]] || systemctl daemon-reload
+        restart=1
+        did "kept the server's process from writing outside its folders and $server_dir (under systemd)"
+    fi
+fi
+
+if [[ $restart -eq 1 && -z $root ]]; then
+    service firebird3.0 restart >/dev/null || fail "the server did not restart after its settings changed"
+    # The service returns once the guardian runs; the server itself
+    # listens a moment later, on the address it was given.
+    host=$(installed_host)
+    for _ in $(seq 1 300); do
+        server_answers SYSDBA "$sysdba_password" && break
+        sleep 0.1
+    done
+    server_answers SYSDBA "$sysdba_password" || fail "the server does not answer after the restart"
+elif [[ $restart -eq 1 ]]; then
+    echo "a server already running on $root holds the changed settings from its next start"
 fi
 
 if [[ $changed -eq 0 ]]; then

@@ -57,9 +57,29 @@ bool DataRoot::IsProtected(const ConfinedEntry& entry) const
     return SameFile(file, systemDatabase) || SameFile(file, callingDatabase);
 }
 
+std::optional<ConfinedEntry> DataRoot::Reach(Firebird::ThrowStatusWrapper* status, const std::string& path,
+                                             MissingFolders missing) const
+{
+    Reached reached = ReachConfined(path, Root(), missing);
+    if (reached.Refused())
+        Raise(status, "refused: " + reached.refusal);
+    return std::move(reached.entry);
+}
+
 DataRoot RootOf(Firebird::ThrowStatusWrapper* status, Firebird::IExternalContext* context)
 {
-    return {ConfiguredSystemDatabase(), DatabaseFile(status, context)};
+    DataRoot data{ConfiguredSystemDatabase(), DatabaseFile(status, context)};
+    if (data.systemDatabase.empty())
+        Raise(status, std::string("the server's file procedures are not configured: no SystemDatabase in ") +
+                          ModuleSettingFileName + " beside the module");
+    return data;
+}
+
+void Raise(Firebird::ThrowStatusWrapper* status, const std::string& message)
+{
+    const ISC_STATUS errors[] = {isc_arg_gds, isc_random, isc_arg_string, reinterpret_cast<ISC_STATUS>(message.c_str()),
+                                 isc_arg_end};
+    throw Firebird::FbException(status, errors);
 }
 
 }  // namespace fileproc

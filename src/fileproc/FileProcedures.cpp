@@ -1,17 +1,18 @@
 // The system database's file procedures, run by the server on its own file
 // system: FILEOPERATION ("FEXIST", "FCOPY", "FDEL"), DIRECTORYTEST
 // ("DEXIST", "MKDIR", "RMDIR") and LONGTOSHORTFILENAME. Each answers one
-// row; WBOOL 1 means success (or "exists").
+// row; WBOOL 1 means success (or "exists"), 0 a file or folder that is not
+// there or an operation that failed on it.
 //
 // The clients name data folders of the server, so every path must lie in
 // the data root, the folder of the system database the module's setting
 // names (ModuleSetting.h, PathConfinement.h). A path outside it, an unknown
-// operation or a failing file operation answers WBOOL 0; nothing is raised,
-// as the clients read a refusal and a failure alike. The system database
-// file and the database the procedure runs in are never copied over or
-// deleted. Short names do not exist on this file system:
-// LONGTOSHORTFILENAME answers a confined path itself and an empty text for
-// any other.
+// operation, a change to the system database file or to the database the
+// procedure runs in, and a module without its setting are refused with an
+// error, never answered 0: a client that read "no such file" there would
+// take data it may not see for data that is gone. Short names do not exist
+// on this file system: LONGTOSHORTFILENAME answers a confined path itself
+// and an empty text for one that is missing.
 
 #include "DataRoot.h"
 #include "EntryOperations.h"
@@ -55,54 +56,66 @@ using fileproc::DataRoot;
 using fileproc::EntryKind;
 using fileproc::KindOf;
 using fileproc::MissingFolders;
+using fileproc::Raise;
 using fileproc::RootOf;
+using Status = Firebird::ThrowStatusWrapper;
 
-bool FileOperation(const DataRoot& data, const std::string& mode, const std::string& path1, const std::string& path2)
+constexpr const char* ProtectedDatabase = "refused: the system database and the calling database are never changed: ";
+
+bool FileOperation(Status* status, const DataRoot& data, const std::string& mode, const std::string& path1,
+                   const std::string& path2)
 {
     if (mode == "FEXIST") {
-        const auto file = data.Reach(path1);
+        const auto file = data.Reach(status, path1);
         return file && KindOf(*file) == EntryKind::File;
     }
     if (mode == "FDEL") {
-        const auto file = data.Reach(path1);
-        return file && KindOf(*file) == EntryKind::File && !data.IsProtected(*file) &&
-               ::unlinkat(file->folder.Get(), file->name.c_str(), 0) == 0;
+        const auto file = data.Reach(status, path1);
+        if (!file || KindOf(*file) != EntryKind::File)
+            return false;
+        if (data.IsProtected(*file))
+            Raise(status, ProtectedDatabase + path1);
+        return ::unlinkat(file->folder.Get(), file->name.c_str(), 0) == 0;
     }
     if (mode == "FCOPY") {
-        const auto source = data.Reach(path1);
-        const auto target = data.Reach(path2);
+        const auto source = data.Reach(status, path1);
+        const auto target = data.Reach(status, path2);
         if (!source || !target)
             return false;
         const platform::UniqueFd from = fileproc::OpenFileForReading(*source);
         if (!from)
             return false;
         const platform::UniqueFd to = fileproc::OpenFileForWriting(*target);
+        if (!to)
+            return false;
         // Checked on the open files: the target named by another path (a
         // hard link) is still the source or a database.
-        if (!to || data.IsProtected(to.Get()) || fileproc::SameFile(from.Get(), to.Get()))
-            return false;
+        if (data.IsProtected(to.Get()))
+            Raise(status, ProtectedDatabase + path2);
+        if (fileproc::SameFile(from.Get(), to.Get()))
+            Raise(status, "refused: a file is not copied onto itself: " + path2);
         return fileproc::CopyContent(from.Get(), to.Get());
     }
-    return false;
+    Raise(status, "refused: FILEOPERATION has no operation " + mode);
 }
 
-bool DirectoryTest(const DataRoot& data, const std::string& mode, const std::string& path)
+bool DirectoryTest(Status* status, const DataRoot& data, const std::string& mode, const std::string& path)
 {
     if (mode == "DEXIST") {
-        const auto folder = data.Reach(path);
+        const auto folder = data.Reach(status, path);
         return folder && KindOf(*folder) == EntryKind::Folder;
     }
     if (mode == "MKDIR") {
-        const auto folder = data.Reach(path, MissingFolders::Create);
+        const auto folder = data.Reach(status, path, MissingFolders::Create);
         return folder && fileproc::MakeFolder(*folder);
     }
     if (mode == "RMDIR") {
         // The folder with its contents; links inside are removed, never
         // followed. The root itself is never confined.
-        const auto folder = data.Reach(path);
+        const auto folder = data.Reach(status, path);
         return folder && fileproc::RemoveFolderTree(*folder);
     }
-    return false;
+    Raise(status, "refused: DIRECTORYTEST has no operation " + mode);
 }
 
 }  // namespace
@@ -127,8 +140,8 @@ FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
 FB_UDR_EXECUTE_PROCEDURE
 {
     const DataRoot data = RootOf(status, context);
-    const bool done = FileOperation(data, Upper(Text(in->mode, in->modeNull)), Text(in->filepath1, in->filepath1Null),
-                                    Text(in->filepath2, in->filepath2Null));
+    const bool done = FileOperation(status, data, Upper(Text(in->mode, in->modeNull)),
+                                    Text(in->filepath1, in->filepath1Null), Text(in->filepath2, in->filepath2Null));
     out->wboolNull = FB_FALSE;
     out->wbool = done ? 1 : 0;
 }
@@ -143,7 +156,8 @@ FB_UDR_MESSAGE(OutMessage, (FB_INTEGER, wbool));
 FB_UDR_EXECUTE_PROCEDURE
 {
     const DataRoot data = RootOf(status, context);
-    const bool done = DirectoryTest(data, Upper(Text(in->mode, in->modeNull)), Text(in->filepath1, in->filepath1Null));
+    const bool done =
+        DirectoryTest(status, data, Upper(Text(in->mode, in->modeNull)), Text(in->filepath1, in->filepath1Null));
     out->wboolNull = FB_FALSE;
     out->wbool = done ? 1 : 0;
 }
@@ -159,7 +173,7 @@ FB_UDR_EXECUTE_PROCEDURE
 {
     const DataRoot data = RootOf(status, context);
     const std::string name = Text(in->longname, in->longnameNull);
-    const auto entry = data.Reach(name);
+    const auto entry = data.Reach(status, name);
     out->shortnameNull = FB_FALSE;
     SetText(out->shortname, entry && KindOf(*entry) != EntryKind::Missing ? name : std::string());
 }

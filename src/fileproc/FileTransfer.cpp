@@ -21,16 +21,11 @@
 
 namespace {
 
+using fileproc::Raise;
+
 constexpr unsigned PathBytes = 4 * 1024;
 constexpr unsigned UTF8 = 4;
 constexpr std::size_t SegmentBytes = 32 * 1024;
-
-[[noreturn]] void Raise(Firebird::ThrowStatusWrapper* status, const std::string& message)
-{
-    const ISC_STATUS errors[] = {isc_arg_gds, isc_random, isc_arg_string, reinterpret_cast<ISC_STATUS>(message.c_str()),
-                                 isc_arg_end};
-    throw Firebird::FbException(status, errors);
-}
 
 template <typename VarChar>
 std::string Text(const VarChar& value, bool isNull)
@@ -58,9 +53,9 @@ FB_UDR_MESSAGE(OutMessage, (FB_BLOB, content));
 FB_UDR_EXECUTE_FUNCTION
 {
     const std::string name = Text(in->filename, in->filenameNull);
-    const auto file = fileproc::RootOf(status, context).Reach(name);
+    const auto file = fileproc::RootOf(status, context).Reach(status, name);
     if (!file)
-        Raise(status, "SP_FILETOBLOB: the path lies outside the data folders: " + name);
+        Raise(status, "SP_FILETOBLOB: no such file: " + name);
     const platform::UniqueFd input = fileproc::OpenFileForReading(*file);
     if (!input)
         Raise(status, "SP_FILETOBLOB: cannot open " + name + ": " + std::strerror(errno));
@@ -98,9 +93,11 @@ FB_UDR_EXECUTE_FUNCTION
 {
     const std::string name = Text(in->filename, in->filenameNull);
     const fileproc::DataRoot data = fileproc::RootOf(status, context);
-    const auto file = data.Reach(name);
-    if (!file || data.IsProtected(*file))
-        Raise(status, "SP_BLOBTOFILE: the path lies outside the data folders: " + name);
+    const auto file = data.Reach(status, name);
+    if (!file)
+        Raise(status, "SP_BLOBTOFILE: the folder of " + name + " does not exist");
+    if (data.IsProtected(*file))
+        Raise(status, "SP_BLOBTOFILE: refused: a database no routine may change: " + name);
     // Written beside the target and renamed over it, so that a failed
     // transfer never leaves a cut file under the target's name.
     const std::string part = file->name + ".part";

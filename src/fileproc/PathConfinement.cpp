@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -45,27 +46,36 @@ bool IsDataPlace(const std::string& name, const std::string& rootName)
     return tens >= '0' && tens <= '9' && ones >= '0' && ones <= '9' && !(tens == '0' && ones == '0');
 }
 
+Reached Refusal(std::string reason)
+{
+    return Reached{std::nullopt, std::move(reason)};
+}
+
 // Opens base (as configured; it may itself be reached through links) and
 // walks every part but the last without following a link.
-std::optional<ConfinedEntry> Walk(const fs::path& base, const std::vector<std::string>& parts, MissingFolders missing)
+Reached Walk(const fs::path& base, const std::vector<std::string>& parts, MissingFolders missing)
 {
     platform::UniqueFd folder(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
-        return std::nullopt;
+        return Refusal("the data folder " + base.string() + " cannot be opened: " + std::strerror(errno));
     for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
         const char* name = parts[i].c_str();
         platform::UniqueFd next(::openat(folder.Get(), name, FolderFlags));
         if (!next && errno == ENOENT && missing == MissingFolders::Create &&
             (::mkdirat(folder.Get(), name, 0777) == 0 || errno == EEXIST))
             next = platform::UniqueFd(::openat(folder.Get(), name, FolderFlags));
-        if (!next)
-            return std::nullopt;
+        if (!next) {
+            struct stat entry {};
+            if (::fstatat(folder.Get(), name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode))
+                return Refusal("a symbolic link is on the way: " + parts[i]);
+            return {};
+        }
         folder = std::move(next);
     }
-    return ConfinedEntry{std::move(folder), parts.back()};
+    return Reached{ConfinedEntry{std::move(folder), parts.back()}, {}};
 }
 
-std::optional<ConfinedEntry> ReachBelow(const fs::path& path, const fs::path& root, MissingFolders missing)
+std::optional<Reached> ReachBelow(const fs::path& path, const fs::path& root, MissingFolders missing)
 {
     if (const auto parts = PartsBelow(path, root))
         return Walk(root, *parts, missing);
@@ -77,28 +87,31 @@ std::optional<ConfinedEntry> ReachBelow(const fs::path& path, const fs::path& ro
 
 }  // namespace
 
-std::optional<ConfinedEntry> ReachConfined(const std::string& text, const fs::path& configuredRoot,
-                                           MissingFolders missing)
+Reached ReachConfined(const std::string& text, const fs::path& configuredRoot, MissingFolders missing)
 {
-    if (text.empty() || text.find('\0') != std::string::npos || configuredRoot.empty())
-        return std::nullopt;
+    const std::string outside = "the path lies outside the data folders of " + configuredRoot.string() + ": " + text;
+    if (configuredRoot.empty())
+        return Refusal("no data root is configured");
+    if (text.empty() || text.find('\0') != std::string::npos)
+        return Refusal(outside);
     const fs::path path(text);
     if (!path.is_absolute())
-        return std::nullopt;
+        return Refusal(outside);
     for (const fs::path& part : path)
         if (part == "." || part == "..")
-            return std::nullopt;
+            return Refusal(outside);
     fs::path root = configuredRoot.lexically_normal();
     if (!root.has_filename())
         root = root.parent_path();
-    if (auto entry = ReachBelow(path, root, missing))
-        return entry;
+    if (auto reached = ReachBelow(path, root, missing))
+        return std::move(*reached);
     // The clients may name the root by its real path.
     std::error_code ec;
     const fs::path real = fs::canonical(root, ec);
-    if (ec || real == root)
-        return std::nullopt;
-    return ReachBelow(path, real, missing);
+    if (!ec && real != root)
+        if (auto reached = ReachBelow(path, real, missing))
+            return std::move(*reached);
+    return Refusal(outside);
 }
 
 }  // namespace fileproc

@@ -11,6 +11,11 @@
 // in the path refuses it, and a folder swapped for a link while the
 // procedure runs cannot lead the operation out, because what was checked
 // is the open folder the operation then uses.
+//
+// A path that may not be used is refused with the reason, which the
+// procedures raise as an error: a client must be able to tell a refusal
+// (a confinement that names another root, an escape attempt) from a file
+// that is simply not there.
 
 #include "platform/UniqueFd.h"
 
@@ -28,10 +33,17 @@ struct ConfinedEntry {
 
 enum class MissingFolders { Refuse, Create };
 
-// The entry the path names below root; nothing when the path is not
-// confined to it, a folder on the way is missing (and not to be created),
-// or a part on the way is a symbolic link or not a folder.
-std::optional<ConfinedEntry> ReachConfined(const std::string& path, const std::filesystem::path& root,
-                                           MissingFolders missing);
+// What a path reaches: the entry, or nothing when a folder on the way is
+// missing (and not to be created) or not a folder; refused, with the
+// reason, when the path is not confined to the root, a part on the way is a
+// symbolic link, or the root itself cannot be opened.
+struct Reached {
+    std::optional<ConfinedEntry> entry;
+    std::string refusal;  // empty unless refused
+
+    bool Refused() const { return !refusal.empty(); }
+};
+
+Reached ReachConfined(const std::string& path, const std::filesystem::path& root, MissingFolders missing);
 
 }  // namespace fileproc

@@ -3,6 +3,7 @@
 // that a wrong password or a missing Firebird package changes nothing.
 
 #include "platform/db/Database.h"
+#include "platform/db/FbError.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "platform/db/SetUpServerRoot.h"
@@ -81,11 +82,21 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
     EXPECT_EQ(ServerRows(ServerPassword, "SELECT WBOOL FROM FILEOPERATION('FEXIST', '" + company + "/qhacc.fdb', '')"),
               std::vector<std::string>{"1"});
-    // Mapped to the administrator role: the in-use check reads the
-    // server's attachments with it.
-    EXPECT_EQ(ServerRows(ServerPassword, "SELECT SEC$MAP_TO_TYPE || ' ' || TRIM(SEC$MAP_TO) FROM SEC$GLOBAL_AUTH_MAPPING"
-                                         " WHERE SEC$MAP_NAME = 'LEDRIX_ADMIN' AND SEC$MAP_FROM = 'LEDRIX'"),
-              std::vector<std::string>{"1 RDB$ADMIN"});
+    // The login is no administrator of the server, and the server keeps
+    // its databases in the data folders: one outside them is refused.
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT COUNT(*) FROM SEC$GLOBAL_AUTH_MAPPING"),
+              std::vector<std::string>{"0"});
+    const fs::path outside = folder_ / "srv" / "ledrixzaimu" / "outside.fdb";
+    try {
+        db::Database created;
+        created.Create(server_->Host() + ":" + outside.string(), User, ServerPassword, db::Database::DefaultPageSize,
+                       false);
+        ADD_FAILURE() << "a database was created outside the data folder";
+    } catch (const db::FbError& error) {
+        EXPECT_NE(std::string(error.what()).find("is not allowed by server configuration"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_FALSE(fs::exists(outside));
 
     const std::vector<fs::path> touched{server_->Root(), folder_ / "srv", standAlone};
     const auto before = FileSnapshot(touched);
@@ -107,7 +118,7 @@ TEST_F(ServerSetUpTest, WithoutTheFirebirdPackageItSaysSoAndChangesNothing)
     const fs::path noTools = folder_ / "no-tools";
     fs::create_directories(noTools);
     const ToolRun run = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword,
-                                      {{"LEDRIX_FIREBIRD_BIN", noTools.string()}});
+                                       {{"LEDRIX_FIREBIRD_BIN", noTools.string()}});
     EXPECT_FALSE(run.status.Succeeded());
     EXPECT_NE(run.output.find("apt-get install firebird3.0-utils; nothing was changed"), std::string::npos)
         << run.output;

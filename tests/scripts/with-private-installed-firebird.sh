@@ -6,7 +6,8 @@
 #     with-private-installed-firebird.sh COMMAND [ARGUMENTS...]
 #
 # The command runs in private mount, network and process namespaces where
-# the server's settings (/etc/firebird), its security database and data
+# the server's settings (/etc/firebird, its systemd drop-ins under
+# /etc/systemd/system), its security database and data
 # (/var/lib/firebird), its plugins (where the file procedures go), its run,
 # lock and log folders are copies in a temporary folder, bound over the
 # originals; the loopback interface is the namespace's own, so the server's
@@ -59,6 +60,8 @@ bind_copy() {
     mount --bind "$copy" "$original"
 }
 bind_copy /etc/firebird
+# The set-up confines the server's process with a systemd drop-in there.
+bind_copy /etc/systemd/system
 bind_copy /var/lib/firebird
 bind_copy /var/log/firebird
 # The set-up installs the server's file procedures among its plugins.

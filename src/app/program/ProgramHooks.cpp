@@ -49,6 +49,10 @@ TProcessParams ParamLines(const std::string& text)
 constexpr const char* NotValidatedMessage =
     "データ検証を実行できませんでした。\r"
     "データの破損は確認されていないため、破損データとしての記録は行いません。";
+constexpr const char* InUseMessage =
+    "データが使用中のため、データ検証を実行できませんでした。\r"
+    "データを使用している人がいない時に検証して下さい。\r"
+    "データの破損は確認されていないため、破損データとしての記録は行いません。";
 
 void MarkDamagedInDataList(const std::string& folder)
 {
@@ -118,7 +122,7 @@ std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, 
         // login is no sign of damage: the data stays choosable and unmarked.
         // Nor is it a sign of soundness, so the answer is neither.
         if (silent != 1)
-            ShowErrorMessage(NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
+            ShowErrorMessage(result.InUse ? InUseMessage : NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
         return DataCheckNotValidated;
     }
     SystemDef.DataDamaged = 1;

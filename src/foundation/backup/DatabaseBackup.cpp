@@ -266,6 +266,7 @@ TValidationResult ValidateDataBase(std::int32_t protocol, const std::string& hos
             return result;
         }
         result.Reason = error.what();
+        result.InUse = std::any_of(codes.begin(), codes.end(), IsInUseElsewhere);
     } catch (const std::exception& error) {
         // Not the engine's answer about the file: the validation never ran.
         result.Reason = error.what();

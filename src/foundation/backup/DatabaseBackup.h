@@ -63,6 +63,8 @@ struct TValidationResult {
     TValidationVerdict Verdict = TValidationVerdict::NotValidated;
     // Why it could not run (the engine's message); empty otherwise.
     std::string Reason;
+    // It could not run because others have the database open.
+    bool InUse = false;
 };
 
 // Full validation (checksums ignored). The data module's company connection

@@ -193,9 +193,9 @@ bool TDM::fnFileManConnected(std::string host)
 bool TDM::MayBeDataDamage(const db::FbError& error)
 {
     const std::int32_t code = error.IBErrorCode();
-    // 0: raised by the database layer, not by the engine; 335544344: an I/O
-    // error, the file is missing or cannot be opened.
-    return code != 0 && code != 335544344 && !IsAccessFailure(code);
+    // 0: raised by the database layer, not by the engine; an I/O error: the
+    // file is missing or cannot be opened.
+    return code != 0 && code != IoErrorCode && !IsAccessFailure(code);
 }
 
 bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse)
@@ -324,12 +324,18 @@ bool TDM::AccDatInConnection(std::int32_t kind, std::string host, const std::str
 
 bool TDM::AttachedOnServer(const std::string& host, const std::string& path)
 {
-    const db::ServiceManager services(host, SystemDef.USER, SystemDef.PASSWORD);
-    for (const std::string& attached : services.AttachedDatabases()) {
-        if (SamePathKey(attached) == path)
-            return true;
+    // The server's own list of attached databases answers only its
+    // administrators, and the program's login is none. Every workstation
+    // logs in as the same user, whose attachments the database's monitoring
+    // tables show, so the file itself is asked through the server. A file
+    // the server cannot open (missing) is attached by nobody.
+    try {
+        return OthersAttached(db::ConnectionString(host, path));
+    } catch (const db::FbError& error) {
+        if (error.IBErrorCode() == IoErrorCode)
+            return false;
+        throw;
     }
-    return false;
 }
 
 bool TDM::AttachedLocally(const std::string& path)
@@ -337,14 +343,18 @@ bool TDM::AttachedLocally(const std::string& path)
     // The embedded engine's service answers only for this process, and only
     // to an administrator. The engines of all processes that share the file
     // (one root, SuperClassic) see each other's attachments in the monitoring
-    // tables, so the file itself is asked; every program attaches as the same
-    // user, whose attachments the tables show. A file that does not exist is
-    // attached by nobody.
+    // tables, so the file itself is asked, as on a server. A file that does
+    // not exist is attached by nobody.
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored))
         return false;
+    return OthersAttached(db::ConnectionString("", path));
+}
+
+bool TDM::OthersAttached(const std::string& connectionString)
+{
     db::Database probe;
-    probe.Attach(db::ConnectionString("", path), SystemDef.USER, SystemDef.PASSWORD);
+    probe.Attach(connectionString, SystemDef.USER, SystemDef.PASSWORD);
     db::Transaction transaction(probe);
     transaction.Start();
     db::Query query(probe, transaction,

@@ -200,10 +200,11 @@ public:
     // Whether anybody has the database of the folder attached on the server
     // (kind 0 system, 1 company). Unless keepOwn, this program's own
     // connection of that kind is closed while the list is fetched and
-    // reopened afterwards. The server's list of attached databases answers
-    // in the server modes (the user needs the server's administrator role);
-    // in stand-alone mode the file's own monitoring tables do, which show the
-    // attachments of every process that shares the file.
+    // reopened afterwards. The file's own monitoring tables answer, through
+    // the server in the server modes (every workstation logs in as the same
+    // user, whose attachments they show) and through the embedded engine in
+    // stand-alone mode (they show the attachments of every process that
+    // shares the file).
     bool AccDatInConnection(std::int32_t kind, std::string host, const std::string& folder, bool keepOwn);
     // Deletes the folder's company database file through the engine that
     // opens it. Empty folder: false.
@@ -275,6 +276,8 @@ private:
     void EndLimboTransactions();
     bool AttachedOnServer(const std::string& host, const std::string& path);
     bool AttachedLocally(const std::string& path);
+    // Whether an attachment other than this probe's holds the database.
+    static bool OthersAttached(const std::string& connectionString);
 
     std::string deferredName_;
     std::int32_t deferredMode_ = 0;

@@ -69,6 +69,23 @@ constexpr bool IsNetworkLoss(std::int32_t code)
     return code == IBErrorNetworkLost || code == IBErrorConnectionRead || code == IBErrorConnectionWrite;
 }
 
+// An I/O error: the database file is missing or cannot be opened.
+inline constexpr std::int32_t IoErrorCode = 335544344;
+
+// Status codes of a database that another attachment holds in a way the
+// request cannot share (a validation wants the database to itself).
+constexpr bool IsInUseElsewhere(std::int32_t code)
+{
+    switch (code) {
+    case 335544453:  // object in use (another attachment holds the database)
+    case 335544461:  // a validation while other attachments hold the database
+    case 335545085:  // a validation's attachment meets the ordinary ones
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Status codes of a database that could not be reached or used at all: a
 // refused login or permission, a lock or another attachment in the way, an
 // unavailable or shut-down database, a lost server. None of them says
@@ -80,14 +97,12 @@ constexpr bool IsAccessFailure(std::int32_t code)
     case 335544345:  // lock conflict
     case 335544352:  // no permission
     case 335544375:  // unavailable database
-    case 335544453:  // object in use (another attachment holds the database)
-    case 335544461:  // a validation while other attachments hold the database
     case 335544472:  // wrong user name or password
     case 335544510:  // lock time-out
     case 335544528:  // database shut down
         return true;
     default:
-        return IsNetworkLoss(code);
+        return IsInUseElsewhere(code) || IsNetworkLoss(code);
     }
 }
 

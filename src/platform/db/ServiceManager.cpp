@@ -245,36 +245,4 @@ ValidationResult ServiceManager::Validate(const std::string& database, const Out
     return result;
 }
 
-std::vector<std::string> ServiceManager::AttachedDatabases() const
-{
-    ServiceSession session(ServiceManagerName(host_, port_), user_, password_);
-    const std::vector<unsigned char> answer = session.Query(isc_info_svc_svr_db_info);
-
-    std::vector<std::string> names;
-    const unsigned char* p = answer.data();
-    const unsigned char* const end = answer.data() + answer.size();
-    if (*p++ != isc_info_svc_svr_db_info)
-        throw FbError("the service answered without the database list");
-    while (p < end && *p != isc_info_flag_end && *p != isc_info_end) {
-        const unsigned char item = *p++;
-        if (item == isc_spb_num_att || item == isc_spb_num_db) {
-            if (end - p < 4)
-                break;
-            p += 4;
-        } else if (item == isc_spb_dbname) {
-            if (end - p < 2)
-                break;
-            const unsigned length = ReadNumber(p, 2);
-            p += 2;
-            if (static_cast<std::size_t>(end - p) < length)
-                throw FbError("the service's database list is cut short");
-            names.push_back(detail::TextFromServer(std::string_view(reinterpret_cast<const char*>(p), length)));
-            p += length;
-        } else {
-            throw FbError("the service's database list holds an unknown item " + std::to_string(item));
-        }
-    }
-    return names;
-}
-
 }  // namespace db

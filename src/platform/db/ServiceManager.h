@@ -67,8 +67,6 @@ public:
     // Full validation, checksums ignored. The database must not be in use by
     // others that write to it.
     ValidationResult Validate(const std::string& database, const OutputLine& onLine = {}) const;
-    // The file names of the databases the server has attached now.
-    std::vector<std::string> AttachedDatabases() const;
 
     const std::string& Host() const { return host_; }
 

@@ -5,7 +5,9 @@
 // on and its restart, the data folder handed to the server's user): refused
 // while the server is stopped or the folder out of its reach, run twice and
 // once with a wrong password, then a second workstation exports
-// the company through that server.
+// the company through that server, and the workstations' login reaches
+// the data in the data folder (backups and restores) and nothing outside
+// it.
 //
 // It runs only inside tests/scripts/with-private-installed-firebird.sh,
 // which lays copies of the installation over the originals in private
@@ -14,13 +16,24 @@
 // and each set-up run attaches through it a dozen times with isql-fb.
 
 #include "app/endtoend/ClientServerTestSupport.h"
+#include "app/program/ProgramHooks.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/SystemDef.h"
 
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Database.h"
+#include "platform/db/FbError.h"
+#include "platform/db/ServiceManager.h"
 #include "support/FileSnapshot.h"
+#include "support/QueryRows.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +65,73 @@ uid_t OwnerOf(const fs::path& path)
 {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 ? status.st_uid : static_cast<uid_t>(-1);
+}
+
+// The workstations' login through the server: the data in the data folder
+// is its own to back up and restore, while a database outside the folder
+// can be neither created, restored nor attached (the server is no longer
+// the login's to administer).
+void ExpectTheLoginConfinedToTheData(const std::string& host)
+{
+    const std::string company = (ServerDir / "0001" / "qhacc.fdb").string();
+    const std::string backup = (ServerDir / "0001" / "check.fbk").string();
+    const db::ServiceManager services(host, "LEDRIX", OfficePassword);
+    services.Backup(company, backup);
+    services.Restore(backup, (ServerDir / "restored.fdb").string());
+    db::Database restored;
+    restored.Attach(db::ConnectionString(host, (ServerDir / "restored.fdb").string()), "LEDRIX", OfficePassword);
+    restored.Drop();
+
+    // Where the server's user may write, but outside the data folder.
+    const fs::path outside = ServerDir.parent_path().parent_path();
+    const std::vector<std::pair<const char*, std::function<void()>>> escapes{
+        {"create",
+         [&] {
+             db::Database created;
+             created.Create(db::ConnectionString(host, (outside / "created.fdb").string()), "LEDRIX", OfficePassword,
+                            db::Database::DefaultPageSize, false);
+         }},
+        {"restore", [&] { services.Restore(backup, (outside / "restored.fdb").string()); }},
+        {"attach",
+         [&] {
+             fs::copy_file(company, outside / "copied.fdb");
+             const passwd* firebird = ::getpwnam("firebird");
+             ASSERT_EQ(0, ::chown((outside / "copied.fdb").c_str(), firebird->pw_uid, firebird->pw_gid));
+             db::Database attached;
+             attached.Attach(db::ConnectionString(host, (outside / "copied.fdb").string()), "LEDRIX", OfficePassword);
+         }},
+    };
+    for (const auto& [name, escape] : escapes) {
+        SCOPED_TRACE(name);
+        try {
+            escape();
+            ADD_FAILURE() << "the login reached a database outside the data folder";
+        } catch (const db::FbError& error) {
+            EXPECT_NE(std::string(error.what()).find("is not allowed by server configuration"), std::string::npos)
+                << error.what();
+        }
+    }
+    EXPECT_FALSE(fs::exists(outside / "created.fdb"));
+    EXPECT_FALSE(fs::exists(outside / "restored.fdb"));
+}
+
+// Another workstation has the company open, and this server will not run a
+// validation beside an ordinary attachment ("incompatible mode of
+// attachment to damaged database"): the check could not run, which marks
+// nothing in the shared data list.
+void ExpectAValidationOfDataInUseToMarkNothing(const std::string& host)
+{
+    const std::string company = (ServerDir / "0001" / "qhacc.fdb").string();
+    db::Database other;
+    other.Attach(db::ConnectionString(host, company), "LEDRIX", OfficePassword);
+    SystemDef.USER = "LEDRIX";
+    SystemDef.PASSWORD = OfficePassword;
+    EXPECT_EQ(DataCheckNotValidated, VerifyDataFile(host, (ServerDir / "0001").string(), 1));
+    EXPECT_EQ(0, SystemDef.DataDamaged);
+    db::Database system;
+    system.Attach(db::ConnectionString(host, (ServerDir / SysDbFileName).string()), "LEDRIX", OfficePassword);
+    EXPECT_EQ(dbtest::QueryRows(system, "SELECT COALESCE(DATA_STATUS, 0) FROM DATALIST"),
+              std::vector<std::string>{"0"});
 }
 
 class InstalledServerEndToEndTest : public endtoendtest::ClientServerTest {
@@ -110,6 +190,7 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
     const dbtest::ToolRun first = SetUpServer(office, OfficePassword);
     ASSERT_TRUE(first.status.Succeeded()) << first.output;
     const std::vector<std::string> steps{"created the database user LEDRIX", "declared the file procedures",
+                                         "confined the server's databases to " + ServerDir.string(),
                                          "the server listens on " + std::string(ListenAddress)};
     for (const std::string& step : steps)
         EXPECT_NE(first.output.find(step), std::string::npos) << step << "\n" << first.output;
@@ -120,7 +201,8 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
     EXPECT_EQ(OwnerOf(ServerDir / SysDbFileName), firebird->pw_uid);
     EXPECT_EQ(OwnerOf(ServerDir / "0001"), firebird->pw_uid);
 
-    const std::vector<fs::path> touched{"/etc/firebird", InstalledUdrFolder(), ServerDir.parent_path(), office};
+    const std::vector<fs::path> touched{"/etc/firebird", "/etc/systemd/system", InstalledUdrFolder(),
+                                        ServerDir.parent_path(), office};
     const auto before = FileSnapshot(touched);
     const dbtest::ToolRun second = SetUpServer(office, OfficePassword);
     ASSERT_TRUE(second.status.Succeeded()) << second.output;
@@ -134,8 +216,10 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
 
     // The test process's own Firebird root names another port for its
     // private server, so the workstation names the installed one's.
-    ExportAsAnotherWorkstation(std::string(ListenAddress) + "/" + std::to_string(InstalledPort), ServerDir,
-                               OfficePassword, standAlone);
+    const std::string host = std::string(ListenAddress) + "/" + std::to_string(InstalledPort);
+    ExportAsAnotherWorkstation(host, ServerDir, OfficePassword, standAlone);
+    ExpectTheLoginConfinedToTheData(host);
+    ExpectAValidationOfDataInUseToMarkNothing(host);
 }
 
 }  // namespace

@@ -32,6 +32,10 @@ const std::string kInterfaceMessage =
 const std::string kNotValidatedMessage =
     "データ検証を実行できませんでした。\r"
     "データの破損は確認されていないため、破損データとしての記録は行いません。";
+const std::string kInUseMessage =
+    "データが使用中のため、データ検証を実行できませんでした。\r"
+    "データを使用している人がいない時に検証して下さい。\r"
+    "データの破損は確認されていないため、破損データとしての記録は行いません。";
 const std::string kDamagedMessage =
     "データ検証の結果、このデータは破損している恐れがあります。\r"
     "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
@@ -251,35 +255,45 @@ TEST_F(VerifyDataFileTest, AFolderOutsideTheDataListIsStillReported)
     EXPECT_EQ("0,0", Statuses());
 }
 
-// Against the private server: while another program holds the damaged data
-// the validation cannot run, which is said and marks nothing; once it is let
-// go the validation runs, finds the damage and marks it.
+// Against the private server: while another workstation holds the data
+// the validation cannot run, which is said and marks nothing, whether the
+// data is sound or not and whether it is asked through the server or
+// through the local engine that shares the file ("127.0.0.1"); once it is
+// let go the validation runs, and only damage it finds is marked.
 TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
 {
     dbtest::TestFirebird::Get().StartServer();
-    dbtest::TestFirebird::Get().GrantServerAdmin();
-    const fs::path folder = dataRoot_ / "0003";
-    const fs::path file = CompanyData(folder, true);
-    {
-        db::Database other;  // another operator's program
-        other.Attach(db::ConnectionString("localhost", file.string()), dbtest::User, dbtest::Password);
-        EXPECT_EQ(DataCheckNotValidated, VerifyDataFile("localhost", folder.string(), 0));
-        EXPECT_EQ(0, SystemDef.DataDamaged);
-        ASSERT_EQ(1u, messages_.shown.size());
-        EXPECT_EQ(TMsgDlgType::mtWarning, messages_.shown[0].Type);
-        EXPECT_EQ(0u, messages_.shown[0].Text.find(kNotValidatedMessage)) << messages_.shown[0].Text;
-        EXPECT_NE(std::string::npos, messages_.shown[0].Text.find("[詳細情報]"));
-        EXPECT_EQ("0,0", Statuses());
-        EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
-        // Silently: nothing said, nothing marked either.
-        EXPECT_EQ(DataCheckNotValidated, VerifyDataFile("localhost", folder.string(), 1));
-        EXPECT_EQ(1u, messages_.shown.size());
-        EXPECT_EQ("0,0", Statuses());
+    dbtest::TestFirebird::Get().SetUpServerLogin();
+    struct Case {
+        const char* host;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"localhost", false}, Case{"127.0.0.1", false}, Case{"localhost", true}}) {
+        SCOPED_TRACE(std::string(c.host) + (c.damaged ? ", damaged" : ", sound"));
+        const fs::path folder = dataRoot_ / "0003";
+        fs::remove_all(folder);
+        const fs::path file = CompanyData(folder, c.damaged);
+        messages_.shown.clear();
+        {
+            db::Database other;  // another workstation's program
+            other.Attach(db::ConnectionString("localhost", file.string()), dbtest::User, dbtest::Password);
+            EXPECT_EQ(DataCheckNotValidated, VerifyDataFile(c.host, folder.string(), 0));
+            EXPECT_EQ(0, SystemDef.DataDamaged);
+            ASSERT_EQ(1u, messages_.shown.size());
+            EXPECT_EQ(TMsgDlgType::mtWarning, messages_.shown[0].Type);
+            EXPECT_EQ(0u, messages_.shown[0].Text.find(kInUseMessage)) << messages_.shown[0].Text;
+            EXPECT_NE(std::string::npos, messages_.shown[0].Text.find("[詳細情報]"));
+            EXPECT_EQ("0,0", Statuses());
+            EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
+            // Silently: nothing said, nothing marked either.
+            EXPECT_EQ(DataCheckNotValidated, VerifyDataFile(c.host, folder.string(), 1));
+            EXPECT_EQ(1u, messages_.shown.size());
+            EXPECT_EQ("0,0", Statuses());
+        }
+        EXPECT_EQ(c.damaged ? DataCheckDamaged : DataCheckSound, VerifyDataFile(c.host, folder.string(), 1));
+        EXPECT_EQ(c.damaged ? "1,0" : "0,0", Statuses());
+        SysDb().Exec("UPDATE DATALIST SET DATA_STATUS = 0 WHERE REC = 3");
     }
-    EXPECT_EQ(0, VerifyDataFile("localhost", folder.string(), 1));
-    EXPECT_EQ(1, SystemDef.DataDamaged);
-    EXPECT_EQ("1,0", Statuses());
-    EXPECT_EQ(10, IniFile((folder / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", 0));
 }
 
 // A server that cannot be reached, or that refuses the login, says nothing
@@ -304,6 +318,11 @@ TEST_F(VerifyDataFileTest, UnreachableServerOrRefusedLoginMarksNothing)
         EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
     }
     EXPECT_TRUE(messages_.shown.empty());
+    // Said as a check that could not run, not as data in use.
+    SystemDef.PASSWORD = dbtest::Password;
+    EXPECT_EQ(DataCheckNotValidated, VerifyDataFile("localhost/1", folder.string(), 0));
+    ASSERT_EQ(1u, messages_.shown.size());
+    EXPECT_EQ(0u, messages_.shown[0].Text.find(kNotValidatedMessage)) << messages_.shown[0].Text;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ protected:
     {
         CloudShareTest::SetUp();
         dbtest::TestFirebird::Get().StartServer();
-        dbtest::TestFirebird::Get().GrantServerAdmin();
+        dbtest::TestFirebird::Get().SetUpServerLogin();
         ConnectionMode = 1;
         SystemDef.HOSTNAME = "127.0.0.1";
     }

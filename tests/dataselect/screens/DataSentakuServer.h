@@ -34,7 +34,7 @@ inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const 
     dbtest::InstallFileProcModule(root / "qhaccdef.fdb");
     dbtest::Declare((root / "qhaccdef.fdb").string(), LEDRIX_FILEPROC_SQL);
     firebird.StartServer();
-    firebird.GrantServerAdmin();
+    firebird.SetUpServerLogin();
     SystemDef.SYSDIR = root.string();
     SystemDef.HOSTNAME = "127.0.0.1";
     SystemDef.ServerTempDir = (root / "work").string();

@@ -77,7 +77,7 @@ protected:
         dbtest::Declare((root / "qhaccdef.fdb").string(), LEDRIX_FILEPROC_SQL);
         dbtest::TestFirebird& firebird = dbtest::TestFirebird::Get();
         firebird.StartServer();
-        firebird.GrantServerAdmin();
+        firebird.SetUpServerLogin();
         SystemDef.SYSDIR = root.string();
         SystemDef.HOSTNAME = "127.0.0.1";
         SystemDef.DataDir = "/somewhere/chosen/before";

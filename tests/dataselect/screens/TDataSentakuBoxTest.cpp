@@ -161,8 +161,7 @@ TEST_F(DataSentakuBoxTest, WizardStartListsKindsOneAndThreeAtMajorFifteenAndChoo
 
         // Choosing only: Esc and F12 are the only keys with a function.
         EXPECT_EQ(QStringLiteral("ESC:ｷｬﾝｾﾙ"), Caption(f.ESC));
-        for (TxPlButton* key : {f.F1, f.F2, f.F3, f.F4, f.F5, f.F6, f.F7, f.F8})
-        {
+        for (TxPlButton* key : {f.F1, f.F2, f.F3, f.F4, f.F5, f.F6, f.F7, f.F8}) {
             EXPECT_TRUE(Caption(key).endsWith(QLatin1Char(':'))) << Caption(key).toStdString();
             EXPECT_FALSE(key->isEnabled()) << "a key without a caption is disabled";
         }
@@ -525,8 +524,7 @@ TEST_F(DataSentakuBoxTest, TheCurrentRowKeepsTheGridsFontAndItsPeriodOnOneLine)
         }
         const int period = TDataSentakuBox::colKikan + 1;
         const QString text = grid->item(row, period)->text();
-        EXPECT_LE(QFontMetrics(grid->item(row, period)->font()).horizontalAdvance(text),
-                  grid->columnWidth(period))
+        EXPECT_LE(QFontMetrics(grid->item(row, period)->font()).horizontalAdvance(text), grid->columnWidth(period))
             << text.toStdString();
         f.ESCClick();
     });
@@ -717,30 +715,51 @@ TEST_F(DataSentakuBoxServerTest, ThePlaceChosenDecidesTheListAndItsFoldersAreChe
     EXPECT_EQ(3, SystemDef.DataPlaceNo);
 }
 
+// Whether the folder holds data cannot be asked when the server's file
+// procedures are not declared, or their module has no data root or another
+// one (it refuses the folder): that says nothing of the data, which keeps
+// its row.
 TEST_F(DataSentakuBoxServerTest, AFolderCheckTheServerCannotRunLeavesTheRowAndItsDataAsTheyWere)
 {
     NameRow(0, 1, "本社", true);
-    // The server's file procedures not declared: whether the folder holds
-    // data cannot be asked, which says nothing of the data.
-    Exec("DROP PROCEDURE FILEOPERATION");
-    const std::string row = "SELECT ENTTEXT || '|' || SHOUGOU || '|' || VER_TEXT || '|' || CAST(KISHU AS DATE) || '|' || CAST(KIMATU AS DATE)"
-                            " FROM DATALIST WHERE REC=1";
+    const std::string row =
+        "SELECT ENTTEXT || '|' || SHOUGOU || '|' || VER_TEXT || '|' || CAST(KISHU AS DATE) || '|' || CAST(KIMATU AS DATE)"
+        " FROM DATALIST WHERE REC=1";
     const std::string before = Single(row);
     ASSERT_EQ("本社|本社|15版|2024-04-01|2025-03-31", before);
+    const fs::path setting = dbtest::TestFirebird::Get().Root() / "plugins" / "udr" / "ledrix_fileproc.conf";
+    const fs::path otherRoot = folder_ / "other" / "data";
+    fs::create_directories(otherRoot);
 
-    Run(Create({"SyoriType=3"}), [&](TDataSentakuBox& f) {
-        Choose(f, 1);
-        ASSERT_FALSE(presenter.shown.empty());
-        EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"))
-            << presenter.shown[0].Text;
-        for (const TUserMessage& shown : presenter.shown)
-            EXPECT_EQ(std::string::npos, shown.Text.find("財務データがありません")) << shown.Text;
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(QStringLiteral("本社"), f.PerfectGrid1->CellText(RowOf(f, 1), TDataSentakuBox::colName));
-        f.ESCClick();
-    });
-    EXPECT_EQ(before, Single(row));
-    EXPECT_TRUE(fs::exists(Root() / "0001" / "qhacc.fdb"));
+    struct Case {
+        const char* name;
+        std::function<void()> breakServer;
+    };
+    const std::vector<Case> cases{
+        {"the module has no setting", [&] { fs::remove(setting); }},
+        {"the module's root is another folder",
+         [&] { db::SetFileProceduresSystemDatabase(dbtest::TestFirebird::Get().Root(), otherRoot / "qhaccdef.fdb"); }},
+        {"the procedures are not declared", [&] { Exec("DROP PROCEDURE FILEOPERATION"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dbtest::InstallFileProcModule(Root() / "qhaccdef.fdb");
+        c.breakServer();
+        presenter.shown.clear();
+        Run(Create({"SyoriType=3"}), [&](TDataSentakuBox& f) {
+            Choose(f, 1);
+            ASSERT_FALSE(presenter.shown.empty());
+            EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"))
+                << presenter.shown[0].Text;
+            for (const TUserMessage& shown : presenter.shown)
+                EXPECT_EQ(std::string::npos, shown.Text.find("財務データがありません")) << shown.Text;
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(QStringLiteral("本社"), f.PerfectGrid1->CellText(RowOf(f, 1), TDataSentakuBox::colName));
+            f.ESCClick();
+        });
+        EXPECT_EQ(before, Single(row));
+        EXPECT_TRUE(fs::exists(Root() / "0001" / "qhacc.fdb"));
+    }
 }
 
 TEST_F(DataSentakuBoxServerTest, TheLockColumnLocksForThisOperatorAndOnlyHeFreesIt)

@@ -437,7 +437,7 @@ protected:
     {
         BackupRestoreThreadTest::SetUp();
         dbtest::TestFirebird::Get().StartServer();
-        dbtest::TestFirebird::Get().GrantServerAdmin();
+        dbtest::TestFirebird::Get().SetUpServerLogin();
         ConnectionMode = 1;
         SystemDef.HOSTNAME = "localhost";
     }

@@ -290,7 +290,7 @@ TEST_F(DataModuleServerTest, ClientServerMarksInUseWithoutWritingTheFolderFile)
 
 TEST_F(DataModuleServerTest, InConnectionSeesOtherAttachmentsOnly)
 {
-    TestFirebird::Get().GrantServerAdmin();
+    TestFirebird::Get().SetUpServerLogin();
     CreateDatabase(DatDb());
     ConnectionMode = 1;
     SystemDef.HOSTNAME = "127.0.0.1";

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,15 +128,20 @@ TEST_F(ServerFilesTest, ServerProceduresWorkInsideTheDataFoldersAndConnectOnlyFo
     EXPECT_TRUE(DM->ServerFileOperations.ServerRmDir(folder.string(), 1, false));
     EXPECT_FALSE(fs::exists(folder));
 
-    // An open system database stays open.
+    // An open system database stays open, after a refusal too.
     ASSERT_TRUE(DM->fnAccDefConnected("", true));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerDirExists(Sys().string() + "/../sys", 1));
-    EXPECT_TRUE(DM->IBDatabaseDEF.Connected());
     EXPECT_FALSE(DM->ServerFileOperations.ServerFileOperation("COPY", file.string(), ""));
     EXPECT_FALSE(DM->ServerFileOperations.ServerFileOperation("FCOPY", file.string(), " "));
     EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_FALSE(DM->ServerFileOperations.ServerDirExists(Sys().string() + "/../sys", 1));
+    EXPECT_TRUE(DM->IBDatabaseDEF.Connected());
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("refused")) << presenter.shown[0].Text;
 }
 
+// Every way out of the data folders is refused, and said to be: the client
+// must not take a refusal for a file that is not there. Files that are
+// simply missing inside answer no without a word.
 TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
 {
     UseServer();
@@ -144,24 +151,54 @@ TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
     fs::create_symlink(outside, Sys() / "0001" / "link");
     fs::create_symlink(outside / "new.txt", Sys() / "0001" / "dangling");
     WriteFile(Sys() / "0001" / "qhacc.fdb", "data");
+    const std::string data = (Sys() / "0001" / "qhacc.fdb").string();
+    const std::string system = (Sys() / "qhaccdef.fdb").string();
+    TServerFileOperations& server = DM->ServerFileOperations;
 
-    const std::string escaped = (Sys() / "0001" / ".." / ".." / "outside" / "secret.txt").string();
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists(escaped, 1));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((outside / "secret.txt").string(), 1));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists("0001/qhacc.fdb", 1)) << "relative paths name nothing";
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((Sys() / "0001" / "link" / "secret.txt").string(), 1));
-    EXPECT_FALSE(
-        DM->ServerFileOperations.ServerFileDelete((Sys() / "0001" / "link" / "secret.txt").string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerRmDir((Sys() / "0001" / "link").string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerRmDir(Sys().string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerMkDir((outside / "made").string(), 1));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(),
-                                                         (outside / "copy.fdb").string(), 1));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((outside / "secret.txt").string(),
-                                                         (Sys() / "0001" / "in.txt").string(), 1));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileCopy((Sys() / "0001" / "qhacc.fdb").string(),
-                                                         (Sys() / "0001" / "dangling").string(), 1));
-    EXPECT_EQ("", DM->ServerFileOperations.LongToShortFileName((outside / "secret.txt").string(), 1));
+    struct Case {
+        const char* name;
+        std::function<bool()> call;
+        bool refused;  // else: a plain no
+    };
+    const std::vector<Case> cases{
+        {"up and out",
+         [&] { return server.ServerFileExists((Sys() / "0001" / ".." / ".." / "outside" / "secret.txt").string(), 1); },
+         true},
+        {"outside", [&] { return server.ServerFileExists((outside / "secret.txt").string(), 1); }, true},
+        {"relative", [&] { return server.ServerFileExists("0001/qhacc.fdb", 1); }, true},
+        {"through a link",
+         [&] { return server.ServerFileExists((Sys() / "0001" / "link" / "secret.txt").string(), 1); }, true},
+        {"delete through a link",
+         [&] { return server.ServerFileDelete((Sys() / "0001" / "link" / "secret.txt").string(), 1, false); }, true},
+        {"the root itself", [&] { return server.ServerRmDir(Sys().string(), 1, false); }, true},
+        {"make outside", [&] { return server.ServerMkDir((outside / "made").string(), 1); }, true},
+        {"copy out", [&] { return server.ServerFileCopy(data, (outside / "copy.fdb").string(), 1); }, true},
+        {"copy in",
+         [&] {
+             return server.ServerFileCopy((outside / "secret.txt").string(), (Sys() / "0001" / "in.txt").string(), 1);
+         },
+         true},
+        {"delete the system database", [&] { return server.ServerFileDelete(system, 1, false); }, true},
+        {"copy onto the system database", [&] { return server.ServerFileCopy(data, system, 1); }, true},
+        {"short name outside",
+         [&] { return !server.LongToShortFileName((outside / "secret.txt").string(), 1).empty(); }, true},
+        {"a link is no folder to remove",
+         [&] { return server.ServerRmDir((Sys() / "0001" / "link").string(), 1, false); }, false},
+        {"copy onto a dangling link",
+         [&] { return server.ServerFileCopy(data, (Sys() / "0001" / "dangling").string(), 1); }, false},
+        {"missing inside", [&] { return server.ServerFileExists((Sys() / "0002" / "qhacc.fdb").string(), 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter.shown.clear();
+        EXPECT_FALSE(c.call());
+        if (c.refused) {
+            ASSERT_EQ(1u, presenter.shown.size());
+            EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("refused")) << presenter.shown[0].Text;
+        } else {
+            EXPECT_TRUE(presenter.shown.empty());
+        }
+    }
 
     EXPECT_TRUE(fs::exists(outside / "secret.txt"));
     EXPECT_FALSE(fs::exists(outside / "made"));
@@ -169,15 +206,47 @@ TEST_F(ServerFilesTest, ServerRefusesEveryPathOutsideTheDataFolders)
     EXPECT_FALSE(fs::exists(outside / "new.txt"));
     EXPECT_FALSE(fs::exists(Sys() / "0001" / "in.txt"));
     EXPECT_TRUE(fs::exists(Sys()));
+    EXPECT_EQ("data", ReadWholeFile(data));
 
-    // The system database is never deleted: a move of it copies, fails to
-    // delete and answers false with both files there.
-    const fs::path system = Sys() / "qhaccdef.fdb";
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileDelete(system.string(), 1, false));
-    EXPECT_FALSE(DM->ServerFileOperations.ServerFileMove(system.string(), (Sys() / "0001" / "saved.fdb").string(), 1));
+    // The system database is never deleted: a move of it copies, is refused
+    // the delete and answers false with both files there.
+    EXPECT_FALSE(server.ServerFileMove(system, (Sys() / "0001" / "saved.fdb").string(), 1));
     EXPECT_TRUE(fs::exists(system));
     EXPECT_TRUE(fs::exists(Sys() / "0001" / "saved.fdb"));
-    EXPECT_TRUE(presenter.shown.empty());
+}
+
+// Without its setting the module has no data root, and with a setting that
+// names another root every folder here lies outside it: both are errors
+// the client reports, never "no such file".
+TEST_F(ServerFilesTest, AModuleWithoutItsRootOrWithAnotherOneRefusesWithAnError)
+{
+    UseServer();
+    const fs::path file = Sys() / "0001" / "qhacc.fdb";
+    WriteFile(file, "data");
+    const fs::path setting = TestFirebird::Get().Root() / "plugins" / "udr" / "ledrix_fileproc.conf";
+    const fs::path other = folder_ / "other" / "data";
+    fs::create_directories(other);
+    struct Case {
+        const char* name;
+        std::function<void()> configure;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"no setting", [&] { fs::remove(setting); }, "not configured"},
+        {"another root",
+         [&] { db::SetFileProceduresSystemDatabase(TestFirebird::Get().Root(), other / "qhaccdef.fdb"); },
+         "outside the data folders"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.configure();
+        presenter.shown.clear();
+        EXPECT_EQ(std::nullopt, DM->AskServer("FEXIST", file.string(), ""));
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"));
+        EXPECT_NE(std::string::npos, presenter.shown[0].Text.find(c.reason)) << presenter.shown[0].Text;
+    }
+    EXPECT_TRUE(fs::exists(file));
 }
 
 // A folder swapped for a link to the outside while copies run never leads a
@@ -215,7 +284,9 @@ TEST_F(ServerFilesTest, AFolderSwappedForALinkWhileCopiesRunLeadsNoCopyOut)
     // copy's.
     EXPECT_TRUE(DM->ServerFileOperations.ServerFileCopy(source.string(), (swapped / "after").string(), 1));
     EXPECT_TRUE(fs::exists(swapped / "after"));
-    EXPECT_TRUE(presenter.shown.empty());
+    // A copy that met the link was refused, and said so.
+    for (const TUserMessage& shown : presenter.shown)
+        EXPECT_NE(std::string::npos, shown.Text.find("refused: a symbolic link is on the way")) << shown.Text;
 }
 
 // A user who may create databases creates one above the data root and
@@ -234,22 +305,15 @@ TEST_F(ServerFilesTest, ADatabaseAboveTheDataRootCannotTakeTheSystemDatabaseOut)
     const fs::path stolen = folder_ / "stolen.fdb";
     WriteFile(folder_ / "beside.txt", "x");
     const std::string remote = "127.0.0.1/" + std::to_string(TestFirebird::Get().Port()) + ":" + own.string();
-    const ToolRun run = TestFirebird::Get().Isql(remote, "SELECT 'R' || WBOOL FROM FILEOPERATION('FCOPY', '" +
-                                                             system.string() + "', '" + stolen.string() +
-                                                             "');\n"
-                                                             "SELECT 'R' || WBOOL FROM FILEOPERATION('FDEL', '" +
-                                                             system.string() +
-                                                             "', '');\n"
-                                                             "SELECT 'R' || WBOOL FROM FILEOPERATION('FEXIST', '" +
-                                                             (folder_ / "beside.txt").string() + "', '');\n");
-    ASSERT_TRUE(run.status.Succeeded()) << run.output;
-    EXPECT_EQ(std::string::npos, run.output.find("R1")) << run.output;
-    EXPECT_EQ(3, [&] {
-        int refusals = 0;
-        for (std::size_t at = run.output.find("R0"); at != std::string::npos; at = run.output.find("R0", at + 1))
-            ++refusals;
-        return refusals;
-    }()) << run.output;
+    for (const std::string& call :
+         {"'FCOPY', '" + system.string() + "', '" + stolen.string() + "'", "'FDEL', '" + system.string() + "', ''",
+          "'FEXIST', '" + (folder_ / "beside.txt").string() + "', ''"}) {
+        SCOPED_TRACE(call);
+        const ToolRun run = TestFirebird::Get().Isql(remote, "SELECT 'R' || WBOOL FROM FILEOPERATION(" + call + ");\n");
+        EXPECT_FALSE(run.status.Succeeded());
+        EXPECT_NE(std::string::npos, run.output.find("refused")) << run.output;
+        EXPECT_EQ(std::string::npos, run.output.find("R1")) << run.output;
+    }
     EXPECT_TRUE(fs::exists(system));
     EXPECT_FALSE(fs::exists(stolen));
 }
@@ -267,7 +331,9 @@ TEST_F(ServerFilesTest, ServerReachesTheDataPlacesBesideTheRootAndNothingElseThe
         EXPECT_FALSE(fs::exists(folder_ / name)) << name;
     }
     EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((place / ".." / "outside.txt").string(), 1));
-    EXPECT_TRUE(presenter.shown.empty());
+    ASSERT_EQ(7u, presenter.shown.size());
+    for (const TUserMessage& shown : presenter.shown)
+        EXPECT_NE(std::string::npos, shown.Text.find("outside the data folders")) << shown.Text;
 }
 
 TEST_F(ServerFilesTest, ServerFailuresAreReported)

@@ -412,7 +412,7 @@ protected:
 TEST_F(LogonBoxServerTest, ClientServerLogonThroughTheServerSettings)
 {
     // What the installation sets up on the server.
-    TestFirebird::Get().GrantServerAdmin();
+    TestFirebird::Get().SetUpServerLogin();
     {
         TLogonBox box;
         ShowActive(box);

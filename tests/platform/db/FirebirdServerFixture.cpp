@@ -149,7 +149,7 @@ ToolRun TestFirebird::Isql(const std::string& database, const std::string& scrip
     return Tool({"isql-fb", "-q", "-b", "-ch", "SJIS_0208", "-i", file.string(), database}, true);
 }
 
-void TestFirebird::GrantServerAdmin()
+void TestFirebird::SetUpServerLogin()
 {
     // The installation's own step, so that the tests run against a server
     // set up the way an installation sets one up. The user exists already,

@@ -53,12 +53,11 @@ public:
     void StopServer() noexcept;
     bool ServerRunning();
 
-    // Sets the server up as an installation does (scripts/
+    // Sets the server's login up as an installation does (scripts/
     // setup-firebird-server.sh): LEDRIX with its password and the right to
-    // create databases, mapped to the RDB$ADMIN role for every database and
-    // service of this root's server. The server's list of attached databases
-    // answers only administrators.
-    void GrantServerAdmin();
+    // create databases, and no administrator role, so that the tests prove
+    // the program works with no more than that.
+    void SetUpServerLogin();
     // Runs scripts/setup-firebird-server.sh with the arguments (after the
     // password file and the build folder), the password in a 0600 file.
     ToolRun RunServerSetUp(std::vector<std::string> arguments, const std::string& password,

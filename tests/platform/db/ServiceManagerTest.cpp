@@ -193,34 +193,4 @@ TEST_F(DbServiceManagerServerTest, BacksUpRestoresAndValidatesThroughTheServer)
     EXPECT_FALSE(services.Validate(restored).errorsFound);
 }
 
-TEST_F(DbServiceManagerServerTest, ListsTheDatabasesTheServerHasAttached)
-{
-    const std::string first = DbPath("first.fdb");
-    const std::string second = DbPath("second.fdb");
-    MakeDatabase(first);
-    MakeDatabase(second);
-
-    const db::ServiceManager services("127.0.0.1", User, Password);
-    try {
-        services.AttachedDatabases();
-        FAIL() << "an ordinary user read the server's attachments";
-    } catch (const db::FbError& error) {
-        EXPECT_NE(std::string::npos, error.Message().find("SYSDBA")) << error.what();
-    }
-    TestFirebird::Get().GrantServerAdmin();
-
-    db::Database remote;
-    remote.Attach(db::ConnectionString("127.0.0.1", first), User, Password);
-    db::Database local;  // through this process's engine: not the server's
-    local.Attach(second, User, Password);
-
-    const std::vector<std::string> names = services.AttachedDatabases();
-    EXPECT_NE(names.end(), std::find(names.begin(), names.end(), first));
-    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), second));
-
-    remote.Detach();
-    const std::vector<std::string> after = services.AttachedDatabases();
-    EXPECT_EQ(after.end(), std::find(after.begin(), after.end(), first));
-}
-
 }  // namespace
