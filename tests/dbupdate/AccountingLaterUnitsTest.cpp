@@ -14,7 +14,7 @@ namespace {
 using namespace laterunittest;
 using namespace updtest;
 using accupdate::FilesForChart;
-using accupdate::TCompanyKind;
+using accupdate::TCompanyFacts;
 using accupdate::TLaterUnit;
 
 struct CatalogueRow {
@@ -148,9 +148,9 @@ TEST(LaterUnitFiles, ChartChoosesTheFilesInListOrder)
               (V{"qhzup02.sql", "qhzup03.sql", "qhzup05.sql", "qhzup07.sql"}));
     EXPECT_EQ(FilesForChart(z5UserDbUpdate1500::Unit(), 0), V{"qhzup01.sql"});
     EXPECT_EQ(FilesForChart(z5UserDbUpdate1500::Unit(), 1), V{"qhzup02.sql"});
-    EXPECT_EQ(accupdate::MedicalChartOf(TCompanyKind{3, 1}), 1);
-    EXPECT_EQ(accupdate::MedicalChartOf(TCompanyKind{3, 2}), 0);
-    EXPECT_EQ(accupdate::MedicalChartOf(TCompanyKind{1, 1}), 0);
+    EXPECT_EQ((TCompanyFacts{3, 1}).MedicalChart(), 1);
+    EXPECT_EQ((TCompanyFacts{3, 2}).MedicalChart(), 0);
+    EXPECT_EQ((TCompanyFacts{1, 1}).MedicalChart(), 0);
 }
 
 // Every file a unit names is installed.
@@ -180,7 +180,7 @@ TEST_F(LaterUnitScriptTest, ScriptStampsInTheUnitsMemoFormAndCopiesOnlyNonEmptyL
                   "/* file " + std::to_string(i) + " */\r\n\r\n   \r\nSELECT 1 FROM RDB$DATABASE;\r\n");
     SystemDef.SqlDir = sql.string();
     std::int32_t own = 0;
-    const std::string text = accupdate::LaterUnitScript(z5UserDbUpdate1500::Unit(), TCompanyKind{1, 1}, own).Text();
+    const std::string text = accupdate::LaterUnitScript(z5UserDbUpdate1500::Unit(), TCompanyFacts{1, 1}, own).Text();
     EXPECT_EQ(own, 1);
     // The unit's own lines (the journal's posting triggers) come between
     // the files and the stamp.
@@ -206,6 +206,20 @@ TEST_F(LaterUnitScriptTest, MissingFileAnswers18WithoutScriptEvenWhenTheChartLea
     std::string before = VersionBefore802();
     std::replace(before.begin(), before.end(), '.', '|');
     EXPECT_EQ(Data().Line("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION WHERE REC=1"), before);
+}
+
+// Data whose kind cannot be read: the data module has said why, and the
+// unit fails as every unit that chooses by the data does, before it writes
+// a script and without a message of its own.
+TEST_F(LaterUnitScriptTest, DataThatCannotBeReadAnswers19WithoutScript)
+{
+    ASSERT_FALSE(fs::exists(CompanyDbPath()));
+    fs::create_directories(SystemDef.LogDir);
+    EXPECT_EQ(z5UserDbUpdate1500::DoUpdate(), 19);
+    EXPECT_FALSE(fs::exists(ScriptPath()));
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Text.find("ユーザーデータベースの接続処理に失敗しました。"), 0u)
+        << messages_.shown[0].Text;
 }
 
 // The company chain to 15.0.0, for each chart, through the real units: the

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace laterunittest;
-using accupdate::TCompanyKind;
+using accupdate::TCompanyFacts;
 
 int CountStarting(const std::vector<std::string>& statements, const std::string& head)
 {
@@ -23,7 +23,7 @@ int CountStarting(const std::vector<std::string>& statements, const std::string&
 struct SeedCase {
     const char* name;
     int fix;  // 802, 803 or 902
-    TCompanyKind kind;
+    TCompanyFacts kind;
     int edition;
     int groups, rules, rates;
 };
@@ -145,7 +145,7 @@ TEST_F(SeedingRunTest, FailingFixEndsTheStageWith19)
                  context, {"INSERT INTO KAMOKU_KOSEI_GROUP VALUES('試験','0001',' ')", "UPDATE NO_SUCH_TABLE SET X=1"});
          },
          [&](const accupdate::TDataFixContext&) { laterFixRan = true; }},
-        TCompanyKind{1, 1}, "SeedingRunTest");
+        TCompanyFacts{1, 1}, "SeedingRunTest");
     EXPECT_EQ(result, 19);
     EXPECT_FALSE(laterFixRan);
     EXPECT_EQ(Data().Count("SELECT COUNT(*) FROM KAMOKU_KOSEI_GROUP WHERE FGNAME='試験'"), 1);

@@ -11,8 +11,10 @@
 #include "foundation/hooks/UserMessage.h"
 #include "platform/db/JoinedTransaction.h"
 
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QVariant>
 
 namespace {
 
@@ -44,6 +46,21 @@ TProcessParams ParamLines(const std::string& text)
         start = end + ((end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n') ? 2 : 1);
     }
     return lines;
+}
+
+// A screen started without waiting is still open when Execute returns: the
+// launcher must not free it, its own close handling does (a form closed
+// with caFree deletes itself). One that is not showing has nothing left to
+// close it and goes now; what a form keeps after its close is freed when
+// the program ends, as a form the application owns is.
+void LeaveToItsOwnClose(std::unique_ptr<IProcessForm> form)
+{
+    auto* object = dynamic_cast<QObject*>(form.get());
+    if (object == nullptr || !object->property("visible").toBool())
+        return;
+    form.release();
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, object, &QObject::deleteLater);
 }
 
 constexpr const char* NotValidatedMessage =
@@ -105,7 +122,11 @@ std::int32_t ExecuteProcess(const std::string& processName, std::int32_t mode, c
     TProcessParams params = ParamLines(paramText);
     params.push_back(ProcessFormStyleLine(mode == 1));
     form->SetParams(params);
-    return form->Execute(mode == 1);
+    const bool modal = mode == 1;
+    const std::int32_t result = form->Execute(modal);
+    if (!modal)
+        LeaveToItsOwnClose(std::move(form));
+    return result;
 }
 
 std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, std::int32_t silent)

@@ -21,6 +21,8 @@ std::unique_ptr<IProcessForm> FindProcessClass(const std::string& processName);
 // start (mode 1), "FormStyle=0" otherwise; its result. -1 for an empty name,
 // while another launch is running (the hourglass cursor is up), and for a
 // name without a process screen, which also shows the interface message.
+// A modal start frees the form when Execute returns. A form started without
+// waiting that is showing then stays: its own close handling frees it.
 // Runs on the main thread with a GUI application.
 std::int32_t ExecuteProcess(const std::string& processName, std::int32_t mode, const std::string& paramText);
 

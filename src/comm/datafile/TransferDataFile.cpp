@@ -125,14 +125,19 @@ bool TTransferDataFile::WriteMergedDataSettings()
 
 bool TTransferDataFile::HasApprovedJournals()
 {
-    // This system's journals carry no approving operator (the journal view
-    // has no such column), so no data file holds an approved journal; the
-    // file is still opened so that one that cannot be is reported as for
-    // every other question.
     if (!Connect())
         return false;
+    bool approved = false;
+    try {
+        db::Query q(database_, transaction_,
+                    Lines({"SELECT COUNT(*) ", "FROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) "}));
+        q.Open();
+        approved = !q.Eof() && q.FieldByIndex(0).AsInt64() > 0;
+    } catch (const std::exception& e) {
+        ReportDataFileError(e, "SIWAKE_VIEW", SettingsFailed);
+    }
     Disconnect();
-    return false;
+    return approved;
 }
 
 bool TTransferDataFile::ChangeByVersion(const char* location,

@@ -32,8 +32,8 @@ public:
     bool ReadMergedDataSettings();
     // Writes the two texts held back into the file.
     bool WriteMergedDataSettings();
-    // Whether the file holds a journal with an approving operator: never in
-    // this system's data, whose journals have no approving operator.
+    // Whether the file holds a journal line with an approving operator;
+    // false also when the file cannot be opened or read (reported).
     bool HasApprovedJournals();
     // flag not 0: reads the file's version. flag 0: clears the cloud-share
     // area number (data later than 11.0.0 only). False on a database error.

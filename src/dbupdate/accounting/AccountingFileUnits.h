@@ -40,11 +40,12 @@ struct TCompanyFacts {
     std::int32_t Convert = 0;   // 1 for data converted from another format
     std::int32_t Siten = 0;     // branch management
     std::int32_t Bumon = 0;     // department management
-    // Account codes of the system accounts, empty when the data has none.
-    std::string ShokuchiCode;         // 諸口
-    std::string JigyonushiKashiCode;  // 事業主貸
-    std::string JigyonushiKariCode;   // 事業主借
-    std::string MotoirekinCode;       // 元入金
+    // Account codes of the system accounts, empty when the data has none
+    // (initialised, so that facts may be written as {DataType, CodeType}).
+    std::string ShokuchiCode{};         // 諸口
+    std::string JigyonushiKashiCode{};  // 事業主貸
+    std::string JigyonushiKariCode{};   // 事業主借
+    std::string MotoirekinCode{};       // 元入金
 
     // 1 for the medical-corporation chart (data type 3 with code type 1).
     std::int32_t MedicalChart() const { return DataType == 3 && CodeType == 1 ? 1 : 0; }

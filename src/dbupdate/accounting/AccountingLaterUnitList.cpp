@@ -34,7 +34,7 @@ bool EditionWantsJournalReset()
 }
 
 // The editions' favourite menus lose the Qel (USB) backup entry.
-std::int32_t EditionMenuLines(TUpdateScript& script, const TCompanyKind&)
+std::int32_t EditionMenuLines(TUpdateScript& script, const TCompanyFacts&)
 {
     if (EditionFlag == 1 || EditionFlag == 2)
         script.Add({"", "/* お気に入りメニューからQel(USB)保存／復元レコードを削除 */", "DELETE FROM OPMENU",
@@ -42,9 +42,9 @@ std::int32_t EditionMenuLines(TUpdateScript& script, const TCompanyKind&)
     return UpdateResultOk;
 }
 
-std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyKind& kind)
+std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyFacts& kind)
 {
-    return ApplyV1304Repair(script, MedicalChartOf(kind));
+    return ApplyV1304Repair(script, kind.MedicalChart());
 }
 
 // The journal's posting triggers in their last form, whatever form the data
@@ -52,7 +52,7 @@ std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyKind& kind)
 // without its full key is refused, and a live row deleted outright takes
 // its amounts out of the totals. The tax of class 0 is summed again from
 // the journal, so that the lines posted before without a class count too.
-std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyKind&)
+std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyFacts&)
 {
     script.AddSql("journal-posting.sql");
     return UpdateResultOk;

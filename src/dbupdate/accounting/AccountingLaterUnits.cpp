@@ -32,11 +32,6 @@ TUpdateUnitShape LaterUnitShape(const TLaterUnit& unit)
             TVersionStamp::AccountingData,  unit.Memo};
 }
 
-std::int32_t MedicalChartOf(const TCompanyKind& kind)
-{
-    return kind.DataType == 3 && kind.CodeType == 1 ? 1 : 0;
-}
-
 std::vector<std::string> FilesForChart(const TLaterUnit& unit, std::int32_t medicalChart)
 {
     const std::vector<std::string>& leftOut = medicalChart == 1 ? unit.LeftOutMedical : unit.LeftOutGeneral;
@@ -47,16 +42,16 @@ std::vector<std::string> FilesForChart(const TLaterUnit& unit, std::int32_t medi
     return files;
 }
 
-TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyKind& kind, std::int32_t& ownResult)
+TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyFacts& kind, std::int32_t& ownResult)
 {
     TUpdateScript script(LaterUnitShape(unit));
-    for (const std::string& name : FilesForChart(unit, MedicalChartOf(kind)))
+    for (const std::string& name : FilesForChart(unit, kind.MedicalChart()))
         script.AddBodyFile(name);
     ownResult = unit.OwnLines ? unit.OwnLines(script, kind) : UpdateResultOk;
     return script;
 }
 
-std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyKind& kind, const std::string& location)
+std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFacts& kind, const std::string& location)
 {
     TDataModuleLease dataModule;
     if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
@@ -92,9 +87,11 @@ std::int32_t RunLaterUnit(const TLaterUnit& unit, const char* unitName)
 {
     if (!TUpdateScript(LaterUnitShape(unit)).BodyFilesExist(unit.Files))
         return UpdateResultFileMissing;
-    const std::optional<TCompanyKind> kind = ReadCompanyKind(unitName);
+    // As every unit that chooses by the data: facts that cannot be read
+    // have been reported, and the unit fails without a script.
+    const std::optional<TCompanyFacts> kind = AskCompanyFacts(unitName);
     if (!kind)
-        throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
+        return UpdateResultConversionError;
     std::int32_t ownResult = UpdateResultOk;
     const TUpdateScript script = LaterUnitScript(unit, *kind, ownResult);
     if (ownResult != UpdateResultOk)

@@ -18,9 +18,12 @@
 //      it do not run.
 //
 // The chart (MedicalChart: a medical corporation, DATATYPE 3, on the
-// general code type 1) and the data kind are read from the company
-// database itself: the builder runs the units with no company data open,
-// and in the program the open data is the data being updated.
+// general code type 1) and the data kind are the data's facts, read as
+// every unit that chooses by the data reads them (AskCompanyFacts): from
+// the company database itself, since the builder runs the units with no
+// company data open and in the program the open data is the data being
+// updated. Facts that cannot be read have been reported there; the unit
+// then answers 19 before it writes anything.
 
 #include "dbupdate/accounting/AccountingUpdateUnits.h"
 
@@ -37,12 +40,12 @@ namespace accupdate {
 // with its company transaction running, and the data's kind.
 struct TDataFixContext {
     TDM& Dm;
-    TCompanyKind Kind;
+    TCompanyFacts Kind;
 };
 using TDataFix = std::function<void(const TDataFixContext&)>;
 
 // A unit's own lines, written after its files.
-using TOwnLines = std::function<std::int32_t(TUpdateScript&, const TCompanyKind&)>;
+using TOwnLines = std::function<std::int32_t(TUpdateScript&, const TCompanyFacts&)>;
 
 struct TLaterUnit {
     std::int32_t Major = 0;
@@ -71,15 +74,12 @@ struct TLaterUnit {
 // the two-line ACCVERSION stamp with the unit's MEMO form.
 TUpdateUnitShape LaterUnitShape(const TLaterUnit& unit);
 
-// 1 for the medical chart (DATATYPE 3 with CODETYPE 1), else 0.
-std::int32_t MedicalChartOf(const TCompanyKind& kind);
-
 // The files of the list the chart takes, in order.
 std::vector<std::string> FilesForChart(const TLaterUnit& unit, std::int32_t medicalChart);
 
 // The script of the unit for the data of kind (without the data fixes).
 // Throws TUpdateScriptError when a file cannot be read.
-TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyKind& kind, std::int32_t& ownResult);
+TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyFacts& kind, std::int32_t& ownResult);
 
 // The unit's DoUpdate (above).
 std::int32_t RunLaterUnit(const TLaterUnit& unit, const char* unitName);
@@ -87,7 +87,7 @@ std::int32_t RunLaterUnit(const TLaterUnit& unit, const char* unitName);
 // The data-fix stage alone, on the company database of the current data
 // folder: 1, or 19 when the database cannot be opened or a fix raised (a
 // database error is written to the error log under location).
-std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyKind& kind, const std::string& location);
+std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFacts& kind, const std::string& location);
 
 // The row of a unit: its texts, replaced by the edition's when EditionFlag
 // is 1 or 2 (8.0.2 has its own pair).

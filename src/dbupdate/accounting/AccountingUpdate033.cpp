@@ -18,7 +18,7 @@ enum class TChart { None, Corporation, IndividualGeneral, IndividualRealEstate }
 // sales account) would mislabel it. A failed read writes no thresholds.
 TChart CompanyChart()
 {
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate033");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate033");
     if (!kind)
         return TChart::None;
     if (kind->DataType == 1 || kind->DataType == 3)

@@ -20,7 +20,7 @@ TUpdateScript Script()
     // corporation's codes: it gets the corporation's items. The items are
     // deleted before the new ones go in, so a data kind that cannot be read
     // must stop the update rather than leave the list empty.
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate041");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate041");
     if (!kind)
         throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
     TUpdateScript script(Shape);

@@ -19,7 +19,7 @@ TUpdateScript Script()
     // Only data kept per facility loses its company-wide rows: there they
     // are the sum the facilities' rows already make, so entered twice they
     // counted double. Books without facilities keep everything in ' '.
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate103");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate103");
     if (!kind)
         throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
     TUpdateScript script(Shape);

@@ -14,7 +14,7 @@ const TUpdateUnitShape Shape = accupdate::AccountingShape(1, 0, 5);
 // The seed of the data kind's total lines; none for a kind the lines were
 // not written for (a medical corporation, an individual of another code
 // type), whose table stays empty.
-const char* TotalsSeed(const accupdate::TCompanyKind& kind)
+const char* TotalsSeed(const accupdate::TCompanyFacts& kind)
 {
     if (kind.DataType == 1)
         return "totals-corporation.sql";
@@ -31,7 +31,7 @@ TUpdateScript Script()
 {
     // The table is dropped before the seed goes in, so a data kind that
     // cannot be read must stop the update rather than leave it empty.
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate105");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate105");
     if (!kind)
         throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
     TUpdateScript script(Shape);

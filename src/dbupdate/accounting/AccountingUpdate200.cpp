@@ -17,7 +17,7 @@ const TUpdateUnitShape Shape = accupdate::AccountingShape(2, 0, 0);
 
 TUpdateScript Script()
 {
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate200");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate200");
     if (!kind)
         throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
     TUpdateScript script(Shape);

@@ -62,7 +62,7 @@ TPresetProbe ProbePresets(std::int32_t siten)
 
 TUpdateScript Script()
 {
-    const std::optional<accupdate::TCompanyKind> kind = accupdate::ReadCompanyKind("z5UserDbUpdate204");
+    const std::optional<accupdate::TCompanyFacts> kind = accupdate::AskCompanyFacts("z5UserDbUpdate204");
     if (!kind)
         throw TUpdateScriptError("update script: the data kind of the company data cannot be read");
     std::optional<TPresetProbe> presets;

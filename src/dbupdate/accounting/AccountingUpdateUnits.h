@@ -4,6 +4,7 @@
 // script as its DoUpdate would run it now (from SystemDef and, where the
 // unit asks the database, the database's present shape); DoUpdate runs it.
 
+#include "dbupdate/accounting/AccountingFileUnits.h"
 #include "dbupdate/runner/UpdateUnit.h"
 
 #include <cstdint>
@@ -26,21 +27,6 @@ TUpdateUnitShape AccountingShape(std::int32_t major, std::int32_t minor1, std::i
 // calling ask, when the database cannot be opened (the data module has
 // reported why).
 bool AskCompanyDatabase(const std::function<void(TDM&)>& ask);
-
-// The data kind of the company database of the current data folder, from
-// its own ACCDEF1 row 1 (NULL read as 0): DataType 1 corporation, 2
-// individual, 3 medical corporation; CodeType 1 general, 2 real estate;
-// Siten non-zero when the data keeps books per facility.
-// The tool that builds databases runs the units with no company data open,
-// and in the program the open data is the data being updated, so this is
-// what the open data's record holds. Nothing when it cannot be read (the
-// data module reports why, naming unitName).
-struct TCompanyKind {
-    std::int32_t DataType = 0;
-    std::int32_t CodeType = 0;
-    std::int32_t Siten = 0;
-};
-std::optional<TCompanyKind> ReadCompanyKind(const char* unitName);
 
 // Whether the company database of the current data folder has the column,
 // asked while the script is written through the data module's own

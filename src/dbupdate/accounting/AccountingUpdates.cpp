@@ -50,31 +50,6 @@ bool AskCompanyDatabase(const std::function<void(TDM&)>& ask)
     return true;
 }
 
-std::optional<TCompanyKind> ReadCompanyKind(const char* unitName)
-{
-    std::optional<TCompanyKind> kind;
-    AskCompanyDatabase([&](TDM& dm) {
-        try {
-            dm.IBQACC1.Close();
-            dm.IBQACC1.SetSQL("SELECT DATATYPE, CODETYPE, SITEN FROM ACCDEF1 WHERE REC=1");
-            dm.IBQACC1.Open();
-            if (!dm.IBQACC1.Eof()) {
-                const db::Field dataTypeField = dm.IBQACC1.FieldByIndex(0);
-                const db::Field codeTypeField = dm.IBQACC1.FieldByIndex(1);
-                const db::Field sitenField = dm.IBQACC1.FieldByIndex(2);
-                kind = TCompanyKind{dataTypeField.IsNull() ? 0 : dataTypeField.AsInteger(),
-                                    codeTypeField.IsNull() ? 0 : codeTypeField.AsInteger(),
-                                    sitenField.IsNull() ? 0 : sitenField.AsInteger()};
-            }
-            dm.IBQACC1.Close();
-        } catch (const db::FbError& error) {
-            dm.IBQACC1.Close();
-            HandleIBError(error, unitName, "データ区分の取得に失敗しました。");
-        }
-    });
-    return kind;
-}
-
 bool CompanyColumnExists(const std::string& table, const std::string& column)
 {
     bool exists = false;

@@ -149,7 +149,7 @@ void AddRates(std::vector<std::string>& statements, const std::vector<TRate>& ra
 
 }  // namespace
 
-std::vector<std::string> CorporateAnalysisStatements(const TCompanyKind& kind, std::int32_t editionFlag)
+std::vector<std::string> CorporateAnalysisStatements(const TCompanyFacts& kind, std::int32_t editionFlag)
 {
     std::vector<std::string> statements;
     if (kind.DataType != 1)
@@ -160,7 +160,7 @@ std::vector<std::string> CorporateAnalysisStatements(const TCompanyKind& kind, s
     return statements;
 }
 
-std::vector<std::string> IndividualAnalysisStatements(const TCompanyKind& kind, std::int32_t editionFlag)
+std::vector<std::string> IndividualAnalysisStatements(const TCompanyFacts& kind, std::int32_t editionFlag)
 {
     std::vector<std::string> statements;
     if (kind.DataType != 2)
@@ -171,7 +171,7 @@ std::vector<std::string> IndividualAnalysisStatements(const TCompanyKind& kind, 
     return statements;
 }
 
-std::vector<std::string> MedicalAnalysisStatements(const TCompanyKind& kind)
+std::vector<std::string> MedicalAnalysisStatements(const TCompanyFacts& kind)
 {
     std::vector<std::string> statements;
     if (kind.DataType != 3)

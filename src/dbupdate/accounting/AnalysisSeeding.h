@@ -18,9 +18,9 @@
 namespace accupdate {
 
 // The statements each fix executes for the data kind and edition, in order.
-std::vector<std::string> CorporateAnalysisStatements(const TCompanyKind& kind, std::int32_t editionFlag);
-std::vector<std::string> IndividualAnalysisStatements(const TCompanyKind& kind, std::int32_t editionFlag);
-std::vector<std::string> MedicalAnalysisStatements(const TCompanyKind& kind);
+std::vector<std::string> CorporateAnalysisStatements(const TCompanyFacts& kind, std::int32_t editionFlag);
+std::vector<std::string> IndividualAnalysisStatements(const TCompanyFacts& kind, std::int32_t editionFlag);
+std::vector<std::string> MedicalAnalysisStatements(const TCompanyFacts& kind);
 
 void SeedCorporateAnalysisData(const TDataFixContext& context);
 void SeedIndividualAnalysisData(const TDataFixContext& context);

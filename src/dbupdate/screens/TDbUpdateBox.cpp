@@ -8,13 +8,14 @@
 #include "dbupdate/runner/IsqlRunner.h"
 #include "foundation/companydata/AccInfoLoader.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/data/LoginUserListOnDef.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/hooks/UserMessage.h"
-#include "platform/db/JoinedTransaction.h"
+#include "platform/db/FbError.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -320,27 +321,17 @@ std::string TDbUpdateBox::GetLoginOperatorText()
         return text;
     try {
         if (DM->fnAccDefConnected(SystemDef.HOSTNAME, false)) {
-            db::JoinedTransaction joined(DM->IBTransactionDEF);
-            // A logon row's OPCODE is the group's number times 10000 plus the
-            // operator's code (what SystemDef.OPCODE holds); the operator
-            // table knows the operator by the plain code, OPERATORCODE.
-            db::Query query(DM->IBDatabaseDEF, DM->IBTransactionDEF,
-                            "SELECT L.OPERATORCODE,L.PCNAME,O.OPNAME FROM LOGONUSERLIST L "
-                            "INNER JOIN OPERATOR O ON(L.GROUPID=O.GROUPID AND L.OPERATORCODE=O.OPCODE) "
-                            "WHERE L.GROUPID=:GROUPID AND L.OPCODE<>:OPCODE "
-                            "GROUP BY L.OPERATORCODE,L.PCNAME,O.OPNAME ORDER BY L.OPERATORCODE");
-            query.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
-            query.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-            for (query.Open(); !query.Eof(); query.Next()) {
+            TLoginUserListOnDef list;
+            list.Execute(SystemDef.GROUPID, SystemDef.OPCODE, 0);
+            for (const TLoginUserListRec& row : list.Rows) {
                 char code[32];
-                std::snprintf(code, sizeof code, "[ %.4d ]:  ", query.FieldByIndex(0).AsInteger());
-                text += code + query.FieldByIndex(2).AsString() + "\r";
+                std::snprintf(code, sizeof code, "[ %.4d ]:  ", row.OPERATORCODE);
+                text += code + row.OPNAME + "\r";
             }
-            query.Close();
-            joined.Commit();
         }
-    } catch (const std::exception&) {
-        // The refusal stands without the list.
+    } catch (const db::FbError&) {
+        // The list has reported it: the connection is fresh, so the list ran
+        // in a transaction of its own. The refusal stands without the list.
     }
     Detach(DM->IBDatabaseDEF);
     return text;

@@ -63,36 +63,37 @@ void TUserList::Execute()
             started = true;
         }
         // Older system databases lack the My Number and approver columns:
-        // the statement is tried again without them.
-        for (int attempt = 0;; ++attempt) {
-            if (attempt == Attempts)
-                throw std::runtime_error("OPERATORテーブル参照クエリーの作成エラー");
+        // the statement is tried again without them. A statement that fails
+        // whatever it asks for is no older database: after the last try
+        // the list gives up with an error of its own.
+        std::optional<db::Query> query;
+        for (int attempt = 1; !query; ++attempt) {
             try {
-                db::Query query(DM->IBDatabaseDEF, transaction, OperatorSelect(attempt == 0, ApproversOnly == 1));
-                query.ParamByName("GROUPID").SetInteger(GroupId);
-                query.Open();
-                for (; !query.Eof(); query.Next()) {
-                    TUserListRec rec;
-                    rec.GROUPID = query.FieldByName("GROUPID").AsInteger();
-                    rec.OPCODE = query.FieldByName("OPCODE").AsInteger();
-                    rec.OPNAME = query.FieldByName("OPNAME").AsString();
-                    rec.PASWORD = query.FieldByName("PASWORD").AsString();
-                    rec.JOBLEVEL = query.FieldByName("JOBLEVEL").AsInteger();
-                    rec.LEVELNAME = query.FieldByName("NAME").AsString();
-                    rec.JIMUSHO = static_cast<std::uint8_t>(query.FieldByName("JIMUSHO").AsInteger());
-                    rec.OKINIIRI = static_cast<std::uint8_t>(query.FieldByName("OKINIIRI").AsInteger());
-                    rec.MYNUMBER_ADM = static_cast<std::uint8_t>(query.FieldByName("MYNUMBER_ADM").AsInteger());
-                    rec.SHONIN = static_cast<std::uint8_t>(query.FieldByName("SHONIN").AsInteger());
-                    Rows.push_back(rec);
-                    Lines.push_back(LineOf(TabLines == 1, std::to_string(rec.OPCODE), rec.OPNAME));
-                }
-                query.Close();
-                break;
+                query.emplace(DM->IBDatabaseDEF, transaction, OperatorSelect(attempt == 1, ApproversOnly == 1));
+                query->ParamByName("GROUPID").SetInteger(GroupId);
+                query->Open();
             } catch (const db::FbError&) {
-                if (attempt + 1 == Attempts)
-                    throw;
+                query.reset();
+                if (attempt == Attempts)
+                    throw std::runtime_error("OPERATORテーブル参照クエリーの作成エラー");
             }
         }
+        for (; !query->Eof(); query->Next()) {
+            TUserListRec rec;
+            rec.GROUPID = query->FieldByName("GROUPID").AsInteger();
+            rec.OPCODE = query->FieldByName("OPCODE").AsInteger();
+            rec.OPNAME = query->FieldByName("OPNAME").AsString();
+            rec.PASWORD = query->FieldByName("PASWORD").AsString();
+            rec.JOBLEVEL = query->FieldByName("JOBLEVEL").AsInteger();
+            rec.LEVELNAME = query->FieldByName("NAME").AsString();
+            rec.JIMUSHO = static_cast<std::uint8_t>(query->FieldByName("JIMUSHO").AsInteger());
+            rec.OKINIIRI = static_cast<std::uint8_t>(query->FieldByName("OKINIIRI").AsInteger());
+            rec.MYNUMBER_ADM = static_cast<std::uint8_t>(query->FieldByName("MYNUMBER_ADM").AsInteger());
+            rec.SHONIN = static_cast<std::uint8_t>(query->FieldByName("SHONIN").AsInteger());
+            Rows.push_back(rec);
+            Lines.push_back(LineOf(TabLines == 1, std::to_string(rec.OPCODE), rec.OPNAME));
+        }
+        query->Close();
         if (started)
             transaction.Commit();
     } catch (const db::FbError& error) {

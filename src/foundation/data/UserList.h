@@ -10,7 +10,9 @@
 // started itself is reported ("TUserList.Execute",
 // "ユーザーリストの取得に失敗しました。"); in the caller's running transaction
 // it is left to the caller, who rolls back. Either way the list keeps what
-// it read before the error.
+// it read before the error. The statement is tried four times, the last
+// three without the columns older system databases lack; when all four
+// fail the error is "OPERATORテーブル参照クエリーの作成エラー".
 
 #include <cstdint>
 #include <string>

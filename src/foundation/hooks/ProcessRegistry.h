@@ -27,8 +27,8 @@
 using TProcessParams = std::vector<std::string>;
 
 // What a process screen offers its launcher. The form's life is its own:
-// the launcher owns the new form until it runs it, and a form that frees
-// itself when it closes is released to that before Execute.
+// the launcher owns the new form while it runs it, and a form still showing
+// after a start without waiting is left to its own close, which frees it.
 class IProcessForm {
 public:
     static constexpr std::string_view Guid = "{42B77FEA-D7D9-48D1-A3A2-095AB52ACC8A}";

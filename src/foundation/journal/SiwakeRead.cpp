@@ -198,12 +198,9 @@ void TSiwakeWrite::FillFromRow(TSWKREC& rec)
     rec.Reserve2 = number("RESERVE2");
     rec.RTIME = time("RTIME");
     rec.OPCODE = number("OPCODE");
-    // The journal view of data without approvals has no approval columns.
-    if (HasColumn(q, "SHONIN_HIZUKE")) {
-        rec.SHONIN_HIZUKE = time("SHONIN_HIZUKE");
-        rec.SHONIN_OPCODE = number("SHONIN_OPCODE");
-        rec.SHONIN_NAME = text("SHONIN_NAME");
-    }
+    rec.SHONIN_HIZUKE = time("SHONIN_HIZUKE");
+    rec.SHONIN_OPCODE = number("SHONIN_OPCODE");
+    rec.SHONIN_NAME = text("SHONIN_NAME");
 }
 
 bool TSiwakeWrite::KamokuSearch(const std::string& scode, const std::string& bcode, const std::string& hcode,

@@ -97,10 +97,11 @@ public:
     // number has a live version (it was replaced before it was deleted),
     // stays as it is: 0.
     std::int32_t RestoreSiwake(std::int32_t swkrec);
-    // Fills the record from the journal line REC (InitSwkRec first): from
-    // SIWAKE_VIEW with useView, else from the table. The previous years
-    // (KakoNendo 1, 2) have no journal views in this schema: reading them
-    // throws std::runtime_error.
+    // Fills the record from the journal line REC (InitSwkRec first): for
+    // the previous years (KakoNendo 1, 2) from KAKOSIWAKE1_VIEW and
+    // KAKOSIWAKE2_VIEW, for this year from SIWAKE_VIEW with useView, else
+    // from the table, which leaves the approval empty. A REC the source
+    // does not hold leaves the record as InitSwkRec made it.
     void GetSiwake(TSWKREC& rec, std::int32_t REC, bool useView);
 
     // The facility's account table and its index ("USERCODE=row" per

@@ -1,5 +1,6 @@
 #include "app/program/ProgramHooks.h"
 
+#include "controls/widgets/TxPlButton.h"
 #include "dbupdate/CompanyUpdateTestSupport.h"
 #include "dbupdate/SchemaTestSupport.h"
 #include "foundation/data/DataModule.h"
@@ -7,6 +8,7 @@
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/screens/TfmWebMenuL.h"
 #include "platform/IniFile.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FirebirdServerFixture.h"
@@ -15,7 +17,11 @@
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -119,6 +125,55 @@ TEST_F(ExecuteProcessTest, ALaunchWhileAnotherRunsIsRefusedSilently)
     EXPECT_TRUE(messages_.shown.empty());
     // Once the launch is over the next one runs.
     EXPECT_EQ(7, ExecuteProcess("LauncherTestScreen", 1, ""));
+}
+
+// A real process screen started without waiting, over a system database
+// with nobody else logged on.
+class ModelessLaunchTest : public dbtest::FirebirdTest {
+protected:
+    void SetUp() override
+    {
+        FirebirdTest::SetUp();
+        SystemDef.LogDir = DbPath("log");
+        fs::create_directories(SystemDef.LogDir);
+        const fs::path system = DbPath("qhaccdef.fdb");
+        dbtest::CopyMasterFile(dbtest::SystemMasterFile(), system);
+        DM = std::make_unique<TDM>();
+        DM->IBDatabaseDEF.Attach(system.string(), dbtest::User, dbtest::Password);
+        RegisterWebMenuLProcess();
+    }
+    void TearDown() override { DM.reset(); }
+
+    static QPointer<TfmWebMenuL> OpenScreen()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* screen = qobject_cast<TfmWebMenuL*>(window))
+                return screen;
+        return nullptr;
+    }
+
+    dbtest::SavedGlobals globals_;
+    RecordingMessagePresenter messages_;
+};
+
+TEST_F(ModelessLaunchTest, TheScreenStaysOpenUntilItsUserClosesIt)
+{
+    EXPECT_EQ(1, ExecuteProcess("WebMenuL", 0, ""));
+    // Whatever the launch left to be deleted has gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QPointer<TfmWebMenuL> screen = OpenScreen();
+    ASSERT_FALSE(screen.isNull()) << "the launch destroyed its screen";
+    EXPECT_TRUE(screen->isVisible());
+    EXPECT_FALSE(screen->isModal());
+
+    QTest::mouseClick(screen->F12, Qt::LeftButton);
+    const QDeadlineTimer deadline(10000);
+    while (!screen.isNull() && !deadline.hasExpired()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(screen.isNull()) << "the closed screen was not freed";
+    EXPECT_TRUE(messages_.shown.empty());
 }
 
 TEST(ProgramHooks, InstalledAndClearedTogether)

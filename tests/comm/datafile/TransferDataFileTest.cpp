@@ -89,7 +89,7 @@ TEST_F(TransferDataFileTest, CloudColumnsAreWrittenOnlyInDataLaterThan1100)
     EXPECT_TRUE(presenter.shown.empty());
 }
 
-TEST_F(TransferDataFileTest, VersionIsReadAndApprovedJournalsAreLookedFor)
+TEST_F(TransferDataFileTest, VersionIsRead)
 {
     SetVersion(15, 2, 3);
     TTransferDataFile file(Folder().string());
@@ -97,7 +97,26 @@ TEST_F(TransferDataFileTest, VersionIsReadAndApprovedJournalsAreLookedFor)
     EXPECT_EQ(15, file.VersionMajor);
     EXPECT_EQ(2, file.VersionMinor1);
     EXPECT_EQ(3, file.VersionMinor2);
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+TEST_F(TransferDataFileTest, ApprovedJournalsAreFoundByTheirApprovingOperator)
+{
+    TTransferDataFile file(Folder().string());
     EXPECT_FALSE(file.HasApprovedJournals());
+    // An entry's two lines, the credit one deleted; neither approved yet.
+    Change(
+        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, NUK) "
+        "VALUES (9001, 4501, 4501, 0, 1, ' ', '111', ' ', ' ', 4, 12345)");
+    Change(
+        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, NUK) "
+        "VALUES (9002, 4501, 4501, 1, 2, ' ', '111', ' ', ' ', 4, 12345)");
+    EXPECT_FALSE(file.HasApprovedJournals());
+    // An approval date alone is no approval: the operator makes it.
+    Change("UPDATE SIWAKE SET SHONIN_HIZUKE='2025-07-01' WHERE REC=9001");
+    EXPECT_FALSE(file.HasApprovedJournals());
+    Change("UPDATE SIWAKE SET SHONIN_OPCODE=100020,SHONIN_NAME='承認 太郎' WHERE REC=9002");
+    EXPECT_TRUE(file.HasApprovedJournals());
     EXPECT_TRUE(presenter.shown.empty());
 }
 

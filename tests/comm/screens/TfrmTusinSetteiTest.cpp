@@ -266,4 +266,55 @@ TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChe
     EXPECT_EQ(1u, messages.shown.size());
 }
 
+// Data that holds an approved journal entry is refused by the cash-book
+// work, in its settings and in its processing kinds, before anything else
+// is asked; the same data without the approval is not.
+TEST_F(TfrmTusinSetteiTest, CashBookWorkIsRefusedOnDataWithAnApprovedJournal)
+{
+    const std::string refusal = "現在ご利用中のデータは承認済み仕訳が含まれます。\r\n現金出納帳通信処理は行えません。";
+    OnData(
+        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, NUK) "
+        "VALUES (9001, 4501, 4501, 0, 1, ' ', '111', ' ', ' ', 4, 12345)");
+    ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
+    for (const bool approved : {false, true}) {
+        SCOPED_TRACE(approved ? "approved" : "not approved");
+        OnData(std::string("UPDATE SIWAKE SET SHONIN_OPCODE=") + (approved ? "100020" : "0") + " WHERE REC=9001");
+        messages.shown.clear();
+
+        TfrmTusinSettei settings;
+        settings.SetParams({"SyoriType=2"});
+        bool opened = false;
+        if (!approved) {
+            WhenModalShows([&](QWidget* modal) {
+                opened = modal->windowTitle() == QStringLiteral("現金出納帳通信設定");
+                static_cast<TfrmTusinSettei*>(modal)->done(mrCancel);
+            });
+        }
+        EXPECT_EQ(approved ? -1 : mrCancel, settings.Execute(true));
+        EXPECT_EQ(!approved, opened);
+
+        // The cash-book send asks before it sends, after the checks.
+        AccInf.CommHolders[1] = kCommId;
+        AccInf.CommPasswords[1] = "pw12AB";
+        TfmDataTusin screen(nullptr, servers_->Settings());
+        screen.KeepOnClose = true;
+        screen.StepPause = [] {};
+        screen.SetParams({"SyoriType=3"});
+        messages.answers = {mrNo};
+        EXPECT_EQ(-1, screen.Execute(true));
+        std::string said;
+        for (const TUserMessage& m : messages.shown)
+            said += m.Text + " / ";
+        EXPECT_EQ(!approved, messages.Shows("中継サーバーにデータを送信します。")) << said;
+
+        int refusals = 0;
+        for (const TUserMessage& m : messages.shown)
+            if (m.Text == refusal) {
+                ++refusals;
+                EXPECT_EQ(TMsgDlgType::mtWarning, m.Type);
+            }
+        EXPECT_EQ(approved ? 2 : 0, refusals);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/runner/IsqlRunner.h"
+#include "foundation/OpenCompanyData.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -152,6 +153,35 @@ protected:
         ::unsetenv("LEDRIX_TEST_FAIL_STAMP");
         ::unsetenv("LEDRIX_TEST_HANG");
         ::unsetenv("LEDRIX_TEST_BREAK");
+    }
+
+    // What the information box of a system update refused while others
+    // use the system shows, the box answered with its single button.
+    struct Refusal {
+        std::string caption, label, memo;
+    };
+    Refusal RunRefusedSystemUpdate(TDbUpdateBox& box)
+    {
+        box.CheckUpdate(0, "0.0.0");
+        EXPECT_TRUE(box.Pending);
+        box.show();
+        Refusal refusal;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* message = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
+            if (message == nullptr || !message->isVisible())
+                return;
+            watch.stop();
+            refusal.caption = message->windowTitle().toStdString();
+            refusal.label = message->lblMain->text().toStdString();
+            refusal.memo = message->MessageArea->toPlainText().toStdString();
+            QTest::mouseClick(message->btnCancel, Qt::LeftButton);  // the single OK of this box
+        });
+        watch.start();
+        QTest::mouseClick(box.btnOk, Qt::LeftButton);
+        std::replace(refusal.memo.begin(), refusal.memo.end(), '\r', '\n');
+        return refusal;
     }
 
     std::string Company() const { return SystemDef.DataDir + "/qhacc.fdb"; }
@@ -311,31 +341,13 @@ TEST_F(DbUpdateBoxTest, SystemUpdateIsRefusedWhileOthersUseTheSystem)
     other.Attach(system, dbtest::User, dbtest::Password);
 
     TDbUpdateBox box;
-    box.CheckUpdate(0, "0.0.0");
-    ASSERT_TRUE(box.Pending);
-    box.show();
-    std::string caption, label, memo;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* message = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
-        if (message == nullptr || !message->isVisible())
-            return;
-        watch.stop();
-        caption = message->windowTitle().toStdString();
-        label = message->lblMain->text().toStdString();
-        memo = message->MessageArea->toPlainText().toStdString();
-        QTest::mouseClick(message->btnCancel, Qt::LeftButton);  // the single OK of this box
-    });
-    watch.start();
-    QTest::mouseClick(box.btnOk, Qt::LeftButton);
+    const Refusal refusal = RunRefusedSystemUpdate(box);
     EXPECT_EQ(box.result(), 4);
-    EXPECT_EQ(caption, "情報");
-    EXPECT_EQ(label,
+    EXPECT_EQ(refusal.caption, "情報");
+    EXPECT_EQ(refusal.label,
               "現在、他のオペレータがシステムを利用中です。\nデータベースの更新を行うには、システムを終了するようにご連"
               "絡して下さい。");
-    std::replace(memo.begin(), memo.end(), '\r', '\n');
-    EXPECT_EQ(memo,
+    EXPECT_EQ(refusal.memo,
               "利用中のオペレータ (異常終了時のオペレータ含む)\n\n"
               "[ 0003 ]:  総務 次郎\n[ 0003 ]:  総務 次郎\n[ 0012 ]:  営業 花子\n");
     for (const std::string& state : States(box))
@@ -345,6 +357,36 @@ TEST_F(DbUpdateBoxTest, SystemUpdateIsRefusedWhileOthersUseTheSystem)
     if (DM->IBDatabaseDEF.Connected())  // connected again for the program
         DM->IBDatabaseDEF.Detach();
     EXPECT_EQ(DumpDatabase(system), before);
+}
+
+// The refusal stands when the list of the others cannot be read: the list
+// says so itself, once, and the box shows no names.
+TEST_F(DbUpdateBoxTest, SystemRefusalWithoutTheOperatorListReportsTheListsFailure)
+{
+    const std::string system = SystemDef.SYSDIR + "/qhaccdef.fdb";
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), system);
+    SystemDef.GROUPID = 1;
+    SystemDef.OPCODE = 10007;
+    for (const char* sql : {"DROP PROCEDURE LOGONUSERTEST", "DROP TABLE LOGONUSERLIST"})
+        dbtest::ExecOn(system, sql);
+    db::Database other;
+    other.Attach(system, dbtest::User, dbtest::Password);
+    RecordingMessagePresenter messages;
+
+    TDbUpdateBox box;
+    const Refusal refusal = RunRefusedSystemUpdate(box);
+    EXPECT_EQ(box.result(), 4);
+    EXPECT_EQ(refusal.memo, "利用中のオペレータ (異常終了時のオペレータ含む)\n\n");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].Text.find("ログインユーザーリストの取得に失敗しました。"), 0u)
+        << messages.shown[0].Text;
+    std::ifstream log(fs::path(SystemDef.LogDir) / "ErrFbAccess.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("Error=TLoginUserListOnDef.Execute"), std::string::npos) << logged;
+
+    other.Detach();
+    if (DM->IBDatabaseDEF.Connected())
+        DM->IBDatabaseDEF.Detach();
 }
 
 TEST_F(DbUpdateBoxTest, RunBringsOlderDataToTheNewestVersion)

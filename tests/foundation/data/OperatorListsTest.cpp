@@ -80,7 +80,11 @@ TEST_F(OperatorListsTest, UserListFiltersAndLines)
     const Case cases[] = {
         {"", 0, 0, {"10:管理者", "20:経理花子", "30:承認太郎", "40:入力次郎"}},
         {"(なし)", 0, 0, {"(なし)", "10:管理者", "20:経理花子", "30:承認太郎", "40:入力次郎"}},
-        {"(なし)", 1, 0, {"\"(なし)\"\t\"\"", "\"10\"\t\"管理者\"", "\"20\"\t\"経理花子\"", "\"30\"\t\"承認太郎\"", "\"40\"\t\"入力次郎\""}},
+        {"(なし)",
+         1,
+         0,
+         {"\"(なし)\"\t\"\"", "\"10\"\t\"管理者\"", "\"20\"\t\"経理花子\"", "\"30\"\t\"承認太郎\"",
+          "\"40\"\t\"入力次郎\""}},
         {"", 0, 1, {"30:承認太郎"}},
     };
     for (const Case& c : cases) {
@@ -115,6 +119,33 @@ TEST_F(OperatorListsTest, UserListOnAnOlderSystemDatabaseDropsTheApproverFilter)
     for (const TUserListRec& rec : list.Rows)
         EXPECT_EQ(rec.SHONIN + rec.MYNUMBER_ADM, 0);
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// A statement that fails however it is asked (no level names at all) is no
+// older database: after its last try the list gives up with its own error,
+// shown under the list's failure text when the list ran its own
+// transaction, and left to the caller in the caller's transaction.
+TEST_F(OperatorListsTest, UserListGivesUpWhenEveryTryFails)
+{
+    Open(dbtest::SystemMasterFile(), true);
+    Exec("DROP TABLE LEVELNAME");
+    TUserList list;
+    list.GroupId = 10000;
+    list.LeadingLabel = "(なし)";
+    list.Execute();
+    EXPECT_EQ(list.Lines, std::vector<std::string>{"(なし)"});
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Text.find("ユーザーリストの取得に失敗しました。"), 0u) << messages_.shown[0].Text;
+    EXPECT_NE(messages_.shown[0].Text.find("OPERATORテーブル参照クエリーの作成エラー"), std::string::npos)
+        << messages_.shown[0].Text;
+
+    DM->IBTransactionDEF.Start();
+    list.SetUserListTransaction(&DM->IBTransactionDEF, 0);
+    list.Execute();
+    EXPECT_EQ(list.Count, 1);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_TRUE(DM->IBTransactionDEF.InTransaction());
+    DM->IBTransactionDEF.Rollback();
 }
 
 TEST_F(OperatorListsTest, UserListInTheCallersTransaction)

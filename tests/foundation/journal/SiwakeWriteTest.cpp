@@ -165,8 +165,9 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
     EXPECT_EQ(r.Debit.TAXUH, 2);
     EXPECT_EQ(r.Debit.TAXDC, 1);
 
-    // The same entry kept as a journal of the previous year and of the year
-    // before reads back alike through their views.
+    // The entry kept again as a journal of the previous year and of the
+    // year before, each year's copy with a memo and an approval of its own,
+    // and this year's line approved too: each read shows its own source.
     const std::string columns =
         "REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, KESSAN, DNUM, SNUM, MDAYNUM, SDAYNUM, SCODE, SITREC, "
         "KGROUP, KCODE, HCODE, BCODE, KNAME, HNAME, BNAME, TAXCODE, TAXUH, TAXDC, NUK, ZEI, RIT, SIKIN, "
@@ -174,17 +175,33 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
         "R_RIT, R_SIKIN, KINGAKU, ZEIGAKU, ZEIRITUNO, AUTCALCU, TAXCALCU, OLDRATE, TEKCODE, TEKTEXT, TORCODE, "
         "TORTEXT, FUSEN1, FUSEN2, FUSEN3, FUSEN4, FUSEN5, CTIME, COMMENT, AO_COMMENT, LINKKEY, LINKKUB, LINKREC, "
         "LOCALFLG, RESERVE1, RESERVE2, RTIME, OPCODE";
-    for (const char* past : {"KAKOSIWAKE1", "KAKOSIWAKE2"})
-        Exec(std::string("INSERT INTO ") + past + " (" + columns + ") SELECT " + columns +
-             " FROM SIWAKE WHERE REC = " + std::to_string(rec));
+    struct Read {
+        int kako;
+        bool useView;
+        std::string table;
+        std::string memo;
+        std::int32_t approver;
+    };
+    const Read reads[] = {{0, true, "SIWAKE", r.TEKTEXT, 100030},
+                          {0, false, "SIWAKE", r.TEKTEXT, 0},
+                          {1, true, "KAKOSIWAKE1", "前期の仕訳", 100031},
+                          {2, true, "KAKOSIWAKE2", "前々期の仕訳", 100032}};
+    for (const Read& read : reads) {
+        if (read.kako != 0)
+            Exec("INSERT INTO " + read.table + " (" + columns + ") SELECT " + columns +
+                 " FROM SIWAKE WHERE REC = " + std::to_string(rec));
+        if (read.approver != 0)
+            Exec("UPDATE " + read.table + " SET TEKTEXT='" + read.memo + "', SHONIN_HIZUKE='2025-07-0" +
+                 std::to_string(read.kako + 1) + "', SHONIN_OPCODE=" + std::to_string(read.approver) +
+                 ", SHONIN_NAME='承認" + std::to_string(read.kako) + "' WHERE REC = " + std::to_string(rec));
+    }
 
-    const std::pair<int, bool> reads[] = {{0, true}, {0, false}, {1, true}, {2, true}};
-    for (const auto& [kako, useView] : reads) {
-        SCOPED_TRACE(testing::Message() << "past year " << kako << ", view " << useView);
+    for (const Read& read : reads) {
+        SCOPED_TRACE(testing::Message() << "past year " << read.kako << ", view " << read.useView);
         TSWKREC back;
-        writer_.KakoNendo = kako;
+        writer_.KakoNendo = read.kako;
         writer_.OwnTransaction = 1;
-        writer_.GetSiwake(back, rec, useView);
+        writer_.GetSiwake(back, rec, read.useView);
         EXPECT_FALSE(DM->IBTransactionDAT.InTransaction());
         EXPECT_EQ(std::tie(back.REC, back.SWKREC, back.SWKNO, back.DELFLG, back.TAISHAKU, back.MNUM, back.KESSAN,
                            back.SDAYNUM, back.MDAYNUM, back.DNUM, back.SNUM, back.SCODE, back.SITREC),
@@ -195,17 +212,19 @@ TEST_F(SiwakeWriteTest, NewEntryIsWrittenAndReadBackFieldForField)
             EXPECT_EQ(std::tie(b->KGROUP, b->KCODE, b->HCODE, b->BCODE, b->KNAME, b->HNAME, b->BNAME, b->TAXCODE,
                                b->TAXUH, b->TAXDC, b->NUK, b->ZEI, b->RIT, b->SIKIN, b->RateCode),
                       std::tie(w->KGROUP, w->KCODE, w->HCODE, w->BCODE, w->KNAME, w->HNAME, w->BNAME, w->TAXCODE,
-                               w->TAXUH, w->TAXDC, w->NUK, w->ZEI, w->RIT, w->SIKIN, w->RateCode))
-                << useView;
+                               w->TAXUH, w->TAXDC, w->NUK, w->ZEI, w->RIT, w->SIKIN, w->RateCode));
         }
         EXPECT_EQ(std::tie(back.KINGAKU, back.ZEIGAKU, back.ZEIRITUNO, back.AUTCALCU, back.TAXCALCU, back.OLDRATE,
-                           back.TEKCODE, back.TEKTEXT, back.TORCODE, back.TORTEXT, back.FUSEN1, back.FUSEN2,
-                           back.FUSEN3, back.FUSEN4, back.FUSEN5, back.COMMENT, back.AO_COMMENT, back.LINKKEY,
-                           back.LINKKUB, back.LINKREC, back.LOCALFLG, back.Reserve1, back.Reserve2, back.OPCODE),
-                  std::tie(r.KINGAKU, r.ZEIGAKU, r.ZEIRITUNO, r.AUTCALCU, r.TAXCALCU, r.OLDRATE, r.TEKCODE, r.TEKTEXT,
-                           r.TORCODE, r.TORTEXT, r.FUSEN1, r.FUSEN2, r.FUSEN3, r.FUSEN4, r.FUSEN5, r.COMMENT,
-                           r.AO_COMMENT, r.LINKKEY, r.LINKKUB, r.LINKREC, r.LOCALFLG, r.Reserve1, r.Reserve2,
-                           r.OPCODE));
+                           back.TEKCODE, back.TORCODE, back.TORTEXT, back.FUSEN1, back.FUSEN2, back.FUSEN3, back.FUSEN4,
+                           back.FUSEN5, back.COMMENT, back.AO_COMMENT, back.LINKKEY, back.LINKKUB, back.LINKREC,
+                           back.LOCALFLG, back.Reserve1, back.Reserve2, back.OPCODE),
+                  std::tie(r.KINGAKU, r.ZEIGAKU, r.ZEIRITUNO, r.AUTCALCU, r.TAXCALCU, r.OLDRATE, r.TEKCODE, r.TORCODE,
+                           r.TORTEXT, r.FUSEN1, r.FUSEN2, r.FUSEN3, r.FUSEN4, r.FUSEN5, r.COMMENT, r.AO_COMMENT,
+                           r.LINKKEY, r.LINKKUB, r.LINKREC, r.LOCALFLG, r.Reserve1, r.Reserve2, r.OPCODE));
+        EXPECT_EQ(back.TEKTEXT, read.memo);
+        EXPECT_EQ(back.SHONIN_OPCODE, read.approver);
+        EXPECT_EQ(back.SHONIN_NAME, read.approver != 0 ? "承認" + std::to_string(read.kako) : "");
+        EXPECT_EQ(back.SHONIN_HIZUKE, read.approver != 0 ? Day(2025, 7, read.kako + 1) : 0);
         EXPECT_EQ(back.CTIME, 0);
         EXPECT_GT(back.RTIME, 0);
     }

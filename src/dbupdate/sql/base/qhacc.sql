@@ -701,6 +701,13 @@ CREATE TABLE YOSOKUINF (
    compares them with this year, take the same columns from them). Nothing
    in this system writes them, no trigger posts from them, and a new
    distributed child of merged data empties them. */
+/* Invented: SHONIN_HIZUKE, SHONIN_OPCODE and SHONIN_NAME, the approval of
+   an entry (the day, the approving operator and that operator's name, kept
+   with the line because the operators live in the system database); 0 in
+   SHONIN_OPCODE is an entry nobody approved. Approved entries are not to be
+   changed: the journal writer refuses them, and data that holds one is
+   refused by the cash-book communication. Nothing in this system approves
+   an entry. */
 /*@ FOR T IN SIWAKE, KAKOSIWAKE1, KAKOSIWAKE2 */
 CREATE TABLE {T} (
     REC INTEGER NOT NULL,
@@ -771,6 +778,9 @@ CREATE TABLE {T} (
     RESERVE2 INTEGER,
     OPCODE INTEGER DEFAULT 0,
     RTIME TIMESTAMP,
+    SHONIN_HIZUKE DATE,
+    SHONIN_OPCODE INTEGER DEFAULT 0,
+    SHONIN_NAME VARCHAR(20) DEFAULT '',
     CONSTRAINT PK_{T} PRIMARY KEY (REC)
 );
 /*@ END */
@@ -1915,8 +1925,10 @@ SET TERM ; ^
  * --------------------------------------------------------------------- */
 
 /* The journal rows with the user account codes of both sides (USERCODE,
-   R_USERCODE) beside the internal ones; the paging procedures and the
-   journal reader read it by REC.
+   R_USERCODE) beside the internal ones, and the approval of the entry
+   (invented with the table's approval columns, last); the paging
+   procedures and the journal reader read it by REC, and the question
+   whether data holds an approved entry counts its rows.
    Invented: KAKOSIWAKE1_VIEW and KAKOSIWAKE2_VIEW, the same view over the
    previous years' journals, for the journal reader's earlier years. */
 /*@ FOR T IN SIWAKE, KAKOSIWAKE1, KAKOSIWAKE2 */
@@ -1928,7 +1940,7 @@ CREATE VIEW {T}_VIEW (
     R_NUK, R_ZEI, R_RIT, R_SIKIN,
     KINGAKU, ZEIGAKU, ZEIRITUNO, AUTCALCU, TAXCALCU, OLDRATE, TEKCODE, TEKTEXT, TORCODE, TORTEXT,
     FUSEN1, FUSEN2, FUSEN3, FUSEN4, FUSEN5, CTIME, COMMENT, AO_COMMENT, LINKKEY, LINKKUB, LINKREC,
-    LOCALFLG, RESERVE1, RESERVE2, RTIME, OPCODE)
+    LOCALFLG, RESERVE1, RESERVE2, RTIME, OPCODE, SHONIN_HIZUKE, SHONIN_OPCODE, SHONIN_NAME)
 AS
 SELECT S.REC, S.SWKREC, S.SWKNO, S.DELFLG, S.TAISHAKU, S.HIZUKE, S.MNUM, S.KESSAN, S.DNUM, S.SNUM,
        S.MDAYNUM, S.SDAYNUM,
@@ -1938,7 +1950,8 @@ SELECT S.REC, S.SWKREC, S.SWKNO, S.DELFLG, S.TAISHAKU, S.HIZUKE, S.MNUM, S.KESSA
        S.R_TAXCODE, S.R_TAXUH, S.R_TAXDC, S.R_NUK, S.R_ZEI, S.R_RIT, S.R_SIKIN,
        S.KINGAKU, S.ZEIGAKU, S.ZEIRITUNO, S.AUTCALCU, S.TAXCALCU, S.OLDRATE, S.TEKCODE, S.TEKTEXT,
        S.TORCODE, S.TORTEXT, S.FUSEN1, S.FUSEN2, S.FUSEN3, S.FUSEN4, S.FUSEN5, S.CTIME, S.COMMENT,
-       S.AO_COMMENT, S.LINKKEY, S.LINKKUB, S.LINKREC, S.LOCALFLG, S.RESERVE1, S.RESERVE2, S.RTIME, S.OPCODE
+       S.AO_COMMENT, S.LINKKEY, S.LINKKUB, S.LINKREC, S.LOCALFLG, S.RESERVE1, S.RESERVE2, S.RTIME, S.OPCODE,
+       S.SHONIN_HIZUKE, S.SHONIN_OPCODE, S.SHONIN_NAME
   FROM {T} S
   LEFT JOIN KAMOKUMST K1 ON (K1.KCODE = S.KCODE)
   LEFT JOIN KAMOKUMST K2 ON (K2.KCODE = S.R_KCODE);
