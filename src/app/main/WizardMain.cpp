@@ -20,6 +20,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/screens/DataPasswordInput.h"
 #include "foundation/screens/ScreenFonts.h"
@@ -75,6 +76,10 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
     WizardProgram.SetUpEnvironment = [&form](std::string& message) {
         try {
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
+            // Data that a step set aside and never got back (the program
+            // was killed during a restore or a receive) goes back before
+            // anything opens it.
+            RecoverSetAsideData(SystemDef.TempDir);
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();

@@ -1,9 +1,12 @@
 #include "comm/cashbook/DataFileReplacement.h"
 
 #include "foundation/data/DataModule.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
+#include <optional>
 
 TDataFileOperations TDataFileOperations::OnServer()
 {
@@ -16,14 +19,44 @@ TDataFileOperations TDataFileOperations::OnServer()
     };
     files.Exists = [](const std::string& path) { return DM->ServerFileExists(path, ConnectionMode); };
     files.Delete = [](const std::string& path) { return DM->ServerFileDelete(path, ConnectionMode, false); };
+    if (ConnectionMode == 0)
+        files.JournalFolder = SystemDef.TempDir;
     return files;
 }
+
+namespace {
+
+// The replacement as the next start names it when it never ended.
+constexpr const char* ReplaceStepName = "受信データの移行";
+
+TDataFileReplacement ReplaceJournaled(const std::string& companyPath, const std::string& keepCopy,
+                                      const std::string& receivedPath, const TDataFileOperations& files)
+{
+    TDataFileReplacement outcome;
+    std::optional<TDataFileSetAside> aside;
+    try {
+        aside.emplace(files.JournalFolder, companyPath, keepCopy, ReplaceStepName, TDataFileSetAside::TBy::Move);
+    } catch (const std::exception&) {
+        // Nothing was set aside: the company file is as it was.
+        return outcome;
+    }
+    outcome.Replaced = files.Copy(receivedPath, companyPath);
+    if (outcome.Replaced)
+        aside->Done();
+    else if (!aside->PutBack())
+        outcome.KeptOriginal = keepCopy;
+    return outcome;
+}
+
+}  // namespace
 
 TDataFileReplacement ReplaceCompanyDataFile(const std::string& companyPath, const std::string& receivedPath,
                                             const TDataFileOperations& files)
 {
     const std::string keepCopy = std::filesystem::path(companyPath).replace_extension(".f00").string();
     TDataFileReplacement outcome;
+    if (!files.JournalFolder.empty())
+        return ReplaceJournaled(companyPath, keepCopy, receivedPath, files);
     bool companyWhole = true;  // the company name holds a whole database
     if (files.Move(companyPath, keepCopy)) {
         outcome.Replaced = files.Copy(receivedPath, companyPath);

@@ -10,6 +10,11 @@
 // the company name holds a whole database again (the received one, or the
 // original moved back): when the move back fails too, the keep copy is the
 // only copy of the company data left and stays where it is.
+//
+// On this computer (stand-alone mode) the keep copy is journaled
+// (DataFileSetAside.h): a run killed between the two renames, which leaves
+// no company file at all, is put back at the next start or the next open of
+// the data.
 
 #include <functional>
 #include <string>
@@ -22,6 +27,9 @@ struct TDataFileOperations {
     std::function<bool(const std::string& from, const std::string& to)> Copy;
     std::function<bool(const std::string& path)> Exists;
     std::function<bool(const std::string& path)> Delete;
+    // The work folder that journals a keep copy made on this computer;
+    // empty when the files are the server's.
+    std::string JournalFolder;
 
     static TDataFileOperations OnServer();
 };

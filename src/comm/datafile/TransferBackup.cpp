@@ -4,6 +4,7 @@
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FolderOps.h"
 #include "comm/datafile/TransferDataFile.h"
 #include "foundation/hooks/UserMessage.h"
@@ -15,6 +16,7 @@
 #include "platform/DateTime.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <utility>
 
@@ -26,6 +28,7 @@ constexpr const char* Restoration = "復元";
 constexpr const char* LocalHost = "127.0.0.1";
 // The data file kept aside while a restore replaces it.
 constexpr const char* KeptDataFile = "qhacc.fdb.keep";
+constexpr const char* SetAsideFailed = "復元前のデータを退避出来なかったため、復元処理を中止しました。";
 
 std::string Joined(const std::string& folder, const std::string& name)
 {
@@ -192,6 +195,10 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         if (!listWasActive && DM->IBTransactionDEF.InTransaction())
             DM->IBTransactionDEF.Commit();
     });
+    // Data of this computer that an interrupted receive left set aside goes
+    // back before anything reads the data file.
+    if (ConnectionMode == 0 && !RecoverSetAsideData(RestoreWorkFolder(), DataDbFileOfFolder(DataPath)))
+        return false;
     if (!Preconditions())
         return false;
     const std::string backupName = fs::path(receivedBackup).filename().string();
@@ -308,14 +315,40 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     job.BackupFilePath = backup;
     job.RestoreWithIndexes = 1;
 
-    // The data that is there comes back should the restore fail.
+    // The data that is there comes back should the restore fail. On this
+    // computer it is journaled, so that it comes back at the next start
+    // should the program never see the restore end.
     const std::string kept = Joined(target, KeptDataFile);
     const bool hadData = DM->ServerFileExists(dataFile, mode);
+    if (mode == 0) {
+        std::optional<TDataFileSetAside> aside;
+        if (hadData) {
+            try {
+                aside.emplace(RestoreWorkFolder(), dataFile, kept, job.ProcessName, TDataFileSetAside::TBy::Copy);
+            } catch (const std::exception&) {
+                Warn(SetAsideFailed);
+                return false;
+            }
+        }
+        const bool ok = RunBackupJob(job);
+        if (ok) {
+            if (aside)
+                aside->Done();
+            return true;
+        }
+        // A place that held no data stays without any.
+        if (aside)
+            aside->PutBack();
+        else
+            RemoveLocal(dataFile);
+        Warn(FailureText(job));
+        return false;
+    }
     if (hadData) {
         if (DM->ServerFileExists(kept, mode))
             DM->ServerFileDelete(kept, mode, false);
         if (!DM->ServerFileCopy(dataFile, kept, mode)) {
-            Warn("復元前のデータを退避出来なかったため、復元処理を中止しました。");
+            Warn(SetAsideFailed);
             return false;
         }
     }

@@ -21,6 +21,8 @@ constexpr const char* NotSelectable = "このフォルダは選択出来ませ�
 constexpr const char* NoLocation = "保存先の場所が指定されていません。\r処理を中止します。";
 // A data folder's database while a restore goes over it.
 constexpr const char* SafetyCopyName = "qhacc.rs_";
+// The restore as the next start names it when it never ended.
+constexpr const char* RestoreStepName = "データの復元";
 
 bool SameFolder(const std::string& a, const std::string& b)
 {
@@ -171,6 +173,15 @@ TDataFileAside::TDataFileAside(std::string folder, bool hadData) : folder_(std::
     if (!hadData_ || !DM)
         return;
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
+    if (!IsServerMode()) {
+        try {
+            local_.emplace(SystemDef.TempDir, DataDbFileOfFolder(folder_), safety, RestoreStepName,
+                           TDataFileSetAside::TBy::Copy);
+        } catch (const std::exception&) {
+            kept_ = false;
+        }
+        return;
+    }
     RemoveDataServerFile(safety);
     kept_ = DM->ServerFileCopy(DataDbFileOfFolder(folder_), safety, ConnectionMode);
 }
@@ -186,6 +197,13 @@ void TDataFileAside::Finish(bool restored)
     finished_ = true;
     if (!DM || !kept_)
         return;
+    if (local_) {
+        if (restored)
+            local_->Done();
+        else
+            local_->PutBack();
+        return;
+    }
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
     if (restored) {
         RemoveDataServerFile(safety);

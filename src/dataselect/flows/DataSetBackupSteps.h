@@ -7,6 +7,7 @@
 #include "dataselect/flows/DataSentakuContext.h"
 #include "foundation/backup/BackupRestoreThread.h"
 #include "foundation/data/DataInfomationRec.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/BackupTrailer.h"
 
 #include <cstdint>
@@ -96,7 +97,9 @@ private:
 // while a restore goes over it. Finish(true) drops the copy; Finish(false)
 // (or an end without Finish) takes away what the failed restore left and
 // puts the data that was there back, so a place that held no data stays
-// without any.
+// without any. In stand-alone mode the copy is journaled
+// (DataFileSetAside.h), so that a restore that never ends is put back at
+// the next start.
 class TDataFileAside final {
 public:
     TDataFileAside(std::string folder, bool hadData);
@@ -112,5 +115,6 @@ private:
     std::string folder_;
     bool hadData_;
     bool kept_ = true;
+    std::optional<TDataFileSetAside> local_;
     bool finished_ = false;
 };

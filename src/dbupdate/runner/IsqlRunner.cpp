@@ -1,6 +1,6 @@
 #include "dbupdate/runner/IsqlRunner.h"
 
-#include "dbupdate/runner/PrivateFile.h"
+#include "foundation/files/PrivateFile.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/hooks/UserMessage.h"

@@ -1,7 +1,8 @@
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/runner/IsqlRunner.h"
-#include "dbupdate/runner/PrivateFile.h"
+#include "foundation/files/PrivateFile.h"
+#include "foundation/files/WorkJournal.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/UserMessage.h"
@@ -180,24 +181,10 @@ public:
     // only when the copy is whole on the disk.
     void WriteJournal()
     {
-        const std::string journal = file_ + JournalSuffix;
-        journalLock_ = CreatePrivateFile(journal);
-        try {
-            ::flock(journalLock_.Get(), LOCK_EX | LOCK_NB);
-            const std::string text =
-                host_ + "\n" + database_ + "\n" + version_ + "\n" + (run_ ? std::string(RunMark) + "\n" : "");
-            if (::write(journalLock_.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-                throw TPrivateFileError("cannot write " + journal + ": " +
-                                        std::error_code(errno, std::generic_category()).message());
-            FlushFileBytes(journalLock_.Get(), journal);
-        } catch (...) {
-            std::error_code ec;
-            fs::remove(journal, ec);
-            throw;
-        }
-        const platform::UniqueFd folder(::open(SystemDef.TempDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (folder)
-            ::fsync(folder.Get());
+        std::vector<std::string> lines{host_, database_, version_};
+        if (run_)
+            lines.emplace_back(RunMark);
+        journalLock_ = WriteWorkJournal(file_ + JournalSuffix, lines);
     }
 
     void SetVersion(std::string version) { version_ = std::move(version); }
@@ -296,7 +283,7 @@ void PutBackAfterFailure(TUnitCopy& copy, TOwnConnectionPause& pause, const std:
 
 // A journal that an interrupted run of this database left: its copy, and
 // the update it guarded. Taking it locks it against every other run.
-struct TLeftJournal {
+struct TLeftUnitJournal {
     std::string copy;
     std::string version;
     platform::UniqueFd lock;
@@ -304,35 +291,24 @@ struct TLeftJournal {
     fs::file_time_type written;
 };
 
-std::vector<TLeftJournal> LeftJournals(const std::string& host, const std::string& database)
+std::vector<TLeftUnitJournal> LeftJournals(const std::string& host, const std::string& database)
 {
-    std::vector<TLeftJournal> left;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(UnitCopyPrefix, 0) != 0 || !name.ends_with(JournalSuffix))
+    std::vector<TLeftUnitJournal> left;
+    for (TLeftJournal& journal : LeftWorkJournals(SystemDef.TempDir, UnitCopyPrefix, JournalSuffix)) {
+        const std::vector<std::string>& lines = journal.Lines;
+        if (lines.size() < 3 || lines[0] != host || lines[1] != database)
             continue;
-        std::ifstream in(entry.path());
-        std::string journalHost, journalDatabase, version, mark;
-        if (!std::getline(in, journalHost) || !std::getline(in, journalDatabase) || !std::getline(in, version) ||
-            journalHost != host || journalDatabase != database)
-            continue;
-        std::getline(in, mark);
-        platform::UniqueFd lock(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC));
-        // Locked: a unit of a run that is still going.
-        if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
-            continue;
-        std::string copy = entry.path().string();
+        std::string copy = journal.Path;
         copy.resize(copy.size() - std::string_view(JournalSuffix).size());
-        left.push_back({std::move(copy), std::move(version), std::move(lock), mark == RunMark,
-                        entry.last_write_time(ec)});
+        left.push_back({std::move(copy), lines[2], std::move(journal.Lock), lines.size() > 3 && lines[3] == RunMark,
+                        journal.Written});
     }
     return left;
 }
 
 // Puts one left copy back and tells the user; false, keeping the copy and
 // naming it, when it cannot.
-bool PutBackLeftCopy(TLeftJournal& journal, const std::string& host, const std::string& database)
+bool PutBackLeftCopy(TLeftUnitJournal& journal, const std::string& host, const std::string& database)
 {
     TUnitCopy copy(host, database, journal.copy, std::move(journal.lock));
     try {
@@ -383,17 +359,18 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
     RemoveCopiesWithoutJournal();
     const std::string host = SystemDef.HOSTNAME;
     const std::string database = UpdateDatabasePath(target);
-    std::vector<TLeftJournal> left = LeftJournals(host, database);
+    std::vector<TLeftUnitJournal> left = LeftJournals(host, database);
     if (left.empty())
         return true;
     TOwnConnectionPause pause(target);
     // Where a run's copy is left, it goes back alone: it holds the database
     // before the run, the units' copies hold states within it. Of two runs'
     // copies (a start that could not put one back), the older goes last.
-    const auto runsEnd = std::stable_partition(left.begin(), left.end(), [](const TLeftJournal& j) { return j.run; });
+    const auto runsEnd =
+        std::stable_partition(left.begin(), left.end(), [](const TLeftUnitJournal& j) { return j.run; });
     const bool runLeft = runsEnd != left.begin();
     std::sort(left.begin(), runsEnd,
-              [](const TLeftJournal& a, const TLeftJournal& b) { return a.written > b.written; });
+              [](const TLeftUnitJournal& a, const TLeftUnitJournal& b) { return a.written > b.written; });
     bool recovered = true;
     for (auto journal = left.begin(); journal != (runLeft ? runsEnd : left.end()); ++journal)
         recovered = PutBackLeftCopy(*journal, host, database) && recovered;

@@ -1,7 +1,7 @@
 #include "dbupdate/runner/UpdateUnit.h"
 
 #include "dbupdate/runner/EmbeddedSql.h"
-#include "dbupdate/runner/PrivateFile.h"
+#include "foundation/files/PrivateFile.h"
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "foundation/program/SystemDef.h"

@@ -9,6 +9,7 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/AsciiText.h"
@@ -206,6 +207,11 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         folder = SystemDef.DataDir;
     try {
         IBDatabaseDAT.Detach();
+        // A file of this computer that an interrupted step left set aside
+        // goes back before the data opens: what stands at the data file's
+        // name may be half written.
+        if (host.empty())
+            RecoverSetAsideData(SystemDef.TempDir, ExcludePathDelim(folder) + "/" + DataDbFileName);
         AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected");
         EndLimboTransactions();
         if (markInUse && DataFolderState != nullptr) {

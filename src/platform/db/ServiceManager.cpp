@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 #include <thread>
 
 namespace db {
@@ -142,6 +143,32 @@ std::vector<std::string> RunWithOptions(ServiceSession& session, detail::Paramet
     return session.ReadLines(onLine);
 }
 
+// The engine ends a restore from a backup cut short (a copy that stopped, a
+// full stick) as a service that succeeded: it prints its error to the
+// standard output of the process that runs the service, not among the
+// service's lines, and the database it leaves holds the tables with part of
+// their rows, or none. So the verbose output is the verdict: a restore is
+// complete only once the engine's closing line came, and an error line
+// among the lines fails it too.
+void ThrowUnlessRestoreCompleted(const std::vector<std::string>& lines)
+{
+    constexpr std::string_view ErrorPrefix = "ERROR:";
+    constexpr std::string_view ClosingLine = "finishing, closing, and going home";
+    std::string errors;
+    bool closed = false;
+    for (const std::string& line : lines) {
+        const std::size_t start = line.find_first_not_of(" \t\r\n");
+        if (start != std::string::npos && line.compare(start, ErrorPrefix.size(), ErrorPrefix) == 0)
+            errors += line.substr(start) + "\n";
+        if (line.find(ClosingLine) != std::string::npos)
+            closed = true;
+    }
+    if (!errors.empty())
+        throw FbError("the restore did not complete:\n" + errors);
+    if (!closed)
+        throw FbError("the restore ended before the engine reported it complete (a backup cut short?)");
+}
+
 }  // namespace
 
 ServiceManager::ServiceManager(std::string host, std::string user, std::string password, int port)
@@ -183,7 +210,12 @@ std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, 
         flags |= isc_spb_res_create;
     if (options.deactivateIndexes)
         flags |= isc_spb_res_deactivate_idx;
-    std::vector<std::string> lines = RunWithOptions(action.session, spb, flags, options.verbose, onLine);
+    // Always verbose: only the engine's closing line tells a complete restore.
+    std::vector<std::string> lines =
+        RunWithOptions(action.session, spb, flags, true, options.verbose ? onLine : OutputLine{});
+    ThrowUnlessRestoreCompleted(lines);
+    if (!options.verbose)
+        lines.clear();
     if (working != options.pageBuffers)
         SetPageBuffers(database, options.pageBuffers);
     return lines;

@@ -8,6 +8,12 @@
 // (which see only this process's attachments); otherwise the server on host.
 // Paths are the server's own. A failure of the service arrives as FbError.
 //
+// A restore that the engine does not report complete (no closing line in its
+// output, as after a backup cut short, or an error line) throws FbError,
+// although the service itself ended without one: the database it leaves is
+// not the backup's data. So a restore always runs with the engine's verbose
+// output; the option only decides whether the caller sees the lines.
+//
 // While a service runs, each output line goes to the caller's callback as it
 // comes (the screens pump their messages there); the lines are also returned.
 
@@ -37,7 +43,7 @@ struct RestoreOptions {
     bool replace = true;             // replace an existing database ...
     bool create = true;              // ... or create a new one
     bool deactivateIndexes = false;  // restore without building the indexes
-    bool verbose = true;
+    bool verbose = true;             // the output lines go to the caller
 };
 
 struct ValidationResult {

@@ -1,4 +1,5 @@
-#include "comm/support/CompanyDataFixture.h"
+#include "comm/datafile/TransferBackupFixture.h"
+#include "support/CutBackup.h"
 
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
@@ -17,72 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Company data in data/0001 registered as row 1 of the data list, a temp
-// folder, and a send work folder with the backup sent from that data.
-class TransferBackupTest : public commtest::CompanyDataTest {
-protected:
-    void SetUp() override
-    {
-        CompanyDataTest::SetUp();
-        SystemDef.TempDir = (folder_ / "temp").string();
-        fs::create_directories(folder_ / "temp");
-        fs::create_directories(folder_ / "ComS");
-        Exec(
-            "UPDATE ACCDEF1 SET SHOUGOU='東京商事',ENTTEXT='東京商事 第1期',KISHU='2024-04-01',KIMATU='2025-03-31' "
-            "WHERE REC=1");
-        Row(1, "元の会社", 1, Data().string());
-        AccInf.SHOUGOU = CompanyName();
-        AccInf.KISHU = StrToDate(kishu_);
-        AccInf.KIMATU = StrToDate(kimatu_);
-        backup.DataPath = Data().string();
-        backup.GridRow = 0;
-        backup.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return false; };
-    }
-    fs::path Sent() const { return folder_ / "ComS" / "qhacc.fbk"; }
-    // The company name the data's information file gives.
-    std::string CompanyName()
-    {
-        TDataInfomationRec info;
-        backup.Comparison.Information.ReadDataIni(Data().string(), info);
-        kishu_ = info.KISHU;
-        kimatu_ = info.KIMATU;
-        return info.SHOUGOU;
-    }
-    void Exec(const std::string& sql)
-    {
-        db::Database database;
-        database.Attach((Data() / "qhacc.fdb").string(), dbtest::User, dbtest::Password);
-        db::Transaction tr(database);
-        tr.Start();
-        db::Query(database, tr, sql).ExecSQL();
-        tr.Commit();
-    }
-    std::string Marker()
-    {
-        db::Database database;
-        database.Attach((Data() / "qhacc.fdb").string(), dbtest::User, dbtest::Password);
-        db::Transaction tr(database);
-        tr.Start();
-        db::Query q(database, tr, "SELECT ATEXT FROM ACCREG WHERE AGROUP='試験' AND ACODE='印'");
-        q.Open();
-        return q.Eof() ? std::string("(none)") : q.FieldByIndex(0).AsString();
-    }
-    // Sends the data as it is now.
-    void SendBackup()
-    {
-        ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
-        backup.SyoriType = 1;
-        ASSERT_TRUE(backup.BackupDataForSend(Sent().string(), true));
-        if (DM->IBTransactionDAT.InTransaction())
-            DM->IBTransactionDAT.Commit();
-        DM->fnAccDatDisConnected(Data().string(), false, false);
-    }
-    int Status() { return IniFile(DataInfoFileOfFolder(Data().string())).ReadInteger("DATASTS", "STATUS", -1); }
-    bool TempHoldsNoBackup() const { return !fs::exists(folder_ / "temp" / "qhacc.fbk"); }
-
-    TTransferBackup backup{TTransferScreenHooks{}};
-    std::string kishu_, kimatu_;
-};
+using commtest::TransferBackupTest;
 
 TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOverTheData)
 {
@@ -130,6 +66,28 @@ TEST_F(TransferBackupTest, AFailedRestoreLeavesTheDataFolderAsItWas)
     EXPECT_TRUE(TempHoldsNoBackup());
     // The restore's failure is told (by the job and by the receive).
     EXPECT_FALSE(presenter.shown.empty());
+}
+
+// The engine ends a restore from a backup cut short as a service that
+// succeeded; the receive must still fail and keep the data it would have
+// replaced, for the communication receive (2) and the cloud receive (21).
+TEST_F(TransferBackupTest, AReceivedBackupCutShortFailsAndKeepsTheData)
+{
+    SendBackup();
+    testsupport::CutBackupBody(Sent().string(), 60);
+    Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','受信前')");
+    for (const int kind : {2, 21}) {
+        SCOPED_TRACE(kind);
+        presenter.shown.clear();
+        backup.SyoriType = kind;
+        EXPECT_FALSE(backup.RestoreReceivedData(Sent().string()));
+        EXPECT_EQ("受信前", Marker());
+        EXPECT_FALSE(fs::exists(Data() / "qhacc.fdb.keep"));
+        EXPECT_EQ(1, Status());
+        ASSERT_FALSE(presenter.shown.empty());
+        EXPECT_NE(std::string::npos, presenter.shown.front().Text.find("データベースのリストアに失敗しました。"))
+            << presenter.shown.front().Text;
+    }
 }
 
 TEST_F(TransferBackupTest, MergedDataRefusesOrdinaryDataWithoutRestoring)

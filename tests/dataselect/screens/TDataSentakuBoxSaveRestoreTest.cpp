@@ -19,6 +19,7 @@
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/CutBackup.h"
 #include "support/SystemDbStatements.h"
 
 #include <QLabel>
@@ -192,6 +193,28 @@ TEST_F(DataSentakuSaveRestoreTest, AFailingRestoreKeepsWhatThePlaceHeldAndTheScr
     EXPECT_EQ(1, StatusOf(Folder(1)));
     EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "no half-restored data is left";
     EXPECT_EQ(QString(), f.PerfectGrid1->CellText(RowOf(2), Col::colName));
+}
+
+// A backup cut short whose summary still names the data passes every check
+// that reads the summary; the engine then ends its restore without an error
+// of its own. The restore must fail all the same, and the place keep its
+// data with every row.
+TEST_F(DataSentakuSaveRestoreTest, ARestoreFromABackupCutShortKeepsThePlacesData)
+{
+    DataRow(1, Aoba);
+    SaveToCarry(1);
+    testsupport::CutBackupBody(Carry() + "/qhacc.fbk", 60);
+    const std::string accounts = dbtest::SingleFromCompanyDb(Folder(1), "SELECT COUNT(*) FROM KAMOKUMST");
+    ASSERT_NE("0", accounts);
+    TDataSentakuBox& f = Open("Restore", Carry());
+
+    EXPECT_EQ(0, Choose(1));
+    EXPECT_TRUE(presenter.Shows("データベースの復元に失敗しました。"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
+    EXPECT_EQ(accounts, dbtest::SingleFromCompanyDb(Folder(1), "SELECT COUNT(*) FROM KAMOKUMST"));
+    EXPECT_FALSE(fs::exists(Folder(1) + "/qhacc.rs_"));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
 }
 
 }  // namespace

@@ -184,6 +184,30 @@ TEST_F(BackupRestoreThreadTest, PathsThatNameNeitherDatabaseAreRefused)
     }
 }
 
+// A restore from a backup cut short is a failed restore, though the engine
+// ends it as a service that succeeded.
+TEST_F(BackupRestoreThreadTest, ARestoreFromABackupCutShortFails)
+{
+    TBackupRestoreThread backup;
+    backup.Mode = 0;
+    backup.DatabasePath = Live();
+    backup.BackupFilePath = BackupFile();
+    RunJob(backup);
+    ASSERT_EQ(backup.Success, 1) << backup.ErrorMessage << backup.ErrorDetail;
+    fs::resize_file(BackupFile(), fs::file_size(BackupFile()) * 60 / 100);
+
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Other());
+    TBackupRestoreThread restore;
+    restore.Mode = 1;
+    restore.DatabasePath = Other();
+    restore.BackupFilePath = BackupFile();
+    RunJob(restore);
+    EXPECT_EQ(restore.Success, 0);
+    EXPECT_EQ(restore.Failed, 1);
+    EXPECT_EQ(restore.ErrorCode, "200");
+    EXPECT_TRUE(messages_.Shows("データベースのリストアに失敗しました。"));
+}
+
 TEST_F(BackupRestoreThreadTest, ModeThreeRestoresOverTheSameDataOnlyAfterItsBackup)
 {
     Exec(Live(), "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('一', 1)");

@@ -159,6 +159,27 @@ TEST_F(DbServiceManagerTest, ServiceErrorsAreFbErrors)
     EXPECT_THROW(services.Restore(DbPath("missing.fbk"), DbPath("x.fdb")), db::FbError);
 }
 
+// The engine's own tool made the backup; the copy stopped at 60 % of it. The
+// service ends such a restore without an error of its own, and leaves a
+// database with part of the rows or none: the restore must fail instead,
+// with or without verbose output.
+TEST_F(DbServiceManagerTest, ARestoreFromABackupCutShortFails)
+{
+    const std::string source = DbPath("source.fdb");
+    const std::string backup = DbPath("source.fbk");
+    MakeDatabase(source);
+    const ToolRun made = TestFirebird::Get().Tool({"gbak", "-b", source, backup}, true);
+    ASSERT_EQ(0, made.status.code) << made.output;
+    fs::resize_file(backup, fs::file_size(backup) * 60 / 100);
+
+    const db::ServiceManager services("", User, Password);
+    for (const bool verbose : {true, false}) {
+        db::RestoreOptions options;
+        options.verbose = verbose;
+        EXPECT_THROW(services.Restore(backup, DbPath("restored.fdb"), options), db::FbError) << verbose;
+    }
+}
+
 TEST_F(DbServiceManagerTest, ADamagedCopyFailsValidation)
 {
     const std::string good = DbPath("good.fdb");

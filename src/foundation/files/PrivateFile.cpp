@@ -1,4 +1,4 @@
-#include "dbupdate/runner/PrivateFile.h"
+#include "foundation/files/PrivateFile.h"
 
 #include <cerrno>
 #include <cstring>

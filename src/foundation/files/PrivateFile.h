@@ -1,7 +1,8 @@
 #pragma once
-// Files of the update that only this user may read: the script and the
-// tool's log carry the database password (the script's CONNECT line and the
-// tool's echo of it), and a unit's copy of its database carries the books.
+// Files that only this user may read: an update's script and the tool's log
+// carry the database password (the script's CONNECT line and the tool's echo
+// of it), a unit's copy of its database carries the books, and the work
+// journals name where the books were set aside.
 //
 // Such a file is always made anew: whatever stood at its path is removed
 // first, then the file is created exclusively, with mode 0600 and without

@@ -1,0 +1,134 @@
+// Steps that set the company data file aside, killed part-way the way a
+// power cut or the out-of-memory killer ends them: a real process, killed
+// at the engine's first write of the new data file or between the two
+// renames of a replacement. The data must come back at the next start, the
+// next open of the data or the next such step, and be named to the user.
+
+#include "comm/datafile/TransferBackupFixture.h"
+
+#include "foundation/files/DataFileSetAside.h"
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+enum class TNextStart { Program, DataOpen, Receive };
+
+struct KillCase {
+    const char* name;
+    const char* mode;  // the peer's
+    const char* kept;  // the name the data file is set aside under
+    const char* step;  // the step as the user is told of it
+    TNextStart next;
+};
+
+void PrintTo(const KillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SetAsideKillTest : public commtest::TransferBackupTest, public ::testing::WithParamInterface<KillCase> {
+protected:
+    std::vector<std::string> PeerArguments(const KillCase& c)
+    {
+        const std::string temp = SystemDef.TempDir;
+        const std::string data = Data().string();
+        if (std::string(c.mode) == "receive")
+            return {LEDRIX_SET_ASIDE_PEER, c.mode, SystemDef.SYSDIR, data, temp, Sent().string()};
+        if (std::string(c.mode) == "restore") {
+            // The restore step reads the backup without its summary.
+            const fs::path plain = folder_ / "plain.fbk";
+            fs::copy_file(Sent(), plain);
+            TBackupTrailerValues trailer;
+            trailer.GetBackupFileInfo(plain.string(), true);
+            return {LEDRIX_SET_ASIDE_PEER, c.mode, temp, data, plain.string()};
+        }
+        // The received database of a replacement: the data as sent.
+        const fs::path received = folder_ / "received.fdb";
+        fs::copy_file(Data() / "qhacc.fdb", received);
+        return {LEDRIX_SET_ASIDE_PEER, c.mode, temp, (Data() / "qhacc.fdb").string(), received.string()};
+    }
+    std::vector<fs::path> Journals() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+            if (entry.path().extension() == ".journal")
+                found.push_back(entry.path());
+        return found;
+    }
+};
+
+TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
+{
+    const KillCase& c = GetParam();
+    const fs::path dataFile = Data() / "qhacc.fdb";
+    const fs::path kept = Data() / c.kept;
+    // The peer's step brings the data as it was sent; the data before the
+    // step carries a mark of its own.
+    SendBackup();
+    std::vector<std::string> arguments = PeerArguments(c);
+    Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','受信前')");
+    fs::permissions(dataFile,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+
+    proc::ChildOptions options;
+    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+        .SetEnv("ISC_USER", dbtest::User)
+        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    proc::ChildProcess peer(arguments, options);
+    peer.Start();
+    const proc::ExitStatus status = peer.Wait();
+    ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
+
+    // Killed in the middle: the old data only under the kept name, with the
+    // data file's mode, and a journal that names it.
+    ASSERT_EQ(1u, Journals().size());
+    ASSERT_TRUE(fs::exists(kept));
+    EXPECT_EQ(fs::status(kept).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+
+    presenter.shown.clear();
+    std::string expected = "受信前";
+    switch (c.next) {
+    case TNextStart::Program:
+        EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir));
+        break;
+    case TNextStart::DataOpen:
+        ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
+        DM->fnAccDatDisConnected(Data().string(), false, false);
+        break;
+    case TNextStart::Receive:
+        // The next receive puts the data back before it sets it aside
+        // again, then receives the data as sent.
+        backup.SyoriType = 21;
+        EXPECT_TRUE(backup.RestoreReceivedData(Sent().string()));
+        expected = "(none)";
+        break;
+    }
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ("「" + std::string(c.step) + "」が中断されていたため、処理前のデータに戻しました。\r" + dataFile.string(),
+              presenter.shown.front().Text);
+    EXPECT_EQ(expected, Marker());
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(Journals().empty());
+    EXPECT_EQ(fs::status(dataFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SetAsideKillTest,
+    ::testing::Values(KillCase{"CloudReceive", "receive", "qhacc.fdb.keep", "クラウドシェア受信", TNextStart::Receive},
+                      KillCase{"Restore", "restore", "qhacc.rs_", "データの復元", TNextStart::Program},
+                      KillCase{"CashBookReplace", "replace", "qhacc.f00", "受信データの移行", TNextStart::DataOpen}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,146 @@
+// A process that sets a data file aside the way a receive, a restore or a
+// cash-book replacement does, and dies at a chosen write or rename, for the
+// tests of what the next start finds:
+//
+//   set_aside_peer receive <sysdir> <datadir> <tempdir> <backup>
+//       the cloud receive (kind 21) of backup over the data in datadir;
+//   set_aside_peer restore <tempdir> <datadir> <backup>
+//       the data-selection screen's restore step over the data in datadir;
+//       both die as soon as the engine writes the new data file (the name
+//       holds another file than before);
+//   set_aside_peer replace <tempdir> <company file> <received file>
+//       the cash-book replacement, which dies right after its first rename
+//       (the company file to ".f00"), before its second.
+//
+// The login comes from ISC_USER and ISC_PASSWORD, the Firebird root from
+// FIREBIRD. An answer of 0 means the step ended before it could be killed,
+// 5 that it failed.
+
+#include "comm/cashbook/DataFileReplacement.h"
+#include "comm/datafile/TransferBackup.h"
+#include "dataselect/DataListAccess.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
+#include "foundation/backup/DatabaseBackup.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/files/FileTree.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Dies once the engine writes the new data file: after the data file was
+// set aside under keptFile, another file at its name or one of another
+// size (the freed inode number may come back at once). Reading the data
+// before (the checks attach to it) changes neither.
+void DieWhenRewritten(const std::string& dataFile, const std::string& keptFile)
+{
+    std::thread([dataFile, keptFile] {
+        struct stat before {};
+        while (::stat(keptFile.c_str(), &before) != 0)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        if (::stat(dataFile.c_str(), &before) != 0)
+            std::exit(3);
+        for (;;) {
+            struct stat now {};
+            if (::stat(dataFile.c_str(), &now) == 0 && (now.st_ino != before.st_ino || now.st_size != before.st_size))
+                ::raise(SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }).detach();
+}
+
+// The rename of the company file to its keep copy happens; then the
+// process dies.
+int RenameThenDie(const char* from, const char* to)
+{
+    const int result = ::rename(from, to);
+    if (result == 0 && std::string_view(to).ends_with(".f00"))
+        ::raise(SIGKILL);
+    return result;
+}
+
+void UseDatabases(const std::string& tempDir)
+{
+    SystemDef.USER = Env("ISC_USER");
+    SystemDef.PASSWORD = Env("ISC_PASSWORD");
+    SystemDef.HOSTNAME.clear();
+    SystemDef.TempDir = tempDir;
+    SystemDef.GROUPID = 10000;
+    SystemDef.OPCODE = 10000 * 10000 + 1;
+    ConnectionMode = 0;
+    DM = std::make_unique<TDM>();
+}
+
+int Receive(const std::string& sysDir, const std::string& dataDir, const std::string& tempDir,
+            const std::string& backupFile)
+{
+    UseDatabases(tempDir);
+    SystemDef.SYSDIR = sysDir;
+    SystemDef.DataDir = dataDir;
+    if (!DM->fnAccDefConnected("", true))
+        return 4;
+    InstallDataModuleServices(*DM);
+    TTransferBackup backup{TTransferScreenHooks{}};
+    backup.SyoriType = 21;
+    backup.DataPath = dataDir;
+    DieWhenRewritten(dataDir + "/qhacc.fdb", dataDir + "/qhacc.fdb.keep");
+    return backup.RestoreReceivedData(backupFile) ? 0 : 5;
+}
+
+int Restore(const std::string& tempDir, const std::string& dataDir, const std::string& backupFile)
+{
+    UseDatabases(tempDir);
+    const std::string dataFile = dataDir + "/qhacc.fdb";
+    DieWhenRewritten(dataFile, dataDir + "/qhacc.rs_");
+    TDataFileAside aside(dataDir, true);
+    if (!aside.Kept())
+        return 4;
+    const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);
+    aside.Finish(restored);
+    return restored ? 0 : 5;
+}
+
+int Replace(const std::string& tempDir, const std::string& company, const std::string& received)
+{
+    TDataFileOperations files;
+    files.Copy = [](const std::string& from, const std::string& to) {
+        filetree::CopyRegularFile(from, to);
+        return true;
+    };
+    files.JournalFolder = tempDir;
+    filetree::SetRename(&RenameThenDie);
+    ReplaceCompanyDataFile(company, received, files);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "receive" && argc == 6)
+        return Receive(argv[2], argv[3], argv[4], argv[5]);
+    if (mode == "restore" && argc == 5)
+        return Restore(argv[2], argv[3], argv[4]);
+    if (mode == "replace" && argc == 5)
+        return Replace(argv[2], argv[3], argv[4]);
+    std::fprintf(stderr, "usage: set_aside_peer receive|restore|replace ...\n");
+    return 2;
+}

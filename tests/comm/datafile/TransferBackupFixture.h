@@ -1,0 +1,88 @@
+#pragma once
+// Company data in data/0001 registered as row 1 of the data list, a temp
+// folder, a send work folder, and the receive of a backup over that data.
+
+#include "comm/support/CompanyDataFixture.h"
+
+#include "comm/datafile/TransferBackup.h"
+#include "dataselect/DataListAccess.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/files/BackupTrailer.h"
+#include "platform/db/Query.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace commtest {
+
+namespace fs = std::filesystem;
+
+class TransferBackupTest : public commtest::CompanyDataTest {
+protected:
+    void SetUp() override
+    {
+        CompanyDataTest::SetUp();
+        SystemDef.TempDir = (folder_ / "temp").string();
+        fs::create_directories(folder_ / "temp");
+        fs::create_directories(folder_ / "ComS");
+        Exec(
+            "UPDATE ACCDEF1 SET SHOUGOU='東京商事',ENTTEXT='東京商事 第1期',KISHU='2024-04-01',KIMATU='2025-03-31' "
+            "WHERE REC=1");
+        Row(1, "元の会社", 1, Data().string());
+        AccInf.SHOUGOU = CompanyName();
+        AccInf.KISHU = StrToDate(kishu_);
+        AccInf.KIMATU = StrToDate(kimatu_);
+        backup.DataPath = Data().string();
+        backup.GridRow = 0;
+        backup.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return false; };
+    }
+    fs::path Sent() const { return folder_ / "ComS" / "qhacc.fbk"; }
+    // The company name the data's information file gives.
+    std::string CompanyName()
+    {
+        TDataInfomationRec info;
+        backup.Comparison.Information.ReadDataIni(Data().string(), info);
+        kishu_ = info.KISHU;
+        kimatu_ = info.KIMATU;
+        return info.SHOUGOU;
+    }
+    void Exec(const std::string& sql)
+    {
+        db::Database database;
+        database.Attach((Data() / "qhacc.fdb").string(), dbtest::User, dbtest::Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query(database, tr, sql).ExecSQL();
+        tr.Commit();
+    }
+    std::string Marker()
+    {
+        db::Database database;
+        database.Attach((Data() / "qhacc.fdb").string(), dbtest::User, dbtest::Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query q(database, tr, "SELECT ATEXT FROM ACCREG WHERE AGROUP='試験' AND ACODE='印'");
+        q.Open();
+        return q.Eof() ? std::string("(none)") : q.FieldByIndex(0).AsString();
+    }
+    // Sends the data as it is now.
+    void SendBackup()
+    {
+        ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
+        backup.SyoriType = 1;
+        ASSERT_TRUE(backup.BackupDataForSend(Sent().string(), true));
+        if (DM->IBTransactionDAT.InTransaction())
+            DM->IBTransactionDAT.Commit();
+        DM->fnAccDatDisConnected(Data().string(), false, false);
+    }
+    int Status() { return IniFile(DataInfoFileOfFolder(Data().string())).ReadInteger("DATASTS", "STATUS", -1); }
+    bool TempHoldsNoBackup() const { return !fs::exists(folder_ / "temp" / "qhacc.fbk"); }
+
+    TTransferBackup backup{TTransferScreenHooks{}};
+    std::string kishu_, kimatu_;
+};
+
+}  // namespace commtest
