@@ -3,19 +3,12 @@
 #include "app/export/ProductLookup.h"
 #include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardCommandLine.h"
-#include "app/flow/WizardProgram.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/files/RegistryRead.h"
-#include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/AppInfo.h"
-#include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/SystemFolders.h"
-#include "foundation/stores/SystemSettings.h"
 #include "platform/Registry.h"
-
-#include <exception>
 
 namespace {
 
