@@ -3,23 +3,14 @@
 #include "app/export/ProductLookup.h"
 #include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardCommandLine.h"
-#include "app/flow/WizardProgram.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/files/RegistryRead.h"
-#include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/AppInfo.h"
-#include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/SystemFolders.h"
-#include "foundation/stores/SystemSettings.h"
 #include "platform/Registry.h"
 
-#include <exception>
-
 namespace {
-
-constexpr const char* WizardAppTitle = "Varimon連動コンポーネント";
 
 void ShowError(const std::string& text)
 {
@@ -30,24 +21,16 @@ void ShowError(const std::string& text)
 
 TStartOutcome TWizardRun::Start(const TWizardStart& start)
 {
-    if (WizardProgram.InstallHooks)
-        WizardProgram.InstallHooks();
+    session_.InstallHooks();
     systemDrive_ = GetSystemDriveRoot();
     resultCode_ = WizardFailed;
-    SystemDef.ProgramTitle = WizardAppTitle;
+    SystemDef.ProgramTitle = TProgramSession::Title;
 
     if (!ReadCommandLine(start.Arguments))
         return TStartOutcome::Refused;
 
-    const std::int32_t loaded = LoadAppInfo(start.ProgramPath, AppInfo);
-    if (loaded != AppInfoLoaded) {
-        ShowError(AppInfoLoadErrorText(loaded));
+    if (!session_.LoadApplicationInformation(start.ProgramPath))
         return TStartOutcome::Refused;
-    }
-    if (AppInfo.Application.OEM == "BrendalData")
-        EditionFlag = 1;
-    if (WizardProgram.SetAppInfoValues)
-        WizardProgram.SetAppInfoValues();
 
     try {
         export_ = std::make_unique<TUtiwakesyoDataExport>(functionNo_, callerFileName_);
@@ -102,52 +85,17 @@ bool TWizardRun::ReadCommandLine(const std::vector<std::string>& arguments)
 
 bool TWizardRun::InitApplication()
 {
-    std::string message = "アプリケーションの初期化に失敗しました。\r" + SystemDef.ProgramTitle + "を終了します。";
-    bool completed = false;
-    try {
-        if (!WizardProgram.SetUpEnvironment || WizardProgram.SetUpEnvironment(message)) {
-            if (!DM)
-                DM = std::make_unique<TDM>();
-            completed = true;
-        }
-    } catch (const std::exception&) {
-        completed = false;
-    }
-    if (!completed)
-        ShowUserMessage(message, TMsgDlgType::mtError, {TMsgDlgBtn::mbYes});
-    return completed;
+    return session_.InitApplication();
 }
 
 bool TWizardRun::LogOn(const std::function<bool()>& showLogonBox)
 {
-    SystemDef.ProgramTitle = WizardAppTitle;
-    loggedOn_ = showLogonBox();
-    if (loggedOn_ && fnGetSysDef()) {
-        LoadGengo();
-        return true;
-    }
-    if (loggedOn_) {
-        DM->DeleteLogonInfo();
-    } else if (DM) {
-        try {
-            DM->IBDatabaseDEF.Detach();
-        } catch (const std::exception&) {
-            // The program ends; a failing detach changes nothing.
-        }
-    }
-    loggedOn_ = false;
-    return false;
+    return session_.LogOn(showLogonBox);
 }
 
 void TWizardRun::LogOff()
 {
-    if (!loggedOn_)
-        return;
-    loggedOn_ = false;
-    if (DM->IBDatabaseDEF.Connected() || DM->fnAccDefConnected("", true)) {
-        DM->DeleteLogonInfo();
-        DM->IBDatabaseDEF.Detach();
-    }
+    session_.LogOff();
 }
 
 void TWizardRun::End()
@@ -157,7 +105,7 @@ void TWizardRun::End()
     ended_ = true;
     // Writes the tax-return application's settings file.
     export_.reset();
-    ClearHooks();
+    session_.End();
     if (callerWindow_ != 0) {
         platform::SetForegroundWindow(callerWindow_);
         platform::EnableWindow(callerWindow_, true);

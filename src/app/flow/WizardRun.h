@@ -28,6 +28,7 @@
 // set-up.
 
 #include "app/export/UtiwakesyoDataExport.h"
+#include "app/flow/ProgramSession.h"
 #include "platform/WindowMessages.h"
 
 #include <cstdint>
@@ -73,7 +74,7 @@ public:
 
     std::int32_t ResultCode() const { return resultCode_; }
     void SetResultCode(std::int32_t code) { resultCode_ = code; }
-    bool LoggedOn() const { return loggedOn_; }
+    bool LoggedOn() const { return session_.LoggedOn(); }
     // The export object; nullptr before a start made it and after End.
     TUtiwakesyoDataExport* Export() const { return export_.get(); }
     // The root of the system drive, where no file may be written.
@@ -91,7 +92,7 @@ private:
     std::int32_t resultCode_ = WizardFailed;
     std::string systemDrive_;
     std::string documentsDir_;
-    bool loggedOn_ = false;
+    TProgramSession session_;
     bool ended_ = false;
     std::unique_ptr<TUtiwakesyoDataExport> export_;
 };

@@ -1,9 +1,11 @@
 #include "app/main/WizardMain.h"
 
+#include "app/flow/ProcessCommandLine.h"
 #include "app/flow/WizardProgram.h"
 #include "app/flow/WizardRun.h"
 #include "app/main/CloudShareSettingInstall.h"
 #include "app/main/FirstPaint.h"
+#include "app/main/ProcessCall.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
 #include "app/program/ProgramHooks.h"
@@ -34,6 +36,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -93,24 +96,26 @@ std::string ProgramPath(const char* argv0)
     return folders::ProgramDir() + "/" + std::filesystem::path(argv0).filename().string();
 }
 
-}  // namespace
+// What every start of the program does before it runs anything: the
+// message box, the single-instance check, the Firebird root and the
+// framework's parts with the process screens registered.
+enum class TProgramPrepared { Ready, AlreadyRunning, NoEngine };
 
-int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
+TProgramPrepared PrepareProgram(std::optional<platform::NamedMutex>& running)
 {
-    QApplication app(argc, argv);
     InstallScreenServices();
     InstallScreenMessagePresenter();
     // The refusal of a second start already speaks with the program's title.
     SetApplicationTitle(QStringLiteral("連動ﾃﾞｰﾀの作成"));
-    std::optional<platform::NamedMutex> running = AcquireProgramMutex();
+    running = AcquireProgramMutex();
     if (!running)
-        return 0;
+        return TProgramPrepared::AlreadyRunning;
     try {
         UseProgramFirebirdRoot();
     } catch (const std::exception& error) {
         ShowUserMessage(std::string("データベースエンジンを準備できませんでした。\r") + error.what(),
                         TMsgDlgType::mtError);
-        return 2;
+        return TProgramPrepared::NoEngine;
     }
     InstallAccInfoReader();
     InstallDataPasswordPrompt();
@@ -123,12 +128,53 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
     InstallCloudShareTransfer();
     InstallCloudShareSetting();
     SystemDef.ProgramTitle = WizardAppTitle;
+    return TProgramPrepared::Ready;
+}
+
+// The menu's call: one process screen, its result the exit code.
+int RunProcessProgram(const TProcessCommandLine& line, const char* argv0)
+{
+    std::optional<platform::NamedMutex> running;
+    if (PrepareProgram(running) != TProgramPrepared::Ready)
+        return ProcessNotStarted;
+    // Measured for the environment and under the logon box; never shown.
+    QWidget host;
+    const QWidget* hostWidget = &host;
+    InstallWizardProgram(hostWidget, ProgramPath(argv0));
+    const std::int32_t result = RunProcessCall({line.ProcessName, line.Params, ProgramPath(argv0)}, host);
+    DM.reset();
+    return result;
+}
+
+}  // namespace
+
+int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
+{
+    QApplication app(argc, argv);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const TProcessCommandLine processLine = ReadProcessCommandLine(arguments);
+    if (processLine.Kind == TProcessArguments::Bad) {
+        std::cerr << ProcessUsageText;
+        return ProcessNotStarted;
+    }
+    if (processLine.Kind == TProcessArguments::Call)
+        return RunProcessProgram(processLine, argv[0]);
+
+    std::optional<platform::NamedMutex> running;
+    switch (PrepareProgram(running)) {
+    case TProgramPrepared::Ready:
+        break;
+    case TProgramPrepared::AlreadyRunning:
+        return 0;
+    case TProgramPrepared::NoEngine:
+        return 2;
+    }
 
     const QWidget* formWidget = nullptr;
     InstallWizardProgram(formWidget, ProgramPath(argv[0]));
     int exitCode = 0;
     {
-        TForm1 form(TWizardStart{std::vector<std::string>(argv + 1, argv + argc), ProgramPath(argv[0])});
+        TForm1 form(TWizardStart{arguments, ProgramPath(argv[0])});
         formWidget = &form;
         if (!form.Created())
             return 2;

@@ -13,4 +13,11 @@
 // after the loop, 2 when the start stopped or the run ended in failure (the
 // result 2 a caller is handed). firstPainted, when given, runs once
 // the wizard's first page has been drawn (for measuring the start).
+//
+// With the first argument "--process" the program is the accounting
+// package's menu call instead (ProcessCommandLine.h): after the same
+// single-instance check, Firebird root and installs, it starts that one
+// process screen (RunProcessCall) and answers the screen's result, or
+// ProcessNotStarted (-1, 255 to the shell) when nothing was started or
+// the command line was refused (its usage printed).
 int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted = {});

@@ -355,10 +355,7 @@ void TForm1::FirstShow()
 
 bool TForm1::ShowLogonBox()
 {
-    TLogonBox box(this);
-    if (!box.Ready)
-        return false;
-    return box.exec() == mrOk;
+    return RunLogonBox(this);
 }
 
 void TForm1::EndApplication()

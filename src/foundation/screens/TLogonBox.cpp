@@ -528,3 +528,11 @@ void TLogonBox::OKBtnClickPassword()
         done(mrOk);
     });
 }
+
+bool RunLogonBox(QWidget* owner)
+{
+    TLogonBox box(owner);
+    if (!box.Ready)
+        return false;
+    return box.exec() == mrOk;
+}

@@ -106,3 +106,7 @@ private:
     class KeySwallow;
     KeySwallow* keySwallow_;
 };
+
+// Shows the logon box modally over owner: true when the operator logged on,
+// false when the box closed otherwise or is not Ready for this program.
+bool RunLogonBox(QWidget* owner);

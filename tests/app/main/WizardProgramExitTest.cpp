@@ -85,4 +85,21 @@ TEST_F(WizardProgramExitTest, ACancelledRunPostsOneAndSucceeds)
     EXPECT_EQ(Received(), Handed(7, WizardCancelled));
 }
 
+// The menu's call with a parameter that is no "name=value" line starts
+// nothing: its usage on standard error and a failure.
+TEST_F(WizardProgramExitTest, ARefusedProcessCallPrintsItsUsageAndFails)
+{
+    proc::ChildOptions options = Environment();
+    const std::string errors = (folder_ / "stderr.txt").string();
+    options.stderrTarget = proc::OutputTarget::ToFile(errors);
+    proc::ChildProcess program({LEDRIX_WIZARD_PROGRAM, "--process", "QvDataTusin", "SyoriType"}, options);
+    program.Start();
+    const std::optional<proc::ExitStatus> ended = program.WaitFor(60s);
+    ASSERT_TRUE(ended) << "the program did not end";
+    EXPECT_EQ(ended->signal, 0);
+    EXPECT_EQ(ended->code, 255);
+    EXPECT_NE(FileBytes(errors).find("usage: varimon-rendo --process <process name>"), std::string::npos);
+    EXPECT_TRUE(Received().empty());
+}
+
 }  // namespace

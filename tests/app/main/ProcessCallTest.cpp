@@ -1,0 +1,94 @@
+// The accounting package's menu call run in-process: the program's start
+// steps and the logon box answered with keys, then a registered process
+// screen started by its name with its parameter lines, its result handed
+// back and the operator logged off; an unknown name and a failed logon.
+
+#include "app/main/ProcessCall.h"
+#include "app/wizard/WizardTestSupport.h"
+
+#include "controls/widgets/TPerfectGrid.h"
+#include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSenkakuProcess.h"
+#include "dataselect/screens/TDataSentakuBox.h"
+#include "foundation/data/DataModule.h"
+#include "support/RecordingMessagePresenter.h"
+
+#include <QWidget>
+
+namespace {
+
+using namespace wizardtest;
+
+constexpr const char* LauncherMessage =
+    "処理を起動するためのインターフェースが実装されていません。\rライブラリのロードに失敗した可能性があります。";
+
+class ProcessCallTest : public WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        RegisterDataSenkakuProcess();
+    }
+    std::int32_t Run(const std::string& name, std::vector<std::string> params)
+    {
+        return RunProcessCall({name, std::move(params), programPath_}, host_);
+    }
+    // Logs on, or cancels the logon box.
+    static void AnswerLogon(bool ok)
+    {
+        WhenModalShows([ok](QWidget* window) {
+            auto* box = qobject_cast<TLogonBox*>(window);
+            ASSERT_NE(box, nullptr);
+            if (ok)
+                LogOn(*box);
+            else
+                QTest::mouseClick(box->CancelBtn, Qt::LeftButton);
+        });
+    }
+
+    QWidget host_;
+    RecordingMessagePresenter messages_;
+};
+
+// The data selection started with "SyoriType=3" is the choose-only kind:
+// its search buttons are off. Its cancel comes back as the result, and
+// the operator is logged off after.
+TEST_F(ProcessCallTest, StartsTheNamedScreenWithItsParametersAndHandsBackItsResult)
+{
+    AnswerLogon(true);
+    int kind = -1;
+    bool searchOff = false;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TDataSentakuBox*>(window);
+        ASSERT_NE(box, nullptr);
+        kind = box->SyoriType();
+        searchOff = !box->btnSearch->isEnabled();
+        QTest::keyClick(box->PerfectGrid1, Qt::Key_Escape);
+    });
+    EXPECT_EQ(Run("qvdatasenkaku", {"SyoriType=3"}), 2);
+    EXPECT_EQ(kind, 3);
+    EXPECT_TRUE(searchOff);
+    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_TRUE(DM);
+    EXPECT_FALSE(DM->IBDatabaseDEF.Connected()) << "the operator was not logged off";
+}
+
+TEST_F(ProcessCallTest, AnUnknownNameShowsTheLaunchersMessageAndFails)
+{
+    AnswerLogon(true);
+    EXPECT_EQ(Run("QvNoSuchScreen", {"SyoriType=1"}), ProcessNotStarted);
+    ASSERT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(messages_.shown[0].Text, LauncherMessage);
+    EXPECT_FALSE(DM->IBDatabaseDEF.Connected());
+}
+
+// A cancelled logon starts nothing: no screen shows (an unexpected box
+// fails the test) and nothing is said of the name.
+TEST_F(ProcessCallTest, AFailedLogonStartsNothing)
+{
+    AnswerLogon(false);
+    EXPECT_EQ(Run("QvDataSenkaku", {"SyoriType=3"}), ProcessNotStarted);
+    EXPECT_FALSE(messages_.Shows("処理を起動する"));
+}
+
+}  // namespace
