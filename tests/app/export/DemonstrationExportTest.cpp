@@ -34,6 +34,9 @@ struct DemoCase {
     std::vector<std::pair<const char*, const char*>> revenue, costs;
     // Accounts of the other kind's books that must stay untouched.
     std::vector<const char*> foreign;
+    // Accounts and the chart's total that gathers them (the first total
+    // after the account's group).
+    std::vector<std::pair<const char*, const char*>> totals;
 };
 
 void PrintTo(const DemoCase& c, std::ostream* os)
@@ -126,6 +129,11 @@ TEST_P(DemonstrationExportTest, TheWrittenYearReadsLikeACompanysBooks)
             // Treatment paid by the insurers carries no consumption tax.
             EXPECT_EQ(s.Count("SELECT COUNT(*) FROM SIWAKE WHERE KCODE STARTING WITH '41' AND ZEI <> 0"), 0);
         }
+        for (const auto& [code, total] : GetParam().totals)
+            EXPECT_EQ(s.Line(std::string("SELECT FIRST 1 T.PLUSNAME FROM ACCTOTALNAME T JOIN KAMOKUMST K") +
+                             " ON T.KGROUP > K.GROUPM1 WHERE K.KCODE = '" + code + "' ORDER BY T.KGROUP"),
+                      total)
+                << code;
         for (const char* code : GetParam().foreign)
             EXPECT_EQ(s.Count(std::string("SELECT COUNT(*) FROM SIWAKE WHERE KCODE = '") + code + "'"), 0) << code;
     }
@@ -210,6 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "1202",
                              {{"4101", "売上高"}},
                              {{"5102", "仕入高"}, {"6102", "給料手当"}, {"6110", "地代家賃"}},
+                             {},
                              {}},
                     DemoCase{"MedicalCorporation",
                              dbtest::DataKind::Medical,
@@ -225,7 +234,17 @@ INSTANTIATE_TEST_SUITE_P(
                               {"5412", "減価償却費"},
                               {"5611", "水道光熱費"},
                               {"5612", "消耗品費"}},
-                             {"1202", "1301", "4101", "5102", "6102", "6110", "6204"}}),
+                             {"1202", "1301", "4101", "5102", "6102", "6110", "6204"},
+                             {{"1131", "医業未収金等合計"},
+                              {"4111", "医業収益小計"},
+                              {"4112", "医業収益小計"},
+                              {"5111", "材料費合計"},
+                              {"5211", "給与費合計"},
+                              {"5212", "給与費合計"},
+                              {"5411", "設備関係費合計"},
+                              {"5412", "設備関係費合計"},
+                              {"5611", "経費合計"},
+                              {"5612", "経費合計"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
