@@ -47,10 +47,12 @@ std::int32_t PostJournalYear(const std::filesystem::path& dataFolder, const Logi
 // The label of a data version that no product edition names: "major.minor1".
 std::string VersionLabel(std::int32_t major, std::int32_t minor1);
 
-// Lays out the fixed data areas of the data list (DATALIST rows 1 to count)
-// that are missing, as the installation has them: blank rows whose folder
-// is sysFolder/nnnn, made by the system database's own SP_DATALIST_INSERT.
-// Rows that exist stay as they are. Answers the rows made.
+// Lays out the fixed data areas of the data list (DATALIST rows up to
+// count) as the installation has them: blank rows whose folder is
+// sysFolder/nnnn, made by the system database's own SP_DATALIST_INSERT,
+// which continues after the highest row there is; so a new list gets them
+// before any data is registered. Rows that exist stay as they are.
+// Answers the rows made.
 std::int32_t LayOutDataAreas(const std::filesystem::path& sysFolder, const Login& login, std::int32_t count);
 
 // Writes the data-list row rec (DATALIST, group 10000) of the company data
