@@ -11,7 +11,8 @@
 #                                                  with operator 20 "経理担当"
 #   <data home>/norvel/ledrixzaimu/data/0001       corporation, 15.0.0
 #   <data home>/norvel/ledrixzaimu/data/0002       medical corporation, 15.0.0
-# (both with a year of journal entries and a row in the data list), and
+# (both with a year of journal entries and a row in the data list, whose
+# other fixed areas up to DataListCnt stand blank as in an installation), and
 # <data home>/norvel/ledrixzaimu/ini/Varimon.ini naming the output file.
 # Every run copies the wait windows' animation (program/progress.avi), the
 # web analysis's table templates (<data home>/ledrix-demo/init/) and the help
@@ -49,6 +50,8 @@ output=$documents/norvel/ledrixzaimu/uchiwake.xml
 # The product edition of the installed version, which names the data's
 # version in the data list.
 edition=15版
+# The data list's fixed areas: as many as DataListCnt of AppInfo.ini below.
+data_areas=120
 
 # Text files of the installation are CP932.
 write_cp932() { iconv -f UTF-8 -t CP932 > "$1"; }
@@ -108,6 +111,7 @@ INI
 
   local sql=(--sql "$build/sql")
   "$dbtool" system "$data" --to 12.0.0 "${sql[@]}"
+  "$dbtool" areas "$data" --count "$data_areas"
   LEDRIX_OPERATOR_PASSWORD=demo "$dbtool" operator "$data" --code 20 --name "経理担当"
   "$dbtool" company "$data/0001" --kind corporation --to 15.0.0 --name "株式会社デモ商事" "${sql[@]}"
   "$dbtool" company "$data/0002" --kind medical --to 15.0.0 --name "医療法人社団デモ会" "${sql[@]}"

@@ -17,6 +17,9 @@
 //   ledrix-dbtool journal  <company folder> [--entries <per month>]
 //                          (a year of a small business's books; the
 //                          entries are its sales on credit a month)
+//   ledrix-dbtool areas    <system folder> [--count <n>]
+//                          (the data list's blank fixed areas 1 to n, 120
+//                          when not given, as an installation has them)
 //   ledrix-dbtool register <system folder> --data <company folder> --rec <n>
 //                          [--version-text <edition name>] (the version
 //                          column's text; default "major.minor1" of the data)
@@ -83,6 +86,7 @@ struct Arguments {
     std::optional<int> rec;
     std::string versionText;
     std::optional<int> port;
+    int count = 120;
 };
 
 bool IsBuild(const std::string& what)
@@ -91,7 +95,7 @@ bool IsBuild(const std::string& what)
 }
 bool IsDemoStep(const std::string& what)
 {
-    return what == "operator" || what == "journal" || what == "register";
+    return what == "operator" || what == "journal" || what == "areas" || what == "register";
 }
 
 [[noreturn]] void Usage(const std::string& problem)
@@ -102,6 +106,7 @@ bool IsDemoStep(const std::string& what)
               << "       [--edition <n>]\n"
               << "       ledrix-dbtool operator <system folder> --code <n> --name <name> [--level <n>]\n"
               << "       ledrix-dbtool journal <company folder> [--entries <per month>]\n"
+              << "       ledrix-dbtool areas <system folder> [--count <n>]\n"
               << "       ledrix-dbtool register <system folder> --data <company folder> --rec <n>\n"
               << "       [--version-text <edition name>]\n"
               << "       ledrix-dbtool root <folder> --port <n>\n";
@@ -187,6 +192,8 @@ Arguments Parse(int argc, char** argv)
             arguments.rec = Number(value);
         else if (option == "--version-text")
             arguments.versionText = value;
+        else if (option == "--count")
+            arguments.count = Number(value);
         else if (option == "--port")
             arguments.port = Number(value);
         else
@@ -198,6 +205,8 @@ Arguments Parse(int argc, char** argv)
         Usage("register needs --data and --rec");
     if (arguments.what == "root" && (!arguments.port || *arguments.port < 1 || *arguments.port > 65535))
         Usage("root needs --port with a port number");
+    if (arguments.count < 1)
+        Usage("--count must be 1 or more");
     if (arguments.entries < 1)
         Usage("--entries must be 1 or more");
     return arguments;
@@ -240,6 +249,9 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
     } else if (arguments.what == "journal") {
         const std::int32_t rows = demodata::PostJournalYear(folder, login, arguments.entries);
         std::cout << folder.string() << ": " << rows << " journal rows posted\n";
+    } else if (arguments.what == "areas") {
+        const std::int32_t rows = demodata::LayOutDataAreas(folder, login, arguments.count);
+        std::cout << folder.string() << ": " << rows << " data-list areas made\n";
     } else {
         demodata::RegisterData(folder, fs::absolute(*arguments.data), login, *arguments.rec, arguments.versionText);
         std::cout << folder.string() << ": data-list row " << *arguments.rec << " written\n";

@@ -11,6 +11,17 @@ namespace {
 
 constexpr std::int32_t GroupId = 10000;
 
+// A folder as the data list stores it: absolute, without "." or "..", and
+// without a closing "/" (the list's own numbered folders are appended
+// after one).
+std::string FolderText(const fs::path& folder)
+{
+    fs::path normal = fs::absolute(folder).lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal.string();
+}
+
 }  // namespace
 
 void AddOperator(const fs::path& sysFolder, const Login& login, std::int32_t code, const std::string& name,
@@ -37,6 +48,20 @@ void SetCompanyName(const fs::path& dataFolder, const Login& login, const std::s
     q.ParamByName("ENTTEXT").SetString(name);
     q.ExecSQL();
     session.Commit();
+}
+
+std::int32_t LayOutDataAreas(const fs::path& sysFolder, const Login& login, std::int32_t count)
+{
+    Session session(SystemFile(sysFolder), login);
+    db::Query q = session.Query("SELECT REC FROM SP_DATALIST_INSERT(0, :PATH, :MAXCNT)");
+    q.ParamByName("PATH").SetString(FolderText(sysFolder));
+    q.ParamByName("MAXCNT").SetInteger(count);
+    std::int32_t made = 0;
+    for (q.Open(); !q.Eof(); q.Next())
+        ++made;
+    q.Close();
+    session.Commit();
+    return made;
 }
 
 std::string VersionLabel(std::int32_t major, std::int32_t minor1)
@@ -81,7 +106,7 @@ void RegisterData(const fs::path& sysFolder, const fs::path& dataFolder, const L
     q.ParamByName("GROUPID").SetInteger(GroupId);
     q.ParamByName("ENTTEXT").SetString(c.name);
     q.ParamByName("SHOUGOU").SetString(c.name);
-    q.ParamByName("PASNAME").SetString(fs::absolute(dataFolder).lexically_normal().string());
+    q.ParamByName("PASNAME").SetString(FolderText(dataFolder));
     q.ParamByName("DATATYPE").SetInteger(c.dataType);
     q.ParamByName("CODETYPE").SetInteger(c.codeType);
     q.ParamByName("NENDO").SetInteger(c.nendo);

@@ -34,14 +34,26 @@ void SetCompanyName(const std::filesystem::path& dataFolder, const Login& login,
 // utilities and supplies; an accrual at the first quarter's settlement and
 // the depreciation at the annual settlement. Customers, suppliers and the
 // bank accounts are sub-accounts; a corporation's costs and sales fall on
-// two departments, a medical corporation's entries on two facilities.
-// Registers what it uses (sub-accounts, departments or facilities, balance
-// rows). The amounts follow a fixed pattern, so two runs on equal databases
+// two departments. A medical corporation's year is a clinic's, on two
+// facilities: outpatient and inpatient revenue (without consumption tax)
+// owed by two insurers as medical receivables, medicines, the salaries of
+// doctors and nurses, rent and depreciation as facility costs, utilities
+// and supplies as expenses, in accounts of the medical chart's groups.
+// Registers what it uses (accounts of the clinic, sub-accounts,
+// departments or facilities, balance rows). The amounts follow a fixed pattern, so two runs on equal databases
 // give equal data. Answers the journal rows posted.
 std::int32_t PostJournalYear(const std::filesystem::path& dataFolder, const Login& login, std::int32_t entriesPerMonth);
 
 // The label of a data version that no product edition names: "major.minor1".
 std::string VersionLabel(std::int32_t major, std::int32_t minor1);
+
+// Lays out the fixed data areas of the data list (DATALIST rows up to
+// count) as the installation has them: blank rows whose folder is
+// sysFolder/nnnn, made by the system database's own SP_DATALIST_INSERT,
+// which continues after the highest row there is; so a new list gets them
+// before any data is registered. Rows that exist stay as they are.
+// Answers the rows made.
+std::int32_t LayOutDataAreas(const std::filesystem::path& sysFolder, const Login& login, std::int32_t count);
 
 // Writes the data-list row rec (DATALIST, group 10000) of the company data
 // in dataFolder into the system database in sysFolder, as the program's own

@@ -15,25 +15,66 @@ namespace fs = std::filesystem;
 namespace demodata {
 namespace {
 
-// The accounts the year uses; both charts share these codes.
-constexpr const char* Cash = "1101";
-constexpr const char* Deposits = "1103";
-constexpr const char* Receivables = "1202";
-constexpr const char* Equipment = "1406";
-constexpr const char* AccumulatedDepreciation = "1416";
-constexpr const char* Payables = "2102";
-constexpr const char* AccruedExpenses = "2105";
-constexpr const char* LongTermLoans = "2201";
-constexpr const char* Capital = "3101";
-constexpr const char* LegalReserve = "3301";
-constexpr const char* Sales = "4101";
-constexpr const char* Purchases = "5102";
-constexpr const char* Salaries = "6102";
-constexpr const char* Supplies = "6108";
-constexpr const char* Utilities = "6109";
-constexpr const char* Rent = "6110";
-constexpr const char* Depreciation = "6204";
-constexpr const char* InterestPaid = "7201";
+// The accounts the year uses. The balance sheet's accounts and the
+// interest are the same codes in both charts; a corporation trades goods,
+// a medical corporation earns medical revenue from the insurers and spends
+// it on medicines, its medical staff and its facilities.
+struct Accounts {
+    const char* cash = "1101";
+    const char* deposits = "1103";
+    const char* receivables;
+    const char* equipment = "1406";
+    const char* accumulatedDepreciation = "1416";
+    const char* payables = "2102";
+    const char* accruedExpenses = "2105";
+    const char* longTermLoans = "2201";
+    const char* capital = "3101";
+    const char* legalReserve = "3301";
+    std::array<const char*, 2> sales;  // customer i's revenue
+    const char* purchases;
+    std::array<const char*, 2> salaries;  // department or facility i's staff
+    const char* supplies;
+    const char* utilities;
+    const char* rent;
+    const char* depreciation;
+    const char* interestPaid = "7201";
+};
+const Accounts CorporationAccounts{.receivables = "1202",
+                                   .sales = {"4101", "4101"},
+                                   .purchases = "5102",
+                                   .salaries = {"6102", "6102"},
+                                   .supplies = "6108",
+                                   .utilities = "6109",
+                                   .rent = "6110",
+                                   .depreciation = "6204"};
+const Accounts MedicalAccounts{.receivables = "1131",
+                               .sales = {"4111", "4112"},
+                               .purchases = "5111",
+                               .salaries = {"5211", "5212"},
+                               .supplies = "5612",
+                               .utilities = "5611",
+                               .rent = "5411",
+                               .depreciation = "5412"};
+
+// The medical accounts the year posts to, which the medical chart does
+// not deliver: each in the group of the chart's total that gathers it
+// (medical receivables, medical revenue, materials, salaries, facility
+// costs, expenses), so that the medical statements read them under those
+// totals.
+struct NewAccount {
+    const char* kcode;
+    const char* kname;
+    const char* group;
+    const char* bpflg;
+    std::int32_t dac;
+};
+constexpr NewAccount ClinicAccounts[] = {
+    {"1131", "医業未収金", "1130", "B", 1},   {"4111", "外来診療収益", "4100", "P", 3},
+    {"4112", "入院診療収益", "4100", "P", 3}, {"5111", "医薬品費", "5100", "P", 4},
+    {"5211", "医師給", "5200", "P", 4},       {"5212", "看護師給", "5200", "P", 4},
+    {"5411", "地代家賃", "5400", "P", 4},     {"5412", "減価償却費", "5400", "P", 4},
+    {"5611", "水道光熱費", "5600", "P", 4},   {"5612", "消耗品費", "5600", "P", 4},
+};
 
 // Tax codes of the journal: taxable sales (tax received) and purchases for
 // taxable sales (tax paid).
@@ -72,8 +113,8 @@ const Cast CorporationCast{{"株式会社青葉商店", "有限会社みどり�
                            {"東和物産株式会社", "山本商事株式会社"},
                            {"第一銀行本店", "中央信金駅前支店"},
                            {"営業部", "管理部"}};
-const Cast MedicalCast{{"青葉健康保険組合", "みどり産業株式会社"},
-                       {"東和薬品株式会社", "山本医療器械"},
+const Cast MedicalCast{{"社会保険診療報酬支払基金", "国民健康保険団体連合会"},
+                       {"東和薬品株式会社", "山本医薬品株式会社"},
                        {"第一銀行本店", "中央信金駅前支店"},
                        {"本院", "分院"}};
 constexpr std::array<const char*, 2> CustomerCodes{"C01", "C02"};
@@ -223,14 +264,14 @@ void Exec(Session& session, const std::string& sql, const std::vector<std::pair<
 
 // The customers, suppliers and bank accounts as sub-accounts, and the two
 // departments or facilities.
-void RegisterCast(Session& session, const Cast& cast, bool medical)
+void RegisterCast(Session& session, const Cast& cast, const Accounts& accounts, bool medical)
 {
     const std::string subAccount =
         "UPDATE OR INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES (:K, :H, :N) MATCHING (KCODE, HCODE)";
     for (int i = 0; i < 2; ++i) {
-        Exec(session, subAccount, {{"K", Receivables}, {"H", CustomerCodes[i]}, {"N", cast.customers[i]}});
-        Exec(session, subAccount, {{"K", Payables}, {"H", SupplierCodes[i]}, {"N", cast.suppliers[i]}});
-        Exec(session, subAccount, {{"K", Deposits}, {"H", BankCodes[i]}, {"N", cast.banks[i]}});
+        Exec(session, subAccount, {{"K", accounts.receivables}, {"H", CustomerCodes[i]}, {"N", cast.customers[i]}});
+        Exec(session, subAccount, {{"K", accounts.payables}, {"H", SupplierCodes[i]}, {"N", cast.suppliers[i]}});
+        Exec(session, subAccount, {{"K", accounts.deposits}, {"H", BankCodes[i]}, {"N", cast.banks[i]}});
         if (medical)
             Exec(session,
                  "UPDATE OR INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU) VALUES (:S, :N, 1) MATCHING (SCODE)",
@@ -239,6 +280,35 @@ void RegisterCast(Session& session, const Cast& cast, bool medical)
             Exec(session, "UPDATE OR INSERT INTO BUMONMST (BCODE, BNAME) VALUES (:B, :N) MATCHING (BCODE)",
                  {{"B", SegmentCodes[i]}, {"N", cast.segments[i]}});
     }
+}
+
+// The clinic's accounts where they are missing (their balance rows come
+// with the facilities, or from ClinicAccountRows).
+void RegisterClinicAccounts(Session& session)
+{
+    db::Query q = session.Query(
+        "UPDATE OR INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, GROUPR1, GROUPR2, BPFLG, DAC)"
+        " VALUES (:K, :K2, :N, :G1, :G2, :R1, :R2, :B, :D) MATCHING (KCODE)");
+    for (const NewAccount& account : ClinicAccounts) {
+        q.ParamByName("K").SetString(account.kcode);
+        q.ParamByName("K2").SetString(account.kcode);
+        q.ParamByName("N").SetString(account.kname);
+        for (const char* group : {"G1", "G2", "R1", "R2"})
+            q.ParamByName(group).SetString(account.group);
+        q.ParamByName("B").SetString(account.bpflg);
+        q.ParamByName("D").SetInteger(account.dac);
+        q.ExecSQL();
+    }
+}
+
+// Their balance rows on the company and on both facilities, where the
+// facilities existed before the accounts: the posting triggers add only to
+// rows that exist.
+void ClinicAccountRows(Journal& journal)
+{
+    for (const NewAccount& account : ClinicAccounts)
+        for (const char* facility : {" ", SegmentCodes[0], SegmentCodes[1]})
+            journal.EnsureRow(facility, account.kcode, " ", " ");
 }
 
 struct Opening {
@@ -252,25 +322,25 @@ struct Opening {
 // shows the year's profit alone.
 constexpr std::int64_t OpeningOwed[2] = {800'000, 400'000};
 constexpr std::int64_t OpeningDue[2] = {500'000, 300'000};
-const Opening Openings[] = {
-    {Cash, " ", 300'000},
-    {Deposits, BankCodes[0], 3'000'000},
-    {Deposits, BankCodes[1], 1'500'000},
-    {Receivables, CustomerCodes[0], OpeningOwed[0]},
-    {Receivables, CustomerCodes[1], OpeningOwed[1]},
-    {Equipment, " ", 1'800'000},
-    {Payables, SupplierCodes[0], OpeningDue[0]},
-    {Payables, SupplierCodes[1], OpeningDue[1]},
-    {LongTermLoans, " ", 2'000'000},
-    {Capital, " ", 3'000'000},
-    {LegalReserve, " ", 2'000'000},
-};
 
-void PostOpenings(Session& session, Journal& journal)
+void PostOpenings(Session& session, Journal& journal, const Accounts& a)
 {
+    const Opening openings[] = {
+        {a.cash, " ", 300'000},
+        {a.deposits, BankCodes[0], 3'000'000},
+        {a.deposits, BankCodes[1], 1'500'000},
+        {a.receivables, CustomerCodes[0], OpeningOwed[0]},
+        {a.receivables, CustomerCodes[1], OpeningOwed[1]},
+        {a.equipment, " ", 1'800'000},
+        {a.payables, SupplierCodes[0], OpeningDue[0]},
+        {a.payables, SupplierCodes[1], OpeningDue[1]},
+        {a.longTermLoans, " ", 2'000'000},
+        {a.capital, " ", 3'000'000},
+        {a.legalReserve, " ", 2'000'000},
+    };
     db::Query q = session.Query(
         "UPDATE KAMOKU_SZ SET KAISIZAN = :Z WHERE SCODE = ' ' AND KCODE = :K AND HCODE = :H AND BCODE = ' '");
-    for (const Opening& o : Openings) {
+    for (const Opening& o : openings) {
         journal.EnsureRow(" ", o.kcode, o.hcode, " ");
         q.ParamByName("Z").SetCurrency(o.yen * 10000);
         q.ParamByName("K").SetString(o.kcode);
@@ -327,9 +397,14 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
         rates = RatesOfVersion(q.FieldByName("MAJOR").AsInteger(), q.FieldByName("MINOR1").AsInteger());
     }
     const Cast& cast = medical ? MedicalCast : CorporationCast;
-    RegisterCast(session, cast, medical);
+    const Accounts& a = medical ? MedicalAccounts : CorporationAccounts;
+    if (medical)
+        RegisterClinicAccounts(session);
+    RegisterCast(session, cast, a, medical);
     Journal journal(session, medical);
-    PostOpenings(session, journal);
+    if (medical)
+        ClinicAccountRows(journal);
+    PostOpenings(session, journal, a);
 
     const std::int64_t e = entriesPerMonth;
     std::int64_t owed[2] = {OpeningOwed[0], OpeningOwed[1]};
@@ -341,26 +416,29 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
         const auto date = [&](int day) { return MonthDate(start, month, day); };
         for (int i = 0; i < 2; ++i) {
             if (owed[i] > 0)
-                journal.Post(Transfer(mnum, date(10), i, std::string("入金 ") + cast.customers[i], Deposits,
-                                      BankCodes[i], Receivables, CustomerCodes[i], owed[i]));
+                journal.Post(Transfer(mnum, date(10), i, std::string("入金 ") + cast.customers[i], a.deposits,
+                                      BankCodes[i], a.receivables, CustomerCodes[i], owed[i]));
             if (due[i] > 0)
-                journal.Post(Transfer(mnum, date(20), i, std::string("支払 ") + cast.suppliers[i], Payables,
-                                      SupplierCodes[i], Deposits, BankCodes[i], due[i]));
+                journal.Post(Transfer(mnum, date(20), i, std::string("支払 ") + cast.suppliers[i], a.payables,
+                                      SupplierCodes[i], a.deposits, BankCodes[i], due[i]));
             owed[i] = due[i] = 0;
         }
-        // Customer 1 buys goods of the reduced rate where the data knows one.
+        // Customer 1 buys goods of the reduced rate where the data knows one;
+        // the insurers pay for treatment, on which there is no consumption
+        // tax.
         std::int64_t sold[2] = {0, 0};
         for (std::int64_t n = 0; n < e; ++n) {
             const int c = static_cast<int>(n % 2);
             const Rate& rate = c == 0 ? rates.standard : rates.reduced;
             const std::int64_t net = 50'000 + ((month * 7 + n * 13) % 20) * 5'000;
-            const std::int64_t tax = TaxAt(net, rate);
-            journal.Post(
-                {mnum,
-                 date(1 + static_cast<int>(n % 28)),
-                 c,
-                 std::string("売上 ") + cast.customers[c],
-                 {{1, Receivables, CustomerCodes[c], net + tax}, {2, Sales, " ", net, tax, TaxableSale, rate.code}}});
+            const std::int64_t tax = medical ? 0 : TaxAt(net, rate);
+            const Line revenue =
+                medical ? Line{2, a.sales[c], " ", net} : Line{2, a.sales[c], " ", net, tax, TaxableSale, rate.code};
+            journal.Post({mnum,
+                          date(1 + static_cast<int>(n % 28)),
+                          c,
+                          std::string(medical ? "診療報酬 " : "売上 ") + cast.customers[c],
+                          {{1, a.receivables, CustomerCodes[c], net + tax}, revenue}});
             owed[c] += net + tax;
             sold[c] += net;
         }
@@ -369,23 +447,24 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
             if (net == 0)
                 continue;
             const Rate& rate = s == 0 ? rates.standard : rates.reduced;
-            journal.Post(TaxedCost(mnum, date(5), s, std::string("仕入 ") + cast.suppliers[s], Purchases, net, rate,
-                                   Payables, SupplierCodes[s]));
+            journal.Post(TaxedCost(mnum, date(5), s, std::string("仕入 ") + cast.suppliers[s], a.purchases, net, rate,
+                                   a.payables, SupplierCodes[s]));
             due[s] += net + TaxAt(net, rate);
         }
-        journal.Post(Transfer(mnum, date(25), 0, "給料", Salaries, " ", Deposits, BankCodes[0], 15'000 * e));
-        journal.Post(Transfer(mnum, date(25), 1, "給料", Salaries, " ", Deposits, BankCodes[0], 12'500 * e));
-        journal.Post(TaxedCost(mnum, date(27), 1, "家賃", Rent, 7'500 * e, rates.standard, Deposits, BankCodes[1]));
-        journal.Post(TaxedCost(mnum, date(27), 0, "電気・水道料", Utilities, (1'000 + (month % 3) * 200) * e,
-                               rates.standard, Deposits, BankCodes[1]));
-        journal.Post(TaxedCost(mnum, date(15), month % 2, "事務用品", Supplies, 400 * e, rates.standard, Cash, " "));
+        journal.Post(Transfer(mnum, date(25), 0, "給料", a.salaries[0], " ", a.deposits, BankCodes[0], 15'000 * e));
+        journal.Post(Transfer(mnum, date(25), 1, "給料", a.salaries[1], " ", a.deposits, BankCodes[0], 12'500 * e));
+        journal.Post(TaxedCost(mnum, date(27), 1, "家賃", a.rent, 7'500 * e, rates.standard, a.deposits, BankCodes[1]));
+        journal.Post(TaxedCost(mnum, date(27), 0, "電気・水道料", a.utilities, (1'000 + (month % 3) * 200) * e,
+                               rates.standard, a.deposits, BankCodes[1]));
+        journal.Post(
+            TaxedCost(mnum, date(15), month % 2, "事務用品", a.supplies, 400 * e, rates.standard, a.cash, " "));
         if (month == 2)
             journal.Post(
-                Transfer(4, date(28), 1, "借入金利息の未払計上", InterestPaid, " ", AccruedExpenses, " ", 12'000));
+                Transfer(4, date(28), 1, "借入金利息の未払計上", a.interestPaid, " ", a.accruedExpenses, " ", 12'000));
     }
     for (int s = 0; s < 2; ++s)
-        journal.Post(Transfer(16, MonthDate(start, 11, 28), s, "減価償却費", Depreciation, " ", AccumulatedDepreciation,
-                              " ", 180'000));
+        journal.Post(Transfer(16, MonthDate(start, 11, 28), s, "減価償却費", a.depreciation, " ",
+                              a.accumulatedDepreciation, " ", 180'000));
     session.Commit();
     return journal.Posted();
 }

@@ -17,6 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,6 +29,14 @@ struct DemoCase {
     dbtest::DataKind kind;
     const char* segmentsUsed;  // how many departments or facilities the journal names
     const char* chart;         // the chart the benchmark says it timed
+    const char* receivables;   // the account the customers owe on
+    // The revenue and cost accounts the year must show, code and name.
+    std::vector<std::pair<const char*, const char*>> revenue, costs;
+    // Accounts of the other kind's books that must stay untouched.
+    std::vector<const char*> foreign;
+    // Accounts and the chart's total that gathers them (the first total
+    // after the account's group).
+    std::vector<std::pair<const char*, const char*>> totals;
 };
 
 void PrintTo(const DemoCase& c, std::ostream* os)
@@ -109,19 +119,32 @@ TEST_P(DemonstrationExportTest, TheWrittenYearReadsLikeACompanysBooks)
                 balancing = r[0];
         }
         EXPECT_EQ(s.Count(GetParam().segmentsUsed), 2) << GetParam().segmentsUsed;
-        // Sales at the standard 10% and the reduced 8% of the data's version.
-        EXPECT_EQ(s.Count("SELECT COUNT(DISTINCT ZEIRITUNO) FROM SIWAKE WHERE KCODE = '4101'"), 2);
-        EXPECT_EQ(s.Count("SELECT COUNT(*) FROM SIWAKE WHERE KCODE = '4101' AND ZEI <>"
-                          " IIF(ZEIRITUNO = 4, FLOOR(NUK * 8 / 100), FLOOR(NUK / 10))"),
-                  0);
+        if (GetParam().kind == dbtest::DataKind::Corporation) {
+            // Sales at the standard 10% and the reduced 8% of the data's version.
+            EXPECT_EQ(s.Count("SELECT COUNT(DISTINCT ZEIRITUNO) FROM SIWAKE WHERE KCODE = '4101'"), 2);
+            EXPECT_EQ(s.Count("SELECT COUNT(*) FROM SIWAKE WHERE KCODE = '4101' AND ZEI <>"
+                              " IIF(ZEIRITUNO = 4, FLOOR(NUK * 8 / 100), FLOOR(NUK / 10))"),
+                      0);
+        } else {
+            // Treatment paid by the insurers carries no consumption tax.
+            EXPECT_EQ(s.Count("SELECT COUNT(*) FROM SIWAKE WHERE KCODE STARTING WITH '41' AND ZEI <> 0"), 0);
+        }
+        for (const auto& [code, total] : GetParam().totals)
+            EXPECT_EQ(s.Line(std::string("SELECT FIRST 1 T.PLUSNAME FROM ACCTOTALNAME T JOIN KAMOKUMST K") +
+                             " ON T.KGROUP > K.GROUPM1 WHERE K.KCODE = '" + code + "' ORDER BY T.KGROUP"),
+                      total)
+                << code;
+        for (const char* code : GetParam().foreign)
+            EXPECT_EQ(s.Count(std::string("SELECT COUNT(*) FROM SIWAKE WHERE KCODE = '") + code + "'"), 0) << code;
     }
     std::map<std::string, KamokuElement> written;
     for (const KamokuElement& e : contents.accounts)
         written[e.code] = e;
-    ASSERT_TRUE(written.count("1101") && written.count("1103") && written.count("4101"));
+    const std::string receivables = GetParam().receivables;
+    ASSERT_TRUE(written.count("1101") && written.count("1103") && written.count(receivables));
     EXPECT_GT(Yen(written["1101"].zandaka), 0);
     EXPECT_GT(Yen(written["1103"].zandaka), 0);
-    for (const char* code : {"1103", "1202", "2102"}) {
+    for (const std::string& code : {std::string("1103"), receivables, std::string("2102")}) {
         const KamokuElement& account = written[code];
         long long sum = 0;
         int named = 0;
@@ -141,7 +164,16 @@ TEST_P(DemonstrationExportTest, TheWrittenYearReadsLikeACompanysBooks)
         const int d = dac.at(e.code);
         return d == 3 || d == 4 ? -Yen(e.zandaka) : Yen(e.zandaka);
     };
-    EXPECT_LT(debitLessCredit(written["4101"]), 0) << "sales on the credit side";
+    for (const auto& [code, name] : GetParam().revenue) {
+        ASSERT_TRUE(written.count(code)) << code;
+        EXPECT_EQ(written[code].name, name) << code;
+        EXPECT_LT(debitLessCredit(written[code]), 0) << name << " on the credit side";
+    }
+    for (const auto& [code, name] : GetParam().costs) {
+        ASSERT_TRUE(written.count(code)) << code;
+        EXPECT_EQ(written[code].name, name) << code;
+        EXPECT_GT(debitLessCredit(written[code]), 0) << name << " on the debit side";
+    }
     long long all = 0;
     long long profitAndLoss = 0;
     for (const KamokuElement& e : contents.accounts) {
@@ -178,14 +210,41 @@ TEST_P(DemonstrationExportTest, ExportBenchTimesTheChartsOwnProcedure)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, DemonstrationExportTest,
-    testing::Values(DemoCase{"Corporation", dbtest::DataKind::Corporation,
+    testing::Values(DemoCase{"Corporation",
+                             dbtest::DataKind::Corporation,
                              "SELECT COUNT(DISTINCT S.BCODE) FROM SIWAKE S JOIN BUMONMST B ON B.BCODE = S.BCODE"
                              " WHERE S.BCODE <> ' '",
-                             "general"},
-                    DemoCase{"MedicalCorporation", dbtest::DataKind::Medical,
+                             "general",
+                             "1202",
+                             {{"4101", "売上高"}},
+                             {{"5102", "仕入高"}, {"6102", "給料手当"}, {"6110", "地代家賃"}},
+                             {},
+                             {}},
+                    DemoCase{"MedicalCorporation",
+                             dbtest::DataKind::Medical,
                              "SELECT COUNT(DISTINCT S.SCODE) FROM SIWAKE S JOIN SISETUMST F ON F.SCODE = S.SCODE"
                              " WHERE S.SCODE <> ' '",
-                             "medical"}),
+                             "medical",
+                             "1131",
+                             {{"4111", "外来診療収益"}, {"4112", "入院診療収益"}},
+                             {{"5111", "医薬品費"},
+                              {"5211", "医師給"},
+                              {"5212", "看護師給"},
+                              {"5411", "地代家賃"},
+                              {"5412", "減価償却費"},
+                              {"5611", "水道光熱費"},
+                              {"5612", "消耗品費"}},
+                             {"1202", "1301", "4101", "5102", "6102", "6110", "6204"},
+                             {{"1131", "医業未収金等合計"},
+                              {"4111", "医業収益小計"},
+                              {"4112", "医業収益小計"},
+                              {"5111", "材料費合計"},
+                              {"5211", "給与費合計"},
+                              {"5212", "給与費合計"},
+                              {"5411", "設備関係費合計"},
+                              {"5412", "設備関係費合計"},
+                              {"5611", "経費合計"},
+                              {"5612", "経費合計"}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
