@@ -151,8 +151,10 @@ TEST_F(CloudShareTwoInstallationsTest, AnInterruptedTransferLeavesTheDataAndFree
 // nothing more after its start command.
 TEST_F(CloudShareTwoInstallationsTest, ASendAsksTheServerInformationAgainRightBeforeTheUpload)
 {
-    fs::create_directories(WorkOf(A));
-    WriteFileBytes(WorkOf(A) + "/ComS", "");
+    // A file where the temporary folder should be: the send cannot make its
+    // work folder and stops before its backup.
+    fs::remove_all(WorkOf(A));
+    WriteFileBytes(WorkOf(A), "");
     std::size_t before = Requests().size();
     EXPECT_EQ(1, SendFrom(A));
     std::vector<std::string> sent = Requests();
@@ -161,7 +163,8 @@ TEST_F(CloudShareTwoInstallationsTest, ASendAsksTheServerInformationAgainRightBe
     EXPECT_TRUE(Is(sent[before + 1], 1833));
     EXPECT_TRUE(Is(sent[before + 2], 1730));
 
-    fs::remove(WorkOf(A) + "/ComS");
+    fs::remove(WorkOf(A));
+    fs::create_directories(WorkOf(A));
     before = Requests().size();
     EXPECT_EQ(0, SendFrom(A));
     sent = Requests();
