@@ -16,6 +16,7 @@
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/FileDialogColumns.h"
+#include "controls/widgets/FileDialogLocale.h"
 #include "controls/widgets/ToolButtonReturn.h"
 #include "controls/widgets/TxWizard.h"
 #include "controls/widgets/WindowHandleOwner.h"
@@ -513,6 +514,7 @@ void TForm1::PrepareSaveDialog()
         SaveDialog1->setDefaultSuffix(QStringLiteral("xml"));
         // Wide enough for the translated column headers.
         SaveDialog1->resize(760, 460);
+        ShowFileDialogInProgramLocale(*SaveDialog1);
         FitFileDialogColumns(*SaveDialog1);
         ReturnClicksToolButtons(*SaveDialog1);
     }

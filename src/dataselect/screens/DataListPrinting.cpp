@@ -6,19 +6,27 @@
 
 #include <QPlainTextEdit>
 
-void PrintDataListWithDialog(QWidget* owner, const QString& caption, const QString& prompt, std::int32_t shareList,
-                             const std::vector<TDataSentakuRec>& rows, const std::vector<std::int32_t>& order)
+void PrepareDataListPrintDlg(TDataSentakuPrintDlg& dialog, TDefaultPrintRec& rec, const QString& caption,
+                             const QString& prompt)
 {
-    TDefaultPrintRec rec;
     InitDefaultPrintRec(rec);
     rec.ReportName = "DataSentakuList";
-    TDataSentakuPrintDlg dialog(owner);
     dialog.PrintRec = &rec;
     dialog.DlgCaption = caption;
     dialog.DlgMessage = prompt;
     dialog.memHint->setPlainText(QStringLiteral(
         "［OK］を押すとﾃﾞｰﾀ選択ﾘｽﾄの印刷を実行します。印刷ｲﾒｰｼﾞを確認する場合は［ﾌﾟﾚﾋﾞｭｰ］を押します。"));
+    // The list is printed (OK) or previewed; it has no clipboard copy.
+    dialog.ShowPreview = true;
     dialog.Setup(true);
+}
+
+void PrintDataListWithDialog(QWidget* owner, const QString& caption, const QString& prompt, std::int32_t shareList,
+                             const std::vector<TDataSentakuRec>& rows, const std::vector<std::int32_t>& order)
+{
+    TDefaultPrintRec rec;
+    TDataSentakuPrintDlg dialog(owner);
+    PrepareDataListPrintDlg(dialog, rec, caption, prompt);
     if (dialog.exec() != mrOk || (dialog.PrintAction != 1 && dialog.PrintAction != 2))
         return;
     TPrDataList printList;

@@ -11,6 +11,14 @@
 #include <vector>
 
 class QWidget;
+class TDataSentakuPrintDlg;
+struct TDefaultPrintRec;
+
+// The dialog as F8 shows it: the record reset and named for the data list,
+// the caption, prompt and hint, and the preview button the hint points at.
+// The record must outlive the dialog.
+void PrepareDataListPrintDlg(TDataSentakuPrintDlg& dialog, TDefaultPrintRec& rec, const QString& caption,
+                             const QString& prompt);
 
 // shareList: 0 the data list, 1 the shared-data list.
 void PrintDataListWithDialog(QWidget* owner, const QString& caption, const QString& prompt, std::int32_t shareList,

@@ -96,6 +96,11 @@ void TDataSentakuGrid::SetUp()
         grid_.SetColPictureType(col, 1);
     grid_.AllowSelCol = false;
     grid_.AllowSelRow = false;
+    // A row is one line high: a wrapped server path ("host:/…/…") would show
+    // its first line only, and the tail that tells the folders apart would be
+    // lost. One line, cut in the middle, keeps the host and the last folder.
+    grid_.setWordWrap(false);
+    grid_.setTextElideMode(Qt::ElideMiddle);
 
     TBSDI::SetPerfectGridColors(&grid_, 0);
     int iconColumn = colSharePic;
@@ -177,8 +182,12 @@ void TDataSentakuGrid::FillRow(int row, const TDataListRec& rec)
     grid_.SetCellText(row, colCode, Text(rec.DATACODE));
     grid_.SetCellPicture(row, colCloud, CloudPicture(rec.CLOUD == 1 ? 1 : 0));
     grid_.SetCellText(row, colName, Text(rec.DISPNAME));
-    grid_.SetCellText(row, colNendo, named ? QStringLiteral("%1 期").arg(rec.NENDO) : QString());
-    grid_.SetCellText(row, colKikan, named ? Text(rec.KIKANTEXT) : QStringLiteral("～"));
+    // A distributed child's list row need not carry the year or the period
+    // (their columns stay empty): a blank says so, "0 期" or the zero date
+    // would name a year and a period the data does not have.
+    const bool hasPeriod = rec.KISHU != 0 && rec.KIMATU != 0;
+    grid_.SetCellText(row, colNendo, named && rec.NENDO > 0 ? QStringLiteral("%1 期").arg(rec.NENDO) : QString());
+    grid_.SetCellText(row, colKikan, !named ? QStringLiteral("～") : hasPeriod ? Text(rec.KIKANTEXT) : QString());
     grid_.SetCellText(row, colFolder, ShownFolder(rec.PASNAME));
     grid_.SetCellText(row, colVersion, Text(rec.VER_TEXT));
     grid_.SetCellPicture(row, colLockPic, pictures_[rec.DATALOCK != 0 ? 1 : 0]);

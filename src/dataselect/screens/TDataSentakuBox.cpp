@@ -618,8 +618,20 @@ void TDataSentakuBox::btnListUpdateClick()
     if (ShowUserMessage(RefreshQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
         return;
     // The window closes and the form comes back whatever the refresh did.
-    const TDataSentakuProgress progress(*this, QStringLiteral("更新中"), QString::fromUtf8(RefreshingLabel), true);
-    DataListRefresh(-1);
+    {
+        const TDataSentakuProgress progress(*this, QStringLiteral("更新中"), QString::fromUtf8(RefreshingLabel), true);
+        DataListRefresh(-1);
+    }
+    // The progress window took the activation and the button the focus: the
+    // form comes to the front and the operator goes on in the list, on the
+    // row kept or on the first one.
+    raise();
+    activateWindow();
+    if (PerfectGrid1->Rows() > 0) {
+        if (PerfectGrid1->CurRow() < 0)
+            PerfectGrid1->MoveCursor(0, 0);
+        PerfectGrid1->setFocus();
+    }
     UpdateFunctionKeys();
 }
 
@@ -1095,8 +1107,7 @@ void TDataSentakuBox::btnDataInfoClick()
 
 void TDataSentakuBox::btnCloudShareClick()
 {
-    if (!btnCloudShare->isEnabled() || !grid_->RowRecord(grid_->CurrentRow()) ||
-        !TDataSentakuGrid::CloudShareUsable())
+    if (!btnCloudShare->isEnabled() || !grid_->RowRecord(grid_->CurrentRow()) || !TDataSentakuGrid::CloudShareUsable())
         return;
     if (!context_->Cloud.Data())
         return;

@@ -1,5 +1,7 @@
 #include "dataselect/screens/TFileOperationBox.h"
 
+#include "controls/widgets/FileDialogLocale.h"
+
 #include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxComboBox.h"
@@ -184,6 +186,7 @@ void TFileOperationBox::btnSansyoClick()
         const QString ext = Text(DefaultExt);
         filter = QStringLiteral("%1 (*.%2 *.%3);;").arg(Text(FilterName), ext.toLower(), ext.toUpper()) + filter;
     }
+    ShowFileDialogInProgramLocale(dialog);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(Text(DefaultExt));
     const std::string current = CurrentFilePath();

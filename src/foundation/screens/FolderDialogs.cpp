@@ -1,5 +1,7 @@
 #include "foundation/screens/FolderDialogs.h"
 
+#include "controls/widgets/FileDialogLocale.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <filesystem>
@@ -48,6 +50,7 @@ bool SelectFolderDlg(const std::string& title, std::string& folder, bool skipAcc
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setFileMode(QFileDialog::Directory);
+        ShowFileDialogInProgramLocale(dialog);
         const std::string start = folder.empty() ? (root.empty() ? std::string("/") : root) : folder;
         dialog.setDirectory(QString::fromStdString(start));
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -71,7 +74,7 @@ bool SelectFolderDlg(const std::string& title, std::string& folder, bool skipAcc
 bool SelectComputerDlg(const std::string& title, std::string& name)
 {
     TSelectComputerForm form(QApplication::activeWindow());
-    form.setWindowTitle(QString::fromStdString(title.empty() ? "コンピュータを選択して下さい" : title));
+    form.SetInstructions(QString::fromStdString(title.empty() ? "コンピュータを選択して下さい" : title));
     form.SetComputerName(QString::fromStdString(name));
     if (form.exec() != QDialog::Accepted)
         return false;

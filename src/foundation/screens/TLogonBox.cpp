@@ -1,5 +1,8 @@
 #include "foundation/screens/TLogonBox.h"
 
+#include <QScreen>
+#include <QShowEvent>
+
 #include "controls/core/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxEdit.h"
@@ -233,6 +236,18 @@ TLogonBox::~TLogonBox() = default;
 
 void TLogonBox::showEvent(QShowEvent* event)
 {
+    // The box opens centred over the window that asked for it (the wizard),
+    // on the screen when that is not showing.
+    if (!Shown) {
+        const QWidget* owner = parentWidget();
+        const QRect area = owner && owner->isVisible() ? owner->frameGeometry()
+                           : screen()                  ? screen()->availableGeometry()
+                                                       : QRect();
+        if (area.isValid()) {
+            const QRect frame = frameGeometry();
+            move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+        }
+    }
     TBSDI::showEvent(event);
     update();
     btnServerSettei->setEnabled(btnCS->isChecked());

@@ -13,22 +13,27 @@
 TSelectComputerForm::TSelectComputerForm(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("SelectComputerForm"));
-    setFixedSize(360, 120);
+    setFixedSize(360, 164);
+    lblInstructions = new QLabel(this);
+    lblInstructions->setObjectName(QStringLiteral("lblInstructions"));
+    lblInstructions->setWordWrap(true);
+    lblInstructions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblInstructions->setGeometry(16, 12, 328, 40);
     auto* label = new QLabel(QStringLiteral("コンピュータ名"), this);
-    label->setGeometry(16, 16, 328, 20);
+    label->setGeometry(16, 60, 328, 20);
     cmbComputer = new QComboBox(this);
     cmbComputer->setObjectName(QStringLiteral("cmbComputer"));
     cmbComputer->setEditable(true);
     cmbComputer->setInsertPolicy(QComboBox::NoInsert);
     cmbComputer->addItems(KnownComputers());
-    cmbComputer->setGeometry(16, 40, 328, 24);
+    cmbComputer->setGeometry(16, 84, 328, 24);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnOK->setDefault(true);
-    btnOK->setGeometry(176, 80, 80, 26);
+    btnOK->setGeometry(176, 124, 80, 26);
     btnCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    btnCancel->setGeometry(264, 80, 80, 26);
+    btnCancel->setGeometry(264, 124, 80, 26);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     // Nothing chosen, nothing to confirm.
@@ -61,6 +66,12 @@ QStringList TSelectComputerForm::KnownComputers(const QString& hostsFile)
         }
     }
     return names;
+}
+
+void TSelectComputerForm::SetInstructions(const QString& text)
+{
+    setWindowTitle(text);
+    lblInstructions->setText(text);
 }
 
 void TSelectComputerForm::SetComputerName(const QString& name)

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 class TSelectComputerForm : public QDialog {
@@ -17,9 +18,13 @@ public:
     // names left out.
     static QStringList KnownComputers(const QString& hostsFile = QStringLiteral("/etc/hosts"));
 
+    // What the operator is asked to choose: the window's title and, because
+    // window managers cut long titles, the line above the list too.
+    void SetInstructions(const QString& text);
     void SetComputerName(const QString& name);
     QString ComputerName() const;
 
+    QLabel* lblInstructions;
     QComboBox* cmbComputer;
     QPushButton* btnOK;
     QPushButton* btnCancel;

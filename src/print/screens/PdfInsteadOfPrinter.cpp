@@ -1,6 +1,7 @@
 #include "print/screens/PdfInsteadOfPrinter.h"
 
 #include "controls/widgets/FileDialogColumns.h"
+#include "controls/widgets/FileDialogLocale.h"
 #include "controls/widgets/ToolButtonReturn.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemFolders.h"
@@ -48,6 +49,7 @@ std::optional<fol::PrintDialogAnswer> TPdfInsteadOfPrinter::Offer(int minPage, i
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    ShowFileDialogInProgramLocale(dialog);
     FitFileDialogColumns(dialog);
     ReturnClicksToolButtons(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

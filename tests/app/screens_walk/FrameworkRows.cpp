@@ -12,6 +12,7 @@
 #include "controls/printdialogs/TDataSentakuPrintDlg.h"
 #include "controls/printdialogs/TPrintDlgBox.h"
 #include "controls/printdialogs/TPrnColorSetBox.h"
+#include "dataselect/screens/DataListPrinting.h"
 #include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/screens/TDbUpdateBox.h"
 #include "foundation/data/DataModule.h"
@@ -35,7 +36,10 @@
 namespace screenwalk {
 namespace {
 
-std::shared_ptr<void> PlainWorld() { return std::make_shared<ScreenWorld>(); }
+std::shared_ptr<void> PlainWorld()
+{
+    return std::make_shared<ScreenWorld>();
+}
 
 // A data module without databases: the dialogs that read the operator's
 // settings show their defaults.
@@ -73,7 +77,10 @@ public:
     }
 };
 
-std::shared_ptr<void> PrintWorldMaker() { return std::make_shared<PrintWorld>(); }
+std::shared_ptr<void> PrintWorldMaker()
+{
+    return std::make_shared<PrintWorld>();
+}
 
 TDefaultPrintRec& PrintRec()
 {
@@ -146,7 +153,7 @@ std::vector<ScreenRow> FrameworkRows()
                     }});
     rows.push_back({"SelectComputer", PlainWorld, [] {
                         auto* form = new TSelectComputerForm;
-                        form->setWindowTitle(QStringLiteral("コンピュータを選択して下さい"));
+                        form->SetInstructions(QStringLiteral("コンピュータを選択して下さい"));
                         form->SetComputerName(QStringLiteral("accsrv"));
                         return Own(form);
                     }});
@@ -162,20 +169,20 @@ std::vector<ScreenRow> FrameworkRows()
                     }});
     rows.push_back({"DataListPrint", PrintWorldMaker, [] {
                         auto* list = new TDataSentakuPrintDlg;
-                        list->PrintRec = &PrintRec();
-                        list->DlgCaption = QStringLiteral("データリストの印刷");
-                        list->DlgMessage = QStringLiteral("データリストを印刷します。");
-                        list->ShowPreview = true;
-                        list->Setup(true);
+                        static TDefaultPrintRec listRec;
+                        PrepareDataListPrintDlg(*list, listRec, QStringLiteral("データリストの印刷"),
+                                                QStringLiteral("データリストを印刷します。"));
                         return Own(list);
                     }});
-    rows.push_back({"ReportColours", [] { return std::shared_ptr<void>(std::make_shared<ModuleWorld>()); }, [] {
+    rows.push_back({"ReportColours", [] { return std::shared_ptr<void>(std::make_shared<ModuleWorld>()); },
+                    [] {
                         auto* colours = new TPrnColorSetBox;
                         colours->PerReport = true;
                         colours->Setup(true);
                         return Own(colours);
                     }});
-    rows.push_back({"Preview", PrintWorldMaker, [] {
+    rows.push_back({"Preview", PrintWorldMaker,
+                    [] {
                         auto* preview = new TImageDispForm(fol::FolDef());
                         preview->resize(1100, 900);
                         return Own(preview);
@@ -196,7 +203,8 @@ std::vector<ScreenRow> FrameworkRows()
                         printing->SetPageLabel("(2ページ目)");
                         return Own(printing);
                     }});
-    rows.push_back({"UpdateBox", [] { return std::shared_ptr<void>(std::make_shared<ModuleWorld>()); }, [] {
+    rows.push_back({"UpdateBox", [] { return std::shared_ptr<void>(std::make_shared<ModuleWorld>()); },
+                    [] {
                         auto* box = new TDbUpdateBox;
                         const std::vector<std::string> versions = RegisteredAccountingUpdateVersions();
                         box->CheckUpdate(1, versions.size() > 6 ? versions[versions.size() - 7] : "0.0.0");

@@ -75,6 +75,9 @@ protected:
                 auto* dialog = qobject_cast<TDataSentakuPrintDlg*>(d);
                 ASSERT_NE(dialog, nullptr);
                 EXPECT_EQ(dialog->windowTitle(), QStringLiteral("データリストの印刷"));
+                // The hint sends the operator to the preview button: it is there, the copy is not.
+                EXPECT_TRUE(dialog->btnPreview->isVisible());
+                EXPECT_FALSE(dialog->btnCopy->isVisible());
                 QTest::mouseClick(landscape ? dialog->rbLandscape : dialog->rbPortrait, Qt::LeftButton);
                 QTest::mouseClick(preview ? dialog->btnPreview : dialog->btnOK, Qt::LeftButton);
             });

@@ -14,6 +14,8 @@
 #include "support/RecordingMessagePresenter.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
 
 #include "support/SystemDbStatements.h"
 
@@ -153,6 +155,54 @@ TEST_F(DataSentakuRefreshTest, UpdateRereadsEveryRowFromItsFolderAfterTheOperato
         EXPECT_FALSE(qobject_cast<TxProgressForm*>(window) && window->isVisible());
     EXPECT_TRUE(f.isEnabled());
     EXPECT_EQ(nullptr, f.xAnimeProgressDialog1);
+}
+
+// After the refresh by mouse the operator goes on in the grid: a current
+// row, its hint, and the arrow keys moving through the rows.
+TEST_F(DataSentakuRefreshTest, AfterTheUpdateButtonTheGridKeepsTheFocusAndACurrentRow)
+{
+    for (int rec = 1; rec <= 3; ++rec) {
+        World().AddRow({rec, "", "", 0, 0, 0, 0, 1, false});
+        DataSentakuWorld::PutCompanyData(Folder(rec), {"会社" + std::to_string(rec), "C" + std::to_string(rec)});
+    }
+    TDataSentakuBox& f = Open("0");
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PerfectGrid1->setFocus();
+    presenter.answers = {mrYes};
+    QTest::mouseClick(f.btnListUpdate, Qt::LeftButton);
+    ASSERT_EQ(1u, presenter.shown.size());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_EQ(f.PerfectGrid1, QApplication::focusWidget());
+    const int row = f.PerfectGrid1->CurRow();
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(f.HintArea->toPlainText().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(row + 1, f.PerfectGrid1->CurRow());
+}
+
+// A child row shows the year and period it holds, and blanks where it holds
+// none (no "0 期", no period of the zero date).
+TEST_F(DataSentakuRefreshTest, ChildRowsShowTheirOwnYearAndPeriodOrBlanks)
+{
+    World().AddRow({1, "G1", "合算データ"});
+    Exec("UPDATE DATALIST SET GASSAN=1 WHERE REC=1");
+    Exec(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN,NENDO,KISHU,KIMATU) "
+        "VALUES(1,1,10000,'本店','本店','" +
+        Folder(1) + "/01',0,10,3,'2025-04-01','2026-03-31')");
+    Exec(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+        "VALUES(1,2,10000,'支店','支店','" +
+        Folder(1) + "/02',0,10)");
+    TDataSentakuBox& f = Open("0");
+    TPerfectGrid* grid = f.PerfectGrid1;
+    ASSERT_EQ(3, grid->Rows());
+    EXPECT_EQ(QStringLiteral("3 期"), grid->CellText(1, Col::colNendo));
+    EXPECT_TRUE(grid->CellText(1, Col::colKikan).contains(QStringLiteral("～")));
+    EXPECT_FALSE(grid->CellText(1, Col::colKikan).startsWith(QStringLiteral("～")));
+    EXPECT_EQ(QString(), grid->CellText(2, Col::colNendo));
+    EXPECT_EQ(QString(), grid->CellText(2, Col::colKikan));
 }
 
 TEST_F(DataSentakuRefreshTest, MergedDataGetsAChildRowForEverySubFolderThatHoldsData)

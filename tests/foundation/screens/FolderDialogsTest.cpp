@@ -1,7 +1,11 @@
 #include "foundation/screens/FolderDialogs.h"
 
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QRegularExpression>
+#include <QTreeView>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -77,6 +81,34 @@ TEST_F(FolderDialogsTest, SelectFolderTakesTheChosenFolderOrNothingOnCancel)
     EXPECT_FALSE(SelectFolderDlg("保存先", folder));
     EXPECT_EQ(folder, company);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+// The detail view speaks the program's language, not the system's: a folder
+// is 「フォルダ」 and its date is written without English month names.
+TEST_F(FolderDialogsTest, TheFolderDialogShowsKindsAndDatesInJapanese)
+{
+    std::string folder = (root / "data").string();
+    QStringList shown;
+    WhenModalShows([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setViewMode(QFileDialog::Detail);
+        auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        // The file model reads the folder in the background.
+        QDeadlineTimer deadline(10000);
+        while (view && view->model()->rowCount(view->rootIndex()) == 0 && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (view && view->model()->rowCount(view->rootIndex()) == 1)
+            for (int column = 0; column < 4; ++column)
+                shown << view->model()->index(0, column, view->rootIndex()).data().toString();
+        dialog->reject();
+    });
+    EXPECT_FALSE(SelectFolderDlg("", folder));
+    ASSERT_EQ(shown.size(), 4);
+    EXPECT_EQ(shown[0], QStringLiteral("company"));
+    EXPECT_EQ(shown[2], QStringLiteral("フォルダ"));
+    EXPECT_FALSE(shown[3].isEmpty());
+    EXPECT_FALSE(shown[3].contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown[3].toStdString();
 }
 
 TEST_F(FolderDialogsTest, SelectFolderRefusesAPathLongerThan255Bytes)
@@ -167,10 +199,21 @@ TEST_F(FolderDialogsTest, SelectComputerTakesTheConfirmedName)
     EXPECT_TRUE(SelectComputerDlg("", name));
     EXPECT_EQ(name, "accsrv");
 
-    WhenModalShows([](QWidget* modal) {
+    // The instructions stand in the window too, whole: a window manager may
+    // cut the title.
+    const QString instructions = QStringLiteral("データベースサーバーとして使用するコンピュータを選択して下さい");
+    WhenModalShows([&](QWidget* modal) {
+        QLabel* shownLabel = nullptr;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            if (label->isVisible() && label->text() == instructions)
+                shownLabel = label;
+        EXPECT_NE(shownLabel, nullptr);
+        if (shownLabel) {
+            EXPECT_LE(shownLabel->heightForWidth(shownLabel->width()), shownLabel->height());
+        }
         QTest::mouseClick(qobject_cast<TSelectComputerForm*>(modal)->btnCancel, Qt::LeftButton);
     });
-    EXPECT_FALSE(SelectComputerDlg("サーバーの選択", name));
+    EXPECT_FALSE(SelectComputerDlg(instructions.toStdString(), name));
     EXPECT_EQ(name, "accsrv");
 }
 

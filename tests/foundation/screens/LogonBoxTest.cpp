@@ -271,6 +271,22 @@ TEST_F(LogonBoxTest, EditionTwoHidesTheConnectionChoiceAndDropsTheJobLevel)
     EXPECT_EQ(SystemDef.JIMUSHO, 0);
 }
 
+// The box opens centred over the window it was opened from (the wizard),
+// not at the screen's corner.
+TEST_F(LogonBoxTest, TheBoxOpensCentredOverItsOwner)
+{
+    QWidget owner;
+    owner.setGeometry(300, 200, 800, 600);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    TLogonBox box(&owner);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QPoint offset = box.frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
+    box.reject();
+}
+
 TEST_F(LogonBoxTest, MissingDatabaseGivesTheStandAloneDiagnostics)
 {
     fs::remove(SysDb());
@@ -472,8 +488,8 @@ TEST_F(LogonBoxServerTest, StoppedServerGivesTheServerDiagnostics)
     // The box cannot say which it was; the log says what was tried, where
     // the settings came from, and the engine's cause.
     const std::string log = ReadWholeFile(folder_ / "log" / "ErrFbAccess.log");
-    EXPECT_NE(log.find(",Connect=TDM.fnAccDefConnected,Target=127.0.0.1:" + SysDb() + ",User=LEDRIX,Settings=" +
-                       SystemDef.AppIniPath + ",Cause="),
+    EXPECT_NE(log.find(",Connect=TDM.fnAccDefConnected,Target=127.0.0.1:" + SysDb() +
+                       ",User=LEDRIX,Settings=" + SystemDef.AppIniPath + ",Cause="),
               std::string::npos)
         << log;
     EXPECT_NE(log.find("127.0.0.1"), log.rfind("127.0.0.1")) << "the cause names the host: " << log;
