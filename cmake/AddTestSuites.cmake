@@ -36,10 +36,19 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     list(APPEND suites "${suite}")
+    # A suite that kills processes of its own ("...KillTest") leaves their
+    # lock owners in the engine's shared lock table until the engine finds
+    # them dead; a process of another suite that takes a freed process
+    # number meanwhile passes for the owner alive, and the suite waits on it
+    # for good. Run alone, no other suite takes process numbers meanwhile.
+    set(alone "")
+    if(suite MATCHES "KillTest$")
+      set(alone " RUN_SERIAL TRUE")
+    endif()
     string(APPEND script
       "add_test([=[${suite}]=] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-      " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==])\n")
+      " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]${alone})\n")
   endif()
 endforeach()
 

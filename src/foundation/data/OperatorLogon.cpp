@@ -54,7 +54,7 @@ std::vector<std::string> ConnectionFailureLines(const db::FbError* error, const 
     const std::int32_t code = error->IBErrorCode();
     if (code != IBErrorFileNotFound && code != IBErrorNetwork)
         return {"財務システムデータベースの接続処理に失敗しました。", "[例外内容]",
-                "(IBXエラーコード:" + std::to_string(code) + ") " + GetIBErrorMessage(code, error->SQLCode())};
+                "(IBXエラーコード:" + std::to_string(code) + ") " + GetIBErrorMessage(*error)};
     std::vector<std::string> lines{"ログイン処理に失敗しました。以下の理由が考えられます。"};
     const std::vector<std::string> server{
         "サーバー上でFireBirdサービスが起動しているか確認して下さい。",

@@ -207,7 +207,7 @@ void HandleIBError(const db::FbError& E, const std::string& Location, const std:
         return;
 
     const std::int32_t code = E.IBErrorCode();
-    const std::string explanation = GetIBErrorMessage(code, E.SQLCode());
+    const std::string explanation = GetIBErrorMessage(E);
 
     const std::vector<std::string> lines{
         OneLine(TimeStamp() + "," + SystemDef.PCName + "," + std::to_string(SystemDef.OPCODE) +
@@ -275,7 +275,7 @@ void ShowFBError(const db::FbError& E, const std::string& Title)
 {
     const std::string text = Title + "\r\nErrCode<" + std::to_string(E.IBErrorCode()) + ">  SQLCODE<" +
                              std::to_string(E.SQLCode()) + ">\r\n" + E.Message() + "\r\r\n" +
-                             GetIBErrorMessage(E.IBErrorCode(), E.SQLCode()) + "\r\n";
+                             GetIBErrorMessage(E) + "\r\n";
     ShowUserMessage(text, TMsgDlgType::mtError);
 
     std::vector<std::string> lines = SplitLines(text);

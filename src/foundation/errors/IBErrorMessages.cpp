@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -408,4 +409,23 @@ std::string GetIBErrorMessage(std::int32_t ErrorCode, std::int32_t SQLCode)
     if (row->HasRequiredSQLCode && row->RequiredSQLCode != SQLCode)
         return " ";
     return std::string(row->Explanation);
+}
+
+std::string GetIBErrorMessage(const db::FbError& E)
+{
+    std::string text = GetIBErrorMessage(E.IBErrorCode(), E.SQLCode());
+    constexpr std::string_view placeholder = "<string>";
+    const std::vector<std::string>& arguments = E.Arguments();
+    std::size_t next = 0;
+    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at)) {
+        if (next >= arguments.size()) {
+            if (text == "（<string>）")
+                return " ";
+            break;
+        }
+        text.replace(at, placeholder.size(), arguments[next]);
+        at += arguments[next].size();
+        ++next;
+    }
+    return text;
 }

@@ -8,7 +8,10 @@
 // rows apply only together with one SQL code. Every explanation but one is a
 // sentence in full-width parentheses; 335544450 explains as one blank.
 // Placeholders such as <string> and <long> stand where the server's message
-// has a parameter; they are kept as written, nothing is substituted.
+// has a parameter; the table keeps them as written, and the explanation of a
+// caught error fills its <string> ones with the error's own texts.
+
+#include "platform/db/FbError.h"
 
 #include <cstdint>
 #include <span>
@@ -29,3 +32,10 @@ std::span<const TIBErrorMessageRow> IBErrorMessageTable();
 // The explanation of a status code; a single blank " " for a code outside the
 // table, or for a row with a required SQL code when SQLCode differs from it.
 std::string GetIBErrorMessage(std::int32_t ErrorCode, std::int32_t SQLCode);
+
+// The explanation of a caught error: each <string> in turn takes the next
+// text argument of the error's status vector (a file, a table, the text of
+// a raised exception). An explanation that is only a placeholder the error
+// has no text for says nothing (" "); a placeholder that stays unfilled in a
+// longer sentence keeps the sentence readable.
+std::string GetIBErrorMessage(const db::FbError& E);

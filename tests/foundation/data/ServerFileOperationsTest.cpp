@@ -245,6 +245,8 @@ TEST_F(ServerFilesTest, AModuleWithoutItsRootOrWithAnotherOneRefusesWithAnError)
         ASSERT_EQ(1u, presenter.shown.size());
         EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"));
         EXPECT_NE(std::string::npos, presenter.shown[0].Text.find(c.reason)) << presenter.shown[0].Text;
+        // The explanation names the refusal too, never a bare placeholder.
+        EXPECT_EQ(std::string::npos, presenter.shown[0].Text.find("<string>")) << presenter.shown[0].Text;
     }
     EXPECT_TRUE(fs::exists(file));
 }

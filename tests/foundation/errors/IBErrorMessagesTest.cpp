@@ -121,4 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         TLookupCase{335544721, -902, " "}, TLookupCase{336330767, 0, " "}, TLookupCase{0, 0, " "},
         TLookupCase{-1, -1, " "}));
 
+// A caught error without texts of its own leaves no bare placeholder: an
+// explanation that is nothing but one says nothing, a sentence keeps its
+// words. (The texts of a real error fill them: ServerFileOperationsTest.)
+TEST(IBErrorMessageOfAnError, WithoutTextsNoBarePlaceholderIsShown)
+{
+    EXPECT_EQ(GetIBErrorMessage(db::FbError(335544382, -901, "raised")), " ");
+    EXPECT_EQ(GetIBErrorMessage(db::FbError(335544323, -902, "not a database")),
+              "（ファイル <string> は有効なデータベースではありません）");
+    EXPECT_EQ(GetIBErrorMessage(db::FbError(335544336, -913, "deadlock")), "（デッドロック：変更できません。）");
+}
+
 }  // namespace
