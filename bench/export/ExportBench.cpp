@@ -27,6 +27,7 @@
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
 #include "app/export/UtiwakesyoDataMake.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -134,22 +135,22 @@ TExportConditions ExportConditions(const Options& options)
     return conditions;
 }
 
-void Export(const Options& options)
+void Export(const Options& options, const TCompanyBooks& books)
 {
     TUtiwakesyoDataExport e(1, options.output.string());
     e.Company = ExportCompany();
     e.Conditions = ExportConditions(options);
-    WriteRendoFile(e, options.output.string());
+    WriteRendoFile(e, options.output.string(), books);
 }
 
 // The export's balance load alone, without the XML: the trial-balance
 // procedure that the data's chart calls (the general and the medical chart
 // call different procedures with different arguments) read into a table of
 // that chart, and the range computed on it. Answers the accounts read.
-std::size_t BalanceLoad(const Options& options)
+std::size_t BalanceLoad(const Options& options, const TCompanyBooks& books)
 {
     TUtiwakesyoDataMake load(ExportCompany(), ExportConditions(options));
-    load.LoadZandaka();
+    load.LoadZandaka(books);
     std::size_t accounts = 0;
     for (const TQSORT& entry : load.Balances.Order())
         if (!load.Balances.Row(entry.Value).KMK.KCODE.empty())
@@ -195,14 +196,17 @@ int Run(const Options& options)
         return 1;
     }
     ReadAccInfo();
+    // The open company as the wizard hands it down once the data is open.
+    const TOpenCompany company = OpenCompanyOfOpenData(AccInf, SystemDef);
+    const TCompanyBooks books{DM->IBDatabaseDAT, company};
 
     const std::size_t groups = AggregateSelect();
     const long before = PeakKilobytes();
-    const Timing exportTime = BestSeconds([&] { Export(options); });
+    const Timing exportTime = BestSeconds([&] { Export(options, books); });
     const long peak = PeakKilobytes();
     const Timing selectTime = BestSeconds([] { AggregateSelect(); });
     std::size_t procedureAccounts = 0;
-    const Timing procedureTime = BestSeconds([&] { procedureAccounts = BalanceLoad(options); });
+    const Timing procedureTime = BestSeconds([&] { procedureAccounts = BalanceLoad(options, books); });
 
     std::printf("database          %s\n", options.database.c_str());
     std::printf("range             periods %d-%d, %s\n", options.firstPeriod, options.lastPeriod,

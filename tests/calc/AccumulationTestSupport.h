@@ -5,6 +5,7 @@
 // all three, balance rows with their openings written by the test and
 // journals posted through the journal triggers.
 
+#include "support/OpenCompanyBooks.h"
 #include "CalcTestSupport.h"
 
 #include "platform/DateTime.h"
@@ -15,8 +16,8 @@
 
 namespace acctest {
 
-using calctest::OpenChart;
 using calctest::JournalSide;
+using calctest::OpenChart;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
@@ -83,12 +84,14 @@ protected:
     BalanceTable Load(int scope, const std::string& bcode, int tax, int haibun, int layout = 0)
     {
         BalanceTable a = OpenChart().NewTable();
-        EXPECT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany()
-                                                            .SetCodes(" ", bcode)
-                                                            .SetTax(tax)
-                                                            .SetScope(scope)
-                                                            .SetLayout(layout)
-                                                            .SetAllocation(haibun)));
+        EXPECT_NO_THROW(OpenChart().LoadTrialBalance(a,
+                                                     TrialBalanceRequest::WholeCompany()
+                                                         .SetCodes(" ", bcode)
+                                                         .SetTax(tax)
+                                                         .SetScope(TBalanceScope{scope})
+                                                         .SetLayout(TBalanceLayout{layout})
+                                                         .SetAllocation(haibun),
+                                                     testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         return a;
     }

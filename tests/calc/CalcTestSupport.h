@@ -17,6 +17,7 @@
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
+#include "support/OpenCompanyBooks.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -158,7 +159,7 @@ public:
 // The chart of the open data, chosen as the program chooses it.
 inline const BalanceChart& OpenChart()
 {
-    return ChooseBalanceChart(AccInf.MedicalChart);
+    return ChooseBalanceChart(testsupport::OpenCompany());
 }
 
 // The failure a load reports to its caller (the engine shows nothing

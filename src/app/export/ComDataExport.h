@@ -22,6 +22,7 @@
 #include "app/export/ExportCompany.h"
 #include "app/export/ExportConditions.h"
 #include "app/export/XmlSaveDoc.h"
+#include "foundation/companydata/OpenCompany.h"
 
 #include <cstdint>
 #include <string>
@@ -40,8 +41,9 @@ public:
     void SetSystemNode(TXmlSaveDoc& doc) const;
     // The "BASIC" part under the document element.
     void SetBasicNode(TXmlSaveDoc& doc) const;
-    // The "DATA" part under the document element.
-    virtual void SetDataNode(TXmlSaveDoc& doc) = 0;
+    // The "DATA" part under the document element, from the open company's
+    // books.
+    virtual void SetDataNode(TXmlSaveDoc& doc, const TCompanyBooks& books) = 0;
 
     // The settings file this export reads and writes.
     std::string TargetIniFileName() const;

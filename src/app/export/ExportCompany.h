@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <string>
 
-struct TACCINF;
-
 struct TExportCompany {
     std::string Name;  // the company's name (SHOUGOU)
     std::int32_t Nendo = 0;
@@ -20,6 +18,3 @@ struct TExportCompany {
     std::int32_t ClosingDay = 99;  // 1-28, 99 month end
     std::int32_t DataType = 0;     // 1 corporation, 2 individual, 3 medical corporation
 };
-
-// The company of the open data.
-TExportCompany ExportCompanyOf(const TACCINF& info);

@@ -10,12 +10,12 @@ std::string RendoFilePath(const std::string& fileName)
     return GetMyDocumentsDir() + "/" + fileName;
 }
 
-void WriteRendoFile(TComDataExport& exporter, const std::string& fileName)
+void WriteRendoFile(TComDataExport& exporter, const std::string& fileName, const TCompanyBooks& books)
 {
     TXmlSaveDoc doc("1.0", "", "Shift_JIS");
     exporter.SetSystemNode(doc);
     exporter.SetBasicNode(doc);
-    exporter.SetDataNode(doc);
+    exporter.SetDataNode(doc, books);
     try {
         doc.SaveToFile(RendoFilePath(fileName));
     } catch (const EXmlFileWriteError&) {

@@ -1,7 +1,7 @@
 #pragma once
 // Building and saving the intermediate file of one export: the "SYSTEM",
-// "BASIC" and "DATA" parts in that order in a new Shift_JIS document, saved
-// to the file. A file name without a folder is saved in the documents
+// "BASIC" and "DATA" parts (the last from the open company's books) in that
+// order in a new Shift_JIS document, saved to the file. A file name without a folder is saved in the documents
 // folder.
 //
 // Nothing is written unless every part was built: an EDataExportError of the
@@ -17,4 +17,4 @@
 // The file a name is saved to.
 std::string RendoFilePath(const std::string& fileName);
 
-void WriteRendoFile(TComDataExport& exporter, const std::string& fileName);
+void WriteRendoFile(TComDataExport& exporter, const std::string& fileName, const TCompanyBooks& books);

@@ -1,8 +1,8 @@
 #pragma once
 // TUtiwakesyoDataExport: the export of the account-breakdown statements,
 // the one the wizard creates. Its data part is the trial balance of the open
-// company for the calculation conditions: TUtiwakesyoDataMake loads and
-// writes it from the export's Company and Conditions as they are.
+// company it is handed for the calculation conditions: TUtiwakesyoDataMake
+// loads and writes it from the export's Company and Conditions as they are.
 
 #include "app/export/ComDataExport.h"
 
@@ -13,5 +13,5 @@ public:
     // Loads the balances and writes "DATA". Any failure of the loading or
     // the calculation raises EDataExportError code 1 "科目の集計処理に失敗
     // しました。"; the writing raises codes 2 and 3 for empty names.
-    void SetDataNode(TXmlSaveDoc& doc) override;
+    void SetDataNode(TXmlSaveDoc& doc, const TCompanyBooks& books) override;
 };

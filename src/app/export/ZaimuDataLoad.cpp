@@ -2,7 +2,6 @@
 
 #include "app/export/DataExportError.h"
 #include "calc/engine/BalanceChartChoice.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/errors/ErrorHandling.h"
 
 #include <string>
@@ -23,12 +22,12 @@ void ShowLoadFailure(const TBalanceLoadError& failure)
 
 }  // namespace
 
-void TZaimuDataLoad::LoadZandaka()
+void TZaimuDataLoad::LoadZandaka(const TCompanyBooks& books)
 {
-    const BalanceChart& chart = ChooseBalanceChart(AccInf.MedicalChart);
+    const BalanceChart& chart = ChooseBalanceChart(books.Company);
     Balances = chart.NewTable();
     try {
-        chart.LoadTrialBalance(Balances, TrialBalanceRequest::Export(TaxMode, BusinessKind));
+        chart.LoadTrialBalance(Balances, TrialBalanceRequest::Export(TaxMode, BusinessKind), books);
     } catch (const TBalanceLoadError& failure) {
         ShowLoadFailure(failure);
         throw EDataExportError("科目の集計処理に失敗しました。", "", ExportErrorCalculation);
@@ -40,8 +39,7 @@ void TZaimuDataLoad::LoadZandaka()
         last = 16;
         EndCell = AnnualSettlementCell;
     }
-    const PeriodRange range =
-        PeriodRange::Periods(first, last).SetNoOpening(NoOpening).SetBusinessKind(BusinessKind);
-    for (const std::string& warning : chart.CalcBalancePeriods(Balances, range))
+    const PeriodRange range = PeriodRange::Periods(first, last).SetNoOpening(NoOpening).SetBusinessKind(BusinessKind);
+    for (const std::string& warning : chart.CalcBalancePeriods(Balances, range, books.Company))
         ShowCommaMessage(warning, TMsgDlgType::mtError);
 }

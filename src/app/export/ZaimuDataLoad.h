@@ -2,7 +2,7 @@
 // TZaimuDataLoad: the trial balance of the whole company for one period
 // range and tax mode, as the export writes it.
 //
-// LoadZandaka takes the chart of the open data once, has it load the
+// LoadZandaka takes the chart of the open company it is given, has it load the
 // export's trial balance (company-wide: no facility, no department; plain
 // layout with sub-accounts) into a table of the chart's capacity and
 // computes the closing balance of the range on every row and sub-account.
@@ -20,6 +20,7 @@
 // goes on. Other failures of the engine pass on as they are.
 
 #include "calc/engine/core/BalanceTable.h"
+#include "foundation/companydata/OpenCompany.h"
 
 #include <cstdint>
 
@@ -27,7 +28,7 @@ class TZaimuDataLoad {
 public:
     virtual ~TZaimuDataLoad() = default;
 
-    void LoadZandaka();
+    void LoadZandaka(const TCompanyBooks& books);
 
     std::int32_t StartCell = 0;
     std::int32_t EndCell = 0;

@@ -10,6 +10,18 @@ constexpr std::int32_t MedicalCorporation = 3;
 
 }  // namespace
 
+TExportCompany ExportCompanyOf(const TACCINF& info)
+{
+    TExportCompany company;
+    company.Name = info.SHOUGOU;
+    company.Nendo = info.NENDO;
+    company.FiscalStart = info.KISHU;
+    company.FiscalEnd = info.KIMATU;
+    company.ClosingDay = info.SIME;
+    company.DataType = info.DATATYPE;
+    return company;
+}
+
 TChosenData ChosenDataOf(const TACCINF& info)
 {
     TChosenData data;

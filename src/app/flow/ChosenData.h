@@ -1,11 +1,12 @@
 #pragma once
 // TChosenData: the facts of the company data the data step opened, read
 // from the open data once as the step ends. The form shows them, sets its
-// calculation conditions up from them and hands their company part to the
-// export; nothing after the data step reads the open data's globals for
-// them again.
+// calculation conditions up from them and hands their company part and the
+// open company's facts to the export; nothing after the data step reads the
+// open data's globals for them again.
 
 #include "app/export/ExportCompany.h"
+#include "foundation/companydata/OpenCompany.h"
 
 #include <cstdint>
 #include <string>
@@ -24,7 +25,12 @@ struct TChosenData {
     std::int32_t OpeningPeriodIndex = 0;
     std::int32_t YearEndPeriod = 0;
     std::int32_t TaxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
+    // What the balance load reads of the open company.
+    TOpenCompany Books;
 };
+
+// The company of the open data as the export names it.
+TExportCompany ExportCompanyOf(const TACCINF& info);
 
 TChosenData ChosenDataOf(const TACCINF& info);
 

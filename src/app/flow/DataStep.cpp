@@ -6,6 +6,7 @@
 #include "app/flow/ShareStep.h"
 #include "app/flow/WizardScreen.h"
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
@@ -72,6 +73,7 @@ TDataStepResult TWizardDataStep::OpenDataSelection(std::int32_t syoriType, std::
         return result;
     }
     result.Data = ChosenDataOf(AccInf);
+    result.Data.Books = OpenCompanyOfOpenData(AccInf, SystemDef);
     return result;
 }
 

@@ -20,6 +20,7 @@
 #include "controls/widgets/ToolButtonReturn.h"
 #include "controls/widgets/TxWizard.h"
 #include "controls/widgets/WindowHandleOwner.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemDef.h"
@@ -560,7 +561,7 @@ bool TForm1::MakeRendoFile()
 {
     TUtiwakesyoDataExport& exporter = *run_.Export();
     try {
-        WriteRendoFile(exporter, exporter.OutputFileName);
+        WriteRendoFile(exporter, exporter.OutputFileName, TCompanyBooks{DM->IBDatabaseDAT, chosen_.Books});
         return true;
     } catch (const EDataExportError& error) {
         StopProgressAnimation();

@@ -3,7 +3,7 @@
 #include "calc/engine/general/GeneralBalanceChart.h"
 #include "calc/engine/medical/MedicalBalanceChart.h"
 
-const BalanceChart& ChooseBalanceChart(std::int32_t medicalChart)
+const BalanceChart& ChooseBalanceChart(const TOpenCompany& company)
 {
-    return medicalChart == 1 ? MedicalBalanceChart() : GeneralBalanceChart();
+    return company.MedicalChart ? MedicalBalanceChart() : GeneralBalanceChart();
 }

@@ -4,6 +4,8 @@
 #include "platform/Cp932.h"
 #include "platform/IniFile.h"
 
+#include "platform/db/Database.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -16,7 +18,7 @@ namespace {
 class TestExport final : public TComDataExport {
 public:
     using TComDataExport::TComDataExport;
-    void SetDataNode(TXmlSaveDoc& doc) override { doc.AddNode(nullptr, "DATA"); }
+    void SetDataNode(TXmlSaveDoc& doc, const TCompanyBooks&) override { doc.AddNode(nullptr, "DATA"); }
 };
 
 void WriteSettings(const ExportWorld& world, const std::string& data, const std::string& company,
@@ -66,7 +68,11 @@ TEST(ComDataExportTest, SystemAndBasicParts)
     TXmlSaveDoc doc("1.0", "", "Shift_JIS");
     e.SetSystemNode(doc);
     e.SetBasicNode(doc);
-    e.SetDataNode(doc);
+    // The data part of this export reads no books: a connection never
+    // opened stands for them.
+    db::Database unopened;
+    const TOpenCompany company;
+    e.SetDataNode(doc, TCompanyBooks{unopened, company});
     EXPECT_EQ(cp932::ToUtf8(doc.SaveToBytes()),
               "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<REPORT><SYSTEM><GYOUMUPREFIX>UG13</GYOUMUPREFIX>"
               "<VERSION>1</VERSION><FUNCTIONID>1</FUNCTIONID><CONNECTEDPROGRAMVER>15.0.1</CONNECTEDPROGRAMVER>"

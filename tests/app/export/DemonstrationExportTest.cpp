@@ -3,6 +3,7 @@
 // corporation and a medical corporation), the export writes the whole year,
 // and the written file must read like a company's books.
 
+#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -94,7 +95,7 @@ protected:
         e.Conditions.EndCell = 15;
         e.Conditions.LastCell = 15;
         e.Conditions.TaxMode = 0;
-        WriteRendoFile(e, file);
+        WriteRendoFile(e, file, testsupport::OpenBooks());
         return ReadExportFile(file);
     }
 };

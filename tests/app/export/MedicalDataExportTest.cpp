@@ -4,6 +4,7 @@
 // in each tax mode, and every account and sub-account element of the written
 // file compared with figures computed here from the journal lines.
 
+#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -151,7 +152,7 @@ TEST_P(MedicalDataExportTest, EveryAccountOverAllFacilitiesMatchesTheJournal)
         e.Conditions.EndCell = 15;
         e.Conditions.LastCell = 15;
         e.Conditions.TaxMode = taxMode;
-        WriteRendoFile(e, e.OutputFileName);
+        WriteRendoFile(e, e.OutputFileName, testsupport::OpenBooks());
     }
     EXPECT_TRUE(messages_.shown.empty());
     const ExportFileContents contents = ReadExportFile(file);

@@ -3,6 +3,7 @@
 // months in each tax mode, and every account and sub-account element of the
 // written file compared with figures computed here from the journal lines.
 
+#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -155,7 +156,7 @@ TEST_P(ExportEndToEndTest, EveryAccountAndSubAccountMatchesTheJournal)
         e.Conditions.EndCell = c.endCell;
         e.Conditions.LastCell = c.lastCell;
         e.Conditions.TaxMode = c.taxMode;
-        WriteRendoFile(e, e.OutputFileName);
+        WriteRendoFile(e, e.OutputFileName, testsupport::OpenBooks());
     }
     EXPECT_TRUE(messages_.shown.empty());
     const ExportFileContents contents = ReadExportFile(file);
@@ -185,7 +186,7 @@ protected:
         e.Company.DataType = 1;
         e.Conditions.EndCell = e.Conditions.LastCell = 15;
         try {
-            WriteRendoFile(e, file);
+            WriteRendoFile(e, file, testsupport::OpenBooks());
         } catch (const EDataExportError& error) {
             return error;
         }

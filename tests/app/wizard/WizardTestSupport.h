@@ -22,6 +22,7 @@
 #include "platform/IniFile.h"
 #include "platform/WindowMessages.h"
 #include "platform/db/MasterCache.h"
+#include "support/OpenCompanyBooks.h"
 #include "support/DatabaseMasters.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedEnv.h"
@@ -266,7 +267,7 @@ protected:
         e.Conditions.StartCell = AccInf.OpeningPeriodIndex;
         e.Conditions.EndCell = e.Conditions.LastCell = 15;
         e.Conditions.TaxMode = taxMode;
-        WriteRendoFile(e, file);
+        WriteRendoFile(e, file, testsupport::OpenBooks());
         return file;
     }
 

@@ -1,6 +1,5 @@
 #include "calc/engine/accumulation/AccumulationConditions.h"
 
-#include "foundation/data/AccInf.h"
 #include "foundation/text/StringUtils.h"
 
 #include <stdexcept>
@@ -42,7 +41,8 @@ std::string TCodeCondition::Text(std::string_view prefix) const
     return "(" + column + " IN (" + list + "))";
 }
 
-TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSettingRec& Setting, db::Query& query)
+TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSettingRec& Setting, TDataKind dataKind,
+                                  db::Query& query)
 {
     const bool facility = name == "SCODE";
     if (!facility && name != "BCODE")
@@ -56,7 +56,8 @@ TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSett
             "SELECT BCODE FROM GROUPLIST\r\n"
             "WHERE (GCODE=:GCODE) AND (BCODE<>'')");
         query.ParamByName("GCODE").SetString(code);
-    } else if (AccInf.DATATYPE == 3 && Setting.Scope == 1 && BusinessKind(Setting.MB_JIGYOU)) {
+    } else if (dataKind == TDataKind::MedicalCorporation && Setting.Scope == TBalanceScope::BranchGroup &&
+               BusinessKind(Setting.MB_JIGYOU)) {
         query.SetSQL(
             "SELECT SCODE FROM SISETUMST\r\n"
             "WHERE (MB_JIGYOU=:MB_JIGYOU) AND (SCODE<>'')");
@@ -79,11 +80,11 @@ std::string TPairConditions::Pair(std::string_view prefix) const
     return facility + " AND " + department;
 }
 
-TPairConditions BuildPairConditions(const TCalcSisanhyoSettingRec& Setting, db::Query& query)
+TPairConditions BuildPairConditions(const TCalcSisanhyoSettingRec& Setting, TDataKind dataKind, db::Query& query)
 {
     TPairConditions conditions;
-    conditions.Facility = BuildCodeCondition("SCODE", Setting, query);
-    conditions.Department = BuildCodeCondition("BCODE", Setting, query);
+    conditions.Facility = BuildCodeCondition("SCODE", Setting, dataKind, query);
+    conditions.Department = BuildCodeCondition("BCODE", Setting, dataKind, query);
     return conditions;
 }
 

@@ -13,6 +13,7 @@
 // never changes the statement around it.
 
 #include "calc/engine/accumulation/CalcSisanhyoSetting.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "platform/db/Query.h"
 
 #include <string>
@@ -40,7 +41,8 @@ private:
 // "BCODE") of the setting; reads a group's members on the query (a
 // statement in a started transaction). Throws std::invalid_argument for
 // another name; database errors pass on.
-TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSettingRec& Setting, db::Query& query);
+TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSettingRec& Setting, TDataKind dataKind,
+                                  db::Query& query);
 
 // The two parts of a pair and their join.
 struct TPairConditions {
@@ -51,7 +53,7 @@ struct TPairConditions {
     std::string Pair(std::string_view prefix = {}) const;
 };
 
-TPairConditions BuildPairConditions(const TCalcSisanhyoSettingRec& Setting, db::Query& query);
+TPairConditions BuildPairConditions(const TCalcSisanhyoSettingRec& Setting, TDataKind dataKind, db::Query& query);
 
 // Appends a line to a statement text, after a line break unless the text
 // is empty.

@@ -2,7 +2,6 @@
 
 #include "calc/engine/accumulation/AccumulationConditions.h"
 #include "calc/engine/core/TrialBalanceContext.h"
-#include "foundation/data/QueryFactory.h"
 
 #include <cctype>
 
@@ -21,21 +20,13 @@ bool Names(const std::string& sql, std::string_view name)
 
 }  // namespace
 
-std::unique_ptr<db::Query> AccumulationStatement()
-{
-    std::unique_ptr<db::Query> query = CreateAccSQL("ACCDAT", true);
-    if (!query)
-        throw TTrialBalanceError("会社データの問合せを作れません。");
-    return query;
-}
-
 db::Query& TStatementSet::Prepare(const std::string& sql,
                                   std::initializer_list<std::pair<std::string_view, std::string>> texts,
                                   std::initializer_list<std::pair<std::string_view, std::int32_t>> numbers)
 {
     std::unique_ptr<db::Query>& statement = statements_[sql];
     if (!statement) {
-        statement = AccumulationStatement();
+        statement = unit_.NewStatement();
         statement->SetSQL(sql);
     }
     statement->Close();

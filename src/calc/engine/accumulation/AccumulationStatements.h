@@ -1,8 +1,9 @@
 #pragma once
-// The statements an accumulation reads the company data with, in the data
-// module's snapshot transaction: each text is prepared once per pair and
-// run again for every account with new parameter values.
+// The statements an accumulation reads the company data with, in the load's
+// unit of work: each text is prepared once per pair and run again for every
+// account with new parameter values.
 
+#include "calc/engine/core/LoadUnit.h"
 #include "platform/db/Query.h"
 
 #include <map>
@@ -11,13 +12,12 @@
 #include <string_view>
 #include <utility>
 
-// A statement on the company data in the snapshot transaction. Throws
-// TTrialBalanceError when there is no data module to make it.
-std::unique_ptr<db::Query> AccumulationStatement();
-
-// The statements of one pair, by text; released with the set.
+// The statements of one pair, by text, in the unit's transaction; released
+// with the set.
 class TStatementSet final {
 public:
+    explicit TStatementSet(const TLoadUnit& unit) : unit_(unit) {}
+
     // The statement of the text, closed, with the named parameters that
     // the text holds set (":KCODE" and the like; names the text does not
     // hold are passed over, so one list serves several texts).
@@ -31,5 +31,6 @@ public:
     bool DebitSideAccountsOnLine(std::int32_t mstrec);
 
 private:
+    const TLoadUnit& unit_;
     std::map<std::string, std::unique_ptr<db::Query>> statements_;
 };

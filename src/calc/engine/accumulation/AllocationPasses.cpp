@@ -3,42 +3,13 @@
 #include "calc/tables/TaxAmounts.h"
 #include "calc/engine/accumulation/AccumulationConditions.h"
 #include "calc/engine/accumulation/AccumulationStatements.h"
-#include "calc/engine/core/LoadSnapshot.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/data/DataModule.h"
 
 #include <cmath>
 #include <string>
 #include <memory>
 #include <vector>
-
-TSnapshotUse::TSnapshotUse()
-{
-    db::Transaction& snapshot = DataSnapshot();
-    if (!snapshot.InTransaction()) {
-        snapshot.Start();
-        started_ = true;
-    }
-}
-
-TSnapshotUse::~TSnapshotUse()
-{
-    if (!started_ || !DM)
-        return;
-    try {
-        if (DM->IBTransactionDATSS.InTransaction())
-            DM->IBTransactionDATSS.Rollback();
-    } catch (...) {
-    }
-}
-
-void TSnapshotUse::Finish()
-{
-    if (started_)
-        DataSnapshot().Commit();
-    started_ = false;
-}
 
 Currency WeightedShare(Currency amount, double ratio)
 {
@@ -57,14 +28,13 @@ TAllocationRatios ReadAllocationRatios(db::Query& query)
     return ratios;
 }
 
-void ForEachAllocationPair(const TCalcSisanhyoSettingRec& Setting,
+void ForEachAllocationPair(const TLoadUnit& unit, const TCalcSisanhyoSettingRec& Setting,
                            const std::function<void(const TCalcSisanhyoSettingRec&)>& pass)
 {
-    TSnapshotUse snapshot;
     std::vector<std::string> facilities;
     std::vector<std::string> departments;
     {
-        const std::unique_ptr<db::Query> query = AccumulationStatement();
+        const std::unique_ptr<db::Query> query = unit.NewStatement();
         query->SetSQL(
             "SELECT SCODE FROM SISETUMST\r\n"
             "WHERE (SCODE<>'') AND (BUMEX=1)\r\n"
@@ -86,5 +56,4 @@ void ForEachAllocationPair(const TCalcSisanhyoSettingRec& Setting,
             pair.SingleBCODE = 1;
             pass(pair);
         }
-    snapshot.Finish();
 }

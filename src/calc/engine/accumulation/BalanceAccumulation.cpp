@@ -3,7 +3,6 @@
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/accumulation/AllocationPasses.h"
 #include "calc/engine/accumulation/BalancePair.h"
-#include "foundation/data/AccInf.h"
 
 #include <algorithm>
 #include <functional>
@@ -20,11 +19,11 @@ void ForRowAndSubAccounts(TBALANCE& row, const std::function<void(TBALANCE*, THO
 }
 
 template <typename Row>
-void ClearEarlierFigures(Row& row, int periodsBeforeStart)
+void ClearEarlierFigures(Row& row, int periodsBeforeStart, std::int32_t dataStartMonth)
 {
     row.OpeningByYear[2] = 0;
     row.OpeningByYear[3] = 0;
-    if (AccInf.KAISINO > 1) {
+    if (dataStartMonth > 1) {
         row.OpeningByYear[0] = 0;
         row.OpeningByYear[1] = 0;
     }
@@ -41,25 +40,24 @@ void ClearEarlierFigures(Row& row, int periodsBeforeStart)
 
 }  // namespace
 
-void AccumulateBalances(BalanceTable& table, TCalcSisanhyoSettingRec Setting)
+void AccumulateBalances(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhyoSettingRec Setting)
 {
-    if (Setting.Layout == 0 && AccInf.KAISINO > 1)
+    const std::int32_t start = unit.Company.KAISINO;
+    if (Setting.Layout == TBalanceLayout::AllAccounts && start > 1)
         for (TBALANCE& each : table.Rows())
-            ForRowAndSubAccounts(each, [](TBALANCE* row, THOJOUTIWAKE* sub) {
-                (row ? row->OpeningByYear : sub->OpeningByYear)[0] = 0;
-            });
-    BuildBalancePair(table, Setting);
-    if (Setting.HAIBUN != 1 || Setting.Scope != 6)
+            ForRowAndSubAccounts(
+                each, [](TBALANCE* row, THOJOUTIWAKE* sub) { (row ? row->OpeningByYear : sub->OpeningByYear)[0] = 0; });
+    BuildBalancePair(unit, table, Setting);
+    if (Setting.HAIBUN != 1 || Setting.Scope != TBalanceScope::FacilityDepartments)
         return;
-    const int n = std::max(1, MonthToPeriodNo(AccInf.KAISINO - 1));
+    const int n = std::max(1, MonthToPeriodNo(start - 1));
     for (TBALANCE& each : table.Rows())
-        ForRowAndSubAccounts(each, [n](TBALANCE* row, THOJOUTIWAKE* sub) {
+        ForRowAndSubAccounts(each, [n, start](TBALANCE* row, THOJOUTIWAKE* sub) {
             if (row)
-                ClearEarlierFigures(*row, n);
+                ClearEarlierFigures(*row, n, start);
             else
-                ClearEarlierFigures(*sub, n);
+                ClearEarlierFigures(*sub, n, start);
         });
-    ForEachAllocationPair(Setting, [&](const TCalcSisanhyoSettingRec& pair) {
-        BuildBalancePair(table, pair);
-    });
+    ForEachAllocationPair(unit, Setting,
+                          [&](const TCalcSisanhyoSettingRec& pair) { BuildBalancePair(unit, table, pair); });
 }

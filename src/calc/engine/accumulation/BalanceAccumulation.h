@@ -14,10 +14,11 @@
 // department "00". The trial balance's current-year figures, codes and names
 // stay. The order entries are not touched.
 //
-// Runs in the snapshot transaction, started and committed here only when
-// none is active. Database errors pass on.
+// Reads in the unit's transaction, which the caller opened and ends.
+// Database errors pass on.
 
 #include "calc/engine/core/BalanceTable.h"
+#include "calc/engine/core/LoadUnit.h"
 #include "calc/engine/accumulation/CalcSisanhyoSetting.h"
 
-void AccumulateBalances(BalanceTable& table, TCalcSisanhyoSettingRec Setting);
+void AccumulateBalances(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhyoSettingRec Setting);

@@ -6,7 +6,6 @@
 #include "calc/engine/accumulation/AllocationPasses.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/data/AccInf.h"
 
 #include <array>
 #include <memory>
@@ -116,19 +115,22 @@ void PlaceBudgets(Row& row, const TBudgetFigures& figures, bool allAccounts)
 
 class TBalancePairBuilder final {
 public:
-    TBalancePairBuilder(BalanceTable& rows, const TCalcSisanhyoSettingRec& setting)
-        : rows_(rows),
+    TBalancePairBuilder(const TLoadUnit& unit, BalanceTable& rows, const TCalcSisanhyoSettingRec& setting)
+        : unit_(unit),
+          company_(unit.Company),
+          rows_(rows),
           setting_(setting),
-          first_(AccInf.DATATYPE == 3 ? FirstAccountRowMedical : FirstAccountRowGeneral),
-          tax_(TaxMode(setting)),
-          periodsBeforeStart_(std::max(1, MonthToPeriodNo(AccInf.KAISINO - 1)))
+          first_(company_.DATATYPE == TDataKind::MedicalCorporation ? FirstAccountRowMedical : FirstAccountRowGeneral),
+          tax_(TaxMode(setting, company_)),
+          periodsBeforeStart_(std::max(1, MonthToPeriodNo(company_.KAISINO - 1))),
+          statements_(unit)
     {}
 
     void Run()
     {
         {
-            const std::unique_ptr<db::Query> lists = AccumulationStatement();
-            conditions_ = BuildPairConditions(setting_, *lists);
+            const std::unique_ptr<db::Query> lists = unit_.NewStatement();
+            conditions_ = BuildPairConditions(setting_, company_.DATATYPE, *lists);
         }
         pair_ = conditions_.Pair();
         db::Query& main = statements_.Prepare(MainStatement());
@@ -141,14 +143,19 @@ public:
 private:
     // Settlement layouts with ZENTAX 0 take the previous year's tax mode;
     // a tax mode is 1 (without tax) or else 0.
-    static std::int32_t TaxMode(const TCalcSisanhyoSettingRec& setting)
+    static std::int32_t TaxMode(const TCalcSisanhyoSettingRec& setting, const TOpenCompany& company)
     {
-        const bool previous = (setting.Layout == 3 || setting.Layout == 4) && setting.ZENTAX == 0;
-        return (previous ? AccInf.YearTaxModes[1] : setting.TAX) == 1 ? 1 : 0;
+        const bool previous =
+            (setting.Layout == TBalanceLayout::Settlement || setting.Layout == TBalanceLayout::SettlementStatements) &&
+            setting.ZENTAX == 0;
+        return (previous ? company.YearTaxModes[1] : setting.TAX) == 1 ? 1 : 0;
     }
 
-    bool AllAccounts() const { return setting_.Layout == 0; }
-    bool Settlement() const { return setting_.Layout == 3 || setting_.Layout == 4; }
+    bool AllAccounts() const { return setting_.Layout == TBalanceLayout::AllAccounts; }
+    bool Settlement() const
+    {
+        return setting_.Layout == TBalanceLayout::Settlement || setting_.Layout == TBalanceLayout::SettlementStatements;
+    }
 
     std::string MainStatement() const
     {
@@ -161,8 +168,12 @@ private:
             AddLine(sql, "ORDER BY KCODE,HCODE");
             return sql;
         }
-        const std::string a = setting_.Layout == 1 ? "A4" : setting_.Layout == 2 ? "A3" : "KS";
-        const std::string table = setting_.Layout == 1 ? "EXTERA4" : setting_.Layout == 2 ? "EXTERA3" : "EXTERKS";
+        const std::string a = setting_.Layout == TBalanceLayout::FixedFormA4   ? "A4"
+                              : setting_.Layout == TBalanceLayout::FixedFormA3 ? "A3"
+                                                                               : "KS";
+        const std::string table = setting_.Layout == TBalanceLayout::FixedFormA4   ? "EXTERA4"
+                                  : setting_.Layout == TBalanceLayout::FixedFormA3 ? "EXTERA3"
+                                                                                   : "EXTERKS";
         AddLine(sql, "SELECT " + a + ".REC," + a + ".KGROUP," + a + ".SUBREC," + a +
                          ".KNAME1,KM.GROUPM1,KM.GROUPM2,KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC" +
                          (Settlement() ? ",KM.BLDAC" : ""));
@@ -329,6 +340,8 @@ private:
         return figures;
     }
 
+    const TLoadUnit& unit_;
+    const TOpenCompany& company_;
     BalanceTable& rows_;
     const TCalcSisanhyoSettingRec& setting_;
     const int first_;
@@ -360,17 +373,14 @@ void ShortenYears(Row& row, int h2, int h1)
 
 }  // namespace
 
-void BuildBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting)
+void BuildBalancePair(const TLoadUnit& unit, BalanceTable& table, const TCalcSisanhyoSettingRec& Setting)
 {
-    {
-        TSnapshotUse snapshot;
-        TBalancePairBuilder(table, Setting).Run();
-        snapshot.Finish();
-    }
+    TBalancePairBuilder(unit, table, Setting).Run();
+    const TOpenCompany& company = unit.Company;
     // A shorter earlier year: its periods past its last one hold nothing,
     // and its settlement period shows the movement since then.
-    const int h2 = MonthsBetweenToPeriod(AccInf.SIME, AccInf.YearStarts[2], AccInf.YearStarts[1]);
-    const int h1 = MonthsBetweenToPeriod(AccInf.SIME, AccInf.YearStarts[1], AccInf.YearStarts[0]);
+    const int h2 = MonthsBetweenToPeriod(company.SIME, company.YearStarts[2], company.YearStarts[1]);
+    const int h1 = MonthsBetweenToPeriod(company.SIME, company.YearStarts[1], company.YearStarts[0]);
     for (TBALANCE& row : table.Rows()) {
         ShortenYears(row, h2, h1);
         const std::size_t count = std::min(static_cast<std::size_t>(std::max(row.HOJCNT, 0)), row.Hojo.size());

@@ -26,10 +26,11 @@
 // holds debit-side accounts takes its BLDAC as the line's side and adds its
 // years with the sign reversed (its budgets keep their sign).
 //
-// Runs in the snapshot transaction IBTransactionDATSS, started and
-// committed here only when none is active. Database errors pass on.
+// Reads in the unit's transaction, which the caller opened and ends.
+// Database errors pass on.
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/accumulation/CalcSisanhyoSetting.h"
+#include "calc/engine/core/LoadUnit.h"
 
-void BuildBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting);
+void BuildBalancePair(const TLoadUnit& unit, BalanceTable& table, const TCalcSisanhyoSettingRec& Setting);

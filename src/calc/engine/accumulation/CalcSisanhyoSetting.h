@@ -3,6 +3,8 @@
 // and departments a trial balance, its earlier years and its budgets are
 // summed over, and how. The loaders of both charts fill one for scope 6.
 
+#include "calc/engine/core/TrialBalanceRequest.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,14 +20,14 @@ struct TCalcSisanhyoSettingRec {
     std::int32_t SingleBCODE = 0;
     // The loader's scope: 6 here; 1 with a business kind selects the
     // facilities of that kind in medical-corporation data.
-    std::int32_t Scope = 0;
+    TBalanceScope Scope = TBalanceScope::Company;
     // 0 tax-inclusive figures, 1 tax-exclusive figures.
     std::int32_t TAX = 0;
     // 1: the common department "00" is allocated by the pairs' ratios.
     std::int32_t HAIBUN = 0;
     // 0 all accounts, 1 fixed-form A4, 2 fixed-form A3, 3 and 4 the
     // settlement statements.
-    std::int32_t Layout = 0;
+    TBalanceLayout Layout = TBalanceLayout::AllAccounts;
     // The loaders' total-name selector; the accumulations do not read it.
     std::int32_t KESKUBUN = 0;
     // The loaders' settlement flag; the earlier years of the settlement

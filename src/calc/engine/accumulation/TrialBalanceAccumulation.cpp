@@ -21,19 +21,18 @@ void ClearFigures(Row& row)
 
 }  // namespace
 
-int AccumulateTrialBalance(BalanceTable& table, TCalcSisanhyoSettingRec Setting)
+int AccumulateTrialBalance(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhyoSettingRec Setting)
 {
-    const int last = BuildTrialBalancePair(table, Setting, true);
-    if (Setting.HAIBUN != 1 || Setting.Scope != 6)
+    const int last = BuildTrialBalancePair(unit, table, Setting, true);
+    if (Setting.HAIBUN != 1 || Setting.Scope != TBalanceScope::FacilityDepartments)
         return last;
     for (TBALANCE& row : table.Rows()) {
         ClearFigures(row);
         for (THOJOUTIWAKE& sub : row.Hojo)
             ClearFigures(sub);
     }
-    ForEachAllocationPair(Setting, [&](const TCalcSisanhyoSettingRec& pair) {
-        BuildTrialBalancePair(table, pair, false);
-    });
+    ForEachAllocationPair(
+        unit, Setting, [&](const TCalcSisanhyoSettingRec& pair) { BuildTrialBalancePair(unit, table, pair, false); });
     return last;
 }
 

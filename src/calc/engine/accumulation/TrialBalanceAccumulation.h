@@ -12,17 +12,17 @@
 // "00".
 //
 // The caller has cleared the table (BalanceTable::Clear) and sorts the
-// order entries afterwards. Runs in the
-// snapshot transaction, started and committed here only when none is
-// active. Database errors and TTrialBalanceError (more accounts than rows)
-// pass on.
+// order entries afterwards. Reads in the unit's transaction, which the
+// caller opened and ends. Database errors and TTrialBalanceError (more
+// accounts than rows) pass on.
 
 #include "calc/engine/core/BalanceTable.h"
+#include "calc/engine/core/LoadUnit.h"
 #include "calc/engine/accumulation/CalcSisanhyoSetting.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
 
 // Returns the last row the first pass made.
-int AccumulateTrialBalance(BalanceTable& table, TCalcSisanhyoSettingRec Setting);
+int AccumulateTrialBalance(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhyoSettingRec Setting);
 
 // The setting a load hands over for scope 6: no facility code (an empty
 // facility group, so every facility), the request's BCODE as the department

@@ -6,7 +6,6 @@
 #include "calc/engine/core/SettlementRegrouping.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/text/StringUtils.h"
 
 #include <algorithm>
@@ -89,9 +88,9 @@ void Weigh(TPeriodFigures& figures, const TAllocationRatios& ratios)
 }
 
 // The opening's ratio: the one numbered KAISINO.
-double OpeningRatio(const TAllocationRatios& ratios)
+double OpeningRatio(const TAllocationRatios& ratios, std::int32_t dataStartMonth)
 {
-    return AccInf.KAISINO >= 1 && AccInf.KAISINO <= 16 ? ratios[static_cast<std::size_t>(AccInf.KAISINO)] : 0.0;
+    return dataStartMonth >= 1 && dataStartMonth <= 16 ? ratios[static_cast<std::size_t>(dataStartMonth)] : 0.0;
 }
 
 // Adds an opening and period figures into a row or a sub-account and
@@ -116,19 +115,22 @@ void AddFigures(Row& row, Currency opening, const TPeriodFigures& figures, std::
 
 class TPairBuilder final {
 public:
-    TPairBuilder(BalanceTable& rows, const TCalcSisanhyoSettingRec& setting, bool firstPass)
-        : rows_(rows),
+    TPairBuilder(const TLoadUnit& unit, BalanceTable& rows, const TCalcSisanhyoSettingRec& setting, bool firstPass)
+        : unit_(unit),
+          company_(unit.Company),
+          rows_(rows),
           setting_(setting),
           firstPass_(firstPass),
-          first_(AccInf.DATATYPE == 3 ? FirstAccountRowMedical : FirstAccountRowGeneral),
-          last_(first_ - 1)
+          first_(company_.DATATYPE == TDataKind::MedicalCorporation ? FirstAccountRowMedical : FirstAccountRowGeneral),
+          last_(first_ - 1),
+          statements_(unit)
     {}
 
     int Run()
     {
         {
-            const std::unique_ptr<db::Query> lists = AccumulationStatement();
-            conditions_ = BuildPairConditions(setting_, *lists);
+            const std::unique_ptr<db::Query> lists = unit_.NewStatement();
+            conditions_ = BuildPairConditions(setting_, company_.DATATYPE, *lists);
         }
         pair_ = conditions_.Pair();
         facility_ = conditions_.Facility.Text();
@@ -143,14 +145,17 @@ public:
 private:
     bool Allocating() const { return setting_.HAIBUN == 1; }
     bool CommonPass() const { return setting_.BCODE == CommonDepartment; }
-    bool Settlement() const { return setting_.Layout == 3 || setting_.Layout == 4; }
+    bool Settlement() const
+    {
+        return setting_.Layout == TBalanceLayout::Settlement || setting_.Layout == TBalanceLayout::SettlementStatements;
+    }
 
     std::string MainStatement() const
     {
-        const bool medical = AccInf.DATATYPE == 3;
+        const bool medical = company_.DATATYPE == TDataKind::MedicalCorporation;
         const char* const accountColumns = ",KM.KCODE,KM.USERCODE,KM.KNAME,KM.BPFLG,KM.DAC";
         std::string sql;
-        if (setting_.Layout == 0) {
+        if (setting_.Layout == TBalanceLayout::AllAccounts) {
             // Medical-corporation accounts keep no third group of their own:
             // their settlement grouping is the first one.
             AddLine(sql, "SELECT DISTINCT KM.GROUPM1,KM.GROUPM2");
@@ -166,8 +171,12 @@ private:
             AddLine(sql, "ORDER BY KM.GROUPM1,KM.USERCODE");
             return sql;
         }
-        const char* alias = setting_.Layout == 1 ? "A4" : setting_.Layout == 2 ? "A3" : "KS";
-        const char* table = setting_.Layout == 1 ? "EXTERA4" : setting_.Layout == 2 ? "EXTERA3" : "EXTERKS";
+        const char* alias = setting_.Layout == TBalanceLayout::FixedFormA4   ? "A4"
+                            : setting_.Layout == TBalanceLayout::FixedFormA3 ? "A3"
+                                                                             : "KS";
+        const char* table = setting_.Layout == TBalanceLayout::FixedFormA4   ? "EXTERA4"
+                            : setting_.Layout == TBalanceLayout::FixedFormA3 ? "EXTERA3"
+                                                                             : "EXTERKS";
         const std::string a = alias;
         AddLine(sql, "SELECT " + a + ".REC," + a + ".KGROUP," + a + ".SUBREC," + a + ".KNAME1,KM.GROUPM1,KM.GROUPM2");
         AddLine(sql, medical ? ",KM.GROUPM2,KM.GROUPR1,KM.GROUPR2,KM.GROUPM1 AS GROUPM3"
@@ -186,7 +195,7 @@ private:
         const std::string kcode = m.FieldByName("KCODE").AsString();
         if (m.FieldByName("GROUPM1").AsString() == "9900")
             return;
-        if (setting_.Layout != 0 && !HasBalanceRows(kcode))
+        if (setting_.Layout != TBalanceLayout::AllAccounts && !HasBalanceRows(kcode))
             return;
         const int index = FindOrMakeRow(m);
         if (index < 0)
@@ -212,7 +221,7 @@ private:
         AddTaxOfTaxAccount(kcode, ratios, figures);
         AddFigures(row, sign * opening, figures, row.KMK.TAISHAKU);
         rows_.OrderEntry(index) = TQSORT{OrderKey(row), index};
-        if (setting_.Layout == 0)
+        if (setting_.Layout == TBalanceLayout::AllAccounts)
             SubAccounts(row, kcode, ratios);
     }
 
@@ -243,12 +252,13 @@ private:
     int FindOrMakeRow(const db::Query& m)
     {
         const std::string kcode = m.FieldByName("KCODE").AsString();
-        if (setting_.Layout == 0) {
+        if (setting_.Layout == TBalanceLayout::AllAccounts) {
             if (!firstPass_)
                 return FindRow([&](const TBALANCE& row) { return row.KMK.KCODE == kcode; });
             const int index = NewRow();
             TBALANCE& row = rows_.Row(index);
-            const bool second = AccInf.DATATYPE == 3 && (setting_.MB_JIGYOU == 2 || setting_.MB_JIGYOU == 4);
+            const bool second = company_.DATATYPE == TDataKind::MedicalCorporation &&
+                                (setting_.MB_JIGYOU == 2 || setting_.MB_JIGYOU == 4);
             const std::string g1 = m.FieldByName(second ? "GROUPR1" : "GROUPM1").AsString();
             const std::string g2 = m.FieldByName(second ? "GROUPR2" : "GROUPM2").AsString();
             row.KMK.GROUPM1 = g1;
@@ -289,17 +299,17 @@ private:
 
     std::string OrderKey(TBALANCE& row) const
     {
-        if (setting_.Layout == 0) {
-            const std::string group = row.KMK.GROUPM1 == "5300" ? std::string("5881")
-                                      : AccInf.DATATYPE == 3    ? row.KMK.GROUPM1
-                                                                : row.KMK.GROUPM2;
+        if (setting_.Layout == TBalanceLayout::AllAccounts) {
+            const std::string group = row.KMK.GROUPM1 == "5300"                            ? std::string("5881")
+                                      : company_.DATATYPE == TDataKind::MedicalCorporation ? row.KMK.GROUPM1
+                                                                                           : row.KMK.GROUPM2;
             return group + FixLenStrL(row.KMK.USERCODE, 4);
         }
         if (!Settlement())
             return TwoDigits(row.KMK.GROUPM2, row.SUBREC);
-        if (AccInf.DATATYPE == 2)
+        if (company_.DATATYPE == TDataKind::Individual)
             row.KMK.GROUPM1 =
-                RegroupedForIndividual(row.KMK.GROUPM1, row.MSTREC, AccInf.CODETYPE == 3 ? 1 : AccInf.CODETYPE);
+                RegroupedForIndividual(row.KMK.GROUPM1, row.MSTREC, company_.CODETYPE == 3 ? 1 : company_.CODETYPE);
         return TwoDigits(row.KMK.GROUPM1, row.SUBREC);
     }
 
@@ -364,7 +374,7 @@ private:
     Currency AccountOpening(const std::string& kcode, const TAllocationRatios& ratios)
     {
         Currency own = OwnOpening(kcode, nullptr);
-        if (!Allocating() || !(AccInf.KAISINO > 1 || (AccInf.KAISINO == 1 && AccInf.BUMON == 2)))
+        if (!Allocating() || !(company_.KAISINO > 1 || (company_.KAISINO == 1 && company_.DepartmentBooks)))
             return own;
         Currency common = 0;
         if (CommonPass()) {
@@ -373,7 +383,7 @@ private:
         } else {
             common = CommonOpening(kcode, nullptr);
         }
-        return own + WeightedShare(common, OpeningRatio(ratios));
+        return own + WeightedShare(common, OpeningRatio(ratios, company_.KAISINO));
     }
 
     TPeriodFigures AccountPeriods(const std::string& kcode, const TAllocationRatios& ratios)
@@ -395,9 +405,9 @@ private:
         if (setting_.TAX != 1)
             return;
         std::int32_t kind = 0;
-        if (!AccInf.SystemCodes[2].empty() && kcode == AccInf.SystemCodes[2])
+        if (!company_.SystemCodes[2].empty() && kcode == company_.SystemCodes[2])
             kind = 1;  // 仮受消費税
-        else if (!AccInf.SystemCodes[1].empty() && kcode == AccInf.SystemCodes[1])
+        else if (!company_.SystemCodes[1].empty() && kcode == company_.SystemCodes[1])
             kind = 2;  // 仮払消費税
         if (kind == 0)
             return;
@@ -500,10 +510,10 @@ private:
         Currency opening = OwnOpening(kcode, &hcode);
         if (Allocating()) {
             if (CommonPass()) {
-                opening = WeightedShare(opening, OpeningRatio(ratios));
+                opening = WeightedShare(opening, OpeningRatio(ratios, company_.KAISINO));
                 Weigh(figures, ratios);
             } else {
-                opening += WeightedShare(CommonOpening(kcode, &hcode), OpeningRatio(ratios));
+                opening += WeightedShare(CommonOpening(kcode, &hcode), OpeningRatio(ratios, company_.KAISINO));
                 AddWeighted(figures, CommonPeriods(kcode, &hcode), ratios);
             }
         }
@@ -542,6 +552,8 @@ private:
         AddFigures(sub, opening, figures, row.KMK.TAISHAKU);
     }
 
+    const TLoadUnit& unit_;
+    const TOpenCompany& company_;
     BalanceTable& rows_;
     const TCalcSisanhyoSettingRec& setting_;
     const bool firstPass_;
@@ -555,10 +567,8 @@ private:
 
 }  // namespace
 
-int BuildTrialBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting, bool FirstPass)
+int BuildTrialBalancePair(const TLoadUnit& unit, BalanceTable& table, const TCalcSisanhyoSettingRec& Setting,
+                          bool FirstPass)
 {
-    TSnapshotUse snapshot;
-    const int last = TPairBuilder(table, Setting, FirstPass).Run();
-    snapshot.Finish();
-    return last;
+    return TPairBuilder(unit, table, Setting, FirstPass).Run();
 }

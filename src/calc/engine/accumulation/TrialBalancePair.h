@@ -20,14 +20,16 @@
 // 1 or the data keeps department tax (BUMON 2); a sub-account's opening
 // always does.
 //
-// Runs in the snapshot transaction IBTransactionDATSS, started and
-// committed here only when none is active. Database errors pass on;
+// Reads in the unit's transaction, which the caller opened and ends.
+// Database errors pass on;
 // TTrialBalanceError when the first pass needs more rows than the table
 // holds (nothing is written past it).
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/accumulation/CalcSisanhyoSetting.h"
+#include "calc/engine/core/LoadUnit.h"
 
 // Returns the last row the pass made (one before the first account row
 // when it made none).
-int BuildTrialBalancePair(BalanceTable& table, const TCalcSisanhyoSettingRec& Setting, bool FirstPass);
+int BuildTrialBalancePair(const TLoadUnit& unit, BalanceTable& table, const TCalcSisanhyoSettingRec& Setting,
+                          bool FirstPass);

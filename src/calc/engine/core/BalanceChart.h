@@ -12,8 +12,10 @@
 // computes period ranges on the same table, as often as it likes: the range
 // calculation reads no database.
 //
-// Loads run in the data module's snapshot transaction (LoadSnapshot.h) and
-// show nothing. A trial balance that cannot be loaded (a database error,
+// A load reads the open company it is given (its connection and facts) in
+// a unit of work of its own (LoadSnapshot.h), and shows nothing; the range
+// calculation reads the company's facts. Neither reads the program's
+// records of the open data. A trial balance that cannot be loaded (a database error,
 // more accounts than rows) rolls back and throws TBalanceLoadError
 // (BalanceLoadError.h); the table must not be used then. What the balance
 // load reads after its trial balance passes its failures on as they are
@@ -23,11 +25,13 @@
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/PeriodRange.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
+#include "foundation/companydata/OpenCompany.h"
 
 class BalanceChart final {
 public:
-    using TLoad = void (*)(BalanceTable& table, const TrialBalanceRequest& request);
-    using TRangeCalculation = RangeWarnings (*)(BalanceTable& table, const PeriodRange& range);
+    using TLoad = void (*)(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books);
+    using TRangeCalculation = RangeWarnings (*)(BalanceTable& table, const PeriodRange& range,
+                                                const TOpenCompany& company);
 
     // A chart of its capacity and its three operations.
     BalanceChart(int capacity, TLoad loadTrialBalance, TLoad loadBalances, TRangeCalculation calcBalancePeriods)
@@ -46,21 +50,24 @@ public:
     // period changes and balances, its sub-accounts, the total rows and the
     // order entries sorted, and the totals' names the range calculation
     // chooses from.
-    void LoadTrialBalance(BalanceTable& table, const TrialBalanceRequest& request) const
+    void LoadTrialBalance(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books) const
     {
-        loadTrialBalance_(table, request);
+        loadTrialBalance_(table, request, books);
     }
 
     // The trial balance, then the balances of the two earlier fiscal years
     // and the budgets per period, rolled up into the totals; all in the
     // trial balance's own snapshot.
-    void LoadBalances(BalanceTable& table, const TrialBalanceRequest& request) const { loadBalances_(table, request); }
+    void LoadBalances(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books) const
+    {
+        loadBalances_(table, request, books);
+    }
 
     // Computes the range columns of every row and the totals for the range,
     // from what the load put in the table.
-    RangeWarnings CalcBalancePeriods(BalanceTable& table, const PeriodRange& range) const
+    RangeWarnings CalcBalancePeriods(BalanceTable& table, const PeriodRange& range, const TOpenCompany& company) const
     {
-        return calcBalancePeriods_(table, range);
+        return calcBalancePeriods_(table, range, company);
     }
 
 private:

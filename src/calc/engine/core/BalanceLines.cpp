@@ -2,7 +2,6 @@
 
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/data/AccInf.h"
 #include "platform/AsciiText.h"
 #include "platform/db/FbError.h"
 
@@ -79,11 +78,12 @@ std::size_t TResultColumns::operator()(const std::string& name) const
     throw db::FbError("the query has no field " + name);
 }
 
-void AddEarlierYearLines(db::Query& query, const TMakeLineTargetFinder& makeFinder, std::string_view openingAsChange)
+void AddEarlierYearLines(db::Query& query, const TMakeLineTargetFinder& makeFinder, std::string_view openingAsChange,
+                         std::int32_t dataStartMonth)
 {
     // The current year's periods before the data's first month; none when
     // the data starts with the year.
-    const int before = MonthToPeriodNo(AccInf.KAISINO - 1) - 1;
+    const int before = MonthToPeriodNo(dataStartMonth - 1) - 1;
     query.Open();
     if (!query.Eof()) {
         const TResultColumns columns(query);

@@ -56,7 +56,9 @@ using TMakeLineTargetFinder = std::function<TLineTargetFinder(const db::Query&, 
 // added one after the other still give running balances. The row of the
 // account openingAsChange (none when empty) also counts its opening as its
 // first period's change. Lines of any other NENDO are passed over.
-void AddEarlierYearLines(db::Query& query, const TMakeLineTargetFinder& makeFinder, std::string_view openingAsChange);
+// dataStartMonth is the month number (1-16) the open data starts with.
+void AddEarlierYearLines(db::Query& query, const TMakeLineTargetFinder& makeFinder, std::string_view openingAsChange,
+                         std::int32_t dataStartMonth);
 
 // The lines of a budget statement: the first budget YOSAN01 to YOSAN15
 // always; with allAccounts also the three budgets by month (YOSAN, YOSAN2,

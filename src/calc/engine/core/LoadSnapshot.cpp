@@ -2,8 +2,7 @@
 
 #include "calc/engine/core/BalanceLoadError.h"
 #include "calc/engine/core/TrialBalanceContext.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/data/QueryFactory.h"
+#include "platform/db/TransactionOptions.h"
 
 #include <optional>
 #include <string>
@@ -19,52 +18,39 @@ std::function<void()>& AfterTrialBalanceRead()
 
 }  // namespace
 
-db::Transaction& DataSnapshot()
-{
-    if (!DM)
-        throw TTrialBalanceError("データモジュールがありません。");
-    return DM->IBTransactionDATSS;
-}
+// The fixed-form layouts blank some line names in the load's own unit, so
+// the unit may write; it is a concurrency one all the same, so that every
+// figure of the load comes from one state of the books.
+TLoadSnapshot::TLoadSnapshot(db::Database& database, const TOpenCompany& company)
+    : unit_(database, db::TransactionOptions::Snapshot()),
+      load_{database, unit_.Tx(), company},
+      query_(database, unit_.Tx())
+{}
 
-TLoadSnapshot::TLoadSnapshot() : transaction_(DataSnapshot())
-{
-    if (transaction_.InTransaction())
-        transaction_.Commit();
-    transaction_.Start();
-    open_ = true;
-    query_ = CreateAccQuery("ACCDAT", true);
-    if (!query_) {
-        transaction_.RollbackQuietly();
-        open_ = false;
-        throw TTrialBalanceError("会社データの問合せを作れません。");
-    }
-}
-
-TLoadSnapshot::~TLoadSnapshot()
-{
-    query_.reset();
-    if (open_)
-        transaction_.RollbackQuietly();
-}
+TLoadSnapshot::~TLoadSnapshot() = default;
 
 void TLoadSnapshot::Commit()
 {
-    query_->Close();
-    transaction_.Commit();
-    open_ = false;
+    query_.Close();
+    unit_.Commit();
 }
 
 void RunTrialBalanceLoad(TTrialBalanceContext& load, const TLoadStep& readTrialBalance, const TLoadStep& more)
 {
     std::optional<TLoadSnapshot> snapshot;
     try {
-        snapshot.emplace();
+        snapshot.emplace(load.Books.Data, load.Books.Company);
         load.Query = &snapshot->Query();
+        load.Unit = &snapshot->Unit();
         readTrialBalance(load);
     } catch (const db::FbError& error) {
+        load.Query = nullptr;
+        load.Unit = nullptr;
         snapshot.reset();
         throw TBalanceLoadError(error);
     } catch (const TTrialBalanceError& error) {
+        load.Query = nullptr;
+        load.Unit = nullptr;
         snapshot.reset();
         throw TBalanceLoadError(error.what());
     }

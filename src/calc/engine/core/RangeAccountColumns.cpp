@@ -1,7 +1,5 @@
 #include "calc/engine/core/RangeAccountColumns.h"
 
-#include "foundation/data/AccInf.h"
-
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -22,7 +20,8 @@ TRangePeriods ResolveRangePeriods(const PeriodRange& range, RangeWarnings& warni
     return {range.First, range.Last};
 }
 
-void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods)
+void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods,
+                         std::int32_t dataStartMonth)
 {
     for (TBALANCE& row : table.Rows()) {
         row.RangeOpening = row.RangeDebit = row.RangeCredit = row.RangeClosing = row.RangeRatio = row.RangeCompare = 0;
@@ -30,7 +29,8 @@ void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodR
             sub.RangeOpening = sub.RangeDebit = sub.RangeCredit = sub.RangeClosing = 0;
     }
     for (int i = firstAccountRow; i <= table.Last(); ++i)
-        ComputeAccountRangeColumns(table.Row(i), range.NoOpening, range.Kind, periods.First, periods.Last);
+        ComputeAccountRangeColumns(table.Row(i), range.NoOpening, range.Kind, periods.First, periods.Last,
+                                   dataStartMonth);
 }
 
 Currency ShareOf(Currency amount, Currency base)
@@ -38,24 +38,24 @@ Currency ShareOf(Currency amount, Currency base)
     return ClampPercent(RatioToPercent(static_cast<double>(amount) / static_cast<double>(base)));
 }
 
-bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first)
+bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first, std::int32_t dataStartMonth)
 {
     if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
         return true;
     if (kind == 7)
-        return (AccInf.KAISINO == 1 && first > 1) || (AccInf.KAISINO != 1 && AccInf.KAISINO < first);
+        return (dataStartMonth == 1 && first > 1) || (dataStartMonth != 1 && dataStartMonth < first);
     return false;
 }
 
 void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, std::int32_t kind, std::int32_t first,
-                                std::int32_t lastPeriod)
+                                std::int32_t lastPeriod, std::int32_t dataStartMonth)
 {
     const std::int32_t side = row.KMK.TAISHAKU;
     const bool profitAndLoss = row.KMK.BSPL == "P";
     // A profit-and-loss account of a range that does not start the year
     // starts from 0; its sub-accounts follow it, so that they still add up
     // to the account.
-    const bool restart = profitAndLoss && ProfitOpeningRestarts(kind, first);
+    const bool restart = profitAndLoss && ProfitOpeningRestarts(kind, first, dataStartMonth);
     auto opening = [&](Currency start, const auto& debit, const auto& credit) {
         if (noOpening == 1 || restart)
             return Currency{0};

@@ -27,8 +27,10 @@ TRangePeriods ResolveRangePeriods(const PeriodRange& range, RangeWarnings& warni
 
 // Clears the range columns and the share of every row and the range
 // columns of every sub-account, then computes them for the account rows
-// from firstAccountRow on (ComputeAccountRangeColumns).
-void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods);
+// from firstAccountRow on (ComputeAccountRangeColumns). dataStartMonth is
+// the month number (1-16) the open data starts with.
+void ComputeRangeColumns(BalanceTable& table, int firstAccountRow, const PeriodRange& range, TRangePeriods periods,
+                         std::int32_t dataStartMonth);
 
 // A row's share of its base, as the ratio columns show it: a percent with
 // one decimal limited to -999.0 to 9999.0. The base must not be 0.
@@ -36,8 +38,8 @@ Currency ShareOf(Currency amount, Currency base);
 
 // Whether a profit-and-loss account starts the range from 0: range kinds 2,
 // 3, 4 and 6, and kind 7 when the range does not start where the data's
-// year starts (KAISINO of the accounting information).
-bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first);
+// year starts (the data's start month).
+bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first, std::int32_t dataStartMonth);
 
 // Fills the row's and its sub-accounts' range columns for periods first to
 // lastPeriod (1 <= first <= lastPeriod <= 16); the columns must be cleared
@@ -45,4 +47,4 @@ bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first);
 // whose opening restarts takes its sub-accounts with it, so that they
 // still add up to the account.
 void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, std::int32_t kind, std::int32_t first,
-                                std::int32_t lastPeriod);
+                                std::int32_t lastPeriod, std::int32_t dataStartMonth);

@@ -15,6 +15,49 @@
 #include <string>
 #include <utility>
 
+// Which part of the data a load reads; the numbers are those the loads have
+// always been given. A chart reads the scopes it knows and loads nothing
+// for the others.
+enum class TBalanceScope : std::int32_t {
+    // The whole data; a department total when BCODE is not blank.
+    Company = 0,
+    // The general chart: a branch group (SCODE); the medical chart: one
+    // business kind.
+    BranchGroup = 1,
+    // One facility (branch), SCODE.
+    Branch = 2,
+    // One department (BCODE) of a facility (SCODE).
+    Department = 3,
+    // Every department of the group BCODE, added up in the same rows.
+    GroupDepartments = 4,
+    // The medical chart: the facilities of the group SCODE.
+    FacilityGroup = 5,
+    // The departments of the group BCODE over every facility, summed from
+    // the balance tables.
+    FacilityDepartments = 6,
+    // The general chart's settlement layout takes the statement kind in the
+    // scope: 10 and 20, and 30 the prior year.
+    SettlementKind10 = 10,
+    SettlementKind20 = 20,
+    SettlementPriorYear = 30,
+};
+
+// How the accounts are laid out; the numbers are those the loads have always
+// been given.
+enum class TBalanceLayout : std::int32_t {
+    // Every account, with its sub-accounts.
+    AllAccounts = 0,
+    // The fixed-form trial balances, their lines from EXTERA4 and EXTERA3.
+    FixedFormA4 = 1,
+    FixedFormA3 = 2,
+    // The settlement statements: the medical chart's and the
+    // accumulation's (lines from EXTERKS).
+    Settlement = 3,
+    // The general chart's settlement statements; the medical chart's
+    // facility comparison; the accumulation's settlement statements.
+    SettlementStatements = 4,
+};
+
 struct TrialBalanceRequest {
     // The facility (branch) or facility group, " " for none.
     std::string SCODE = " ";
@@ -25,10 +68,10 @@ struct TrialBalanceRequest {
     // Which part of the data: 0 the whole data (a department total when
     // BCODE is not blank) and the chart's own scopes beyond (6 the
     // departments of the group BCODE over every facility).
-    std::int32_t Scope = 0;
+    TBalanceScope Scope = TBalanceScope::Company;
     // 0 all accounts, 1 fixed-form A4, 2 fixed-form A3, and the chart's
     // settlement layouts beyond.
-    std::int32_t Layout = 0;
+    TBalanceLayout Layout = TBalanceLayout::AllAccounts;
     // The total-row selector matched against the totals table; 3 also
     // switches the notes offset on in the general chart's layout 0.
     std::int32_t KESKUBUN = 2;
@@ -60,12 +103,12 @@ struct TrialBalanceRequest {
         TAX = tax;
         return *this;
     }
-    TrialBalanceRequest& SetScope(std::int32_t scope)
+    TrialBalanceRequest& SetScope(TBalanceScope scope)
     {
         Scope = scope;
         return *this;
     }
-    TrialBalanceRequest& SetLayout(std::int32_t layout)
+    TrialBalanceRequest& SetLayout(TBalanceLayout layout)
     {
         Layout = layout;
         return *this;

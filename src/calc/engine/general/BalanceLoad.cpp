@@ -8,7 +8,6 @@
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/general/TrialBalanceLoad.h"
 #include "calc/engine/general/TrialBalanceTotals.h"
-#include "foundation/data/AccInf.h"
 
 #include <map>
 
@@ -23,28 +22,28 @@ struct TStatements {
 
 constexpr TStatements NoStatements{"", ""};
 
-TStatements DepartmentTotalStatements(std::int32_t layout)
+TStatements DepartmentTotalStatements(TBalanceLayout layout)
 {
-    if (layout == 0)
+    if (layout == TBalanceLayout::AllAccounts)
         return {"SELECT * FROM SP_Kanendo_BumonGokei( :TAX,:BCODE)", "SELECT * FROM SP_Yosan_BumonGokei(:TAX,:BCODE)"};
-    if (layout == 1)
+    if (layout == TBalanceLayout::FixedFormA4)
         return {"SELECT * FROM SP_Kanendo_BumonGokei_A4( :TAX,:BCODE)", "SELECT * FROM SP_Yosan_BumonGokei_A4(:BCODE)"};
     return NoStatements;
 }
 
 // The company (SCODE unused) and one branch share their procedures.
-TStatements CompanyStatements(std::int32_t layout, bool branch)
+TStatements CompanyStatements(TBalanceLayout layout, bool branch)
 {
     switch (layout) {
-    case 0:
+    case TBalanceLayout::AllAccounts:
         return branch ? TStatements{"SELECT * FROM SP_KANENDO_ZANDAKA( :TAX, :SCODE)",
                                     "SELECT * FROM SP_YOSAN( :TAX, :SCODE) "}
                       : TStatements{"SELECT * FROM SP_KANENDO_ZANDAKA( :TAX,'')", "SELECT * FROM SP_YOSAN( :TAX,'' )"};
-    case 1:
+    case TBalanceLayout::FixedFormA4:
         return branch ? TStatements{"SELECT * FROM SP_KANENDO_ZANDAKA_A4( :TAX, :SCODE)",
                                     "SELECT * FROM SP_YOSAN_A4(:SCODE)"}
                       : TStatements{"SELECT * FROM SP_KANENDO_ZANDAKA_A4( :TAX,'')", "SELECT * FROM SP_YOSAN_A4( '' )"};
-    case 2:
+    case TBalanceLayout::FixedFormA3:
         return {branch ? "SELECT * FROM SP_KANENDO_ZANDAKA_A3( :TAX, :SCODE)"
                        : "SELECT * FROM SP_KANENDO_ZANDAKA_A3( :TAX,'')",
                 ""};
@@ -53,16 +52,16 @@ TStatements CompanyStatements(std::int32_t layout, bool branch)
     }
 }
 
-TStatements BranchGroupStatements(std::int32_t layout)
+TStatements BranchGroupStatements(TBalanceLayout layout)
 {
-    if (layout == 0)
+    if (layout == TBalanceLayout::AllAccounts)
         return {"SELECT * FROM SP_KANENDO_GROUPZANDAKA( :TAX, :GCODE)", "SELECT * FROM SP_YOSAN_GROUP( :TAX,:GCODE )"};
     return {"SELECT * FROM SP_KANENDO_GROUPZANDAKA_A4( :TAX, :GCODE)", "SELECT * FROM SP_YOSAN_GROUP_A4( :GCODE )"};
 }
 
-TStatements DepartmentStatements(std::int32_t layout)
+TStatements DepartmentStatements(TBalanceLayout layout)
 {
-    if (layout == 0)
+    if (layout == TBalanceLayout::AllAccounts)
         return {"SELECT * FROM SP_KANENDO_BUMON_ZANDAKA( :TAX, :SCODE,:BCODE,:HAIBUN)",
                 "SELECT * FROM SP_YOSAN_BUMON( :TAX,:SCODE,:BCODE,:HAIBUN ) "};
     return {"SELECT * FROM SP_KANENDO_BUMON_ZANDAKA_A4( :TAX, :SCODE,:BCODE,:HAIBUN)",
@@ -102,7 +101,7 @@ void ReadStatements(TTrialBalanceContext& load, const TStatements& statements,
         // The procedures give the current year's opening; with data that
         // starts during the year the trial balance's opening is the data's
         // own. Cleared once, so that a group's departments add up.
-        if (AccInf.KAISINO > 1)
+        if (load.Company().KAISINO > 1)
             for (int r = 0; r <= load.Table.Last(); ++r)
                 load.Table.Row(r).OpeningByYear[0] = 0;
         for (const std::string& bcode : departments) {
@@ -120,27 +119,27 @@ void ReadStatements(TTrialBalanceContext& load, const TStatements& statements,
 void ReadScope(TTrialBalanceContext& load)
 {
     switch (load.Request.Scope) {
-    case 0:
+    case TBalanceScope::Company:
         if (Blank(load.Request.BCODE))
             ReadStatements(load, CompanyStatements(load.Request.Layout, false), {load.Request.BCODE});
         else
             ReadStatements(load, DepartmentTotalStatements(load.Request.Layout), {load.Request.BCODE});
         return;
-    case 1:
+    case TBalanceScope::BranchGroup:
         ReadStatements(load, BranchGroupStatements(load.Request.Layout), {load.Request.BCODE});
         return;
-    case 2:
+    case TBalanceScope::Branch:
         ReadStatements(load, CompanyStatements(load.Request.Layout, true), {load.Request.BCODE});
         return;
-    case 3:
+    case TBalanceScope::Department:
         ReadStatements(load, DepartmentStatements(load.Request.Layout), {load.Request.BCODE});
         return;
-    case 4:
+    case TBalanceScope::GroupDepartments:
         ListGroupDepartments(load);
         ReadStatements(load, DepartmentStatements(load.Request.Layout), load.Departments);
         return;
-    case 6:
-        AccumulateBalances(load.Table, FacilityDepartmentSetting(load.Request));
+    case TBalanceScope::FacilityDepartments:
+        AccumulateBalances(*load.Unit, load.Table, FacilityDepartmentSetting(load.Request));
         return;
     default:
         return;
@@ -164,7 +163,7 @@ std::int32_t CarryForwardTaxMode(TTrialBalanceContext& load)
 // come from the procedures only: what the trial balance put there goes.
 void ClearEarlierYears(TTrialBalanceContext& load)
 {
-    const int before = MonthToPeriodNo(AccInf.KAISINO - 1);
+    const int before = MonthToPeriodNo(load.Company().KAISINO - 1);
     auto clear = [&](auto& target) {
         for (int i = 0; i < before; ++i)
             target.PeriodChange[i] = target.PeriodBalance[i] = 0;
@@ -173,7 +172,7 @@ void ClearEarlierYears(TTrialBalanceContext& load)
     for (int r = 0; r <= load.Table.Last(); ++r) {
         TBALANCE& row = load.Table.Row(r);
         clear(row);
-        if (AccInf.KAISINO > 1)
+        if (load.Company().KAISINO > 1)
             row.OpeningByYear[1] = 0;
         for (THOJOUTIWAKE& sub : row.Hojo)
             clear(sub);
@@ -199,12 +198,12 @@ void ReadExpenseKinds(TTrialBalanceContext& load)
 
 }  // namespace
 
-void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request)
+void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books)
 {
     const std::int32_t trialBalanceMode = request.TrialBalanceMode;
     TrialBalanceRequest trialBalance = request;
     trialBalance.SetSelection(trialBalanceMode == 1 ? 3 : 2).SetPreviousTax(-1);
-    TTrialBalanceContext load(table, trialBalance);
+    TTrialBalanceContext load(table, trialBalance, books);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one
     // state of the data.
@@ -214,10 +213,11 @@ void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request
         ClearEarlierYears(balances);
         ReadExpenseKinds(balances);
         ReadScope(balances);
+        const TDataKind kind = balances.Company().DATATYPE;
         for (int k = TPeriodArray::Low; k <= 16; ++k)
-            RollUpPeriod(table, k);
-        RollUpOpenings(table);
+            RollUpPeriod(table, k, kind);
+        RollUpOpenings(table, kind);
         for (int i = 1; i <= 15; ++i)
-            RollUpBudget(table, i);
+            RollUpBudget(table, i, kind);
     });
 }

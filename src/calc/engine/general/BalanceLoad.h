@@ -36,5 +36,6 @@
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
+#include "foundation/companydata/OpenCompany.h"
 
-void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request);
+void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books);

@@ -2,7 +2,6 @@
 
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/core/BalanceLines.h"
-#include "foundation/data/AccInf.h"
 
 namespace {
 
@@ -11,7 +10,7 @@ namespace {
 TMakeLineTargetFinder TargetFinder(TTrialBalanceContext& load)
 {
     return [&load](const db::Query& query, const TResultColumns& columns) -> TLineTargetFinder {
-        if (load.Request.Layout != 0) {
+        if (load.Request.Layout != TBalanceLayout::AllAccounts) {
             const std::size_t group = columns("KGROUP");
             const std::size_t subrec = columns("SUBREC");
             return [&load, &query, group, subrec]() -> TBalanceLineTarget {
@@ -51,10 +50,11 @@ void ClearShortYear(TTrialBalanceContext& load, int first, int h)
 
 void ClearShortYears(TTrialBalanceContext& load)
 {
-    const TDateTime previous = AccInf.zKISHU != 0 ? AccInf.zKISHU : IncMonthClamped(-12, AccInf.KISHU);
-    const TDateTime before = AccInf.zzKISHU != 0 ? AccInf.zzKISHU : IncMonthClamped(-12, previous);
-    ClearShortYear(load, -31, MonthsBetweenToPeriod(AccInf.SIME, before, previous));
-    ClearShortYear(load, -15, MonthsBetweenToPeriod(AccInf.SIME, previous, AccInf.KISHU));
+    const TOpenCompany& company = load.Company();
+    const TDateTime previous = company.zKISHU != 0 ? company.zKISHU : IncMonthClamped(-12, company.KISHU);
+    const TDateTime before = company.zzKISHU != 0 ? company.zzKISHU : IncMonthClamped(-12, previous);
+    ClearShortYear(load, -31, MonthsBetweenToPeriod(company.SIME, before, previous));
+    ClearShortYear(load, -15, MonthsBetweenToPeriod(company.SIME, previous, company.KISHU));
 }
 
 }  // namespace
@@ -87,11 +87,11 @@ int FindSubAccount(const TBALANCE& row, const std::string& hcode)
 
 void ReadBalanceRows(TTrialBalanceContext& load)
 {
-    AddEarlierYearLines(*load.Query, TargetFinder(load), "");
+    AddEarlierYearLines(*load.Query, TargetFinder(load), "", load.Company().KAISINO);
     ClearShortYears(load);
 }
 
 void ReadBudgetRows(TTrialBalanceContext& load)
 {
-    AddBudgetLines(*load.Query, TargetFinder(load), load.Request.Layout == 0);
+    AddBudgetLines(*load.Query, TargetFinder(load), load.Request.Layout == TBalanceLayout::AllAccounts);
 }

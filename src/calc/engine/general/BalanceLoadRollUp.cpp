@@ -2,7 +2,6 @@
 
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/general/TotalSections.h"
-#include "foundation/data/AccInf.h"
 
 #include <functional>
 #include <string>
@@ -15,7 +14,7 @@ using TColumn = std::function<Currency&(TBALANCE&)>;
 
 class TTotals final {
 public:
-    explicit TTotals(BalanceTable& table) : table_(table), last_(table.Last()) {}
+    TTotals(BalanceTable& table, bool corporation) : table_(table), last_(table.Last()), corporation_(corporation) {}
 
     TBALANCE& Row(int index) { return table_.Row(index); }
     int Last() const { return last_; }
@@ -49,14 +48,13 @@ public:
         v(11) = v(5) + v(9) + v(10);
         v(15) = v(12) + v(13) + v(14);
         v(19) = v(17) + v(18);
-        const bool corporation = AccInf.DATATYPE == 1;
-        if (corporation) {
+        if (corporation_) {
             Currency& b = column(balancing);
             b = v(11) - (v(15) + v(16) + v(19) + v(20) + v(21) + v(23) + v(24) + v(25));
             v(21) += b;
         }
         v(22) = v(20) + v(21);
-        if (corporation) {
+        if (corporation_) {
             v(23) = v(23) + v(16) + v(19) + v(22);
             v(26) = v(23) + v(24) + v(25);
         } else {
@@ -83,6 +81,7 @@ public:
 private:
     BalanceTable& table_;
     int last_;
+    bool corporation_;
 };
 
 // The balance load's total of an account row, if it has one.
@@ -141,9 +140,9 @@ void PeriodRatios(TTotals& totals, int k)
 
 }  // namespace
 
-void RollUpPeriod(BalanceTable& table, int k)
+void RollUpPeriod(BalanceTable& table, int k, TDataKind dataKind)
 {
-    TTotals totals(table);
+    TTotals totals(table, dataKind == TDataKind::Corporation);
     const int last = table.Last();
     const std::size_t years = k == 16 ? 4 : 1;
     for (int i = 0; i < FirstAccountRowGeneral && i <= last; ++i)
@@ -163,9 +162,9 @@ void RollUpPeriod(BalanceTable& table, int k)
     PeriodRatios(totals, k);
 }
 
-void RollUpOpenings(BalanceTable& table)
+void RollUpOpenings(BalanceTable& table, TDataKind dataKind)
 {
-    TTotals totals(table);
+    TTotals totals(table, dataKind == TDataKind::Corporation);
     TBALANCE& balancing = totals.Balancing();
     for (std::size_t y = 0; y < 4; ++y) {
         const TColumn column = [y](TBALANCE& r) -> Currency& { return r.OpeningByYear[y]; };
@@ -174,9 +173,9 @@ void RollUpOpenings(BalanceTable& table)
     }
 }
 
-void RollUpBudget(BalanceTable& table, int i)
+void RollUpBudget(BalanceTable& table, int i, TDataKind dataKind)
 {
-    TTotals totals(table);
+    TTotals totals(table, dataKind == TDataKind::Corporation);
     const int last = table.Last();
     const auto slot = static_cast<std::size_t>(i);
     for (int r = FirstAccountRowGeneral; r <= last; ++r) {

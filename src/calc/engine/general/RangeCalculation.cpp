@@ -3,8 +3,6 @@
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/engine/core/RangeAccountColumns.h"
 #include "calc/engine/general/TotalSections.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/program/SystemDef.h"
 
 #include <string_view>
 
@@ -62,7 +60,9 @@ constexpr const char* ProfitTotalNameStatement =
 
 class RangeCalculator final {
 public:
-    explicit RangeCalculator(BalanceTable& table) : table_(table), last_(table.Last()) {}
+    RangeCalculator(BalanceTable& table, const TOpenCompany& company)
+        : table_(table), company_(company), last_(table.Last())
+    {}
 
     TBALANCE& Row(int index) { return table_.Row(index); }
     // Total n; the scratch row when the table is too short to hold it.
@@ -78,6 +78,7 @@ private:
     void YearOpeningView(TBALANCE& balancing);
 
     BalanceTable& table_;
+    const TOpenCompany& company_;
     int last_;
 };
 
@@ -85,7 +86,7 @@ RangeWarnings RangeCalculator::Run(const PeriodRange& range)
 {
     RangeWarnings warnings;
     const TRangePeriods periods = ResolveRangePeriods(range, warnings);
-    ComputeRangeColumns(table_, FirstAccountRowGeneral, range, periods);
+    ComputeRangeColumns(table_, FirstAccountRowGeneral, range, periods, company_.KAISINO);
 
     // The balancing row: the last account of the retained-earnings group,
     // whose own opening and closing the totals replace.
@@ -104,7 +105,7 @@ RangeWarnings RangeCalculator::Run(const PeriodRange& range)
             AddRowToRangeTotal(T(*total), *total, row);
     }
 
-    if (SystemDef.SettlementBillOffset == 1) {
+    if (company_.SettlementBillOffset) {
         for (int n : {NotesDiscountedRow, NotesEndorsedRow})
             T(n).RangeClosing = T(n).PeriodBalance[periods.Last];
     }
@@ -112,7 +113,7 @@ RangeWarnings RangeCalculator::Run(const PeriodRange& range)
     TotalsOfTotals(*balancing);
     RenameProfitRows();
     Ratios();
-    if (AccInf.KAISINO > 1 && (range.Kind == -1 || range.Kind == 7))
+    if (company_.KAISINO > 1 && (range.Kind == -1 || range.Kind == 7))
         YearOpeningView(*balancing);
     return warnings;
 }
@@ -141,7 +142,7 @@ void RangeCalculator::TotalsOfTotals(TBALANCE& balancing)
     set(11, t(5) + t(9) + t(10));
     set(15, t(12) + t(13) + t(14));
     set(19, t(17) + t(18));
-    const bool corporation = AccInf.DATATYPE == 1;
+    const bool corporation = company_.DATATYPE == TDataKind::Corporation;
     if (corporation) {
         // Retained earnings brought forward is whatever balances the sheet.
         const Columns others = t(15) + t(16) + t(19) + t(20) + t(21) + t(23) + t(24) + t(25);
@@ -176,7 +177,8 @@ void RangeCalculator::RenameProfitRows()
 {
     for (int n : ProfitTotals) {
         TBALANCE& row = T(n);
-        row.KMK.KNAME = GetTotalNameBySign(table_.TotalNames(), row.KMK.GROUPM2, row.KMK.KNAME, row.RangeClosing);
+        row.KMK.KNAME = GetTotalNameBySign(table_.TotalNames(), row.KMK.GROUPM2, row.KMK.KNAME, row.RangeClosing,
+                                           company_.KingakuPlus);
     }
 }
 
@@ -242,7 +244,7 @@ void RangeCalculator::YearOpeningView(TBALANCE& balancing)
             capital = &row;
     }
     auto opening = [&](int n) { return T(n).RangeOpening; };
-    if (AccInf.DATATYPE == 2 && capital) {
+    if (company_.DATATYPE == TDataKind::Individual && capital) {
         const Currency drawn = drawings ? drawings->RangeOpening : 0;
         const Currency contributed = contributions ? contributions->RangeOpening : 0;
         capital->RangeOpening =
@@ -252,7 +254,7 @@ void RangeCalculator::YearOpeningView(TBALANCE& balancing)
         if (contributions)
             contributions->RangeOpening = 0;
     }
-    if (AccInf.DATATYPE == 1) {
+    if (company_.DATATYPE == TDataKind::Corporation) {
         T(19).RangeOpening = opening(17) + opening(18);
         balancing.RangeOpening = opening(11) - (opening(15) + opening(16) + opening(19) + opening(20) + opening(21) +
                                                 opening(23) + opening(24) + opening(25));
@@ -266,9 +268,9 @@ void RangeCalculator::YearOpeningView(TBALANCE& balancing)
 
 }  // namespace
 
-RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range)
+RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range, const TOpenCompany& company)
 {
-    return RangeCalculator(table).Run(range);
+    return RangeCalculator(table, company).Run(range);
 }
 
 void ReadProfitTotalNames(BalanceTable& table, db::Query& query)
@@ -278,7 +280,7 @@ void ReadProfitTotalNames(BalanceTable& table, db::Query& query)
 }
 
 std::string GetTotalNameBySign(const TTotalNames& names, const std::string& groupCode, const std::string& currentName,
-                               Currency amount)
+                               Currency amount, bool kingakuPlus)
 {
     const TTotalName* found = names.Find(groupCode);
     if (!found)
@@ -287,7 +289,7 @@ std::string GetTotalNameBySign(const TTotalNames& names, const std::string& grou
     if (found->MODIFY == 1) {
         if (amount < 0)
             name = found->MINUSNAME;
-        if (SystemDef.KingakuPlus == 1)
+        if (kingakuPlus)
             name += "金額";
     }
     return name;

@@ -23,8 +23,9 @@
 // 4"; for any other coding it still keeps assets = liabilities + net assets,
 // so the balancing row is right.
 //
-// Reads AccInf (DATATYPE, KAISINO) and SystemDef (SettlementBillOffset,
-// KingakuPlus), and no database: the profit rows take their names from what
+// Reads the open company's data kind, start month and the program's
+// SettlementBillOffset and KingakuPlus as the company value carries them,
+// and no database: the profit rows take their names from what
 // the load read into the table (ReadProfitTotalNames); a table no load
 // filled keeps the names it has. A start below 1 with range kind 0 is
 // returned as a warning and the calculation goes on. The business kind of
@@ -33,11 +34,12 @@
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/PeriodRange.h"
 #include "calc/engine/core/TotalNames.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "platform/db/Query.h"
 
 #include <string>
 
-RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range);
+RangeWarnings CalcBalancePeriodsGeneral(BalanceTable& table, const PeriodRange& range, const TOpenCompany& company);
 
 // What a load reads for the range calculation, in its snapshot once the
 // total rows are set up: the records of ACCTOTALNAME of the profit rows'
@@ -46,7 +48,7 @@ void ReadProfitTotalNames(BalanceTable& table, db::Query& query);
 
 // The name of a profit total for its amount: the group's PLUSNAME, or its
 // MINUSNAME for a negative amount when MODIFY is 1 (followed by "金額" when
-// the operator setting KingakuPlus is 1); the current name when the names
+// the operator setting KingakuPlus is on); the current name when the names
 // hold no record of the group.
 std::string GetTotalNameBySign(const TTotalNames& names, const std::string& groupCode, const std::string& currentName,
-                               Currency amount);
+                               Currency amount, bool kingakuPlus);

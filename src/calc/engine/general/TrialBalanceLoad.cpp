@@ -6,7 +6,6 @@
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"
 #include "calc/engine/general/TrialBalanceRead.h"
 #include "calc/engine/general/TrialBalanceTotals.h"
-#include "foundation/data/AccInf.h"
 #include "calc/engine/core/LoadSnapshot.h"
 
 #include <algorithm>
@@ -40,9 +39,11 @@ constexpr ScopeStatements GroupMemberStatements{"SELECT * FROM SP_SISANHYO_BUMON
                                                 "SELECT * From SP_SISANHYO_BUMON_A4( :TAX, :HAIBUN,  :SCODE, :BCODE) ",
                                                 "SELECT * From SP_SISANHYO_BUMON_A3( :TAX, :HAIBUN, :SCODE, :BCODE ) "};
 
-const char* ForLayout(const ScopeStatements& statements, std::int32_t layout)
+const char* ForLayout(const ScopeStatements& statements, TBalanceLayout layout)
 {
-    return layout == 0 ? statements.layout0 : layout == 1 ? statements.layoutA4 : statements.layoutA3;
+    return layout == TBalanceLayout::AllAccounts   ? statements.layout0
+           : layout == TBalanceLayout::FixedFormA4 ? statements.layoutA4
+                                                   : statements.layoutA3;
 }
 
 bool Blank(const std::string& text)
@@ -60,7 +61,7 @@ void Prepare(TTrialBalanceContext& load, const char* sql)
 // names anyway are blanked, so the line shows the account's own name.
 void FixFixedFormNames(TTrialBalanceContext& load)
 {
-    const bool a4 = load.Request.Layout == 1;
+    const bool a4 = load.Request.Layout == TBalanceLayout::FixedFormA4;
     const std::string table = a4 ? "EXTERA4" : "EXTERA3";
     const std::string column = a4 ? "EXT1_A4" : "EXT1_A3";
     const std::string countMany = a4 ? "COUNT( * )" : "COUNT(*)";
@@ -110,7 +111,8 @@ void ApplyStatementKind(TTrialBalanceContext& load)
         if (TBALANCE* r = row(total))
             r->KMK.KNAME = name;
     };
-    if (load.Request.Scope == 10 || load.Request.Scope == 30) {
+    if (load.Request.Scope == TBalanceScope::SettlementKind10 ||
+        load.Request.Scope == TBalanceScope::SettlementPriorYear) {
         static constexpr std::pair<int, const char*> keys[] = {
             {5, "110/"},  {6, "140/"},  {7, "160/"},  {8, "170/"},  {9, "140-"},  {10, "180/"}, {12, "210/"},
             {13, "220/"}, {14, "230/"}, {23, "310/"}, {19, "320/"}, {18, "322/"}, {22, "330/"}, {21, "332/"},
@@ -125,16 +127,16 @@ void ApplyStatementKind(TTrialBalanceContext& load)
             named(21, "その他" + r22->KMK.KNAME);
         regroup(21, "3330");
         regroup(25, "3680");
-        named(31, "【" + AccInf.GENKA_HWORD3 + "】");
-        named(32, "【" + AccInf.GENKA_HWORD4 + "】");
-        named(46, "【" + AccInf.GENKA_HWORD6 + "】");
-        named(33, "【" + AccInf.GENKA_HWORD5 + "】");
-    } else if (load.Request.Scope == 20) {
+        named(31, "【" + load.Company().GENKA_HWORD3 + "】");
+        named(32, "【" + load.Company().GENKA_HWORD4 + "】");
+        named(46, "【" + load.Company().GENKA_HWORD6 + "】");
+        named(33, "【" + load.Company().GENKA_HWORD5 + "】");
+    } else if (load.Request.Scope == TBalanceScope::SettlementKind20) {
         // TotalNames holds the groups "5880", "5580", "5680", "5780", "5790".
-        named(31, AccInf.TotalNames[1]);
-        named(32, AccInf.TotalNames[2]);
-        named(33, AccInf.TotalNames[3]);
-        named(46, AccInf.TotalName5688);
+        named(31, load.Company().TotalNames[1]);
+        named(32, load.Company().TotalNames[2]);
+        named(33, load.Company().TotalNames[3]);
+        named(46, load.Company().TotalName5688);
         key(25, "3680");
         regroup(25, "3680");
     }
@@ -145,29 +147,29 @@ int ReadScope(TTrialBalanceContext& load)
 {
     int last = FirstAccountRowGeneral - 1;
     const bool notesOffset = load.Request.KESKUBUN == 3;
-    if (load.Request.Layout == 4) {
+    if (load.Request.Layout == TBalanceLayout::SettlementStatements) {
         Prepare(load, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
         load.Query->ParamByName("ZENTAX").SetInteger(load.Request.ZENTAX > 0 ? 1 : -1);
         last = ReadTrialBalanceRows(load, true, false);
         ApplyStatementKind(load);
         return last;
     }
-    if (load.Request.Layout < 0 || load.Request.Layout > 2)
+    if (load.Request.Layout < TBalanceLayout::AllAccounts || load.Request.Layout > TBalanceLayout::FixedFormA3)
         return last;
-    if (load.Request.Layout == 0) {
+    if (load.Request.Layout == TBalanceLayout::AllAccounts) {
         // Row 29 is the manufacturing cost's copy; the cost-of-sales total
         // follows the accounts of "5881"; without cost accounting the
         // manufacturing cost is not shown.
         SetTotalKey(load, 29, LastOrderKey);
         SetTotalKey(load, 30, "5882");
-        if (AccInf.GENKA_USE == 0)
+        if (!load.Company().CostAccounting)
             SetTotalKey(load, 35, LastOrderKey);
     } else {
         FixFixedFormNames(load);
     }
-    const bool offset = load.Request.Layout == 0 && notesOffset;
+    const bool offset = load.Request.Layout == TBalanceLayout::AllAccounts && notesOffset;
     switch (load.Request.Scope) {
-    case 0:
+    case TBalanceScope::Company:
         if (Blank(load.Request.BCODE)) {
             Prepare(load, ForLayout(CompanyStatements, load.Request.Layout));
             return ReadTrialBalanceRows(load, false, offset);
@@ -175,21 +177,21 @@ int ReadScope(TTrialBalanceContext& load)
         Prepare(load, ForLayout(DepartmentTotalStatements, load.Request.Layout));
         load.Query->ParamByName("BCODE").SetString(load.Request.BCODE);
         return ReadTrialBalanceRows(load, false, false);
-    case 1:
+    case TBalanceScope::BranchGroup:
         Prepare(load, ForLayout(BranchGroupStatements, load.Request.Layout));
         load.Query->ParamByName("SITENGROUP").SetString(load.Request.SCODE);
         return ReadTrialBalanceRows(load, false, offset);
-    case 2:
+    case TBalanceScope::Branch:
         Prepare(load, ForLayout(BranchStatements, load.Request.Layout));
         load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
         return ReadTrialBalanceRows(load, false, offset);
-    case 3:
+    case TBalanceScope::Department:
         Prepare(load, ForLayout(DepartmentStatements, load.Request.Layout));
         load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
         load.Query->ParamByName("BCODE").SetString(load.Request.BCODE);
         load.Query->ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
         return ReadTrialBalanceRows(load, false, offset);
-    case 4:
+    case TBalanceScope::GroupDepartments:
         ListGroupDepartments(load);
         for (const std::string& member : load.Departments) {
             Prepare(load, ForLayout(GroupMemberStatements, load.Request.Layout));
@@ -199,8 +201,8 @@ int ReadScope(TTrialBalanceContext& load)
             last = ReadTrialBalanceRows(load, false, offset);
         }
         return last;
-    case 6:
-        return AccumulateTrialBalance(load.Table, FacilityDepartmentSetting(load.Request));
+    case TBalanceScope::FacilityDepartments:
+        return AccumulateTrialBalance(*load.Unit, load.Table, FacilityDepartmentSetting(load.Request));
     default:
         return last;
     }
@@ -208,9 +210,9 @@ int ReadScope(TTrialBalanceContext& load)
 
 }  // namespace
 
-void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request)
+void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books)
 {
-    TTrialBalanceContext load(table, request);
+    TTrialBalanceContext load(table, request, books);
     LoadTrialBalanceGeneralThen(load, {});
 }
 
@@ -220,7 +222,8 @@ void LoadTrialBalanceGeneralThen(TTrialBalanceContext& load, const TLoadStep& mo
         load,
         [](TTrialBalanceContext& read) {
             read.Table.Clear();
-            SetupTotalRows(read, read.Request.Scope == 3 || read.Request.Scope == 4);
+            SetupTotalRows(read, read.Request.Scope == TBalanceScope::Department ||
+                                     read.Request.Scope == TBalanceScope::GroupDepartments);
             const int last = ReadScope(read);
             read.Table.SortOrder(0, last);
             ReadProfitTotalNames(read.Table, *read.Query);

@@ -15,9 +15,9 @@
 // 4 the settlement statements (Scope then the statement kind 10, 20 or 30).
 // Other scopes and layouts read nothing.
 //
-// The whole load runs in the data module's snapshot transaction
-// IBTransactionDATSS: an open one is committed first, and the load commits
-// its own at the end (LoadSnapshot.h). Before the commit it reads the names
+// The whole load runs in a unit of work of its own on the company's
+// connection, committed at the end (LoadSnapshot.h); a transaction someone
+// else left open there is not touched. Before the commit it reads the names
 // of the profit rows' totals for the range calculation (RangeCalculation.h).
 //
 // Failures end the load with TBalanceLoadError and leave the table as far as
@@ -34,8 +34,9 @@
 #include "calc/engine/core/LoadSnapshot.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
+#include "foundation/companydata/OpenCompany.h"
 
-void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request);
+void LoadTrialBalanceGeneral(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books);
 
 // The same load on its context (its table and request; the query is the
 // load's own), followed in the same snapshot, before the commit, by more

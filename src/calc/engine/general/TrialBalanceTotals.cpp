@@ -1,7 +1,6 @@
 #include "calc/engine/general/TrialBalanceTotals.h"
 
 #include "calc/tables/AccountCodeTables.h"
-#include "foundation/data/QueryFactory.h"
 
 #include <algorithm>
 #include <array>
@@ -75,7 +74,9 @@ void SetupTotalRows(TTrialBalanceContext& load, bool departmentScope)
             row.KMK.GROUPM2 = group;
             row.KMK.KCODE.clear();
             row.KMK.KNAME = query.FieldByName("PLUSNAME").AsString();
-            if ((load.Request.Scope == 10 || load.Request.Scope == 30) && query.FieldByName("KESSAN_USE").AsInteger() == 1) {
+            if ((load.Request.Scope == TBalanceScope::SettlementKind10 ||
+                 load.Request.Scope == TBalanceScope::SettlementPriorYear) &&
+                query.FieldByName("KESSAN_USE").AsInteger() == 1) {
                 if (auto heading = SettlementHeading(a, query.FieldByName("KESSAN_TEXT").AsString()))
                     row.KMK.KNAME = std::move(*heading);
             }
@@ -142,9 +143,10 @@ std::int32_t FindSpecialAccountRow(TTrialBalanceContext& load, const std::string
                 return i;
         return 0;
     }
-    const std::unique_ptr<db::Query> statement = CreateAccSQL("ACCDAT", true);
-    if (!statement)
+    // Outside a running load there is no unit to read in.
+    if (!load.Unit)
         return 0;
+    const std::unique_ptr<db::Query> statement = load.Unit->NewStatement();
     statement->SetSQL("SELECT EXT1_KS FROM KAMOKUMST WHERE KCODE=:TOKUTEI AND USE>0 ");
     statement->ParamByName("TOKUTEI").SetString(code);
     statement->ExecSQL();

@@ -1,7 +1,6 @@
 #include "calc/engine/medical/EarlierYearShift.h"
 
 #include "calc/tables/FiscalDates.h"
-#include "foundation/data/AccInf.h"
 
 namespace {
 
@@ -22,10 +21,10 @@ void ShiftYear(BalanceTable& table, int h, int offset)
 
 }  // namespace
 
-void ShiftShortEarlierYears(BalanceTable& table)
+void ShiftShortEarlierYears(BalanceTable& table, const TOpenCompany& company)
 {
-    const TDateTime previous = AccInf.zKISHU != 0 ? AccInf.zKISHU : IncMonthClamped(-12, AccInf.KISHU);
-    const TDateTime beforePrevious = AccInf.zzKISHU != 0 ? AccInf.zzKISHU : IncMonthClamped(-12, previous);
-    ShiftYear(table, MonthsBetweenToPeriod(AccInf.SIME, beforePrevious, previous), -32);
-    ShiftYear(table, MonthsBetweenToPeriod(AccInf.SIME, previous, AccInf.KISHU), -16);
+    const TDateTime previous = company.zKISHU != 0 ? company.zKISHU : IncMonthClamped(-12, company.KISHU);
+    const TDateTime beforePrevious = company.zzKISHU != 0 ? company.zzKISHU : IncMonthClamped(-12, previous);
+    ShiftYear(table, MonthsBetweenToPeriod(company.SIME, beforePrevious, previous), -32);
+    ShiftYear(table, MonthsBetweenToPeriod(company.SIME, previous, company.KISHU), -16);
 }

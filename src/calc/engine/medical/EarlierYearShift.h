@@ -12,5 +12,6 @@
 // (16 for a full year).
 
 #include "calc/engine/core/BalanceTable.h"
+#include "foundation/companydata/OpenCompany.h"
 
-void ShiftShortEarlierYears(BalanceTable& table);
+void ShiftShortEarlierYears(BalanceTable& table, const TOpenCompany& company);

@@ -10,7 +10,6 @@
 #include "calc/engine/medical/MedicalBalanceTotals.h"
 #include "calc/engine/medical/MedicalTotals.h"
 #include "calc/engine/medical/MedicalTrialBalanceLoad.h"
-#include "foundation/data/AccInf.h"
 
 #include <algorithm>
 #include <vector>
@@ -24,30 +23,30 @@ struct TStatements {
     const char* budgets = nullptr;
 };
 
-TStatements StandardStatements(std::int32_t scope, bool department)
+TStatements StandardStatements(TBalanceScope scope, bool department)
 {
     switch (scope) {
-    case 0:
+    case TBalanceScope::Company:
         if (department)
             return {"SELECT * FROM SP_KANENDO_BUMONGOKEI( :TAX, :BCODE, 0 )",
                     "SELECT * FROM SP_YOSAN_BUMONGOKEI( :TAX, :BCODE, 0 )"};
         return {"SELECT * From SP_KANENDO_ZANDAKA( '', :TAX , 0 )", "SELECT * FROM SP_YOSAN( :TAX, '' , 0 )"};
-    case 1:
+    case TBalanceScope::BranchGroup:
         if (department)
             return {"SELECT * FROM SP_KANENDO_BUMONGOKEI( :TAX, :BCODE, :JIGYOU )",
                     "SELECT * FROM SP_YOSAN_BUMONGOKEI( :TAX, :BCODE, :JIGYOU )"};
         return {"SELECT * From SP_KANENDO_ZANDAKA( '', :TAX , :JIGYOU )",
                 "SELECT * FROM SP_YOSAN( :TAX ,'' ,:JIGYOU  )"};
-    case 2:
+    case TBalanceScope::Branch:
         return {"SELECT * From SP_KANENDO_ZANDAK_SISETU( :SCODE , :TAX )",
                 "SELECT * FROM SP_YOSAN_SISETU(:TAX, :SCODE )"};
-    case 3:
+    case TBalanceScope::Department:
         return {"SELECT * From SP_KANENDO_BUMON_ZANDAKA( :SCODE, :BCODE, :TAX  ,:HAIBUN )",
                 "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )"};
-    case 4:
+    case TBalanceScope::GroupDepartments:
         return {"SELECT * From SP_KANENDO_BUMON_ZANDAKA( :SCODE, :BCODE,  :TAX ,:HAIBUN )",
                 "SELECT * FROM SP_YOSAN_BUMON( :TAX, :SCODE, :BCODE ,:HAIBUN )"};
-    case 5:
+    case TBalanceScope::FacilityGroup:
         return {"SELECT * FROM SP_KANENDO_ZANDAKA_GROUP( :GCODE , :TAX )",
                 "SELECT * FROM SP_YOSAN_GROUP( :TAX, :GCODE )"};
     default:
@@ -55,21 +54,21 @@ TStatements StandardStatements(std::int32_t scope, bool department)
     }
 }
 
-TStatements A4Statements(std::int32_t scope, bool department)
+TStatements A4Statements(TBalanceScope scope, bool department)
 {
     switch (scope) {
-    case 1:
+    case TBalanceScope::BranchGroup:
         if (department)
             return {"SELECT * From SP_KANENDO_JIGYOBETUBUMON_A4(:TAX ,:BCODE, :JIGYOU )",
                     "SELECT * FROM SP_YOSAN_JIGYOBETUBUMON_A4( :BCODE, :JIGYOU )"};
         return {"SELECT * From SP_KANENDO_ZANDAKA_A4( '' ,:TAX ,:JIGYOU )",
                 "SELECT * FROM SP_YOSAN_A4( '' , :JIGYOU )"};
-    case 2:
+    case TBalanceScope::Branch:
         return {"SELECT * From SP_KANENDO_ZANDAKA_A4( :SCODE ,:TAX ,0 )", "SELECT * FROM SP_YOSAN_A4( :SCODE , 0 )"};
-    case 3:
+    case TBalanceScope::Department:
         return {"SELECT * From SP_KANENDO_BUMON_ZANDAKA_A4(  :SCODE, :BCODE, :TAX ,:HAIBUN )",
                 "SELECT * FROM SP_YOSAN_BUMON_A4( :SCODE ,:BCODE ,:HAIBUN )"};
-    case 4:
+    case TBalanceScope::GroupDepartments:
         return {"SELECT * From SP_KANENDO_BUMON_ZANDAKA_A4( :SCODE, :BCODE ,:TAX ,:HAIBUN )",
                 "SELECT * FROM SP_YOSAN_BUMON_A4( :SCODE ,:BCODE ,:HAIBUN )"};
     default:
@@ -77,35 +76,35 @@ TStatements A4Statements(std::int32_t scope, bool department)
     }
 }
 
-TStatements A3Statements(std::int32_t scope)
+TStatements A3Statements(TBalanceScope scope)
 {
     switch (scope) {
-    case 0:
-    case 2:
+    case TBalanceScope::Company:
+    case TBalanceScope::Branch:
         return {"SELECT * From SP_KANENDO_ZANDAKA_A3( :TAX, :SCODE )", nullptr};
-    case 1:
+    case TBalanceScope::BranchGroup:
         return {"SELECT * From SP_KANENDO_JIGYOBETU_A3( :TAX, :JIGYOU )", nullptr};
     default:
         return {};
     }
 }
 
-TStatements SettlementStatements(std::int32_t scope, bool department)
+TStatements SettlementStatements(TBalanceScope scope, bool department)
 {
     switch (scope) {
-    case 0:
+    case TBalanceScope::Company:
         if (department)
             return {"SELECT * FROM SP_KANENDO_BUMONGOKEI_KS( :TAX ,:BCODE, :JIGYOU )",
                     "SELECT * FROM SP_YOSAN_BUMONGOKEI_KS( :BCODE )"};
         return {"SELECT * FROM SP_KANENDO_ZANDAKA_KESSAN( '','' , :TAX , 0)",
                 "SELECT * FROM SP_YOSAN_KESSAN( '','' , 0)"};
-    case 1:
+    case TBalanceScope::BranchGroup:
         return {"SELECT * FROM SP_KANENDO_ZANDAKA_KESSAN( '','' , :TAX, :JIGYOU)",
                 "SELECT * FROM SP_YOSAN_KESSAN( '','' , :JIGYOU)"};
-    case 3:
+    case TBalanceScope::Department:
         return {"SELECT * FROM SP_KANENDO_ZANDAKA_KESSAN( :SCODE ,'', :TAX, 0)",
                 "SELECT * FROM SP_YOSAN_KESSAN( :SCODE,'' , 0)"};
-    case 5:
+    case TBalanceScope::FacilityGroup:
         return {"SELECT * FROM SP_KANENDO_ZANDAKA_KESSAN( '', :GCODE , :TAX , 0)",
                 "SELECT * FROM SP_YOSAN_KESSAN( '',:GCODE ,0)"};
     default:
@@ -113,17 +112,17 @@ TStatements SettlementStatements(std::int32_t scope, bool department)
     }
 }
 
-TStatements Statements(std::int32_t layout, std::int32_t scope, bool department)
+TStatements Statements(TBalanceLayout layout, TBalanceScope scope, bool department)
 {
     switch (layout) {
-    case 0:
+    case TBalanceLayout::AllAccounts:
         return StandardStatements(scope, department);
-    case 1:
+    case TBalanceLayout::FixedFormA4:
         return A4Statements(scope, department);
-    case 2:
+    case TBalanceLayout::FixedFormA3:
         return A3Statements(scope);
-    case 3:
-    case 4:
+    case TBalanceLayout::Settlement:
+    case TBalanceLayout::SettlementStatements:
         return SettlementStatements(scope, department);
     default:
         return {};
@@ -167,11 +166,11 @@ void Bind(db::Query& query, const char* sql, const TBinding& b)
 // the year keeps its first period's balance as that period's change, and
 // the periods before the data's start month (index 0, this year's opening,
 // at least) are emptied of the row and of its sub-accounts.
-void ClearBeforeStart(BalanceTable& table)
+void ClearBeforeStart(BalanceTable& table, std::int32_t dataStartMonth)
 {
-    const int n = MonthToPeriodNo(AccInf.KAISINO - 1);
+    const int n = MonthToPeriodNo(dataStartMonth - 1);
     for (TBALANCE& row : table.Rows()) {
-        if (AccInf.KAISINO == 1 && row.KMK.KCODE == "9301")
+        if (dataStartMonth == 1 && row.KMK.KCODE == "9301")
             row.PeriodChange[1] = row.PeriodBalance[1];
         for (int p = 0; p < n; ++p) {
             row.PeriodChange[p] = 0;
@@ -213,42 +212,44 @@ std::int32_t CarryForwardTaxMode(db::Query& query)
 
 }  // namespace
 
-void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request)
+void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books)
 {
-    TTrialBalanceContext load(table, request);
+    TTrialBalanceContext load(table, request, books);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one
     // state of the data. They take the caller's business kind, not the
     // facility's own that the trial balance may have put in its place.
     LoadTrialBalanceMedicalThen(load, [&](TTrialBalanceContext& loaded) {
         db::Query& query = *loaded.Query;
-        const std::int32_t scope = request.Scope;
-        const std::int32_t layout = request.Layout;
+        const TBalanceScope scope = request.Scope;
+        const TBalanceLayout layout = request.Layout;
         const std::int32_t businessKind = request.BusinessKind;
-        ClearBeforeStart(table);
+        const TOpenCompany& company = loaded.Company();
+        ClearBeforeStart(table, company.KAISINO);
         TBinding binding{request.CarryOver == 1 ? CarryForwardTaxMode(query) : request.TAX, request.SCODE,
                          request.BCODE, request.HAIBUN, businessKind};
         ReadExpenseClasses(query, table);
 
-        if (scope == 6) {
+        if (scope == TBalanceScope::FacilityDepartments) {
             // The facility x department accumulation reads its earlier
             // years and budgets pair by pair itself.
-            AccumulateBalances(table, FacilityDepartmentSetting(
-                                          TrialBalanceRequest(request).SetTax(binding.tax).SetPreviousTax(-1)));
+            AccumulateBalances(
+                *loaded.Unit, table,
+                FacilityDepartmentSetting(TrialBalanceRequest(request).SetTax(binding.tax).SetPreviousTax(-1)));
         }
         const TStatements statements = Statements(layout, scope, !Blank(request.BCODE));
         // The A3 layout of the whole data names the facility but reads every
         // one.
-        if (layout == 2 && scope == 0)
+        if (layout == TBalanceLayout::FixedFormA3 && scope == TBalanceScope::Company)
             binding.facility.clear();
         std::vector<std::string> departments{request.BCODE};
-        if (scope == 4 && (statements.years || statements.budgets))
+        if (scope == TBalanceScope::GroupDepartments && (statements.years || statements.budgets))
             departments = FacilityGroupDepartments(query, request.BCODE, request.SCODE);
-        const TMedicalReadSetting setting{table, layout, businessKind};
+        const TMedicalReadSetting setting{table, layout, businessKind, company.KAISINO};
         // Cleared once: the departments of a group add their openings
         // into the same rows.
         if (statements.years)
-            ClearOpeningsForEarlierYears(table);
+            ClearOpeningsForEarlierYears(table, company.KAISINO);
         for (const std::string& department : departments) {
             binding.department = department;
             if (statements.years) {
@@ -262,7 +263,7 @@ void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request
         }
         // Once, after the last line of every department.
         if (statements.years)
-            ShiftShortEarlierYears(table);
+            ShiftShortEarlierYears(table, company);
 
         for (int i = TPeriodArray::Low; i <= 16; ++i)
             RollUpMedicalTotals(table, i, businessKind);

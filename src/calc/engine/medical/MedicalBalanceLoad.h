@@ -28,5 +28,6 @@
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
+#include "foundation/companydata/OpenCompany.h"
 
-void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request);
+void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books);

@@ -2,7 +2,6 @@
 
 #include "calc/engine/core/BalanceLines.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/data/AccInf.h"
 
 #include <map>
 #include <string>
@@ -14,7 +13,7 @@ namespace {
 class TRowFinder final {
 public:
     TRowFinder(const TMedicalReadSetting& setting, const db::Query& query, const TResultColumns& columns)
-        : setting_(setting), query_(query), byCode_(setting.Layout == 0)
+        : setting_(setting), query_(query), byCode_(setting.Layout == TBalanceLayout::AllAccounts)
     {
         if (byCode_) {
             first_ = columns("KCODE");
@@ -66,9 +65,9 @@ TMakeLineTargetFinder RowFinder(const TMedicalReadSetting& setting)
 
 }  // namespace
 
-void ClearOpeningsForEarlierYears(BalanceTable& table)
+void ClearOpeningsForEarlierYears(BalanceTable& table, std::int32_t dataStartMonth)
 {
-    if (AccInf.KAISINO <= 1)
+    if (dataStartMonth <= 1)
         return;
     for (TBALANCE& row : table.Rows()) {
         row.OpeningByYear[0] = 0;
@@ -79,10 +78,10 @@ void ClearOpeningsForEarlierYears(BalanceTable& table)
 void ReadMedicalEarlierYears(db::Query& query, const TMedicalReadSetting& setting)
 {
     // The chart's account whose opening is its first period's change.
-    AddEarlierYearLines(query, RowFinder(setting), "9301");
+    AddEarlierYearLines(query, RowFinder(setting), "9301", setting.DataStartMonth);
 }
 
 void ReadMedicalBudgets(db::Query& query, const TMedicalReadSetting& setting)
 {
-    AddBudgetLines(query, RowFinder(setting), setting.Layout == 0);
+    AddBudgetLines(query, RowFinder(setting), setting.Layout == TBalanceLayout::AllAccounts);
 }

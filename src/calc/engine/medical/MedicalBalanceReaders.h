@@ -14,21 +14,24 @@
 // they open it, read every line and close it. Database errors pass on.
 
 #include "calc/engine/core/BalanceTable.h"
+#include "calc/engine/core/TrialBalanceRequest.h"
 #include "platform/db/Query.h"
 
 #include <cstdint>
 
 struct TMedicalReadSetting {
     BalanceTable& Table;
-    std::int32_t Layout = 0;
+    TBalanceLayout Layout = TBalanceLayout::AllAccounts;
     std::int32_t BusinessKind = 0;
+    // The month number (1-16) the open data starts with.
+    std::int32_t DataStartMonth = 1;
 };
 
 // Before the first earlier-year statement: with data that starts after the
 // first month (KAISINO above 1) the openings read for this year
 // (OpeningByYear [0] and [1]) come from the earlier-year lines, so what the
 // trial balance put there goes.
-void ClearOpeningsForEarlierYears(BalanceTable& table);
+void ClearOpeningsForEarlierYears(BalanceTable& table, std::int32_t dataStartMonth);
 
 // Adds the lines of an earlier-year statement (KCODE, HCODE or KGROUP,
 // SUBREC; NENDO, KISHU, ZAN01 to ZAN16): NENDO 0 fills this year's periods

@@ -3,7 +3,6 @@
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/medical/MedicalTotals.h"
 #include "calc/engine/core/RangeAccountColumns.h"
-#include "foundation/data/AccInf.h"
 
 #include <algorithm>
 
@@ -22,8 +21,13 @@ bool NamedTotal(const std::string& code)
 
 class MedicalRange final {
 public:
-    MedicalRange(BalanceTable& table, std::int32_t businessKind)
-        : table_(table), rows_(table.Rows()), last_(table.Last()), kind_(businessKind), side_(MedicalSide(businessKind))
+    MedicalRange(BalanceTable& table, std::int32_t businessKind, const TOpenCompany& company)
+        : table_(table),
+          company_(company),
+          rows_(table.Rows()),
+          last_(table.Last()),
+          kind_(businessKind),
+          side_(MedicalSide(businessKind))
     {}
 
     RangeWarnings Run(const PeriodRange& range);
@@ -38,6 +42,7 @@ private:
     void Ratios();
 
     BalanceTable& table_;
+    const TOpenCompany& company_;
     std::span<TBALANCE> rows_;
     int last_;
     std::int32_t kind_;
@@ -53,7 +58,7 @@ RangeWarnings MedicalRange::Run(const PeriodRange& range)
     if (range.Kind > 0) {
         // A short year ends in an earlier period: its last range runs to
         // the settlement period 16.
-        const int yearEnd = MonthToPeriodNo(MonthsBetween(AccInf.SIME, AccInf.KISHU, AccInf.KIMATU));
+        const int yearEnd = MonthToPeriodNo(MonthsBetween(company_.SIME, company_.KISHU, company_.KIMATU));
         if (yearEnd < periods.Last)
             periods.Last = 16;
     }
@@ -61,8 +66,8 @@ RangeWarnings MedicalRange::Run(const PeriodRange& range)
     periods.First = std::max(periods.First, 1);
     periods.Last = std::min(periods.Last, 16);
 
-    ComputeRangeColumns(table_, FirstAccountRowMedical, range, periods);
-    if (ProfitOpeningRestarts(range.Kind, periods.First))
+    ComputeRangeColumns(table_, FirstAccountRowMedical, range, periods, company_.KAISINO);
+    if (ProfitOpeningRestarts(range.Kind, periods.First, company_.KAISINO))
         MoveProfitIntoRetainedEarnings();
     Totals();
     Formulas();
@@ -86,7 +91,7 @@ void MedicalRange::MoveProfitIntoRetainedEarnings()
             assets += DebitBalanceSide(row.KMK.TAISHAKU) ? row.RangeOpening : -row.RangeOpening;
         else if (group < "4000")
             others += DebitBalanceSide(row.KMK.TAISHAKU) ? -row.RangeOpening : row.RangeOpening;
-        if (!AccInf.SystemCodes[4].empty() && row.KMK.KCODE == AccInf.SystemCodes[4])
+        if (!company_.SystemCodes[4].empty() && row.KMK.KCODE == company_.SystemCodes[4])
             retained = &row;
     }
     retained->RangeOpening += assets - others;
@@ -172,9 +177,9 @@ void MedicalRange::Ratios()
 
 }  // namespace
 
-RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range)
+RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range, const TOpenCompany& company)
 {
-    return MedicalRange(table, range.BusinessKind).Run(range);
+    return MedicalRange(table, range.BusinessKind, company).Run(range);
 }
 
 void ReadMedicalTotalNames(BalanceTable& table, db::Query& query)

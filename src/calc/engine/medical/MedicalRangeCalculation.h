@@ -23,9 +23,10 @@
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/PeriodRange.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "platform/db/Query.h"
 
-RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range);
+RangeWarnings CalcBalancePeriodsMedical(BalanceTable& table, const PeriodRange& range, const TOpenCompany& company);
 
 // What a load reads for the range calculation, in its snapshot: the records
 // of ACCTOTALNAME of the totals whose names follow their sign or the

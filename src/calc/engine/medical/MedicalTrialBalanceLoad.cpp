@@ -6,8 +6,6 @@
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
-#include "foundation/stores/AccRegStore.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/data/QueryFactory.h"
 #include "foundation/text/StringUtils.h"
 
@@ -91,8 +89,8 @@ void ListFacilityGroupDepartments(TTrialBalanceContext& load)
 void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::int32_t selector, bool hide)
 {
     const int bit = kind == 1 || kind == 2 || kind == 4 || kind == 8 ? kind : 16;
-    const bool corporationKind = GetHoujinGaiyouKind();
-    const bool fund = GetHoujinGaiyouKikin();
+    const bool corporationKind = load.Company().FoundationKind;
+    const bool fund = load.Company().HasFund;
     const bool allKinds = kind == 0 || kind == 255;
     db::Query& q = *load.Query;
     // The bit is one of five fixed values, never text from input.
@@ -157,8 +155,8 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
 // Reads one result into the rows from position 61 on; the last position.
 int ReadMedicalRows(TTrialBalanceContext& load)
 {
-    const bool corporationKind = GetHoujinGaiyouKind();
-    const bool fund = GetHoujinGaiyouKikin();
+    const bool corporationKind = load.Company().FoundationKind;
+    const bool fund = load.Company().HasFund;
     const int side = MedicalSide(load.Request.BusinessKind);
     db::Query& q = *load.Query;
     int position = FirstAccountRowMedical - 1;
@@ -176,7 +174,8 @@ int ReadMedicalRows(TTrialBalanceContext& load)
                                      "科目）を超えています。");
         TBALANCE& row = load.Table.Row(position);
         TKMKREC& k = row.KMK;
-        if (load.Request.Layout == 3 || load.Request.Layout == 4) {
+        if (load.Request.Layout == TBalanceLayout::Settlement ||
+            load.Request.Layout == TBalanceLayout::SettlementStatements) {
             k.GROUPM1 = k.GROUPM2 = k.GroupCode3 = k.GroupCode4 = q.FieldByName("GROUPM3").AsString();
         } else if (ValidBusinessKind(load.Request.BusinessKind)) {
             const char* first = side == 1 ? "GROUPM1" : "GROUPR1";
@@ -192,18 +191,20 @@ int ReadMedicalRows(TTrialBalanceContext& load)
         if (k.GROUPM1 == "3110" && !corporationKind && k.KNAME == "資本金")
             k.KNAME = fund ? "基金" : "出資金";
         int subAccounts = 0;
-        if (load.Request.Layout == 0) {
+        if (load.Request.Layout == TBalanceLayout::AllAccounts) {
             subAccounts = q.FieldByName("HOJCNT").AsInteger();
-        } else if (load.Request.Layout >= 1 && load.Request.Layout <= 4) {
+        } else if (load.Request.Layout >= TBalanceLayout::FixedFormA4 &&
+                   load.Request.Layout <= TBalanceLayout::SettlementStatements) {
             row.MSTREC = q.FieldByName("MSTREC").AsInteger();
             row.SUBREC = q.FieldByName("SUBREC").AsInteger();
         }
         AddTrialBalancePeriods(row, q, *columns, k.TAISHAKU);
-        const std::string key =
-            load.Request.Layout == 0 ? k.GROUPM1 + FixLenStrL(k.USERCODE, 4) : TwoDigits(k.GROUPM2, row.SUBREC);
+        const std::string key = load.Request.Layout == TBalanceLayout::AllAccounts
+                                    ? k.GROUPM1 + FixLenStrL(k.USERCODE, 4)
+                                    : TwoDigits(k.GROUPM2, row.SUBREC);
         load.Table.OrderEntry(position) = TQSORT{key, position};
         q.Next();
-        if (load.Request.Layout == 0 && subAccounts >= 1)
+        if (load.Request.Layout == TBalanceLayout::AllAccounts && subAccounts >= 1)
             ReadTrialBalanceSubAccounts(q, *columns, row, subAccounts);
     }
     q.Close();
@@ -215,68 +216,68 @@ const char* Statement(const TTrialBalanceContext& load)
 {
     const bool department = !Blank(load.Request.BCODE);
     switch (load.Request.Layout) {
-    case 0:
+    case TBalanceLayout::AllAccounts:
         switch (load.Request.Scope) {
-        case 0:
+        case TBalanceScope::Company:
             return department ? "SELECT * FROM SP_SISANHYO_BUMONGOKEI( :TAX, :BCODE, 0 )"
                               : "SELECT * From SP_SISANHYO( '' ,:TAX,0 )";
-        case 1:
+        case TBalanceScope::BranchGroup:
             return department ? "SELECT * FROM SP_SISANHYO_BUMONGOKEI( :TAX, :BCODE, :JIGYOU )"
                               : "SELECT * From SP_SISANHYO( '' ,:TAX ,:JIGYOU )";
-        case 2:
+        case TBalanceScope::Branch:
             return "SELECT * From SP_SISANHYO_SISETU( :SCODE, :TAX )";
-        case 3:
-        case 4:
+        case TBalanceScope::Department:
+        case TBalanceScope::GroupDepartments:
             return "SELECT * From SP_SISANHYO_BUMON( :SCODE, :BCODE ,:TAX, :HAIBUN )";
-        case 5:
+        case TBalanceScope::FacilityGroup:
             return "SELECT * FROM SP_SISANHYO_GROUP( :GCODE ,:TAX)";
         default:
             return nullptr;
         }
-    case 1:
-    case 2: {
-        const bool a4 = load.Request.Layout == 1;
+    case TBalanceLayout::FixedFormA4:
+    case TBalanceLayout::FixedFormA3: {
+        const bool a4 = load.Request.Layout == TBalanceLayout::FixedFormA4;
         switch (load.Request.Scope) {
-        case 1:
+        case TBalanceScope::BranchGroup:
             if (department)
                 return a4 ? "SELECT * FROM SP_SISANHYO_JIGYOBETUBUMON_A4( :TAX, :BCODE, :JIGYOU )"
                           : "SELECT * FROM SP_SISANHYO_JIGYOBETUBUMON_A3( :TAX, :BCODE, :JIGYOU )";
             return a4 ? "SELECT * From SP_SISANHYO_A4( '' , :TAX, :JIGYOU )"
                       : "SELECT * From SP_SISANHYO_A3( '' ,:TAX,:JIGYOU  )";
-        case 2:
+        case TBalanceScope::Branch:
             return a4 ? "SELECT * From SP_SISANHYO_A4( :SCODE, :TAX ,0 )"
                       : "SELECT * From SP_SISANHYO_A3( :SCODE, :TAX, 0 )";
-        case 3:
-        case 4:
+        case TBalanceScope::Department:
+        case TBalanceScope::GroupDepartments:
             return a4 ? "SELECT * From SP_SISANHYO_BUMON_A4( :SCODE, :BCODE ,:TAX, :HAIBUN )"
                       : "SELECT * From SP_SISANHYO_BUMON_A3( :SCODE, :BCODE ,:TAX, :HAIBUN )";
         default:
             return nullptr;
         }
     }
-    case 3:
+    case TBalanceLayout::Settlement:
         switch (load.Request.Scope) {
-        case 0:
+        case TBalanceScope::Company:
             return department ? "SELECT * FROM SP_SISANHYO_BUMONGOKEI_KS( :TAX ,:BCODE )"
                               : "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','' ,:TAX , 0, 0)";
-        case 1:
+        case TBalanceScope::BranchGroup:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','' ,:TAX ,:JIGYOU, 0)";
-        case 2:
+        case TBalanceScope::Branch:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( :SCODE, '', :TAX ,0, 0)";
-        case 5:
+        case TBalanceScope::FacilityGroup:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '', :GCODE ,:TAX ,0, 0)";
         default:
             return nullptr;
         }
-    case 4:
+    case TBalanceLayout::SettlementStatements:
         switch (load.Request.Scope) {
-        case 0:
+        case TBalanceScope::Company:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '','',:TAX ,0 ,0 )";
-        case 1:
+        case TBalanceScope::BranchGroup:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '', :SCODE,:TAX ,:JIGYOU , 1 )";
-        case 2:
+        case TBalanceScope::Branch:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( :SCODE,'' ,:TAX ,0, 1 )";
-        case 5:
+        case TBalanceScope::FacilityGroup:
             return "SELECT * FROM SP_SISETUHIKAKU_SISANHYO( '', :SCODE ,:TAX ,0, 1)";
         default:
             return nullptr;
@@ -307,15 +308,15 @@ void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& dep
 
 int ReadScope(TTrialBalanceContext& load)
 {
-    if (load.Request.Scope == 6) {
+    if (load.Request.Scope == TBalanceScope::FacilityDepartments) {
         TCalcSisanhyoSettingRec setting = FacilityDepartmentSetting(load.Request);
         setting.ZENTAX = -1;
-        return AccumulateTrialBalance(load.Table, setting);
+        return AccumulateTrialBalance(*load.Unit, load.Table, setting);
     }
     const char* sql = Statement(load);
     if (!sql)
         return FirstAccountRowMedical - 1;
-    if (load.Request.Scope == 4 && load.Request.Layout <= 2) {
+    if (load.Request.Scope == TBalanceScope::GroupDepartments && load.Request.Layout <= TBalanceLayout::FixedFormA3) {
         int last = FirstAccountRowMedical - 1;
         ListFacilityGroupDepartments(load);
         for (const std::string& department : load.Departments) {
@@ -330,19 +331,25 @@ int ReadScope(TTrialBalanceContext& load)
 
 void SetupTotals(TTrialBalanceContext& load)
 {
-    const bool standardWhole = load.Request.Layout == 0 && (load.Request.Scope == 0 || load.Request.Scope == 5 || load.Request.Scope == 6);
-    if (load.Request.Layout == 3 || standardWhole) {
-        const bool hide = load.Request.Layout == 0 && (load.Request.Scope == 6 || (load.Request.Scope == 0 && !Blank(load.Request.BCODE)));
+    const bool standardWhole =
+        load.Request.Layout == TBalanceLayout::AllAccounts &&
+        (load.Request.Scope == TBalanceScope::Company || load.Request.Scope == TBalanceScope::FacilityGroup ||
+         load.Request.Scope == TBalanceScope::FacilityDepartments);
+    if (load.Request.Layout == TBalanceLayout::Settlement || standardWhole) {
+        const bool hide = load.Request.Layout == TBalanceLayout::AllAccounts &&
+                          (load.Request.Scope == TBalanceScope::FacilityDepartments ||
+                           (load.Request.Scope == TBalanceScope::Company && !Blank(load.Request.BCODE)));
         SetupMedicalTotalRows(load, 0, 2, hide);
-        KindTotalKeys(load, load.Request.Scope == 5);
-    } else if (load.Request.Layout == 4) {
+        KindTotalKeys(load, load.Request.Scope == TBalanceScope::FacilityGroup);
+    } else if (load.Request.Layout == TBalanceLayout::SettlementStatements) {
         SetupMedicalTotalRows(load, 0, 2, false);
         KindTotalKeys(load, false);
     } else {
         if (load.Request.BusinessKind == 0)
             load.Request.BusinessKind = FacilityKind(load);
-        SetupMedicalTotalRows(load, load.Request.BusinessKind, load.Request.KESKUBUN,
-                              load.Request.Scope == 3 || load.Request.Scope == 4);
+        SetupMedicalTotalRows(
+            load, load.Request.BusinessKind, load.Request.KESKUBUN,
+            load.Request.Scope == TBalanceScope::Department || load.Request.Scope == TBalanceScope::GroupDepartments);
     }
 }
 
@@ -363,9 +370,9 @@ std::vector<std::string> FacilityGroupDepartments(db::Query& query, const std::s
     return departments;
 }
 
-void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request)
+void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books)
 {
-    TTrialBalanceContext load(table, request);
+    TTrialBalanceContext load(table, request, books);
     LoadTrialBalanceMedicalThen(load, {});
 }
 
@@ -375,13 +382,13 @@ void LoadTrialBalanceMedicalThen(TTrialBalanceContext& load, const TLoadStep& mo
     RunTrialBalanceLoad(
         load,
         [](TTrialBalanceContext& read) {
-            const std::int32_t layout = read.Request.Layout;
+            const TBalanceLayout layout = read.Request.Layout;
             SetupTotals(read);
             const int last = ReadScope(read);
-            if (layout == 4)
+            if (layout == TBalanceLayout::SettlementStatements)
                 for (int i = 0; i <= 16; ++i)
                     RollUpMedicalTotals(read.Table, i, read.Request.BusinessKind);
-            if (layout != 1 && layout != 2)
+            if (layout != TBalanceLayout::FixedFormA4 && layout != TBalanceLayout::FixedFormA3)
                 HideKey(read, 17);
             read.Table.SortOrder(1, last);
             ReadMedicalTotalNames(read.Table, *read.Query);

@@ -15,8 +15,8 @@
 // balance tables (TrialBalanceAccumulation.h). Layout: 0 standard, 1 A4, 2 A3, 3 settlement, 4 facility
 // comparison. A scope without a statement for the layout reads nothing.
 //
-// The load clears the table and runs in the data module's snapshot
-// transaction (an open one is committed first; LoadSnapshot.h); before the
+// The load clears the table and runs in a unit of work of its own on the
+// company's connection (LoadSnapshot.h); before the
 // commit it reads the names of the named totals for the range calculation
 // (MedicalRangeCalculation.h). Failures end it with TBalanceLoadError, the
 // table as far as filled; the caller must not use it:
@@ -32,12 +32,13 @@
 #include "calc/engine/core/LoadSnapshot.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
+#include "foundation/companydata/OpenCompany.h"
 #include "platform/db/Query.h"
 
 #include <string>
 #include <vector>
 
-void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request);
+void LoadTrialBalanceMedical(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books);
 
 // The same load on its context (its table and request; the query is the
 // load's own), followed in the same snapshot, before the commit, by more

@@ -8,6 +8,7 @@
 
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/accumulation/BalanceAccumulation.h"
+#include "platform/db/WorkUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,13 @@ protected:
         }
         TCalcSisanhyoSettingRec setting;
         setting.BCODE = "G1";
-        setting.Scope = 6;
+        setting.Scope = TBalanceScope::FacilityDepartments;
         setting.TAX = tax;
         setting.HAIBUN = haibun;
         setting.KESKUBUN = 2;
         setting.ZENTAX = -1;
-        AccumulateBalances(a, setting);
+        db::ReadSnapshot unit(DM->IBDatabaseDAT);
+        AccumulateBalances(TLoadUnit{unit.Db(), unit.Tx(), testsupport::OpenCompany()}, a, setting);
         return a;
     }
 

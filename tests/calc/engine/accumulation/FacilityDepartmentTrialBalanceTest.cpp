@@ -5,6 +5,7 @@
 #include "calc/AccumulationTestSupport.h"
 
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"
+#include "platform/db/WorkUnits.h"
 
 #include <gtest/gtest.h>
 
@@ -244,9 +245,10 @@ TEST_F(FacilityDepartmentTrialBalanceTest, FixedFormAndSettlementLines)
     ks.Clear();
     TCalcSisanhyoSettingRec setting;
     setting.BCODE = "G1";
-    setting.Scope = 6;
-    setting.Layout = 3;
-    const int last = AccumulateTrialBalance(ks, setting);
+    setting.Scope = TBalanceScope::FacilityDepartments;
+    setting.Layout = TBalanceLayout::Settlement;
+    db::ReadSnapshot unit(DM->IBDatabaseDAT);
+    const int last = AccumulateTrialBalance(TLoadUnit{unit.Db(), unit.Tx(), testsupport::OpenCompany()}, ks, setting);
     const TBALANCE* settled = line(ks, "T901");
     ASSERT_NE(settled, nullptr);
     EXPECT_LE(settled - ks.Rows().data(), last);

@@ -5,6 +5,7 @@
 // total and budget figure is checked against sums this test computes from
 // its own journal lines.
 
+#include "support/OpenCompanyBooks.h"
 #include "calc/CalcTestSupport.h"
 
 #include "calc/engine/general/BalanceLoad.h"
@@ -19,8 +20,8 @@
 namespace {
 
 using calctest::CompanyDataTest;
-using calctest::OpenChart;
 using calctest::JournalSide;
+using calctest::OpenChart;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
@@ -259,7 +260,8 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
                              ", KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadBalances(
-            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetTrialBalanceMode(c.trialBalanceMode)));
+            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetTrialBalanceMode(c.trialBalanceMode),
+            testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         const int t = c.earlierTax;
 
@@ -368,7 +370,7 @@ TEST_F(BalanceLoadTest, MidYearStartAfterASixMonthYear)
     }
     OpenData(EncodeDate(2024, 10, 1));
     BalanceTable a = OpenChart().NewTable();
-    ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany()));
+    ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany(), testsupport::OpenBooks()));
 
     const TBALANCE& cash = *FindAccount(a, "1101");
     EXPECT_EQ(cash.OpeningByYear[0], Yen(600));
@@ -430,7 +432,8 @@ TEST_F(BalanceLoadTest, ScopesReadTheirDepartments)
         SCOPED_TRACE("scope " + std::to_string(c.scope) + " " + c.bcode);
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadBalances(
-            a, TrialBalanceRequest::WholeCompany().SetCodes(" ", c.bcode).SetScope(c.scope)));
+            a, TrialBalanceRequest::WholeCompany().SetCodes(" ", c.bcode).SetScope(TBalanceScope{c.scope}),
+            testsupport::OpenBooks()));
         ASSERT_NE(FindAccount(a, "1101"), nullptr);
         const TBALANCE& cash = *FindAccount(a, "1101");
         const Currency opening = Yen(c.factor * 100);
@@ -464,8 +467,12 @@ TEST_F(BalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
         SCOPED_TRACE("layout " + std::to_string(c.layout) + " scope " + std::to_string(c.scope) + " tax " +
                      std::to_string(c.tax));
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadBalances(
-            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetScope(c.scope).SetLayout(c.layout)));
+        ASSERT_NO_THROW(OpenChart().LoadBalances(a,
+                                                 TrialBalanceRequest::WholeCompany()
+                                                     .SetTax(c.tax)
+                                                     .SetScope(TBalanceScope{c.scope})
+                                                     .SetLayout(TBalanceLayout{c.layout}),
+                                                 testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         for (const Account& account : Accounts) {
             SCOPED_TRACE(account.kcode);
@@ -506,7 +513,8 @@ TEST_F(BalanceLoadTest, FailedTrialBalanceEndsTheLoad)
     Prepare();
     OpenData();
     BalanceTable a(61);
-    EXPECT_THROW(LoadBalancesGeneral(a, TrialBalanceRequest::WholeCompany()), TBalanceLoadError);
+    EXPECT_THROW(LoadBalancesGeneral(a, TrialBalanceRequest::WholeCompany(), testsupport::OpenBooks()),
+                 TBalanceLoadError);
     EXPECT_TRUE(presenter.shown.empty());
     for (int i = 0; i <= 60; ++i)
         EXPECT_EQ(a.Row(i).OpeningByYear[2], 0) << i;
@@ -539,7 +547,8 @@ TEST_F(BalanceLoadTest, OneStateOfTheDataPerLoad)
     for (const int load : {0, 1}) {
         SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany().SetTrialBalanceMode(1)));
+        ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany().SetTrialBalanceMode(1),
+                                                 testsupport::OpenBooks()));
         EXPECT_EQ(change.taken, 1);
         change.Remove();
         const int t = load;

@@ -7,8 +7,8 @@
 // Each seed is one test; a failure names its seed, and the same seed posts
 // the same ledger again.
 
+#include "support/OpenCompanyBooks.h"
 #include "calc/CalcTestSupport.h"
-
 
 #include <gtest/gtest.h>
 
@@ -235,7 +235,8 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
     for (int tax : {0, 1}) {
         const auto& book = tax == 0 ? inclusive : exclusive;
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax)));
+        ASSERT_NO_THROW(
+            OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax), testsupport::OpenBooks()));
         std::map<std::string, const TBALANCE*> rowOf;
         for (std::size_t i = FirstAccountRowGeneral; i < a.Rows().size(); ++i)
             if (!a.Rows()[i].KMK.KCODE.empty())
@@ -246,7 +247,8 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
                          std::to_string(range.first) + "-" + std::to_string(range.last) +
                          (range.noOpening ? " without opening" : ""));
             OpenChart().CalcBalancePeriods(
-                a, PeriodRange::Periods(range.first, range.last).SetKind(range.kind).SetNoOpening(range.noOpening));
+                a, PeriodRange::Periods(range.first, range.last).SetKind(range.kind).SetNoOpening(range.noOpening),
+                testsupport::OpenCompany());
             const auto [first, last] = Periods(range);
 
             // Every account and sub-account against the journal.

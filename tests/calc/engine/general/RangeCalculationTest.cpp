@@ -1,12 +1,10 @@
 // The period-range calculation of the general chart on rows built by hand
-// (no data module: the profit rows keep their names).
+// for a company value of the test's own (no database: the profit rows keep
+// their names).
 
 #include "calc/tables/AccountCodeTables.h"
 #include "calc/tables/BalanceRows.h"
 #include "calc/engine/general/RangeCalculation.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/program/SystemDef.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -25,16 +23,10 @@ class RangeCalculationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DM.reset();
         SetupAccountCodeTables(0);
-        AccInf.DATATYPE = 1;
-        AccInf.KAISINO = 1;
-        SystemDef.SettlementBillOffset = 0;
-    }
-    void TearDown() override
-    {
-        AccInf = savedAccInf_;
-        SystemDef = savedSystem_;
+        company.DATATYPE = TDataKind::Corporation;
+        company.KAISINO = 1;
+        company.SettlementBillOffset = false;
     }
 
     // An account at row index with its opening and the same debit and
@@ -60,18 +52,15 @@ protected:
 
     void Calc(int kind, int first, int last, int noOpening = 0)
     {
-        warnings =
-            CalcBalancePeriodsGeneral(table, PeriodRange::Periods(first, last).SetKind(kind).SetNoOpening(noOpening));
+        warnings = CalcBalancePeriodsGeneral(
+            table, PeriodRange::Periods(first, last).SetKind(kind).SetNoOpening(noOpening), company);
     }
 
+    TOpenCompany company;
     BalanceTable table{60};
     const std::span<TBALANCE> rows = table.Rows();
     RangeWarnings warnings;
     RecordingMessagePresenter presenter;
-
-private:
-    const TACCINF savedAccInf_ = AccInf;
-    const TSystemDef savedSystem_ = SystemDef;
 };
 
 TEST_F(RangeCalculationTest, RangeKindsChooseThePeriodsAndTheOpening)
@@ -104,7 +93,7 @@ TEST_F(RangeCalculationTest, RangeKindsChooseThePeriodsAndTheOpening)
 
 TEST_F(RangeCalculationTest, KindSevenKeepsTheProfitOpeningBeforeAMidYearStart)
 {
-    AccInf.KAISINO = 4;
+    company.KAISINO = 4;
     TBALANCE& pl = Account(51, "6100", 1, "P", 1000, 100, 10);
     Calc(7, 2, 3);
     EXPECT_EQ(pl.RangeOpening, Yen(1090));  // 4 is not below 2
@@ -160,7 +149,7 @@ TEST_F(RangeCalculationTest, YearOpeningViewStartsTheSheetAtTheFiscalYear)
 {
     // Data that starts in the fourth month: the sheet's openings become the
     // balances at the start of the fiscal year, retained earnings balancing.
-    AccInf.KAISINO = 4;
+    company.KAISINO = 4;
     TBALANCE& cash = Account(51, "1100", 1, "B", 1000, 0, 0);
     cash.KISHU0 = Yen(900);
     Account(52, "1300", 2, "B", 0, 0, 0).KISHU0 = Yen(50);  // an allowance
@@ -180,7 +169,7 @@ TEST_F(RangeCalculationTest, YearOpeningViewStartsTheSheetAtTheFiscalYear)
 
 TEST_F(RangeCalculationTest, IndividualIncomeIsTheNetAssetsDifference)
 {
-    AccInf.DATATYPE = 2;
+    company.DATATYPE = TDataKind::Individual;
     Account(51, "1100", 1, "B", 1000, 100, 0);
     Account(52, "2100", 2, "B", 300, 0, 0);
     Account(53, "3100", 2, "B", 600, 0, 0);

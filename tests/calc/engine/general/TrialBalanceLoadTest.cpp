@@ -2,6 +2,7 @@
 // built through the real updates, with journal rows posted through the
 // journal triggers.
 
+#include "support/OpenCompanyBooks.h"
 #include "calc/CalcTestSupport.h"
 
 #include "calc/engine/general/TrialBalanceLoad.h"
@@ -18,9 +19,9 @@
 namespace {
 
 using calctest::CompanyDataTest;
+using calctest::JournalSide;
 using calctest::LoadFailure;
 using calctest::OpenChart;
-using calctest::JournalSide;
 using calctest::PostSide;
 using calctest::Yen;
 using schematest::Session;
@@ -36,7 +37,7 @@ const TBALANCE* FindAccount(const BalanceTable& a, const std::string& kcode)
 // The whole company in the tax mode, through the chart of the open data.
 void Load(BalanceTable& a, int tax)
 {
-    OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax));
+    OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax), testsupport::OpenBooks());
 }
 
 class TrialBalanceLoadTest : public CompanyDataTest {};
@@ -105,8 +106,8 @@ TEST_F(TrialBalanceLoadTest, WholeCompanyFillsAccountsSubAccountsTotalsAndOrder)
         ASSERT_NE(taxReceived, nullptr);
         EXPECT_EQ(taxReceived->KAS[5], Yen(tax == 0 ? 0 : 200));
 
-        EXPECT_EQ(FindAccount(a, "9999"), nullptr);  // group 9900 gives no row
-        EXPECT_NE(a.Rows()[300].KMK.KNAME, "Stray");   // a total record may not reach an account row
+        EXPECT_EQ(FindAccount(a, "9999"), nullptr);   // group 9900 gives no row
+        EXPECT_NE(a.Rows()[300].KMK.KNAME, "Stray");  // a total record may not reach an account row
 
         // Totals: names and group codes from ACCTOTALNAME; only the selector's
         // kinds and the common ones are keyed.
@@ -298,12 +299,13 @@ TEST_F(TrialBalanceNamesTest, ProfitRowsAreNamedBySign)
     BalanceTable a = OpenChart().NewTable();
     ASSERT_NO_THROW(Load(a, 0));
     EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総利益");
-    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16));
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16), testsupport::OpenCompany());
     EXPECT_EQ(a.Rows()[36].RangeClosing, Yen(-2000));
     EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総損失");
     EXPECT_EQ(a.Rows()[38].KMK.KNAME, "営業損失");
     SystemDef.KingakuPlus = 1;
-    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 1));  // period 1 alone: a profit
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 1),
+                                   testsupport::OpenCompany());  // period 1 alone: a profit
     EXPECT_EQ(a.Rows()[36].KMK.KNAME, "売上総利益金額");
     EXPECT_EQ(a.Rows()[37].KMK.KNAME, "販売費・一般管理費");  // not a profit row
     EXPECT_FALSE(DM->IBTransactionDATSS.InTransaction());
@@ -324,9 +326,9 @@ TEST_F(TrialBalanceNamesTest, RangeCalculationNamesFromWhatTheLoadRead)
     BalanceTable a = chart.NewTable();
     ASSERT_NO_THROW(Load(a, 0));
     DM.reset();
-    EXPECT_TRUE(chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 16)).empty());
+    EXPECT_TRUE(chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 16), testsupport::OpenCompany()).empty());
     EXPECT_EQ(a.Row(36).KMK.KNAME, "売上総損失");
-    chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 1));
+    chart.CalcBalancePeriods(a, PeriodRange::Periods(1, 1), testsupport::OpenCompany());
     EXPECT_EQ(a.Row(36).KMK.KNAME, "売上総利益");
 }
 
@@ -351,7 +353,8 @@ TEST_F(TrialBalanceNamesTest, NotesOffsetMergesDiscountedAndEndorsedNotes)
     AccInf.NoteAccountCodes = {"1201", "2111", "2112"};
     SystemDef.SettlementBillOffset = 1;
     BalanceTable a = OpenChart().NewTable();
-    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetSelection(3)));
+    ASSERT_NO_THROW(
+        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetSelection(3), testsupport::OpenBooks()));
     const TBALANCE* notes = FindAccount(a, "1201");
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->KAISIZAN, Yen(700));
@@ -365,7 +368,7 @@ TEST_F(TrialBalanceNamesTest, NotesOffsetMergesDiscountedAndEndorsedNotes)
             EXPECT_NE(a.Rows()[static_cast<std::size_t>(entry.Value)].KMK.KCODE, "2111");
         }
     }
-    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16));
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16), testsupport::OpenCompany());
     EXPECT_EQ(a.Rows()[48].RangeClosing, Yen(500));
 }
 
@@ -392,7 +395,8 @@ TEST_F(FixedFormLoadTest, A4LayoutFixesLineNamesAndKeysByLine)
     }
     Open();
     BalanceTable a = OpenChart().NewTable();
-    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetLayout(1)));
+    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
+        a, TrialBalanceRequest::WholeCompany().SetLayout(TBalanceLayout::FixedFormA4), testsupport::OpenBooks()));
     {
         Session s(Path());
         EXPECT_EQ(s.Lines("SELECT KNAME1 FROM EXTERA4 WHERE REC IN (SELECT EXT1_A4 FROM KAMOKUMST"
@@ -466,8 +470,13 @@ TEST_F(SettlementLoadTest, StatementKindsNameTheTotalsAndKindThirtyReadsThePrior
                           Case{30, "【原価甲】", 5, "110/", true}}) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
-            a, TrialBalanceRequest::WholeCompany().SetTax(1).SetPreviousTax(1).SetScope(c.kind).SetLayout(4)));
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a,
+                                                     TrialBalanceRequest::WholeCompany()
+                                                         .SetTax(1)
+                                                         .SetPreviousTax(1)
+                                                         .SetScope(TBalanceScope{c.kind})
+                                                         .SetLayout(TBalanceLayout::SettlementStatements),
+                                                     testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         const TBALANCE* line = FindNamed(a, "決算試験行");
         ASSERT_NE(line, nullptr);

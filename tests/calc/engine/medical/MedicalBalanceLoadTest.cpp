@@ -6,6 +6,7 @@
 // totals rolled up from them against sums this test takes of what it
 // wrote.
 
+#include "support/OpenCompanyBooks.h"
 #include "calc/CalcTestSupport.h"
 
 #include "calc/engine/medical/MedicalBalanceLoad.h"
@@ -157,13 +158,15 @@ protected:
     void Load(BalanceTable& a, const std::string& scode, const std::string& bcode, int tax, int scope, int layout,
               int kind = 0, int carryOver = 0)
     {
-        LoadBalancesMedical(a, TrialBalanceRequest::WholeCompany()
-                                   .SetCodes(scode, bcode)
-                                   .SetTax(tax)
-                                   .SetScope(scope)
-                                   .SetLayout(layout)
-                                   .SetBusinessKind(kind)
-                                   .SetCarryOver(carryOver));
+        LoadBalancesMedical(a,
+                            TrialBalanceRequest::WholeCompany()
+                                .SetCodes(scode, bcode)
+                                .SetTax(tax)
+                                .SetScope(TBalanceScope{scope})
+                                .SetLayout(TBalanceLayout{layout})
+                                .SetBusinessKind(kind)
+                                .SetCarryOver(carryOver),
+                            testsupport::OpenBooks());
     }
 
     std::vector<PastRow> past_;

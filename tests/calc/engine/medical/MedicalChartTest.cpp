@@ -6,6 +6,7 @@
 // over the journal computed here, in both tax modes. Each seed is one test;
 // a failure names its seed, and the same seed posts the same ledger again.
 
+#include "support/OpenCompanyBooks.h"
 #include "calc/CalcTestSupport.h"
 
 #include "platform/DateTime.h"
@@ -96,7 +97,7 @@ protected:
     // The export's request.
     void LoadForExport(BalanceTable& a, int tax = 0)
     {
-        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::Export(tax, 16));
+        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::Export(tax, 16), testsupport::OpenBooks());
     }
 
     static bool Hidden(const BalanceTable& a, int position)
@@ -360,10 +361,12 @@ TEST_P(MedicalLedgerTest, RangeFiguresAndTotalsEqualSumsOverTheJournal)
             SCOPED_TRACE("tax mode " + std::to_string(tax) + ", kind " + std::to_string(range.kind) + " " +
                          std::to_string(range.first) + "-" + std::to_string(range.last) +
                          (range.noOpening ? " without opening" : ""));
-            OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(range.first, range.last)
-                                                  .SetKind(range.kind)
-                                                  .SetNoOpening(range.noOpening)
-                                                  .SetBusinessKind(16));
+            OpenChart().CalcBalancePeriods(a,
+                                           PeriodRange::Periods(range.first, range.last)
+                                               .SetKind(range.kind)
+                                               .SetNoOpening(range.noOpening)
+                                               .SetBusinessKind(16),
+                                           testsupport::OpenCompany());
             const auto [first, last] = KindPeriods(range.kind, range.first, range.last);
             const bool restart =
                 range.kind == 2 || range.kind == 4 || range.kind == 6 || (range.kind == 7 && first > 1);
@@ -456,16 +459,23 @@ TEST_F(MedicalLedgerTest, ShortYearRunsItsLastRangeToTheSettlementAndBadKindsAre
     };
 
     const BalanceChart& medical = OpenChart();
-    EXPECT_TRUE(medical.CalcBalancePeriods(a, PeriodRange{}.SetKind(2).SetPeriods(0, 0).SetBusinessKind(16)).empty());
+    EXPECT_TRUE(medical
+                    .CalcBalancePeriods(a, PeriodRange{}.SetKind(2).SetPeriods(0, 0).SetBusinessKind(16),
+                                        testsupport::OpenCompany())
+                    .empty());
     EXPECT_EQ(cash->RangeDebit, debits(5, 16));
-    EXPECT_TRUE(medical.CalcBalancePeriods(a, PeriodRange{}.SetKind(1).SetPeriods(0, 0).SetBusinessKind(16)).empty());
+    EXPECT_TRUE(medical
+                    .CalcBalancePeriods(a, PeriodRange{}.SetKind(1).SetPeriods(0, 0).SetBusinessKind(16),
+                                        testsupport::OpenCompany())
+                    .empty());
     EXPECT_EQ(cash->RangeDebit, debits(1, 4));
     EXPECT_TRUE(presenter.shown.empty());
 
     // A kind the chart does not know and a start below 1 are reported to
     // the caller, to be shown; the calculation still fills the rows from
     // period 1.
-    const RangeWarnings warnings = medical.CalcBalancePeriods(a, PeriodRange::Periods(0, 3).SetBusinessKind(3));
+    const RangeWarnings warnings =
+        medical.CalcBalancePeriods(a, PeriodRange::Periods(0, 3).SetBusinessKind(3), testsupport::OpenCompany());
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("事業区分の設定が必要です。"), std::string::npos);
     EXPECT_NE(warnings[1].find("期間番号は「1～16」です。 [0-3]"), std::string::npos);
@@ -484,7 +494,9 @@ TEST_F(MedicalLedgerTest, FacilityComparisonRollsUpEveryPeriodFromTheJournal)
         SCOPED_TRACE("tax mode " + std::to_string(tax));
         const std::map<std::string, Movements>& ledger = tax == 0 ? book : exclusive;
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax).SetLayout(4)));
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
+            a, TrialBalanceRequest::WholeCompany().SetTax(tax).SetLayout(TBalanceLayout::SettlementStatements),
+            testsupport::OpenBooks()));
         for (int p = 0; p <= 16; ++p) {
             SCOPED_TRACE("period " + std::to_string(p));
             std::map<int, Currency> totals;
@@ -535,9 +547,10 @@ TEST_F(MedicalLedgerTest, DepartmentGroupOfAFacilitySumsItsDepartments)
     PostLedger(13);
     OpenMedical();
     BalanceTable a = OpenChart().NewTable();
-    ASSERT_NO_THROW(
-        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetCodes("01", "G1").SetScope(4)));
-    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16).SetBusinessKind(8));
+    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
+        a, TrialBalanceRequest::WholeCompany().SetCodes("01", "G1").SetScope(TBalanceScope::GroupDepartments),
+        testsupport::OpenBooks()));
+    OpenChart().CalcBalancePeriods(a, PeriodRange::Periods(1, 16).SetBusinessKind(8), testsupport::OpenCompany());
     for (const auto& [kcode, account, loaded] : ChartRows(chart, a)) {
         SCOPED_TRACE("account " + kcode);
         const TBALANCE& row = *loaded;
