@@ -158,6 +158,31 @@ TEST_F(TrialBalanceLoadTest, DatabaseErrorFailsTheLoadAndIsShown)
     EXPECT_FALSE(DM->IBTransactionDATSS.InTransaction());
 }
 
+// A load reads in a unit of work of its own: the snapshot someone else left
+// open on the connection is neither committed nor restarted under him, and
+// the load still sees what was committed after that snapshot began.
+TEST_F(TrialBalanceLoadTest, AnotherOpenSnapshotIsLeftAloneAndNotRead)
+{
+    Copy();
+    Open();
+    db::Transaction& theirs = DM->IBTransactionDATSS;
+    theirs.Start();
+    {
+        Session s(Path());
+        const JournalSide sides[] = {{1, 1, "1101", " ", " ", 1, 0, 700, 0}, {2, 2, "4101", " ", " ", 1, 0, 700, 0}};
+        for (const JournalSide& side : sides)
+            PostSide(s, side);
+        s.Commit();
+    }
+    BalanceTable a = OpenChart().NewTable();
+    ASSERT_NO_THROW(Load(a, 0));
+    const TBALANCE* cash = FindAccount(a, "1101");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->KAR[1], Yen(700));
+    EXPECT_TRUE(theirs.InTransaction());
+    theirs.Rollback();
+}
+
 TEST_F(TrialBalanceLoadTest, MoreAccountsThanRowsFailsWithoutWritingPastThem)
 {
     Copy();
