@@ -12,9 +12,28 @@
 #include <string>
 #include <vector>
 
+// Which periods a range covers; the numbers are those the range calculations
+// have always been given.
+enum class TRangeKind : std::int32_t {
+    // First to Last, with the year-opening view; profit-and-loss accounts
+    // keep their opening.
+    OpeningView = -1,
+    // First to Last as given.
+    Periods = 0,
+    Quarter1 = 1,    // periods 1-4
+    Quarter2 = 2,    // periods 5-8
+    Quarter3 = 3,    // periods 9-12
+    Quarter4 = 4,    // periods 13-16
+    FirstHalf = 5,   // periods 1-8
+    SecondHalf = 6,  // periods 9-16
+    // First to Last, with the year-opening view; profit-and-loss accounts
+    // start from 0 when the range does not start where the data does.
+    FromDataStart = 7,
+};
+
 struct PeriodRange {
     std::int32_t NoOpening = 0;
-    std::int32_t Kind = 0;
+    TRangeKind Kind = TRangeKind::Periods;
     std::int32_t First = 1;
     std::int32_t Last = 16;
     std::int32_t BusinessKind = 0;
@@ -25,7 +44,7 @@ struct PeriodRange {
         Last = last;
         return *this;
     }
-    PeriodRange& SetKind(std::int32_t kind)
+    PeriodRange& SetKind(TRangeKind kind)
     {
         Kind = kind;
         return *this;

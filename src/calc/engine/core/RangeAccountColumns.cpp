@@ -6,14 +6,14 @@
 
 TRangePeriods ResolveRangePeriods(const PeriodRange& range, RangeWarnings& warnings)
 {
-    if (range.Kind == 0 && range.First < 1) {
+    if (range.Kind == TRangeKind::Periods && range.First < 1) {
         char text[96];
         std::snprintf(text, sizeof text, "期間番号は「1～16」です。 [%d-%d]", range.First, range.Last);
         warnings.push_back(text);
     }
     static constexpr std::array<std::pair<int, int>, 7> kindRanges{
         {{0, 0}, {1, 4}, {5, 8}, {9, 12}, {13, 16}, {1, 8}, {9, 16}}};
-    if (range.Kind >= 1 && range.Kind <= 6) {
+    if (range.Kind >= TRangeKind::Quarter1 && range.Kind <= TRangeKind::SecondHalf) {
         const auto& [first, last] = kindRanges[static_cast<std::size_t>(range.Kind)];
         return {first, last};
     }
@@ -38,16 +38,17 @@ Currency ShareOf(Currency amount, Currency base)
     return ClampPercent(RatioToPercent(static_cast<double>(amount) / static_cast<double>(base)));
 }
 
-bool ProfitOpeningRestarts(std::int32_t kind, std::int32_t first, std::int32_t dataStartMonth)
+bool ProfitOpeningRestarts(TRangeKind kind, std::int32_t first, std::int32_t dataStartMonth)
 {
-    if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
+    if (kind == TRangeKind::Quarter2 || kind == TRangeKind::Quarter3 || kind == TRangeKind::Quarter4 ||
+        kind == TRangeKind::SecondHalf)
         return true;
-    if (kind == 7)
+    if (kind == TRangeKind::FromDataStart)
         return (dataStartMonth == 1 && first > 1) || (dataStartMonth != 1 && dataStartMonth < first);
     return false;
 }
 
-void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, std::int32_t kind, std::int32_t first,
+void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, TRangeKind kind, std::int32_t first,
                                 std::int32_t lastPeriod, std::int32_t dataStartMonth)
 {
     const std::int32_t side = row.KMK.TAISHAKU;
@@ -73,7 +74,8 @@ void ComputeAccountRangeColumns(TBALANCE& row, std::int32_t noOpening, std::int3
         row.RangeDebit += row.KAR[p];
         row.RangeCredit += row.KAS[p];
     }
-    if (kind == -1 || kind == 0 || kind == 1 || kind == 5 || !profitAndLoss) {
+    if (kind == TRangeKind::OpeningView || kind == TRangeKind::Periods || kind == TRangeKind::Quarter1 ||
+        kind == TRangeKind::FirstHalf || !profitAndLoss) {
         row.RangeCompare = row.PeriodBalance[lastPeriod - 16];
     } else {
         for (int p = first; p <= lastPeriod; ++p)

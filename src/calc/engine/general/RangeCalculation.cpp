@@ -113,7 +113,7 @@ RangeWarnings RangeCalculator::Run(const PeriodRange& range)
     TotalsOfTotals(*balancing);
     RenameProfitRows();
     Ratios();
-    if (company_.KAISINO > 1 && (range.Kind == -1 || range.Kind == 7))
+    if (company_.KAISINO > 1 && (range.Kind == TRangeKind::OpeningView || range.Kind == TRangeKind::FromDataStart))
         YearOpeningView(*balancing);
     return warnings;
 }

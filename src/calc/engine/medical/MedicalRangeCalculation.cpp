@@ -55,7 +55,7 @@ RangeWarnings MedicalRange::Run(const PeriodRange& range)
     if (!ValidBusinessKind(kind_))
         warnings.push_back("事業区分の設定が必要です。");
     TRangePeriods periods = ResolveRangePeriods(range, warnings);
-    if (range.Kind > 0) {
+    if (range.Kind > TRangeKind::Periods) {
         // A short year ends in an earlier period: its last range runs to
         // the settlement period 16.
         const int yearEnd = MonthToPeriodNo(MonthsBetween(company_.SIME, company_.KISHU, company_.KIMATU));

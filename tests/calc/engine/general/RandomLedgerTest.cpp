@@ -246,9 +246,11 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
             SCOPED_TRACE("tax mode " + std::to_string(tax) + ", kind " + std::to_string(range.kind) + " " +
                          std::to_string(range.first) + "-" + std::to_string(range.last) +
                          (range.noOpening ? " without opening" : ""));
-            OpenChart().CalcBalancePeriods(
-                a, PeriodRange::Periods(range.first, range.last).SetKind(range.kind).SetNoOpening(range.noOpening),
-                testsupport::OpenCompany());
+            OpenChart().CalcBalancePeriods(a,
+                                           PeriodRange::Periods(range.first, range.last)
+                                               .SetKind(TRangeKind{range.kind})
+                                               .SetNoOpening(range.noOpening),
+                                           testsupport::OpenCompany());
             const auto [first, last] = Periods(range);
 
             // Every account and sub-account against the journal.

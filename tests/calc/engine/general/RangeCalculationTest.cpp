@@ -53,7 +53,7 @@ protected:
     void Calc(int kind, int first, int last, int noOpening = 0)
     {
         warnings = CalcBalancePeriodsGeneral(
-            table, PeriodRange::Periods(first, last).SetKind(kind).SetNoOpening(noOpening), company);
+            table, PeriodRange::Periods(first, last).SetKind(TRangeKind{kind}).SetNoOpening(noOpening), company);
     }
 
     TOpenCompany company;

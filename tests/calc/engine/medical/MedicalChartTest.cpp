@@ -363,7 +363,7 @@ TEST_P(MedicalLedgerTest, RangeFiguresAndTotalsEqualSumsOverTheJournal)
                          (range.noOpening ? " without opening" : ""));
             OpenChart().CalcBalancePeriods(a,
                                            PeriodRange::Periods(range.first, range.last)
-                                               .SetKind(range.kind)
+                                               .SetKind(TRangeKind{range.kind})
                                                .SetNoOpening(range.noOpening)
                                                .SetBusinessKind(16),
                                            testsupport::OpenCompany());
@@ -459,15 +459,17 @@ TEST_F(MedicalLedgerTest, ShortYearRunsItsLastRangeToTheSettlementAndBadKindsAre
     };
 
     const BalanceChart& medical = OpenChart();
-    EXPECT_TRUE(medical
-                    .CalcBalancePeriods(a, PeriodRange{}.SetKind(2).SetPeriods(0, 0).SetBusinessKind(16),
-                                        testsupport::OpenCompany())
-                    .empty());
+    EXPECT_TRUE(
+        medical
+            .CalcBalancePeriods(a, PeriodRange{}.SetKind(TRangeKind::Quarter2).SetPeriods(0, 0).SetBusinessKind(16),
+                                testsupport::OpenCompany())
+            .empty());
     EXPECT_EQ(cash->RangeDebit, debits(5, 16));
-    EXPECT_TRUE(medical
-                    .CalcBalancePeriods(a, PeriodRange{}.SetKind(1).SetPeriods(0, 0).SetBusinessKind(16),
-                                        testsupport::OpenCompany())
-                    .empty());
+    EXPECT_TRUE(
+        medical
+            .CalcBalancePeriods(a, PeriodRange{}.SetKind(TRangeKind::Quarter1).SetPeriods(0, 0).SetBusinessKind(16),
+                                testsupport::OpenCompany())
+            .empty());
     EXPECT_EQ(cash->RangeDebit, debits(1, 4));
     EXPECT_TRUE(presenter.shown.empty());
 
