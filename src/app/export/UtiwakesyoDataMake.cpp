@@ -2,6 +2,7 @@
 
 #include "app/export/DataExportError.h"
 #include "app/export/XmlValueText.h"
+#include "calc/engine/core/BusinessKinds.h"
 #include "foundation/text/StringUtils.h"
 
 #include <string>
@@ -22,7 +23,6 @@ const std::string CountAttribute = "Count";
 const std::string None;
 
 constexpr std::int32_t MedicalCorporation = 3;
-constexpr std::int32_t MedicalBusinessKind = 16;
 
 Currency SignedBalance(std::int32_t taishaku, Currency closing)
 {
@@ -37,7 +37,7 @@ TUtiwakesyoDataMake::TUtiwakesyoDataMake(const TExportCompany& company, const TE
     EndCell = conditions.EndCell;
     LastCell = conditions.LastCell;
     TaxMode = conditions.TaxMode;
-    BusinessKind = company.DataType == MedicalCorporation ? MedicalBusinessKind : 0;
+    BusinessKind = company.DataType == MedicalCorporation ? businesskind::WholeCorporation : businesskind::AllKinds;
 }
 
 void TUtiwakesyoDataMake::MakeDataNode(TXmlSaveDoc& doc)

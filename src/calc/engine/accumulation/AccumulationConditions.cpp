@@ -1,4 +1,5 @@
 #include "calc/engine/accumulation/AccumulationConditions.h"
+#include "calc/engine/core/BusinessKinds.h"
 
 #include "foundation/text/StringUtils.h"
 
@@ -15,11 +16,6 @@ std::string SqlLiteral(const std::string& code)
             quoted += '\'';
     }
     return quoted + "'";
-}
-
-bool BusinessKind(std::int32_t kind)
-{
-    return kind == 1 || kind == 2 || kind == 4 || kind == 8;
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ TCodeCondition BuildCodeCondition(std::string_view name, const TCalcSisanhyoSett
             "WHERE (GCODE=:GCODE) AND (BCODE<>'')");
         query.ParamByName("GCODE").SetString(code);
     } else if (dataKind == TDataKind::MedicalCorporation && Setting.Scope == TBalanceScope::BranchGroup &&
-               BusinessKind(Setting.MB_JIGYOU)) {
+               businesskind::IsFacilityKind(Setting.MB_JIGYOU)) {
         query.SetSQL(
             "SELECT SCODE FROM SISETUMST\r\n"
             "WHERE (MB_JIGYOU=:MB_JIGYOU) AND (SCODE<>'')");

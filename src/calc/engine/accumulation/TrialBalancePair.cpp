@@ -2,6 +2,7 @@
 
 #include "calc/engine/accumulation/AccumulationConditions.h"
 #include "calc/engine/accumulation/AccumulationStatements.h"
+#include "calc/engine/core/BusinessKinds.h"
 #include "calc/engine/accumulation/AllocationPasses.h"
 #include "calc/engine/core/SettlementRegrouping.h"
 #include "calc/engine/core/TrialBalanceContext.h"
@@ -258,7 +259,7 @@ private:
             const int index = NewRow();
             TBALANCE& row = rows_.Row(index);
             const bool second = company_.DATATYPE == TDataKind::MedicalCorporation &&
-                                (setting_.MB_JIGYOU == 2 || setting_.MB_JIGYOU == 4);
+                                businesskind::UsesSecondGrouping(setting_.MB_JIGYOU);
             const std::string g1 = m.FieldByName(second ? "GROUPR1" : "GROUPM1").AsString();
             const std::string g2 = m.FieldByName(second ? "GROUPR2" : "GROUPM2").AsString();
             row.KMK.GROUPM1 = g1;

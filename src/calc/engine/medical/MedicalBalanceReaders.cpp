@@ -1,4 +1,5 @@
 #include "calc/engine/medical/MedicalBalanceReaders.h"
+#include "calc/engine/core/BusinessKinds.h"
 
 #include "calc/engine/core/BalanceLines.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
@@ -22,7 +23,7 @@ public:
             first_ = columns("KGROUP");
             second_ = columns("SUBREC");
         }
-        const bool fourth = setting.BusinessKind == 2 || setting.BusinessKind == 4;
+        const bool fourth = businesskind::UsesSecondGrouping(setting.BusinessKind);
         for (int i = FirstAccountRowMedical; i <= setting.Table.Last(); ++i) {
             const TBALANCE& row = setting.Table.Row(i);
             const std::string& code = byCode_ ? row.KMK.KCODE : fourth ? row.KMK.GroupCode4 : row.KMK.GROUPM2;

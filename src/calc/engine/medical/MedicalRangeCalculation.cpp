@@ -1,4 +1,5 @@
 #include "calc/engine/medical/MedicalRangeCalculation.h"
+#include "calc/engine/core/BusinessKinds.h"
 
 #include "calc/tables/FiscalDates.h"
 #include "calc/engine/medical/MedicalTotals.h"
@@ -154,7 +155,7 @@ void MedicalRange::Names()
             continue;
         if (found->MODIFY == 1) {
             std::string name = row.RangeClosing >= 0 ? found->PLUSNAME : found->MINUSNAME;
-            if (kind_ == 0 || kind_ == 255)
+            if (businesskind::IsAllKinds(kind_))
                 ReplaceAll(name, "医業", "事業");
             row.KMK.KNAME = name;
         } else {

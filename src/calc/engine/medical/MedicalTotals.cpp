@@ -1,4 +1,5 @@
 #include "calc/engine/medical/MedicalTotals.h"
+#include "calc/engine/core/BusinessKinds.h"
 
 #include <array>
 #include <charconv>
@@ -48,7 +49,7 @@ int CodeNumber(const std::string& code)
 
 int MedicalSide(std::int32_t businessKind)
 {
-    return businessKind == 2 || businessKind == 4 ? 2 : 1;
+    return businesskind::UsesSecondGrouping(businessKind) ? 2 : 1;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
@@ -59,18 +60,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 bool ValidBusinessKind(std::int32_t businessKind)
 {
-    switch (businessKind) {
-    case 0:
-    case 1:
-    case 2:
-    case 4:
-    case 8:
-    case 16:
-    case 255:
-        return true;
-    default:
-        return false;
-    }
+    return businesskind::IsFacilityKind(businessKind) || businesskind::IsAllKinds(businessKind) ||
+           businessKind == businesskind::WholeCorporation;
 }
 
 const std::string& ComparisonCode(const TKMKREC& account, int side)

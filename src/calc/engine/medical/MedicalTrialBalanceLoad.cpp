@@ -1,4 +1,5 @@
 #include "calc/engine/medical/MedicalTrialBalanceLoad.h"
+#include "calc/engine/core/BusinessKinds.h"
 
 #include "calc/engine/core/LoadSnapshot.h"
 #include "calc/engine/medical/MedicalRangeCalculation.h"
@@ -88,15 +89,16 @@ void ListFacilityGroupDepartments(TTrialBalanceContext& load)
 
 void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::int32_t selector, bool hide)
 {
-    const int bit = kind == 1 || kind == 2 || kind == 4 || kind == 8 ? kind : 16;
+    const int bit = businesskind::IsFacilityKind(kind) ? kind : businesskind::WholeCorporation;
     const bool corporationKind = load.Company().FoundationKind;
     const bool fund = load.Company().HasFund;
-    const bool allKinds = kind == 0 || kind == 255;
+    const bool allKinds = businesskind::IsAllKinds(kind);
     db::Query& q = *load.Query;
     // The bit is one of five fixed values, never text from input.
-    q.SetSQL(bit == 16 ? std::string("SELECT * FROM ACCTOTALNAME WHERE 16=BIN_AND( MB_JIGYOU,16 ) ORDER BY KGROUP")
-                       : "SELECT * FROM ACCTOTALNAME WHERE " + std::to_string(bit) + "=BIN_AND( MB_JIGYOU, " +
-                             std::to_string(bit) + " ) ORDER BY KGROUP");
+    q.SetSQL(bit == businesskind::WholeCorporation
+                 ? std::string("SELECT * FROM ACCTOTALNAME WHERE 16=BIN_AND( MB_JIGYOU,16 ) ORDER BY KGROUP")
+                 : "SELECT * FROM ACCTOTALNAME WHERE " + std::to_string(bit) + "=BIN_AND( MB_JIGYOU, " +
+                       std::to_string(bit) + " ) ORDER BY KGROUP");
     for (q.Open(); !q.Eof(); q.Next()) {
         const int p = q.FieldByName("ARRAYNUM").AsInteger();
         // A record that names no total position must not overwrite an
@@ -345,7 +347,7 @@ void SetupTotals(TTrialBalanceContext& load)
         SetupMedicalTotalRows(load, 0, 2, false);
         KindTotalKeys(load, false);
     } else {
-        if (load.Request.BusinessKind == 0)
+        if (load.Request.BusinessKind == businesskind::AllKinds)
             load.Request.BusinessKind = FacilityKind(load);
         SetupMedicalTotalRows(
             load, load.Request.BusinessKind, load.Request.KESKUBUN,
