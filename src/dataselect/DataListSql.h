@@ -124,4 +124,31 @@ private:
     bool started_;
 };
 
+// Runs a single-row reader's body in the store's transaction conventions:
+// commit what was started here, also after an error; an error is reported
+// when showError, else passed on.
+template <typename Body>
+void RunReader(db::Query& sql, bool showError, const char* location, const char* message, Body&& body)
+{
+    TransactionScope scope;
+    const auto end = [&] {
+        sql.Close();
+        scope.Commit();
+    };
+    try {
+        body();
+        end();
+    } catch (const db::FbError& e) {
+        end();
+        if (!showError)
+            throw;
+        HandleIBError(e, location, message);
+    } catch (const std::exception& e) {
+        end();
+        if (!showError)
+            throw;
+        ShowErrorMessage(message, e.what(), TMsgDlgType::mtError);
+    }
+}
+
 }  // namespace datalist

@@ -1,6 +1,7 @@
 #include "dataselect/DataSentakuListCtl.h"
 
 #include "dataselect/DataListRecords.h"
+#include "dataselect/DataListRow.h"
 #include "dataselect/DataListSql.h"
 #include "dataselect/DataSentakuServerList.h"
 #include "foundation/files/DataPathSplit.h"
@@ -113,72 +114,18 @@ std::string TDataSentakuListCtl::UpdateSetLines(const std::string& table) const
                   HasCloud ? ",CLOUD=:CLOUD" : "", HasReadOnly ? ",READ_ONLY=:READ_ONLY" : ""});
 }
 
-// Binds every parameter the statement names from the row and the store.
+// Binds every parameter the statement names: the row's columns through the
+// column map, then the store's own keys.
 void TDataSentakuListCtl::BindRow(db::Query& query, const TDataListRec& rec) const
 {
-    for (const std::string& name : query.ParamNames()) {
+    for (const std::string& name : db::BindRow(query, StoredRowOf(rec), DataListColumns)) {
         db::Param p = query.ParamByName(name);
-        const auto text = [&](const std::string& v) { p.SetString(v); };
-        if (name == "REC")
-            p.SetInteger(rec.REC);
-        else if (name == "ROWNO")
-            p.SetInteger(rec.ROWNO);
-        else if (name == "GROUPID")
+        if (name == "GROUPID")
             p.SetInteger(SystemDef.GROUPID);
         else if (name == "DRIVELETTER")
-            text(ShareDriveLetter(rec.PASNAME));
+            p.SetString(ShareDriveLetter(rec.PASNAME));
         else if (name == "DATAPLACEREC")
             p.SetInteger(DataPlaceRec);
-        else if (name == "PASNAME")
-            text(rec.PASNAME);
-        else if (name == "ENTTEXT")
-            text(rec.ENTTEXT);
-        else if (name == "SHOUGOU")
-            text(rec.SHOUGOU);
-        else if (name == "NETDRIVE")
-            p.SetInteger(rec.NETDRIVE);
-        else if (name == "DATATYPE")
-            p.SetInteger(rec.DATATYPE);
-        else if (name == "CODETYPE")
-            p.SetInteger(rec.CODETYPE);
-        else if (name == "NENDO")
-            p.SetInteger(rec.NENDO);
-        else if (name == "KISHU")
-            p.SetDateTime(rec.KISHU);
-        else if (name == "KIMATU")
-            p.SetDateTime(rec.KIMATU);
-        else if (name == "DATALOCK")
-            p.SetInteger(rec.DATALOCK);
-        else if (name == "KYOYULOCK")
-            p.SetInteger(rec.KYOYULOCK);
-        else if (name == "TANTOU")
-            p.SetInteger(rec.TANTOU);
-        else if (name == "VER_MAJOR")
-            p.SetInteger(rec.VER_MAJOR);
-        else if (name == "VER_MINOR1")
-            p.SetInteger(rec.VER_MINOR1);
-        else if (name == "VER_MINOR2")
-            p.SetInteger(rec.VER_MINOR2);
-        else if (name == "VER_TEXT")
-            text(rec.VER_TEXT);
-        else if (name == "UPDATE_LOCK")
-            p.SetInteger(rec.UPDATE_LOCK);
-        else if (name == "GASSAN")
-            p.SetInteger(rec.GASSAN);
-        else if (name == "DATACODE")
-            text(rec.DATACODE);
-        else if (name == "DATA_STATUS")
-            p.SetInteger(rec.DATA_STATUS);
-        else if (name == "YOBI1")
-            text(rec.YOBI1);
-        else if (name == "YOBI2")
-            text(rec.YOBI2);
-        else if (name == "YOBI3")
-            text(rec.YOBI3);
-        else if (name == "CLOUD")
-            p.SetInteger(rec.CLOUD);
-        else if (name == "READ_ONLY")
-            p.SetInteger(rec.READ_ONLY);
         else
             throw std::logic_error("data list: no value for parameter " + name);
     }
@@ -187,36 +134,13 @@ void TDataSentakuListCtl::BindRow(db::Query& query, const TDataListRec& rec) con
 // The current row of Sql into rec. A list row takes its path in the file
 // system's form and drops NETDRIVE for a folder that is its own local one;
 // a single-row read keeps the stored path and NETDRIVE.
-void TDataSentakuListCtl::ReadRow(TDataListRec& rec, bool forList)
+void TDataSentakuListCtl::ReadRow(TDataListRec& rec, bool forList, const char* table)
 {
-    const auto f = [&](const char* name) { return Sql->FieldByName(name); };
-    rec.REC = f("REC").AsInteger();
-    rec.ROWNO = f("ROWNO").AsInteger();
+    ApplyStoredRow(db::ReadRow(*Sql, DataListColumns.ForTable(table != nullptr ? table : TableName.c_str())), rec);
     rec.GROUPID = SystemDef.GROUPID;
-    rec.DATACODE = f("DATACODE").AsString();
-    rec.ENTTEXT = f("ENTTEXT").AsString();
-    rec.SHOUGOU = f("SHOUGOU").AsString();
-    rec.NENDO = f("NENDO").AsInteger();
-    rec.KISHU = f("KISHU").AsDateTime();
-    rec.KIMATU = f("KIMATU").AsDateTime();
     rec.KIKANTEXT = GetKikanText(rec.KISHU, rec.KIMATU);
-    rec.NETDRIVE = f("NETDRIVE").AsInteger();
-    rec.PASNAME = forList ? StoredPathToFolder(f("PASNAME").AsString()) : f("PASNAME").AsString();
-    rec.TANTOU = f("TANTOU").AsInteger();
-    rec.DATATYPE = f("DATATYPE").AsInteger();
-    rec.CODETYPE = f("CODETYPE").AsInteger();
-    rec.DATALOCK = f("DATALOCK").AsInteger();
-    rec.KYOYULOCK = f("KYOYULOCK").AsInteger();
-    rec.VER_MAJOR = f("VER_MAJOR").AsInteger();
-    rec.VER_MINOR1 = f("VER_MINOR1").AsInteger();
-    rec.VER_MINOR2 = f("VER_MINOR2").AsInteger();
-    rec.VER_TEXT = f("VER_TEXT").AsString();
-    rec.UPDATE_LOCK = f("UPDATE_LOCK").AsInteger();
-    rec.GASSAN = static_cast<std::uint8_t>(f("GASSAN").AsInteger() & 0xFF);
-    rec.DATA_STATUS = static_cast<std::uint8_t>(f("DATA_STATUS").AsInteger() & 0xFF);
-    rec.YOBI1 = f("YOBI1").AsString();
-    rec.YOBI2 = f("YOBI2").AsString();
-    rec.YOBI3 = f("YOBI3").AsString();
+    if (forList)
+        rec.PASNAME = StoredPathToFolder(rec.PASNAME);
     rec.DISPNAME = rec.ENTTEXT;
     rec.LOCALPATH = MakeLocalDataFolder(rec);
     if (forList) {
@@ -225,8 +149,6 @@ void TDataSentakuListCtl::ReadRow(TDataListRec& rec, bool forList)
         rec.RESERVE_NO = 0;
         rec.RESERVE_TEXT.clear();
     }
-    rec.CLOUD = static_cast<std::uint8_t>(f("CLOUD").AsInteger() & 0xFF);
-    rec.READ_ONLY = f("READ_ONLY").AsInteger();
 }
 
 void TDataSentakuListCtl::Execute(std::int32_t excludeShared, std::uint8_t sortKind, bool descending,
@@ -316,7 +238,7 @@ void TDataSentakuListCtl::Execute(std::int32_t excludeShared, std::uint8_t sortK
         BindRow(*Sql, key);
         for (Sql->Open(); !Sql->Eof(); Sql->Next()) {
             TDataListRec child;
-            ReadRow(child, true);
+            ReadRow(child, true, "CHILD_DATALIST");
             ChildList.push_back(child);
             const auto parent = std::find_if(DataList.begin(), DataList.end(),
                                              [&](const TDataSentakuRec& p) { return p.Data.REC == child.REC; });
@@ -413,7 +335,7 @@ bool TDataSentakuListCtl::GetLocalPathToData(const std::string& path, TDataListR
             Sql->SetSQL(Lines({"SELECT PASNAME FROM " + table, "WHERE (REC=:REC)"}));
             BindRow(*Sql, key);
             for (Sql->Open(); !Sql->Eof(); Sql->Next()) {
-                const std::string stored = Sql->FieldByName("PASNAME").AsString();
+                const std::string stored = Sql->FieldByName("PASNAME").OptionalString().value_or("");
                 if (child && LastPathComponent(stored) != LastPathComponent(folder))
                     continue;
                 rec.PASNAME = stored;
@@ -454,8 +376,7 @@ void TDataSentakuListCtl::GetDataListRecord(std::uint8_t mode, TDataListRec& rec
         InitDataListRecord(rec, "");
         return;
     }
-    datalist::TransactionScope scope;
-    try {
+    datalist::RunReader(*Sql, showError, "TDataSentakuListCtl.GetDataListRecord", GetListFailed, [&] {
         LearnColumns();
         const bool child = rec.GASSAN == 10;
         const std::string head = child ? std::string("SELECT REC,ROWNO,") + ListColumns
@@ -472,27 +393,13 @@ void TDataSentakuListCtl::GetDataListRecord(std::uint8_t mode, TDataListRec& rec
         for (Sql->Open(); !Sql->Eof(); Sql->Next()) {
             const std::int32_t reserveNo = rec.RESERVE_NO;
             const std::string reserveText = rec.RESERVE_TEXT;
-            ReadRow(rec, false);
+            ReadRow(rec, false, table.c_str());
             rec.RESERVE_NO = reserveNo;
             rec.RESERVE_TEXT = reserveText;
             if (!stopPath.empty() && rec.LOCALPATH == ExcludePathDelim(stopPath))
                 break;
         }
-        Sql->Close();
-        scope.Commit();
-    } catch (const db::FbError& e) {
-        Sql->Close();
-        scope.Commit();
-        if (!showError)
-            throw;
-        HandleIBError(e, "TDataSentakuListCtl.GetDataListRecord", GetListFailed);
-    } catch (const std::exception& e) {
-        Sql->Close();
-        scope.Commit();
-        if (!showError)
-            throw;
-        ShowErrorMessage(GetListFailed, e.what(), TMsgDlgType::mtError);
-    }
+    });
 }
 
 bool TDataSentakuListCtl::InsertDataListRecord(TDataListRec& rec, bool showError)
@@ -546,7 +453,7 @@ bool TDataSentakuListCtl::UpdateDataListRecord(const TDataListRec& given, std::i
                              BindRow(*Sql, rec);
                              std::optional<std::string> stored;
                              for (Sql->Open(); !Sql->Eof(); Sql->Next())
-                                 stored = Sql->FieldByName("PASNAME").AsString();
+                                 stored = Sql->FieldByName("PASNAME").OptionalString().value_or("");
                              Sql->Close();
                              if (!stored || *stored != rec.PASNAME)
                                  return;
@@ -694,8 +601,7 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool show
         return;
     if (rec.Data.GASSAN != 1 && rec.Data.GASSAN != 2)
         return;
-    datalist::TransactionScope scope;
-    try {
+    datalist::RunReader(*Sql, showError, "TDataSentakuListCtl.GetDataListChildRecord", GetChildListFailed, [&] {
         LearnColumns();
         Sql->SetSQL(Lines({std::string("SELECT REC,ROWNO,") + ListColumns, SelectTail(), "FROM CHILD_DATALIST",
                            "WHERE (REC=:REC) AND (GROUPID=:GROUPID)", "ORDER BY PASNAME"}));
@@ -703,25 +609,11 @@ void TDataSentakuListCtl::GetDataListChildRecord(TDataSentakuRec& rec, bool show
         rec.Children.clear();
         for (Sql->Open(); !Sql->Eof(); Sql->Next()) {
             TDataListRec child;
-            ReadRow(child, false);
+            ReadRow(child, false, "CHILD_DATALIST");
             rec.Children.push_back(child);
         }
-        Sql->Close();
         rec.ChildCount = static_cast<std::int32_t>(rec.Children.size());
-        scope.Commit();
-    } catch (const db::FbError& e) {
-        Sql->Close();
-        scope.Commit();
-        if (!showError)
-            throw;
-        HandleIBError(e, "TDataSentakuListCtl.GetDataListChildRecord", GetChildListFailed);
-    } catch (const std::exception& e) {
-        Sql->Close();
-        scope.Commit();
-        if (!showError)
-            throw;
-        ShowErrorMessage(GetChildListFailed, e.what(), TMsgDlgType::mtError);
-    }
+    });
 }
 
 std::int32_t TDataSentakuListCtl::GetDataFolderName(std::int32_t add)
@@ -733,7 +625,8 @@ std::int32_t TDataSentakuListCtl::GetDataFolderName(std::int32_t add)
         Sql->SetSQL(Lines({"SELECT MAX(REC) AS RECMAX FROM " + TableName, "WHERE (GROUPID=:GROUPID)", PlaceLine()}));
         BindRow(*Sql, {});
         Sql->Open();
-        const std::int32_t max = Sql->FieldByName("RECMAX").AsInteger();
+        // MAX of no rows is NULL: an empty list starts at 0.
+        const std::int32_t max = Sql->FieldByName("RECMAX").OptionalInteger().value_or(0);
         Sql->Close();
         scope.Commit();
         return max + add;

@@ -114,7 +114,9 @@ private:
     std::string SelectTail() const;
     std::string PlaceLine() const;
     void LearnColumns();
-    void ReadRow(TDataListRec& rec, bool forList);
+    // The current row of Sql through the column map; table names the table
+    // read in the errors (the store's own table when null).
+    void ReadRow(TDataListRec& rec, bool forList, const char* table = nullptr);
     void BindRow(db::Query& query, const TDataListRec& rec) const;
     std::string UpdateSetLines(const std::string& table) const;
     // Runs a path lookup in the reader's transaction conventions; a

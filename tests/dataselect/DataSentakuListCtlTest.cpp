@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -142,6 +143,51 @@ TEST_F(DataListStoreTest, ReadAndWriteOneRowByPathAndNumber)
     blank = rec;
     blank.REC = 0;
     EXPECT_FALSE(store.UpdateDataListRecord(blank, 0, true));
+    EXPECT_TRUE(presenter.shown.empty());
+}
+
+// The data places' procedure creates fixed areas with their keys and path
+// alone: every other column is NULL and must read as a blank area's 0 or
+// "", by list and by number, and an update stores those values.
+TEST_F(DataListStoreTest, AreasCreatedWithKeysAloneReadAsBlankAndWriteBack)
+{
+    const std::string path = (folder_ / "sys" / "0002").string();
+    Exec("INSERT INTO DATALIST(REC,GROUPID,PASNAME) VALUES(2," + std::to_string(Group) + ",'" + path + "')");
+    Exec("INSERT INTO DATALIST(REC,GROUPID,PASNAME,GASSAN,DATA_STATUS,CLOUD) VALUES(3," + std::to_string(Group) + ",'" +
+         path + "X',257,258,1)");
+    TDataSentakuListCtl store;
+    store.Execute(0, 1, false, "");
+    ASSERT_EQ((std::vector<int>{2, 3}), Recs(store));
+    EXPECT_TRUE(presenter.shown.empty());
+    const TDataListRec& listed = store.DataList[0].Data;
+    TDataListRec byNumber;
+    byNumber.REC = 2;
+    byNumber.ENTTEXT = byNumber.VER_TEXT = byNumber.YOBI1 = "stale";
+    byNumber.NENDO = byNumber.TANTOU = byNumber.UPDATE_LOCK = 9;
+    byNumber.KISHU = 1;
+    store.GetDataListRecord(0, byNumber, true);
+    for (const TDataListRec* rec : {&listed, &std::as_const(byNumber)}) {
+        EXPECT_EQ(2, rec->REC);
+        EXPECT_EQ(path, rec->PASNAME);
+        EXPECT_EQ(path, rec->LOCALPATH);
+        EXPECT_EQ("",
+                  rec->ENTTEXT + rec->SHOUGOU + rec->DATACODE + rec->VER_TEXT + rec->YOBI1 + rec->YOBI2 + rec->YOBI3);
+        EXPECT_EQ("", rec->DISPNAME);
+        EXPECT_EQ(0, rec->NENDO + rec->NETDRIVE + rec->DATATYPE + rec->CODETYPE + rec->DATALOCK + rec->KYOYULOCK +
+                         rec->TANTOU + rec->VER_MAJOR + rec->VER_MINOR1 + rec->VER_MINOR2 + rec->UPDATE_LOCK +
+                         rec->GASSAN + rec->DATA_STATUS + rec->CLOUD + rec->READ_ONLY);
+        EXPECT_EQ(0, rec->KISHU);
+        EXPECT_EQ(0, rec->KIMATU);
+        EXPECT_EQ(GetKikanText(0, 0), rec->KIKANTEXT);
+    }
+    // Byte fields keep the low byte of their column.
+    const TDataListRec& wide = store.DataList[1].Data;
+    EXPECT_EQ(1, wide.GASSAN);
+    EXPECT_EQ(2, wide.DATA_STATUS);
+    EXPECT_EQ(1, wide.CLOUD);
+
+    ASSERT_TRUE(store.UpdateDataListRecord(byNumber, 0, true));
+    EXPECT_EQ("0|0||", Single("SELECT NENDO||'|'||KYOYULOCK||'|'||ENTTEXT||'|'||YOBI3 FROM DATALIST WHERE REC=2"));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
