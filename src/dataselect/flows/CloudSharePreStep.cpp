@@ -16,7 +16,7 @@ bool IsCloudSharedRow(const TDataListRec& rec)
 
 bool ServerFolderHoldsData(TDataSentakuContext& context, int row, const std::string& folder)
 {
-    if (!IsServerMode())
+    if (!context.ServerMode())
         return true;
     TFolderCheck check = TFolderCheck::Refused;
     try {

@@ -2,8 +2,6 @@
 
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 
 #include <cstdio>
@@ -58,12 +56,12 @@ bool TDataAreaAdd::Run(const std::string& typed)
         Warn("\"" + path + "\"は既にデータリスト上に作成されています。\r");
         return false;
     }
-    if (DM->ServerDirExists(path, ConnectionMode)) {
+    if (DM->ServerDirExists(path, db::ModeNumber(ctx_.Facts().Mode))) {
         Warn("\"" + path + "\"に会計データが作成されています。\r");
         return false;
     }
     TDataListRec rec;
-    rec.GROUPID = SystemDef.GROUPID;
+    rec.GROUPID = ctx_.Facts().GroupId;
     rec.NENDO = 1;
     rec.PASNAME = path;
     rec.LOCALPATH = MakeLocalDataFolder(rec);

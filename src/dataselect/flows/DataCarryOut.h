@@ -3,14 +3,10 @@
 // computer's own data list, and bringing it back (client/server mode only).
 // The data travels as a backup file through the system's temp folder; the
 // place on this computer is chosen in a second data-selection screen
-// (processing kind 5) started over this computer's list. While the data
-// is out, the server row is locked by this operator in the lock column.
-//
-// Whatever way a run ends (done, refused, cancelled, an exception), the
-// connection mode, the server, the data root and the data last chosen are
-// the server's again and its system database is connected.
+// (the carrying kind) that the program runs over this computer's list and
+// leaves on the server's again however it ends. While the data is out, the
+// server row is locked by this operator in the lock column.
 
-#include "dataselect/flows/DataRootSwitch.h"
 #include "dataselect/flows/DataSentakuContext.h"
 
 #include <cstdint>
@@ -41,8 +37,8 @@ public:
     void SetRowLockPicture(std::int32_t index, std::int32_t holder);
 
 private:
-    TCarryOutResult CarryOut(int row, bool marked, TSavedConnection& saved);
-    TCarryOutResult BringBack(int row, TSavedConnection& saved);
+    TCarryOutResult CarryOut(int row, bool marked);
+    TCarryOutResult BringBack(int row);
 
     TDataSentakuContext& ctx_;
 };

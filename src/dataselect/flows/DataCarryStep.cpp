@@ -3,11 +3,10 @@
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/flows/ShareDataTransfer.h"
-#include "foundation/program/SystemDef.h"
 
 std::int32_t TDataCarryStep::AutoShareStep(const std::string& kind)
 {
-    if (SystemDef.AutoShareData != 1)
+    if (ctx_.Facts().AutoShareData != 1)
         return 1;
     const TDataListRec* rec = ctx_.Rows.RowRecord(ctx_.Rows.CurrentRow());
     if (!rec)
@@ -21,8 +20,7 @@ std::int32_t TDataCarryStep::AutoShareStep(const std::string& kind)
 
 bool TDataCarryStep::Run(int row, bool data)
 {
-    SystemDef.DataDir = ctx_.Chosen.Path;
-    SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
+    ctx_.Program.ChooseData(ctx_.Chosen.Path, ctx_.Chosen.PasName);
     if (AutoShareStep("download") <= 0) {
         ctx_.Chosen.Clear();
         return false;

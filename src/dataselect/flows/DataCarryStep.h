@@ -14,7 +14,7 @@ public:
     explicit TDataCarryStep(TDataSentakuContext& context) : ctx_(context) {}
 
     // data: the row's folder holds data. True when the step went through
-    // (SystemDef names the chosen data); otherwise the choice is cleared
+    // (the program has the chosen data); otherwise the choice is cleared
     // and the cursor stays on the row.
     bool Run(int row, bool data);
 

@@ -5,7 +5,6 @@
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/program/SystemDef.h"
 
 TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
 {
@@ -22,7 +21,7 @@ TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
         ctx_.Rows.ShowLockHolder(row, 0);
     }
     const std::uint8_t state = TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false);
-    const bool passes = state == DataStatusFree || (IsServerMode() && state == 2);
+    const bool passes = state == DataStatusFree || (ctx_.ServerMode() && state == 2);
     if (!passes) {
         TDataListRefresh(ctx_).SaveRowRecord(*rec);
         return TDetailsSaveResult::Refused;
@@ -31,7 +30,7 @@ TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
     written.DATALISTNAME = details.Name;
     written.UPDATE_LOCK = details.UpdateLock;
     written.READ_ONLY = details.ReadOnly;
-    info.UpdateDataInfomation(SystemDef.HOSTNAME, folder, written);
+    info.UpdateDataInfomation(ctx_.Facts().HostName, folder, written);
 
     rec->ENTTEXT = details.Name;
     rec->DISPNAME = details.Name;

@@ -4,8 +4,6 @@
 #include "dataselect/DataListRecords.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 
 #include <cstdio>
@@ -23,20 +21,14 @@ std::string Numbered(std::int32_t value)
     return text;
 }
 
-bool StatusPasses(std::uint8_t status)
+bool StatusPasses(std::uint8_t status, bool serverMode)
 {
-    return status == DataStatusFree || (IsServerMode() && status == DataStatusInUse);
+    return status == DataStatusFree || (serverMode && status == DataStatusInUse);
 }
 
 }  // namespace
 
 EmptyDataPath::EmptyDataPath() : std::runtime_error(BadPathMessage) {}
-
-std::int32_t OperatorNumber(std::int32_t opcode)
-{
-    const std::int32_t group = SystemDef.GROUPID * 10000;
-    return group != 0 ? opcode % group : opcode;
-}
 
 bool TDataFolderCheck::DataFileExists(const std::string& folder) const
 {
@@ -46,7 +38,7 @@ bool TDataFolderCheck::DataFileExists(const std::string& folder) const
 std::optional<bool> TDataFolderCheck::AskDataFileExists(const std::string& folder) const
 {
     const std::string file = DataDbFileOfFolder(folder);
-    if (IsServerMode())
+    if (ctx_.ServerMode())
         return DM ? DM->AskServer("FEXIST", file, "") : std::optional<bool>(false);
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
@@ -54,13 +46,13 @@ std::optional<bool> TDataFolderCheck::AskDataFileExists(const std::string& folde
 
 TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
 {
-    const std::uint8_t kind = ctx_.Request.SyoriType;
+    const TSyoriType kind = ctx_.Request.SyoriType;
     if (TrimZen(folder).empty()) {
-        if (kind != 3)
+        if (kind != TSyoriType::ChooseOnly)
             throw EmptyDataPath();
         return TFolderCheck::NoPath;
     }
-    const bool server = IsServerMode();
+    const bool server = ctx_.ServerMode();
     // A server that cannot be asked refuses the folder without a verdict
     // on it: the failure has been reported, and "no data" would be a guess.
     const std::optional<bool> present = AskDataFileExists(folder);
@@ -68,19 +60,19 @@ TFolderCheck TDataFolderCheck::CheckDataFolder(const std::string& folder)
         return TFolderCheck::Refused;
     if (server && ctx_.Request.WantsEmptyPlace())
         return *present ? TFolderCheck::HoldsData : TFolderCheck::Empty;
-    if (server && kind == 5)
+    if (server && kind == TSyoriType::Carry)
         return TFolderCheck::Refused;
     std::uint8_t status = DataStatusFree;
     if (ctx_.Request.WantsEmptyPlace())
         status = CheckDataStatus(folder, false, false);
-    else if (!server && (kind == 0 || kind == 1))
+    else if (!server && OffersMaintenance(kind))
         // A folder without data is offered for new data rather than warned
         // about: these kinds make data where the operator points.
         status = CheckDataStatus(folder, false, true);
-    else if (kind != 5 || server)
+    else if (kind != TSyoriType::Carry || server)
         status = CheckDataStatus(folder, true, true);
-    if (!StatusPasses(status))
-        return SystemDef.DataDamaged == 1 ? TFolderCheck::Damaged : TFolderCheck::Refused;
+    if (!StatusPasses(status, ctx_.ServerMode()))
+        return ctx_.Program.DataCheckFoundDamage() ? TFolderCheck::Damaged : TFolderCheck::Refused;
     if (*present)
         return TFolderCheck::HoldsData;
     if (!server)
@@ -100,9 +92,9 @@ std::uint8_t TDataFolderCheck::CheckDataStatus(const std::string& folder, bool w
         ShowUserMessage(NoDataWarning, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return 0;
     }
-    ctx_.Info = IsServerMode() ? ReadServerFolderStatus(folder) : ReadDataFolderStatus(folder);
+    ctx_.Info = ctx_.ServerMode() ? ReadServerFolderStatus(folder) : ReadDataFolderStatus(folder);
     const std::uint8_t status = ctx_.Info.STATUS;
-    if (status == DataStatusUnknown || status == DataStatusDamaged || !box || StatusPasses(status))
+    if (status == DataStatusUnknown || status == DataStatusDamaged || !box || StatusPasses(status, ctx_.ServerMode()))
         return status;
     ShowStatusBox(folder, ctx_.Info, status == DataStatusInUse);
     return status;
@@ -117,7 +109,7 @@ void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfom
                  "　" + folder,
                  "",
                  "【オペレータ】",
-                 "　" + Numbered(fullOpcode ? info.OPCODE : OperatorNumber(info.OPCODE)),
+                 "　" + Numbered(fullOpcode ? info.OPCODE : ctx_.Facts().OperatorNumber(info.OPCODE)),
                  "",
                  "【オペレータ名】",
                  "　" + info.OPERATOR};
@@ -127,11 +119,11 @@ void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfom
     ctx_.Screen.ShowNotice(box);
 }
 
-TDataInfomationRec TDataFolderCheck::ReadServerFolderStatus(const std::string& folder)
+TDataInfomationRec TDataFolderCheck::ReadServerFolderStatus(const std::string& folder) const
 {
     TDataInfomation info;
-    info.ConnectionMode = ConnectionMode;
+    info.ConnectionMode = db::ModeNumber(ctx_.Facts().Mode);
     TDataInfomationRec rec;
-    info.ReadIniFile(SystemDef.HOSTNAME, folder, rec);
+    info.ReadIniFile(ctx_.Facts().HostName, folder, rec);
     return rec;
 }

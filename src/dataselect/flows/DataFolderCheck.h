@@ -27,9 +27,6 @@ public:
     EmptyDataPath();
 };
 
-// The holder's operator number within the logged-on group.
-std::int32_t OperatorNumber(std::int32_t opcode);
-
 class TDataFolderCheck final {
 public:
     explicit TDataFolderCheck(TDataSentakuContext& context) : ctx_(context) {}
@@ -57,7 +54,7 @@ public:
 private:
     // The folder's state as the server modes know it: the data list's lock
     // and the server's attachments.
-    static TDataInfomationRec ReadServerFolderStatus(const std::string& folder);
+    TDataInfomationRec ReadServerFolderStatus(const std::string& folder) const;
 
     TDataSentakuContext& ctx_;
 };

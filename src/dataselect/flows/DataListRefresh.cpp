@@ -6,8 +6,6 @@
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/db/FbError.h"
 
@@ -52,7 +50,7 @@ void TDataListRefresh::SetRowFromDataInfo(TDataListRec& rec, bool blank)
     if (blank) {
         TDataListRec empty;
         empty.REC = rec.REC;
-        empty.GROUPID = SystemDef.GROUPID;
+        empty.GROUPID = ctx_.Facts().GroupId;
         empty.NENDO = 1;
         empty.PASNAME = rec.PASNAME;
         empty.NETDRIVE = rec.NETDRIVE;
@@ -94,7 +92,7 @@ TListRefreshResult TDataListRefresh::Run(int row)
         return result;
     }
     IDataSentakuRows& rows = ctx_.Rows;
-    if (IsServerMode()) {
+    if (ctx_.ServerMode()) {
         ctx_.Screen.SetProgressLabel(RefreshingLabel);
         try {
             ctx_.List.Store().RenumberDataList();
@@ -144,7 +142,7 @@ void TDataListRefresh::RefreshRow(int row)
     TDataInfomation& info = ctx_.DataInfomation();
     const bool named = rows.ShowsName(row);
 
-    if (IsServerMode()) {
+    if (ctx_.ServerMode()) {
         // Only the server's answer that the data is gone blanks the row: a
         // call that could not run (reported already) says nothing of the
         // data, and the row, its list entry and its information stay.
@@ -153,7 +151,7 @@ void TDataListRefresh::RefreshRow(int row)
         if (!present)
             return;
         if (*present) {
-            info.ReadIniFile(SystemDef.HOSTNAME, folder, ctx_.Info);
+            info.ReadIniFile(ctx_.Facts().HostName, folder, ctx_.Info);
             SetRowFromDataInfo(*rec, false);
             SaveRowRecord(*rec);
         } else if (named) {
@@ -171,17 +169,17 @@ void TDataListRefresh::RefreshRow(int row)
     std::error_code ec;
     if (std::filesystem::is_regular_file(DataDbFileOfFolder(folder), ec)) {
         TDataInfomationRec fromFile;
-        info.ReadIniFile(SystemDef.HOSTNAME, folder, fromFile);
+        info.ReadIniFile(ctx_.Facts().HostName, folder, fromFile);
         TDataInfomationRec fromData;
         // Only what this read finds counts as damage, not an earlier check.
-        SystemDef.DataDamaged = 0;
+        ctx_.Program.ForgetDataDamage();
         if (info.GetDataInfoRecOfFolder(folder, fromData)) {
             ctx_.Info = StateWithSummary(fromFile, fromData);
             WriteDataInfo(info, folder, ctx_.Info);
             SetRowFromDataInfo(*rec, false);
             SaveRowRecord(*rec);
             SyncChildRows(row);
-        } else if (SystemDef.DataDamaged == 1) {
+        } else if (ctx_.Program.DataCheckFoundDamage()) {
             rec->DATA_STATUS = 1;
         }
     } else if (GetShareState(*rec) != 1) {
@@ -253,13 +251,13 @@ void TDataListRefresh::SyncChildRows(int row)
         TDataInfomationRec fromData;
         if (info.GetDataInfoRecOfFolder(local, fromData)) {
             TDataInfomationRec fromFile;
-            info.ReadIniFile(SystemDef.HOSTNAME, local, fromFile);
+            info.ReadIniFile(ctx_.Facts().HostName, local, fromFile);
             ctx_.Info = StateWithSummary(fromFile, fromData);
             SetRowFromDataInfo(child, false);
             SaveRowRecord(child);
             WriteDataInfo(info, local, ctx_.Info);
         } else {
-            info.ReadIniFile(SystemDef.HOSTNAME, local, ctx_.Info);
+            info.ReadIniFile(ctx_.Facts().HostName, local, ctx_.Info);
             SetRowFromDataInfo(child, false);
             if (child.ENTTEXT.empty()) {
                 child.ENTTEXT = DamagedChildName;
@@ -308,6 +306,6 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
         TDataSentakuServerList::GetServerSubFolders(folder, names);
         for (const std::string& name : names)
             if (DM)
-                DM->ServerRmDir(IncludePathDelim(folder) + name, ConnectionMode, false);
+                DM->ServerRmDir(IncludePathDelim(folder) + name, db::ModeNumber(ctx_.Facts().Mode), false);
     }
 }

@@ -1,11 +1,10 @@
 #include "dataselect/flows/DataLockToggle.h"
 
 #include "dataselect/flows/DataFolderCheck.h"
-#include "foundation/program/SystemDef.h"
 
 std::optional<std::int32_t> TDataLockToggle::Run(int row)
 {
-    if (!IsServerMode())
+    if (!ctx_.ServerMode())
         return std::nullopt;
     IDataSentakuRows& rows = ctx_.Rows;
     TDataListRec* rec = rows.RowRecord(row);
@@ -25,7 +24,7 @@ std::optional<std::int32_t> TDataLockToggle::Run(int row)
     // The server modes keep no information file to mark as well.
     std::int32_t holder = rows.LockHolder(row);
     const bool locked = info.STATUS == DataStatusLocked;
-    if (holder != 0 && locked && info.OPCODE == SystemDef.OPCODE) {
+    if (holder != 0 && locked && info.OPCODE == ctx_.Facts().OpCode) {
         holder = 0;
     } else if (holder != 0 && locked) {
         TDataSentakuNotice box;
@@ -35,7 +34,8 @@ std::optional<std::int32_t> TDataLockToggle::Run(int row)
         box.LabelText = "このデータは違うオペレータによりロックされているため解除は行えません。";
         ctx_.Screen.ShowNotice(box);
     } else if (holder == 0) {
-        holder = OperatorNumber(SystemDef.OPCODE);
+        const TDataSentakuFacts facts = ctx_.Facts();
+        holder = facts.OperatorNumber(facts.OpCode);
     }
     rows.ShowLockHolder(row, holder);
     rec->DATALOCK = holder;

@@ -4,8 +4,6 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/EraText.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
@@ -36,7 +34,7 @@ TOverwriteCheck TDataOverwriteCheck::CheckGassanPattern(const std::string& opera
         ShowUserMessage(operation + "先のデータパスが不正です。\r", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return TOverwriteCheck::Refused;
     }
-    const std::uint8_t mode = ConnectionMode;
+    const std::uint8_t mode = db::ModeNumber(ctx_.Facts().Mode);
     if (DM && !DM->ServerDirExists(target, mode)) {
         DM->ServerMkDir(target, mode);
         return TOverwriteCheck::Clear;
@@ -46,7 +44,7 @@ TOverwriteCheck TDataOverwriteCheck::CheckGassanPattern(const std::string& opera
     TDataInfomation& info = ctx_.DataInfomation();
     info.RefreshDataInfo(target, DataInfoSection);
     TDataInfomationRec current;
-    info.ReadIniFile(SystemDef.HOSTNAME, target, current);
+    info.ReadIniFile(ctx_.Facts().HostName, target, current);
     const std::int32_t from = source.GASSANKBN;
     const std::int32_t to = current.GASSANKBN;
     const bool forbidden =
@@ -70,11 +68,11 @@ TOverwriteCheck TDataOverwriteCheck::CheckGassanPattern(const std::string& opera
 bool TDataOverwriteCheck::CompareDataInfo(const std::string& operation, const TDataInfomationRec& source,
                                           const TDataInfomationRec& target)
 {
-    return CompareDataInfoOnScreen(ctx_.Screen, operation, source, target);
+    return CompareDataInfoOnScreen(ctx_.Screen, operation, source, target, ctx_.Facts().Mode);
 }
 
-bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation,
-                             const TDataInfomationRec& source, const TDataInfomationRec& target)
+bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation, const TDataInfomationRec& source,
+                             const TDataInfomationRec& target, db::ConnectionMode mode)
 {
     const auto blank = [](const TDataInfomationRec& info) {
         return info.SHOUGOU.empty() && info.KISHU.empty() && info.KIMATU.empty();
@@ -95,7 +93,7 @@ bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& oper
     if (source.SHOUGOU != target.SHOUGOU) {
         lines.push_back("会社名に違いがありました。");
         pair(source.SHOUGOU, target.SHOUGOU);
-        if (ConnectionMode == 0 && operation == Restore && IsMergedData(target.GASSANKBN)) {
+        if (mode == db::ConnectionMode::StandAlone && operation == Restore && IsMergedData(target.GASSANKBN)) {
             lines.push_back("　注）" + operation + "を続行した場合は配下の分散データは削除されます。");
             lines.emplace_back();
         }

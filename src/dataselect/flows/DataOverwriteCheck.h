@@ -33,8 +33,10 @@ private:
 // Shows the differences between the incoming data (source) and the data
 // it goes over (target) for the operator's consent; true to go on (no
 // differences, or agreed). Blank information on either side is refused.
-bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation,
-                             const TDataInfomationRec& source, const TDataInfomationRec& target);
+// Stand-alone, a restore over merged data warns that its distributed data
+// goes.
+bool CompareDataInfoOnScreen(IDataSentakuScreen& screen, const std::string& operation, const TDataInfomationRec& source,
+                             const TDataInfomationRec& target, db::ConnectionMode mode);
 
 // Whether a merged-data kind is merged data itself (1, or 2 with branches).
 bool IsMergedData(std::int32_t kind);

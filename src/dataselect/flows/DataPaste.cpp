@@ -14,8 +14,6 @@
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
 
@@ -94,7 +92,7 @@ TDataPasteResult TDataPaste::Copy(int row)
     }
     const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
     const bool passes =
-        status == DataStatusFree || (IsServerMode() && status == DataStatusInUse && Confirmed(InUseCopy));
+        status == DataStatusFree || (ctx_.ServerMode() && status == DataStatusInUse && Confirmed(InUseCopy));
     if (!passes || !ctx_.DataInfomation().IsDataSiyouKengen(folder)) {
         TDataListRefresh(ctx_).Run(row);
         return TDataPasteResult::Refused;
@@ -134,7 +132,7 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     bool copied = false;
     {
         const TFolderFreedAtEnd freed(info, target);
-        copied = IsServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
+        copied = ctx_.ServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
     }
     if (!copied) {
         TDataListRefresh(ctx_).Run(row);
@@ -157,7 +155,7 @@ bool TDataPaste::TargetAccepted(int row, const TDataCopySource& source, const st
     }
     const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(target, false, true);
     if (status != DataStatusFree && status != DataStatusDamaged) {
-        if (status == DataStatusInUse && IsServerMode())
+        if (status == DataStatusInUse && ctx_.ServerMode())
             Inform(InUsePaste);
         return false;
     }
@@ -165,7 +163,7 @@ bool TDataPaste::TargetAccepted(int row, const TDataCopySource& source, const st
         return false;
     // Checked before the target is marked: a refusal here must not leave
     // it "pasting" for every operator.
-    if (!IsServerMode() && rec.GASSAN != 10 && Contains(source.Folder, target)) {
+    if (!ctx_.ServerMode() && rec.GASSAN != 10 && Contains(source.Folder, target)) {
         ShowUserMessage(NestedTarget, TMsgDlgType::mtError);
         return false;
     }
@@ -185,7 +183,7 @@ bool TDataPaste::Consented(const TDataCopySource& source, const std::string& tar
     TDataInfomation& info = ctx_.DataInfomation();
     info.RefreshDataInfo(source.Folder, DataInfoSection);
     TDataInfomationRec from;
-    info.ReadIniFile(SystemDef.HOSTNAME, source.Folder, from);
+    info.ReadIniFile(ctx_.Facts().HostName, source.Folder, from);
     const bool agreed =
         TDataOverwriteCheck(ctx_).CheckGassanPattern(PasteWord, from, target) != TOverwriteCheck::Refused;
     ctx_.Screen.ShowProgress();
@@ -219,14 +217,15 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
 {
     ctx_.Screen.SetProgressLabel("データをコピー中…");
     const TRowLockedMeanwhile locked(ctx_, row);
-    const std::uint8_t mode = ConnectionMode;
-    const std::string workFolder = ExcludePathDelim(SystemDef.ServerTempDir);
+    const TDataSentakuFacts facts = ctx_.Facts();
+    const std::uint8_t mode = db::ModeNumber(facts.Mode);
+    const std::string workFolder = ExcludePathDelim(facts.ServerTempDir);
     if (DM && !DM->ServerDirExists(workFolder, mode))
         DM->ServerMkDir(workFolder, mode);
     std::error_code ec;
-    fs::remove(IncludePathDelim(SystemDef.TempDir) + BackupFileName, ec);
+    fs::remove(IncludePathDelim(facts.TempDir) + BackupFileName, ec);
 
-    TDataFileAside aside(target, TDataFolderCheck(ctx_).DataFileExists(target));
+    TDataFileAside aside(facts.Mode, facts.TempDir, target, TDataFolderCheck(ctx_).DataFileExists(target));
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(TargetNotKept, TMsgDlgType::mtWarning);
@@ -235,15 +234,15 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     TBackupRestoreThread job;
     job.Mode = 2;
     job.ProcessName = BackupCallerName;
-    job.ServerName = SystemDef.HOSTNAME;
+    job.ServerName = facts.HostName;
     job.DatabasePath = DataDbFileOfFolder(source.Folder);
     job.SecondDatabasePath = DataDbFileOfFolder(target);
-    job.BackupFilePath = workFolder + "/qhacc." + std::to_string(SystemDef.OPCODE);
+    job.BackupFilePath = workFolder + "/qhacc." + std::to_string(facts.OpCode);
     const bool copied = RunBackupJob(job);
     aside.Finish(copied);
     // The work file is a whole copy of the company's data: it does not stay
     // on the server.
-    RemoveDataServerFile(job.BackupFilePath);
+    RemoveDataServerFile(facts.Mode, job.BackupFilePath);
     if (!copied) {
         // The engine has told its own failure; the operator also learns
         // that the paste stopped there.
@@ -264,10 +263,10 @@ void TDataPaste::TakePastedData(int row, const TDataCopySource& source, const st
     // Merged data that took merged data holds the source's distributed data
     // now, and says so.
     const auto settings = GassanSettingsAfterCopy(source.Row.GASSAN, kindBefore,
-                                                  static_cast<std::int32_t>(source.Children.size()));
+                                                  static_cast<std::int32_t>(source.Children.size()), ctx_.ServerMode());
     if (settings && DM)
-        WriteGassanSettingsOf(target, settings->Kind, settings->Count);
-    TCloudShareIO().ClearSetting(SystemDef.HOSTNAME, target);
+        WriteGassanSettingsOf(ctx_.Facts().HostName, target, settings->Kind, settings->Count);
+    TCloudShareIO().ClearSetting(ctx_.Facts().HostName, target);
 
     TDataListRec* rec = rows.RowRecord(row);
     TDataInfomationRec data;
@@ -275,7 +274,7 @@ void TDataPaste::TakePastedData(int row, const TDataCopySource& source, const st
         data.DATALISTNAME = source.Row.ENTTEXT;
         data.UPDATE_LOCK = static_cast<std::uint8_t>(source.Row.UPDATE_LOCK);
         data.READ_ONLY = static_cast<std::uint8_t>(source.Row.READ_ONLY);
-        info.UpdateDataInfomation(SystemDef.HOSTNAME, target, data);
+        info.UpdateDataInfomation(ctx_.Facts().HostName, target, data);
         info.WriteDataInfo(target, DataInfoSection, data);
         rec = rows.RowRecord(row);
         rec->DATACODE = data.CODE;

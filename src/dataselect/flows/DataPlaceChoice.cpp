@@ -1,7 +1,5 @@
 #include "dataselect/flows/DataPlaceChoice.h"
 
-#include "foundation/program/SystemDef.h"
-
 TDataPlaceNames TDataPlaceChoice::Load()
 {
     places_.GetDataPlacePathList();
@@ -15,7 +13,7 @@ TDataPlaceNames TDataPlaceChoice::Load()
         Take(names.Current);
     } else {
         list_.PlaceNo = 0;
-        list_.PlacePath = SystemDef.SYSDIR;
+        list_.PlacePath = dataRoot_;
     }
     return names;
 }

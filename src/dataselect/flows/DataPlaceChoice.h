@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TDataPlaceNames {
@@ -21,7 +22,8 @@ struct TDataPlaceNames {
 
 class TDataPlaceChoice final {
 public:
-    explicit TDataPlaceChoice(TDataSentakuList& list) : list_(list) {}
+    // dataRoot: the list's path where no place is named.
+    TDataPlaceChoice(TDataSentakuList& list, std::string dataRoot) : list_(list), dataRoot_(std::move(dataRoot)) {}
 
     // Reads the named places again and takes the list's place among them,
     // or place 0 in its stead.
@@ -32,5 +34,6 @@ public:
 
 private:
     TDataSentakuList& list_;
+    std::string dataRoot_;
     TDataPlaceStore places_;
 };

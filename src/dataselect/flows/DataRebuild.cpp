@@ -32,12 +32,12 @@ void TDataRebuild::LockRow(std::int32_t holder)
 
 bool TDataRebuild::CopyFile(const std::string& from, const std::string& to)
 {
-    return dm_.ServerFileCopy(from, to, request_.ConnectionMode);
+    return dm_.ServerFileCopy(from, to, db::ModeNumber(request_.ConnectionMode));
 }
 
 void TDataRebuild::RemoveFile(const std::string& file)
 {
-    RemoveDataServerFile(dm_, request_.ConnectionMode, file);
+    RemoveDataServerFile(dm_, db::ModeNumber(request_.ConnectionMode), file);
 }
 
 TRebuildResult TDataRebuild::Run()
@@ -96,7 +96,7 @@ TRebuildResult TDataRebuild::RunJob(const std::string& dataFile, const std::stri
         return TRebuildResult::Failed;
     }
     TDataInfomation info;
-    info.ConnectionMode = request_.ConnectionMode;
+    info.ConnectionMode = db::ModeNumber(request_.ConnectionMode);
     info.SetDataStatus(request_.Folder, 1);
     return TRebuildResult::Rebuilt;
 }

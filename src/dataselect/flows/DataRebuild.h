@@ -14,6 +14,7 @@
 // copy in this computer's temp folder, which replaces the area's database
 // only when the job succeeded.
 
+#include "dataselect/flows/DataSentakuFacts.h"
 #include "foundation/data/DataListController.h"
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct TDataRebuildRequest {
     // The data place whose list holds the row: its lock is the row's of
     // that list (other places number their rows alike).
     std::int32_t PlaceNo = 0;
-    std::uint8_t ConnectionMode = 0;
+    db::ConnectionMode ConnectionMode = db::ConnectionMode::StandAlone;
     std::string Host;     // the database server
     std::string TempDir;  // this computer's temp folder; empty: the system's
     // The operator number the row is locked with in the server modes.
@@ -53,7 +54,7 @@ public:
     const std::string& Failure() const { return failure_; }
 
 private:
-    bool ServerModes() const { return request_.ConnectionMode == 1 || request_.ConnectionMode == 2; }
+    bool ServerModes() const { return TDataSentakuFacts::IsServerMode(request_.ConnectionMode); }
     void LockRow(std::int32_t holder);
     bool CopyFile(const std::string& from, const std::string& to);
     void RemoveFile(const std::string& file);

@@ -7,8 +7,6 @@
 #include "dataselect/flows/NewDataCreate.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 #include <stdexcept>
 
@@ -69,7 +67,7 @@ TFolderCheck TDataRowChoice::CheckChosenFolder()
         // between damaged data and a plain refusal; data it could not
         // validate is refused unmarked.
         const std::int32_t answer =
-            DM ? DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) : DataCheckSound;
+            DM ? DM->CallDataCheckEvent(ctx_.Facts().HostName, folder, 0, false) : DataCheckSound;
         return answer == DataCheckDamaged ? TFolderCheck::Damaged : TFolderCheck::Refused;
     }
 }
@@ -88,22 +86,23 @@ void TDataRowChoice::RefuseRow(int row, TFolderCheck check)
 
 TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
 {
-    if (rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && SystemDef.AutoShareData == 0)
+    const std::int32_t autoShare = ctx_.Facts().AutoShareData;
+    if (rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && autoShare == 0)
         return Refuse(OnShareServer);
     // With automatic sharing the caller takes a shared data set that is not
     // taken yet; there is no local copy to check before that, and refusing
     // the row for it would leave the data unreachable.
-    const bool awaitsTake = rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && SystemDef.AutoShareData != 0;
+    const bool awaitsTake = rec.NETDRIVE == 1 && rec.KYOYULOCK == 0 && autoShare != 0;
     const TFolderCheck check = awaitsTake ? TFolderCheck::HoldsData : CheckChosenFolder();
     if (IsRefusal(check)) {
         RefuseRow(row, check);
         return TRowChoice::Stay;
     }
-    const std::uint8_t kind = ctx_.Request.SyoriType;
+    const TSyoriType kind = ctx_.Request.SyoriType;
     if (check == TFolderCheck::Empty) {
-        if (kind == 5 && ctx_.Request.CarryMode == 0)
+        if (kind == TSyoriType::Carry && ctx_.Request.CarryMode == 0)
             return Refuse(NoDataHere);
-        if (kind == 5)
+        if (kind == TSyoriType::Carry)
             return TDataCarryStep(ctx_).Run(row, false) ? TRowChoice::Chosen : TRowChoice::Stay;
         if (ShowUserMessage(NewDataQuestion, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) !=
             mrYes) {
@@ -116,23 +115,21 @@ TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
             ctx_.Chosen.Clear();
             return TRowChoice::Stay;
         }
-        SystemDef.DataDir = ctx_.Chosen.Path;
-        SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
+        ctx_.Program.ChooseData(ctx_.Chosen.Path, ctx_.Chosen.PasName);
         return TRowChoice::Chosen;
     }
-    if (ctx_.Rows.UpdateForbidden(row) && (kind == 0 || kind == 1)) {
+    if (ctx_.Rows.UpdateForbidden(row) && OffersMaintenance(kind)) {
         TMessage2InfoRec info;
         info.MessageId = UpdateForbiddenMessage;
         ctx_.Screen.ShowMessage2(info);
         ctx_.Chosen.Clear();
         return TRowChoice::Stay;
     }
-    if (kind == 0 || kind == 1 || kind == 3) {
-        SystemDef.DataDir = ctx_.Chosen.Path;
-        SystemDef.DataPathRegistered = ctx_.Chosen.PasName;
+    if (ChoosesDataSet(kind)) {
+        ctx_.Program.ChooseData(ctx_.Chosen.Path, ctx_.Chosen.PasName);
         return TRowChoice::Chosen;
     }
-    // Kind 5 (carrying data out and back). Cloud-shared data is kept in
+    // Carrying data out and back. Cloud-shared data is kept in
     // step with its area where it is; it is not carried.
     if (IsCloudSharedRow(rec))
         return Refuse(CloudShared);
@@ -141,7 +138,8 @@ TRowChoice TDataRowChoice::ChooseDataSet(const TDataListRec& rec, int row)
 
 TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
 {
-    if (ctx_.Chosen.Path == SystemDef.DataDir)
+    const TDataSentakuFacts facts = ctx_.Facts();
+    if (ctx_.Chosen.Path == facts.DataDir)
         return Refuse(CurrentData);
     const TFolderCheck check = CheckChosenFolder();
     if (IsRefusal(check)) {
@@ -150,7 +148,8 @@ TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
     }
     if (check == TFolderCheck::HoldsData)
         return Refuse(DataPresent);
-    if (ctx_.Request.SyoriType == 2 && ConnectionMode == 0 && SystemDef.DataDir != SystemDef.DataPathRegistered &&
+    if (ctx_.Request.SyoriType == TSyoriType::EmptyPlace && facts.Mode == db::ConnectionMode::StandAlone &&
+        facts.DataDir != facts.DataPathRegistered &&
         ctx_.Chosen.Path == WithoutTrailingSeparator(ctx_.Chosen.PasName)) {
         TMessage2InfoRec info;
         InitMessage2Info(3, info);
@@ -166,6 +165,6 @@ TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
             return TRowChoice::Stay;
         }
     }
-    SystemDef.DataSelectResult = "PATH1=" + ctx_.Chosen.Path + "\r" + "PATH2=" + ctx_.Chosen.PasName;
+    ctx_.Program.ChooseEmptyPlace("PATH1=" + ctx_.Chosen.Path + "\r" + "PATH2=" + ctx_.Chosen.PasName);
     return TRowChoice::Chosen;
 }

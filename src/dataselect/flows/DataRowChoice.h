@@ -15,7 +15,7 @@
 enum class TRowChoice {
     NoRow,  // no row to choose from
     Stay,   // nothing chosen; the screen stays open
-    Chosen  // the choice is made (SystemDef names it): the screen closes with 1
+    Chosen  // the choice is made (the program has it): the screen closes with 1
 };
 
 class TDataRowChoice final {

@@ -1,11 +1,11 @@
 #include "dataselect/flows/DataSentakuContext.h"
 
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/program/ProgramGlobals.h"
 
 TDataSentakuContext::TDataSentakuContext(const TDataSentakuRequest& request, TChosenDataPath& chosen,
-                                         TDataSentakuList& list, IDataSentakuRows& rows, IDataSentakuScreen& screen)
-    : Request(request), Chosen(chosen), List(list), Rows(rows), Screen(screen)
+                                         TDataSentakuList& list, IDataSentakuRows& rows, IDataSentakuScreen& screen,
+                                         IDataSentakuProgram& program)
+    : Request(request), Chosen(chosen), List(list), Rows(rows), Screen(screen), Program(program)
 {}
 
 TDataSentakuContext::~TDataSentakuContext() = default;
@@ -14,11 +14,6 @@ TDataInfomation& TDataSentakuContext::DataInfomation()
 {
     if (!dataInfomation_)
         dataInfomation_ = std::make_unique<TDataInfomation>();
-    dataInfomation_->ConnectionMode = ConnectionMode;
+    dataInfomation_->ConnectionMode = db::ModeNumber(Program.Facts().Mode);
     return *dataInfomation_;
-}
-
-bool IsServerMode()
-{
-    return ConnectionMode == 1 || ConnectionMode == 2;
 }

@@ -1,14 +1,17 @@
 #pragma once
 // What the selection screen's flows share while the screen is open: the
 // caller's request, the list and the rows it shows, the screen's services,
-// the data the operator is choosing, and what the flows learnt on the way.
+// the program around the screen, the data the operator is choosing, and
+// what the flows learnt on the way.
 // The screen makes one and hands it to every flow it runs; a flow object
 // lives for one run (but for the data places, which keep the names they
 // offered).
 
 #include "dataselect/flows/CloudShareData.h"
 #include "dataselect/flows/DataCopySource.h"
+#include "dataselect/flows/DataSentakuFacts.h"
 #include "dataselect/flows/DataSentakuList.h"
+#include "dataselect/flows/DataSentakuProgram.h"
 #include "dataselect/flows/DataSentakuRequest.h"
 #include "dataselect/flows/DataSentakuRows.h"
 #include "dataselect/flows/DataSentakuScreen.h"
@@ -44,7 +47,7 @@ struct TRestoreSourceRec {
 class TDataSentakuContext final {
 public:
     TDataSentakuContext(const TDataSentakuRequest& request, TChosenDataPath& chosen, TDataSentakuList& list,
-                        IDataSentakuRows& rows, IDataSentakuScreen& screen);
+                        IDataSentakuRows& rows, IDataSentakuScreen& screen, IDataSentakuProgram& program);
     ~TDataSentakuContext();
     TDataSentakuContext(const TDataSentakuContext&) = delete;
     TDataSentakuContext& operator=(const TDataSentakuContext&) = delete;
@@ -54,6 +57,7 @@ public:
     TDataSentakuList& List;
     IDataSentakuRows& Rows;
     IDataSentakuScreen& Screen;
+    IDataSentakuProgram& Program;
 
     // The information of the data folder read last, by a folder check or a
     // row's refresh; a save takes the summary its backup carries from it.
@@ -64,12 +68,13 @@ public:
     // The screen's data communication for cloud-shared data.
     TCloudShareAccess Cloud;
 
+    // The program's facts now, and whether its data lies on a server.
+    TDataSentakuFacts Facts() const { return Program.Facts(); }
+    bool ServerMode() const { return Facts().ServerMode(); }
+
     // The per-data information object, in the connection mode of now.
     TDataInfomation& DataInfomation();
 
 private:
     std::unique_ptr<TDataInfomation> dataInfomation_;
 };
-
-// Whether the program works against a data server (connection modes 1, 2).
-bool IsServerMode();

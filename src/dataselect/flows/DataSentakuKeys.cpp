@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataSentakuKeys.h"
 
 #include "dataselect/DataListRecords.h"
+#include "dataselect/flows/DataSentakuFacts.h"
 
 namespace {
 
@@ -34,10 +35,10 @@ void RowKeys(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
     const TDataListRec* parent = input.Parent;
     const bool named = !rec.ENTTEXT.empty();
     const bool child = rec.GASSAN == 10;
-    if (input.ConnectionMode == 1 || input.ConnectionMode == 2) {
+    if (TDataSentakuFacts::IsServerMode(input.ConnectionMode)) {
         if (named) {
             Blank(keys, kF3);
-            if (input.ConnectionMode == 1)
+            if (input.ConnectionMode == db::ConnectionMode::ClientServer)
                 keys.Captions[kF3] = "F3:持ち出し";
         } else {
             BlankForBlankRow(keys, input);
@@ -105,11 +106,11 @@ void RowButtons(TDataSentakuKeyState& keys, const TDataSentakuKeyInput& input)
 
 TDataSentakuKeyState DataSentakuKeys(const TDataSentakuKeyInput& input)
 {
-    const bool server = input.ConnectionMode == 1 || input.ConnectionMode == 2;
+    const bool server = TDataSentakuFacts::IsServerMode(input.ConnectionMode);
     TDataSentakuKeyState keys;
     keys.Captions = {"ESC:ｷｬﾝｾﾙ",   "F1:ヘルプ", "F2:コピー", "F3:新規作成", server ? "F4:領域追加" : "F4:割当解除",
                      "F5:ﾃﾞｰﾀ削除", "F6:保存",   "F7:復元",   "F8:印刷",     "F12:選択"};
-    if (input.SyoriType == 2 || input.SyoriType == 4)
+    if (WantsEmptyPlace(input.SyoriType))
         Blank(keys, kF3);
     if (input.Row && input.CopyMode) {
         // The paste may go onto damaged data too; the share buttons wait
@@ -142,14 +143,14 @@ TDataSentakuKeyState DataSentakuKeys(const TDataSentakuKeyInput& input)
     if (keys.KeyState == 0)
         for (int k = kF2; k <= kF7; ++k)
             Blank(keys, k);
-    if (input.SyoriType == 3) {
+    if (input.SyoriType == TSyoriType::ChooseOnly) {
         for (int k = kF1; k <= kF8; ++k)
             Blank(keys, k);
         keys.SearchOff = true;
-    } else if (input.SyoriType == 4) {
+    } else if (input.SyoriType == TSyoriType::PlainEmptyPlace) {
         for (int k : {kF1, kF2, kF3, kF6, kF7, kF8})
             Blank(keys, k);
-    } else if (input.SyoriType == 5) {
+    } else if (input.SyoriType == TSyoriType::Carry) {
         for (int k = kF1; k <= kF8; ++k)
             Blank(keys, k);
     }

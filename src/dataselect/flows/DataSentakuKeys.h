@@ -4,7 +4,9 @@
 // and the connection mode. A key without a function shows its bare label
 // ("F2:"), its caption up to the colon.
 
+#include "dataselect/flows/SyoriType.h"
 #include "foundation/data/DataListController.h"
+#include "platform/db/ConnectionMode.h"
 
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@
 
 // What the keys depend on.
 struct TDataSentakuKeyInput {
-    std::uint8_t SyoriType = 0;
-    std::uint8_t ConnectionMode = 0;
+    TSyoriType SyoriType = TSyoriType::Choose;
+    db::ConnectionMode ConnectionMode = db::ConnectionMode::StandAlone;
     // The record of the current row while the grid has the focus; nullptr
     // otherwise.
     const TDataListRec* Row = nullptr;

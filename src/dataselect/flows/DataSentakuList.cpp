@@ -1,11 +1,10 @@
 #include "dataselect/flows/DataSentakuList.h"
 
 #include "dataselect/DataListFilter.h"
-#include "foundation/program/ProgramGlobals.h"
 
-TDataSentakuList::TDataSentakuList()
+TDataSentakuList::TDataSentakuList(db::ConnectionMode mode)
 {
-    store_.SetListMode(ConnectionMode);
+    store_.SetListMode(db::ModeNumber(mode));
 }
 
 TDataSentakuRec* TDataSentakuList::Entry(std::int32_t loaded)

@@ -9,6 +9,7 @@
 
 #include "dataselect/DataKensakuRec.h"
 #include "dataselect/DataSentakuListCtl.h"
+#include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
 #include <string>
@@ -16,8 +17,8 @@
 
 class TDataSentakuList final {
 public:
-    // The store in the program's connection mode, at data place 0.
-    TDataSentakuList();
+    // The store in the connection mode, at data place 0.
+    explicit TDataSentakuList(db::ConnectionMode mode);
 
     TDataSentakuListCtl& Store() { return store_; }
     TDataSentakuRecArray& Entries() { return store_.DataList; }

@@ -7,9 +7,7 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
-#include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/ScreenServices.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
@@ -37,34 +35,35 @@ void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::strin
         dm.ServerFileDelete(path, connectionMode, false);
 }
 
-void RemoveDataServerFile(const std::string& path)
+void RemoveDataServerFile(db::ConnectionMode mode, const std::string& path)
 {
     if (DM)
-        RemoveDataServerFile(*DM, ConnectionMode, path);
+        RemoveDataServerFile(*DM, db::ModeNumber(mode), path);
 }
 
-std::string AcceptedBackupFolder(const std::string& fixedFolder)
+std::string AcceptedBackupFolder(const std::string& fixedFolder, const std::string& tempDir)
 {
     const std::string folder = ExcludePathDelim(TrimZen(fixedFolder));
     if (folder.empty()) {
         ShowUserMessage(NoLocation, TMsgDlgType::mtError);
         return {};
     }
-    if (SameFolder(folder, SystemDef.TempDir)) {
+    if (SameFolder(folder, tempDir)) {
         ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
         return {};
     }
     return folder;
 }
 
-std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask)
+std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask,
+                                             const std::string& tempDir)
 {
     while (true) {
         std::optional<std::string> folder = ask();
         if (!folder || folder->empty())
             return folder;
         *folder = ExcludePathDelim(*folder);
-        if (!SameFolder(*folder, SystemDef.TempDir))
+        if (!SameFolder(*folder, tempDir))
             return folder;
         ShowUserMessage(NotSelectable, TMsgDlgType::mtInformation);
     }
@@ -128,7 +127,7 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
 {
     // Only data found damaged is marked and held back; data the check could
     // not validate is backed up as it is.
-    if (!DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) != DataCheckDamaged)
+    if (!DM || DM->CallDataCheckEvent(context.Facts().HostName, folder, 0, false) != DataCheckDamaged)
         return true;
     context.Rows.MarkDamaged(row);
     TDataListRefresh(context).Run(row);
@@ -138,16 +137,18 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
 TFolderFreedAtEnd::~TFolderFreedAtEnd()
 {
     std::error_code ec;
-    if (IsServerMode() || std::filesystem::is_directory(folder_, ec))
+    if (TDataSentakuFacts::IsServerMode(static_cast<db::ConnectionMode>(info_.ConnectionMode)) ||
+        std::filesystem::is_directory(folder_, ec))
         info_.SetDataStatus(folder_, DataStatusFree);
 }
 
 TRowLockedMeanwhile::TRowLockedMeanwhile(TDataSentakuContext& context, int row) : ctx_(context), row_(row)
 {
-    if (!IsServerMode())
+    if (!ctx_.ServerMode())
         return;
     if (TDataListRec* locked = ctx_.Rows.RowRecord(row_)) {
-        locked->DATALOCK = OperatorNumber(SystemDef.OPCODE);
+        const TDataSentakuFacts facts = ctx_.Facts();
+        locked->DATALOCK = facts.OperatorNumber(facts.OpCode);
         TDataListRefresh(ctx_).SaveRowRecord(*locked);
         set_ = true;
         // The screen stays in sight behind the step's windows: it shows the
@@ -168,22 +169,22 @@ TRowLockedMeanwhile::~TRowLockedMeanwhile()
     }
 }
 
-TDataFileAside::TDataFileAside(std::string folder, bool hadData) : folder_(std::move(folder)), hadData_(hadData)
+TDataFileAside::TDataFileAside(db::ConnectionMode mode, std::string tempDir, std::string folder, bool hadData)
+    : mode_(mode), folder_(std::move(folder)), hadData_(hadData)
 {
     if (!hadData_ || !DM)
         return;
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
-    if (!IsServerMode()) {
+    if (!TDataSentakuFacts::IsServerMode(mode_)) {
         try {
-            local_.emplace(SystemDef.TempDir, DataDbFileOfFolder(folder_), safety, RestoreStepName,
-                           TDataFileSetAside::TBy::Copy);
+            local_.emplace(tempDir, DataDbFileOfFolder(folder_), safety, RestoreStepName, TDataFileSetAside::TBy::Copy);
         } catch (const std::exception&) {
             kept_ = false;
         }
         return;
     }
-    RemoveDataServerFile(safety);
-    kept_ = DM->ServerFileCopy(DataDbFileOfFolder(folder_), safety, ConnectionMode);
+    RemoveDataServerFile(mode_, safety);
+    kept_ = DM->ServerFileCopy(DataDbFileOfFolder(folder_), safety, db::ModeNumber(mode_));
 }
 
 TDataFileAside::~TDataFileAside()
@@ -206,11 +207,11 @@ void TDataFileAside::Finish(bool restored)
     }
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
     if (restored) {
-        RemoveDataServerFile(safety);
+        RemoveDataServerFile(mode_, safety);
         return;
     }
     const std::string dataFile = DataDbFileOfFolder(folder_);
-    RemoveDataServerFile(dataFile);
+    RemoveDataServerFile(mode_, dataFile);
     if (hadData_)
-        DM->ServerFileMove(safety, dataFile, ConnectionMode);
+        DM->ServerFileMove(safety, dataFile, db::ModeNumber(mode_));
 }

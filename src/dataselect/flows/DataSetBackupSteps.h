@@ -25,7 +25,7 @@ inline constexpr const char* BackupCallerName = "データ選択";
 // The caller's folder for a backup, or "" after telling the operator why it
 // cannot serve. The work folder is emptied by every restore, so a backup
 // there would go.
-std::string AcceptedBackupFolder(const std::string& fixedFolder);
+std::string AcceptedBackupFolder(const std::string& fixedFolder, const std::string& tempDir);
 
 // Where the operator saves a backup or restores one from, asked in the
 // location dialogs. nullopt: cancelled.
@@ -40,7 +40,8 @@ public:
 // Asks until the answer may take or give a backup (the work folder is
 // refused and asked again); "" when the operator cancels. An empty answer
 // passes as it is.
-std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask);
+std::optional<std::string> AskedBackupFolder(const std::function<std::optional<std::string>()>& ask,
+                                             const std::string& tempDir);
 
 // Asks the question with OK and Cancel; true for OK.
 bool Confirmed(const std::string& question);
@@ -49,7 +50,7 @@ bool Confirmed(const std::string& question);
 // server in the server modes), when it is there.
 void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::string& path);
 // The same in the current connection mode.
-void RemoveDataServerFile(const std::string& path);
+void RemoveDataServerFile(db::ConnectionMode mode, const std::string& path);
 
 // Runs the job, letting the screens live meanwhile; true when it succeeded.
 bool RunBackupJob(TBackupRestoreThread& job);
@@ -93,16 +94,16 @@ private:
     bool set_ = false;
 };
 
-// The database of a data folder kept aside (in the connection mode of now)
+// The database of a data folder kept aside (in the connection mode given)
 // while a restore goes over it. Finish(true) drops the copy; Finish(false)
 // (or an end without Finish) takes away what the failed restore left and
 // puts the data that was there back, so a place that held no data stays
-// without any. In stand-alone mode the copy is journaled
+// without any. In stand-alone mode the copy is journaled in tempDir
 // (DataFileSetAside.h), so that a restore that never ends is put back at
 // the next start.
 class TDataFileAside final {
 public:
-    TDataFileAside(std::string folder, bool hadData);
+    TDataFileAside(db::ConnectionMode mode, std::string tempDir, std::string folder, bool hadData);
     ~TDataFileAside();
     TDataFileAside(const TDataFileAside&) = delete;
     TDataFileAside& operator=(const TDataFileAside&) = delete;
@@ -112,6 +113,7 @@ public:
     void Finish(bool restored);
 
 private:
+    db::ConnectionMode mode_;
     std::string folder_;
     bool hadData_;
     bool kept_ = true;

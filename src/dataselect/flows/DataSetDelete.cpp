@@ -9,8 +9,6 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/AsciiText.h"
 
 #include <cstdlib>
@@ -62,14 +60,14 @@ bool Within(const fs::path& inner, const fs::path& outer)
 
 }  // namespace
 
-bool IsRemovableDataFolder(const std::string& folder)
+bool IsRemovableDataFolder(const std::string& folder, const TDataSentakuFacts& facts)
 {
     if (folder.empty())
         return false;
     const fs::path target = Resolved(folder);
     if (target == target.root_path())
         return false;
-    std::vector<std::string> own{SystemDef.SYSDIR, SystemDef.HomeDir, SystemDef.IniDir, SystemDef.TempDir};
+    std::vector<std::string> own{facts.SysDir, facts.HomeDir, facts.IniDir, facts.TempDir};
     if (const char* home = std::getenv("HOME"))
         own.emplace_back(home);
     for (const std::string& place : own)
@@ -100,14 +98,14 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     const bool child = rows.IsChildRow(row);
     const bool merged = IsMergedData(rec->GASSAN);
     bool removed = true;
-    if (!IsServerMode()) {
+    if (!ctx_.ServerMode()) {
         removed = DM->ServerRmDir(folder, 0, false);
         if (removed && child)
             UpdateParentOfChild(row);
     } else {
         if (!damaged)
-            DM->AccDatDropDatabase(SystemDef.HOSTNAME, folder);
-        removed = DM->ServerRmDir(folder, ConnectionMode, false);
+            DM->AccDatDropDatabase(ctx_.Facts().HostName, folder);
+        removed = DM->ServerRmDir(folder, db::ModeNumber(ctx_.Facts().Mode), false);
     }
     if (!removed) {
         ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
@@ -125,7 +123,7 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
             ShowUserMessage(DeleteFailed, TMsgDlgType::mtError);
         return TDeleteResult::Failed;
     }
-    if ((child && !IsServerMode()) || IsServerMode())
+    if ((child && !ctx_.ServerMode()) || ctx_.ServerMode())
         rows.Reload(deleted);
     return TDeleteResult::Deleted;
 }
@@ -143,7 +141,7 @@ bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged
             return true;
         }
     }
-    if (!IsRemovableDataFolder(folder)) {
+    if (!IsRemovableDataFolder(folder, ctx_.Facts())) {
         ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
         return true;
     }
@@ -172,12 +170,13 @@ bool TDataSetDelete::Refused(int row, const std::string& folder)
         Inform(CloudData);
         return true;
     }
-    if (!SystemDef.DataDir.empty() && ascii::SameText(ExcludePathDelim(folder), ExcludePathDelim(SystemDef.DataDir))) {
-        Inform(ctx_.Request.SyoriType == 2 ? ChosenNow : StartedWith);
+    const std::string open = ctx_.Facts().DataDir;
+    if (!open.empty() && ascii::SameText(ExcludePathDelim(folder), ExcludePathDelim(open))) {
+        Inform(ctx_.Request.SyoriType == TSyoriType::EmptyPlace ? ChosenNow : StartedWith);
         return true;
     }
     const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
-    if (status == DataStatusInUse && IsServerMode()) {
+    if (status == DataStatusInUse && ctx_.ServerMode()) {
         Inform(InUse);
         return true;
     }
@@ -195,8 +194,8 @@ bool TDataSetDelete::Agreed(int row)
     box.Kind = 2;
     box.Caption = "データの削除";
     box.LabelText = "選択したデータを削除します。";
-    box.Lines = {"【データ名】", "　" + rec.DISPNAME,  "", "【会計期間】", "　" + rec.KIKANTEXT,
-                 "",            "【データフォルダ】", "　" + rec.PASNAME};
+    box.Lines = {"【データ名】",       "　" + rec.DISPNAME, "", "【会計期間】", "　" + rec.KIKANTEXT, "",
+                 "【データフォルダ】", "　" + rec.PASNAME};
     box.AgreeText = "データの削除に同意します";
     return ctx_.Screen.ShowNotice(box) == mrOk;
 }
@@ -209,5 +208,5 @@ void TDataSetDelete::UpdateParentOfChild(int row)
     if (!entry || !IsMergedData(entry->Data.GASSAN))
         return;
     const std::int32_t count = entry->ChildCount > 0 ? entry->ChildCount - 1 : 0;
-    WriteGassanSettingsOf(rows.RowDataPath(parentRow), entry->Data.GASSAN, count);
+    WriteGassanSettingsOf(ctx_.Facts().HostName, rows.RowDataPath(parentRow), entry->Data.GASSAN, count);
 }

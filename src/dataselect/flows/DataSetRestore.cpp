@@ -14,8 +14,6 @@
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
 #include <optional>
@@ -39,11 +37,11 @@ std::string Joined(const std::string& folder, const std::string& name)
 
 // Whether the state lets a restore go over the folder; a state that does
 // not is explained in the server modes, where another operator may hold it.
-bool RestorableState(std::uint8_t status, bool damagedAllowed)
+bool RestorableState(std::uint8_t status, bool damagedAllowed, bool serverMode)
 {
     if (status == DataStatusFree || (damagedAllowed && status == DataStatusDamaged))
         return true;
-    if (IsServerMode() && status == DataStatusInUse)
+    if (serverMode && status == DataStatusInUse)
         ShowUserMessage(InUseRestore, TMsgDlgType::mtInformation);
     return false;
 }
@@ -52,16 +50,17 @@ bool RestorableState(std::uint8_t status, bool damagedAllowed)
 // when missing, removed with what it holds when the restore ends.
 class TServerWorkFolder final {
 public:
-    TServerWorkFolder() : path_(IncludePathDelim(SystemDef.ServerTempDir) + std::to_string(SystemDef.OPCODE))
+    explicit TServerWorkFolder(const TDataSentakuFacts& facts)
+        : path_(IncludePathDelim(facts.ServerTempDir) + std::to_string(facts.OpCode)), mode_(db::ModeNumber(facts.Mode))
     {
-        if (DM && !DM->ServerDirExists(path_, ConnectionMode))
-            DM->ServerMkDir(path_, ConnectionMode);
+        if (DM && !DM->ServerDirExists(path_, mode_))
+            DM->ServerMkDir(path_, mode_);
     }
     ~TServerWorkFolder()
     {
         RunAtEdge([this] {
-            if (DM && DM->ServerDirExists(path_, ConnectionMode))
-                DM->ServerRmDir(path_, ConnectionMode, false);
+            if (DM && DM->ServerDirExists(path_, mode_))
+                DM->ServerRmDir(path_, mode_, false);
         });
     }
     TServerWorkFolder(const TServerWorkFolder&) = delete;
@@ -71,6 +70,7 @@ public:
 
 private:
     std::string path_;
+    std::uint8_t mode_;
 };
 
 }  // namespace
@@ -78,28 +78,31 @@ private:
 TRestoreResult TDataSetRestore::Run(const std::string& fixedFolder, bool keepCloud)
 {
     return RunFrom(
-        [&fixedFolder](const std::string&) { return TBackupSource{AcceptedBackupFolder(fixedFolder), false}; },
+        [this, &fixedFolder](const std::string&) {
+            return TBackupSource{AcceptedBackupFolder(fixedFolder, ctx_.Facts().TempDir), false};
+        },
         keepCloud);
 }
 
 TRestoreResult TDataSetRestore::Run(IBackupLocations& locations, bool keepCloud)
 {
     return RunFrom(
-        [&locations](const std::string& target) {
-            const std::optional<std::string> folder = AskedBackupFolder([&] { return locations.RestoreFolder(); });
+        [this, &locations](const std::string& target) {
+            const std::optional<std::string> folder =
+                AskedBackupFolder([&] { return locations.RestoreFolder(); }, ctx_.Facts().TempDir);
             if (!folder)
                 return TBackupSource{};
             // The program's default place is the data's own folder, which
             // in the server modes only the server reaches.
             if (folder->empty())
-                return TBackupSource{target, IsServerMode()};
+                return TBackupSource{target, ctx_.ServerMode()};
             return TBackupSource{*folder, false};
         },
         keepCloud);
 }
 
 TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const std::string&)>& chooseSource,
-                                       bool keepCloud)
+                                        bool keepCloud)
 {
     IDataSentakuRows& rows = ctx_.Rows;
     const int row = rows.CurrentRow();
@@ -121,9 +124,9 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
                 ShowUserMessage(CloudShared, TMsgDlgType::mtInformation);
                 return TRestoreResult::Stopped;
             }
-            cloudLine_ = TCloudShareIO().GetSetting(SystemDef.HOSTNAME, target);
+            cloudLine_ = TCloudShareIO().GetSetting(ctx_.Facts().HostName, target);
         }
-        if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), false))
+        if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), false, ctx_.ServerMode()))
             return TRestoreResult::Stopped;
         if (!info.IsDataSiyouKengen(target))
             return TRestoreResult::Stopped;
@@ -131,11 +134,11 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     const TBackupSource source = chooseSource(target);
     if (source.Folder.empty())
         return TRestoreResult::Stopped;
-    if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), true))
+    if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), true, ctx_.ServerMode()))
         return TRestoreResult::Stopped;
     const std::string sourceFile = Joined(source.Folder, BackupFileName);
     std::error_code ec;
-    const bool there = source.OnServer ? DM && DM->ServerFileExists(sourceFile, ConnectionMode)
+    const bool there = source.OnServer ? DM && DM->ServerFileExists(sourceFile, db::ModeNumber(ctx_.Facts().Mode))
                                        : fs::is_regular_file(sourceFile, ec);
     if (!there) {
         ShowUserMessage("この場所には、バックアップファイル(" + std::string(BackupFileName) + ")がありませんでした。",
@@ -147,22 +150,22 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     const auto progress = ctx_.Screen.OpenProgress("復元中", "復元中、しばらくお待ちください…", false);
     const TRowLockedMeanwhile rowLock(ctx_, row);
     for (const char* name : {BackupFileName, "qhacc.fdb", "qhacc.ini"})
-        fs::remove(Joined(SystemDef.TempDir, name), ec);
+        fs::remove(Joined(ctx_.Facts().TempDir, name), ec);
     TBackupAt backup;
     std::optional<TServerWorkFolder> serverWork;
     if (source.OnServer) {
         // The backup stays on the server and is read there; what the checks
         // need of it comes from a work copy in the operator's folder there.
-        serverWork.emplace();
+        serverWork.emplace(ctx_.Facts());
         backup = {sourceFile, serverWork->Path(), true, {}, false};
     } else {
-        const std::string work = Joined(SystemDef.TempDir, BackupFileName);
-        if (!ForceDir(SystemDef.TempDir) || !fs::copy_file(sourceFile, work, ec) || ec) {
+        const std::string work = Joined(ctx_.Facts().TempDir, BackupFileName);
+        if (!ForceDir(ctx_.Facts().TempDir) || !fs::copy_file(sourceFile, work, ec) || ec) {
             ctx_.Screen.HideProgress();
             ShowUserMessage(WorkCopyFailed, TMsgDlgType::mtWarning);
             return TRestoreResult::Stopped;
         }
-        backup = {work, ExcludePathDelim(SystemDef.TempDir), false, {}, false};
+        backup = {work, ExcludePathDelim(ctx_.Facts().TempDir), false, {}, false};
         backup.HasTrailer = backup.Trailer.GetBackupFileInfo(work, true);
     }
     const TRestoreResult result = RestoreChecked(row, target, backup, damaged, keepCloud);
@@ -191,7 +194,7 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
             TBackupRestoreThread job;
             job.Mode = 1;
             job.ProcessName = BackupCallerName;
-            job.ServerName = backup.OnServer ? SystemDef.HOSTNAME : "127.0.0.1";
+            job.ServerName = backup.OnServer ? ctx_.Facts().HostName : "127.0.0.1";
             job.DatabasePath = Joined(backup.WorkFolder, DataDbFileName);
             job.BackupFilePath = backup.File;
             job.AskMyNumber = 0;
@@ -201,7 +204,7 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
                 ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
                 return TRestoreResult::Refused;
             }
-            ctx_.DataInfomation().ReadIniFile(SystemDef.HOSTNAME, backup.WorkFolder, source);
+            ctx_.DataInfomation().ReadIniFile(ctx_.Facts().HostName, backup.WorkFolder, source);
             backup.Trailer = TrailerOf(source);
         }
         const TOverwriteCheck check = TDataOverwriteCheck(ctx_).CheckGassanPattern(Restore, source, target);
@@ -220,14 +223,15 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
 {
     ctx_.Screen.ShowProgress();
     ctx_.Screen.SetProgressLabel("復元中、しばらくお待ちください…");
-    const std::uint8_t mode = ConnectionMode;
+    const TDataSentakuFacts facts = ctx_.Facts();
+    const std::uint8_t mode = db::ModeNumber(facts.Mode);
     if (DM && !DM->ServerDirExists(target, mode))
         DM->ServerMkDir(target, mode);
     TDataInfomation& info = ctx_.DataInfomation();
     info.SetDataStatus(target, DataStatusRestoring);
 
     const std::string dataFile = DataDbFileOfFolder(target);
-    TDataFileAside aside(target, hadData);
+    TDataFileAside aside(facts.Mode, facts.TempDir, target, hadData);
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
@@ -238,8 +242,8 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.Mode = 1;
     job.ProcessName = BackupCallerName;
     // A backup on the server is read there by the engine itself.
-    job.Method = IsServerMode() && !backup.OnServer ? 1 : 0;
-    job.ServerName = SystemDef.HOSTNAME;
+    job.Method = facts.ServerMode() && !backup.OnServer ? 1 : 0;
+    job.ServerName = facts.HostName;
     job.DatabasePath = dataFile;
     job.BackupFilePath = backup.File;
     job.RestoreWithIndexes = 1;
@@ -263,21 +267,22 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
 void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud)
 {
     TDataInfomation& info = ctx_.DataInfomation();
+    const std::string host = ctx_.Facts().HostName;
     // The information file still describes the data that was replaced.
     info.RefreshDataInfo(target, DataInfoSection);
     TDataInfomationRec restored;
-    info.ReadIniFile(SystemDef.HOSTNAME, target, restored);
+    info.ReadIniFile(host, target, restored);
     if (!hadData)
         KeepRestoreSource(restored);
     WriteGassanSettings(row);
     TCloudShareIO cloud;
-    cloud.ClearSetting(SystemDef.HOSTNAME, target);
+    cloud.ClearSetting(host, target);
     // Data carried through its own place keeps the cloud area it had.
-    const bool cloudKept = keepCloud && cloudLine_ > 0 && cloud.SetSetting(SystemDef.HOSTNAME, target, cloudLine_);
+    const bool cloudKept = keepCloud && cloudLine_ > 0 && cloud.SetSetting(host, target, cloudLine_);
 
     info.RefreshDataInfo(target, DataInfoSection);
-    info.ReadIniFile(SystemDef.HOSTNAME, target, restored);
-    info.UpdateDataInfomation(SystemDef.HOSTNAME, target, restored);
+    info.ReadIniFile(host, target, restored);
+    info.UpdateDataInfomation(host, target, restored);
     TDataListRec* rec = ctx_.Rows.RowRecord(row);
     if (!rec)
         return;
@@ -315,7 +320,7 @@ void TDataSetRestore::WriteGassanSettings(int row)
     if (!entry || !DM)
         return;
     const std::optional<TGassanSettings> settings =
-        GassanSettingsAfterCopy(ctx_.RestoreSource.GASSAN, entry->Data.GASSAN, entry->ChildCount);
+        GassanSettingsAfterCopy(ctx_.RestoreSource.GASSAN, entry->Data.GASSAN, entry->ChildCount, ctx_.ServerMode());
     if (settings)
-        WriteGassanSettingsOf(ctx_.Rows.RowDataPath(row), settings->Kind, settings->Count);
+        WriteGassanSettingsOf(ctx_.Facts().HostName, ctx_.Rows.RowDataPath(row), settings->Kind, settings->Count);
 }

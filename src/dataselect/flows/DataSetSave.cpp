@@ -7,7 +7,6 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/files/FolderOps.h"
-#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
 
@@ -21,13 +20,16 @@ constexpr const char* Overwrite = "この場所には、同じ名前のバック
 
 TSaveResult TDataSetSave::Run(const std::string& fixedFolder)
 {
-    return RunInto([&fixedFolder] { return AcceptedBackupFolder(fixedFolder); }, true);
+    return RunInto([this, &fixedFolder] { return AcceptedBackupFolder(fixedFolder, ctx_.Facts().TempDir); }, true);
 }
 
 TSaveResult TDataSetSave::Run(IBackupLocations& locations)
 {
-    return RunInto([&locations] { return AskedBackupFolder([&] { return locations.SaveFolder(); }).value_or(""); },
-                   false);
+    return RunInto(
+        [this, &locations] {
+            return AskedBackupFolder([&] { return locations.SaveFolder(); }, ctx_.Facts().TempDir).value_or("");
+        },
+        false);
 }
 
 TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bool replaceSilently)
@@ -45,7 +47,7 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
     if (!RowFolderSound(ctx_, row, folder))
         return TSaveResult::NotDone;
     const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, true, true);
-    if (status != DataStatusFree && !(IsServerMode() && status == DataStatusInUse && Confirmed(InUseSave)))
+    if (status != DataStatusFree && !(ctx_.ServerMode() && status == DataStatusInUse && Confirmed(InUseSave)))
         return TSaveResult::NotDone;
     TDataInfomation& info = ctx_.DataInfomation();
     if (!info.IsDataSiyouKengen(folder)) {
@@ -75,8 +77,8 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
     static_cast<TBackupTrailerValues&>(job) = TrailerOf(ctx_.Info);
     job.Mode = 0;
     job.ProcessName = BackupCallerName;
-    job.Method = IsServerMode() ? 1 : 0;
-    job.ServerName = SystemDef.HOSTNAME;
+    job.Method = ctx_.ServerMode() ? 1 : 0;
+    job.ServerName = ctx_.Facts().HostName;
     job.DatabasePath = DataDbFileOfFolder(folder);
     job.BackupFilePath = backupFile;
     job.AppendTrailer = 1;

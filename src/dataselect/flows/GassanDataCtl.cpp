@@ -4,17 +4,13 @@
 #include "dataselect/flows/BunsanChildStatements.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/flows/GassanSettings.h"
-#include "foundation/companydata/AccInfoReader.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/InstallationNames.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/stores/AccRegStore.h"
-#include "platform/db/JoinedTransaction.h"
+#include "platform/db/WorkUnits.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -64,10 +60,14 @@ std::string NextGassanFolderName(const std::string& folder, std::int32_t step)
     return Padded("%.3d", next);
 }
 
-TGassanDataCtl::TGassanDataCtl() : list_(std::make_unique<TDataSentakuListCtl>())
+TGassanDataCtl::TGassanDataCtl(db::ConnectionMode mode, std::string host, TGassanFactsReader readFacts)
+    : mode_(mode),
+      host_(std::move(host)),
+      readFacts_(std::move(readFacts)),
+      list_(std::make_unique<TDataSentakuListCtl>())
 {
-    list_->SetListMode(ConnectionMode);
-    info_.ConnectionMode = ConnectionMode;
+    list_->SetListMode(db::ModeNumber(mode_));
+    info_.ConnectionMode = db::ModeNumber(mode_);
 }
 
 TGassanDataCtl::~TGassanDataCtl() = default;
@@ -98,7 +98,7 @@ void TGassanDataCtl::SetGassanActive(bool active)
 
 void TGassanDataCtl::LoadGassanChildren()
 {
-    if (path_.empty() || ConnectionMode != 0)
+    if (path_.empty() || mode_ != db::ConnectionMode::StandAlone)
         return;
     rec_ = list_->GetDataListRecNo(path_);
     TDataListRec row;
@@ -113,7 +113,7 @@ void TGassanDataCtl::LoadGassanChildren()
     medical_ = false;
 
     const bool wasConnected = DM->IBDatabaseDAT.Connected();
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, path_, false))
+    if (!DM->fnAccDatConnected(host_, path_, false))
         return;
     struct Disconnect {
         bool keep;
@@ -124,16 +124,17 @@ void TGassanDataCtl::LoadGassanChildren()
                 RunAtEdge([this] { DM->fnAccDatDisConnected(folder, true, false); });
         }
     } disconnect{wasConnected, path_};
-    if (!fnGetAccInfo())
+    const std::optional<TGassanDataFacts> facts = readFacts_ ? readFacts_() : std::nullopt;
+    if (!facts)
         return;
-    medical_ = AccInf.MedicalChart == 1;
+    medical_ = facts->Medical;
 
     TDataSentakuRec entry;
     entry.Data = row;
-    if (AccInf.GassanKind == 1 || AccInf.GassanKind == 2) {
-        gassan_.Siten = AccInf.SITEN;
-        gassan_.Count = AccInf.GassanCount;
-        ListChildFolders(AccInf.GassanKind);
+    if (facts->GassanKind == 1 || facts->GassanKind == 2) {
+        gassan_.Siten = facts->Siten;
+        gassan_.Count = facts->GassanCount;
+        ListChildFolders(facts->GassanKind);
         return;
     }
     // Data that does not call itself merged keeps the children its rows
@@ -280,19 +281,21 @@ void TGassanDataCtl::AccDataSyokika()
 {
     if (childFolder_.empty())
         return;
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, childFolder_, true))
+    if (!DM->fnAccDatConnected(host_, childFolder_, true))
         throw EAbort();
     try {
-        db::JoinedTransaction scope(DM->IBTransactionDAT);
-        const auto run = [](const std::vector<std::string>& statements) {
+        // The child is a fresh copy that goes whole when anything here
+        // fails, so the emptying and the marking need not be one unit.
+        db::WriteUnit unit(DM->IBDatabaseDAT);
+        const auto run = [&unit](const std::vector<std::string>& statements) {
             for (const std::string& sql : statements) {
-                db::Query q(DM->IBDatabaseDAT, DM->IBTransactionDAT, sql);
+                db::Query q(unit.Db(), unit.Tx(), sql);
                 q.ExecSQL();
             }
         };
         Step("分散データ[%s]の作成中です(監査情報クリア)…");
         {
-            db::Query audit(DM->IBDatabaseDAT, DM->IBTransactionDAT, BunsanAuditClear);
+            db::Query audit(unit.Db(), unit.Tx(), BunsanAuditClear);
             audit.ParamByName("KANSA_FIXDATE").SetDateTime(0);
             audit.ParamByName("KANSA_DATE").SetDateTime(0);
             audit.ParamByName("KANSA_LOCK").SetInteger(0);
@@ -306,17 +309,17 @@ void TGassanDataCtl::AccDataSyokika()
         run(BunsanJournalClears());
         Step("分散データ[%s]の作成中です(残高クリア)…");
         run(BunsanBalanceClears());
-        PutAccReg("基本設定", "合算データ区分", "整数", AccRegValue(std::int32_t{10}));
-        PutAccReg("基本設定", "合算データ数", "整数", AccRegValue(std::int32_t{0}));
         if (medical_) {
             Step("分散データ[%s]の作成中です(施設調整)…");
-            db::Query facilities(DM->IBDatabaseDAT, DM->IBTransactionDAT, BunsanOtherFacilitiesDelete);
+            db::Query facilities(unit.Db(), unit.Tx(), BunsanOtherFacilitiesDelete);
             facilities.ParamByName("SCODE").SetString(childCode_);
             facilities.ExecSQL();
             if (childCode_ == "00")
-                DeleteSingleBlankFacilityBalances(DM->IBDatabaseDAT, DM->IBTransactionDAT);
+                DeleteSingleBlankFacilityBalances(unit.Db(), unit.Tx());
         }
-        scope.Commit();
+        unit.Commit();
+        PutAccReg("基本設定", "合算データ区分", "整数", AccRegValue(std::int32_t{10}));
+        PutAccReg("基本設定", "合算データ数", "整数", AccRegValue(std::int32_t{0}));
     } catch (const db::FbError& e) {
         HandleIBError(e, "TGassanDataCtl.AccDataSyokika", InitFailed);
         throw;
@@ -334,5 +337,5 @@ bool TGassanDataCtl::WriteGassanSettings(std::int32_t kind, std::int32_t count)
         return false;
     if (kind == 0 || kind == 10)
         count = 0;
-    return WriteGassanSettingsOf(path_, kind, count);
+    return WriteGassanSettingsOf(host_, path_, kind, count);
 }

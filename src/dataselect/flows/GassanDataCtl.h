@@ -18,15 +18,19 @@
 //
 // Connections. The control opens the merged and the child databases
 // through the data module's company connection (replacing whatever it had
-// open) and closes them again with the information refresh.
+// open) and closes them again with the information refresh. What it needs
+// to know of the merged data once it is open comes from the reader its
+// maker gives it.
 
 #include "dataselect/DataSentakuListCtl.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataInfomationRec.h"
+#include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,18 @@ struct TGassanDataRec {
     std::int32_t Count = 0;  // the merged count the data records
 };
 
+// What the control reads of the merged data once it is open: the chart
+// (medical corporations name their children by facility), the merged kind
+// (1 merged, 2 merged head and branch), the count it records and its
+// facility switch. Nothing when the data's information cannot be read.
+struct TGassanDataFacts {
+    bool Medical = false;
+    std::uint8_t GassanKind = 0;
+    std::int32_t Siten = 0;
+    std::int32_t GassanCount = 0;
+};
+using TGassanFactsReader = std::function<std::optional<TGassanDataFacts>()>;
+
 // One existing child.
 struct TGassanChildDataRec {
     std::int32_t REC = 0;     // the merged data's number
@@ -52,7 +68,9 @@ using TGassanChildDataArray = std::vector<TGassanChildDataRec>;
 
 class TGassanDataCtl final {
 public:
-    TGassanDataCtl();
+    // mode, host: how the data is reached; readFacts reads the merged data
+    // once the control has opened it.
+    TGassanDataCtl(db::ConnectionMode mode, std::string host, TGassanFactsReader readFacts);
     ~TGassanDataCtl();
     TGassanDataCtl(const TGassanDataCtl&) = delete;
     TGassanDataCtl& operator=(const TGassanDataCtl&) = delete;
@@ -98,6 +116,9 @@ private:
     void ClearChild();
     void Step(const char* format);
 
+    db::ConnectionMode mode_;
+    std::string host_;
+    TGassanFactsReader readFacts_;
     bool active_ = false;
     std::string path_;
     std::int32_t rec_ = 0;

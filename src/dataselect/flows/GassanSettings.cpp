@@ -5,12 +5,11 @@
 
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/stores/AccRegStore.h"
 
-bool WriteGassanSettingsOf(const std::string& folder, std::int32_t kind, std::int32_t count)
+bool WriteGassanSettingsOf(const std::string& host, const std::string& folder, std::int32_t kind, std::int32_t count)
 {
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, folder, false))
+    if (!DM->fnAccDatConnected(host, folder, false))
         return false;
     struct Disconnect {
         const std::string& folder;
@@ -24,9 +23,10 @@ bool WriteGassanSettingsOf(const std::string& folder, std::int32_t kind, std::in
     return true;
 }
 
-std::optional<TGassanSettings> GassanSettingsAfterCopy(std::int32_t from, std::int32_t to, std::int32_t childCount)
+std::optional<TGassanSettings> GassanSettingsAfterCopy(std::int32_t from, std::int32_t to, std::int32_t childCount,
+                                                       bool serverMode)
 {
-    if (IsServerMode())
+    if (serverMode)
         return TGassanSettings{};
     if (IsMergedData(from) && IsMergedData(to))
         return TGassanSettings{to, childCount};

@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-// Connects the folder's data, writes both values and disconnects with the
-// information refresh (also when the write fails). False when the data
-// does not connect; a failed write passes on.
-bool WriteGassanSettingsOf(const std::string& folder, std::int32_t kind, std::int32_t count);
+// Connects the folder's data on the host, writes both values and
+// disconnects with the information refresh (also when the write fails).
+// False when the data does not connect; a failed write passes on.
+bool WriteGassanSettingsOf(const std::string& host, const std::string& folder, std::int32_t kind, std::int32_t count);
 
 // The merged-data settings a data set is given once data of kind `from`
 // has gone over it (a restore, a paste) while its row was of kind `to`:
@@ -22,4 +22,5 @@ struct TGassanSettings {
     std::int32_t Kind = 0;
     std::int32_t Count = 0;
 };
-std::optional<TGassanSettings> GassanSettingsAfterCopy(std::int32_t from, std::int32_t to, std::int32_t childCount);
+std::optional<TGassanSettings> GassanSettingsAfterCopy(std::int32_t from, std::int32_t to, std::int32_t childCount,
+                                                       bool serverMode);

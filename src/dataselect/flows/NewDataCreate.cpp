@@ -9,7 +9,6 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
-#include "foundation/program/ProgramGlobals.h"
 
 #include <stdexcept>
 
@@ -27,8 +26,7 @@ class TCreatedFolderPutBack final {
 public:
     TCreatedFolderPutBack(TDataSentakuContext& context, std::string folder, bool made)
         : ctx_(context), folder_(std::move(folder)), made_(made)
-    {
-    }
+    {}
     ~TCreatedFolderPutBack()
     {
         if (!finished_)
@@ -40,9 +38,8 @@ public:
     void Finish(std::int32_t result)
     {
         finished_ = true;
-        if (result != DataMade && made_ &&
-            !TDataFolderCheck(ctx_).AskDataFileExists(folder_).value_or(true) &&
-            DM->ServerRmDir(folder_, ConnectionMode, false))
+        if (result != DataMade && made_ && !TDataFolderCheck(ctx_).AskDataFileExists(folder_).value_or(true) &&
+            DM->ServerRmDir(folder_, db::ModeNumber(ctx_.Facts().Mode), false))
             return;
         ctx_.DataInfomation().SetDataStatus(folder_, DataStatusFree);
     }
@@ -63,7 +60,7 @@ std::int32_t TNewDataCreate::Run(int row)
     const std::string folder = ctx_.Rows.RowDataPath(row);
     if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
         return 0;
-    const std::uint8_t mode = ConnectionMode;
+    const std::uint8_t mode = db::ModeNumber(ctx_.Facts().Mode);
     const bool made = !DM->ServerDirExists(folder, mode);
     if (made && !DM->ServerMkDir(folder, mode))
         throw std::runtime_error(BadPathMessage);

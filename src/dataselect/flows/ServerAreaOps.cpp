@@ -12,8 +12,6 @@
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NetworkDrive.h"
 
@@ -45,10 +43,10 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-TDataInfomation Information()
+TDataInfomation Information(db::ConnectionMode mode)
 {
     TDataInfomation info;
-    info.ConnectionMode = ConnectionMode;
+    info.ConnectionMode = db::ModeNumber(mode);
     return info;
 }
 
@@ -56,7 +54,7 @@ TDataInfomation Information()
 
 void TServerAreaOps::SetState(const std::string& folder, std::uint8_t state)
 {
-    Information().SetDataStatus(folder, state);
+    Information(facts_.Mode).SetDataStatus(folder, state);
 }
 
 std::uint8_t TServerAreaOps::CheckFolderState(const std::string& folder, bool warn, bool show)
@@ -74,8 +72,14 @@ std::uint8_t TServerAreaOps::CheckFolderState(const std::string& folder, bool wa
     TDataSentakuNotice notice;
     notice.Caption = "選択データの状態";
     notice.LabelText = "このデータは" + GetDataStatusName(state) + "のため処理が行えません。";
-    notice.Lines = {"【データフォルダ】", "　" + folder, "", "【オペレータ】", "　" + std::to_string(OperatorNumber(list_.Info.OPCODE)),
-                    "", "【オペレータ名】", "　" + list_.Info.OPERATOR};
+    notice.Lines = {"【データフォルダ】",
+                    "　" + folder,
+                    "",
+                    "【オペレータ】",
+                    "　" + std::to_string(facts_.OperatorNumber(list_.Info.OPCODE)),
+                    "",
+                    "【オペレータ名】",
+                    "　" + list_.Info.OPERATOR};
     screen_.ShowNotice(notice);
     return state;
 }
@@ -216,7 +220,7 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     }
 
     SetState(folder, StateFree);
-    TDataInfomation info = Information();
+    TDataInfomation info = Information(facts_.Mode);
     TDataInfomationRec rec;
     info.ReadDataIni(folder, rec);
     rec.SHOUGOU = copy_.SourceRow.SHOUGOU;
@@ -271,11 +275,11 @@ std::int32_t TServerAreaOps::CompareDataInfo(const std::string& word, const std:
     }
     if (!HoldsDataFile(target))
         return 1;
-    TDataInfomation info = Information();
+    TDataInfomation info = Information(facts_.Mode);
     TDataInfomationRec from, to;
     info.ReadDataIni(source, from);
     info.ReadDataIni(target, to);
-    return CompareDataInfoOnScreen(screen_, word, from, to) ? 1 : 0;
+    return CompareDataInfoOnScreen(screen_, word, from, to, facts_.Mode) ? 1 : 0;
 }
 
 std::string TServerAreaOps::NewAreaName()
@@ -339,8 +343,8 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     notice.Caption = "データの削除";
     notice.LabelText = "選択中のデータを削除します。";
     notice.AgreeText = "データの削除に同意します";
-    notice.Lines = {"【データ名】", "　" + row.DISPNAME, "", "【会計期間】", "　" + row.KIKANTEXT,
-                    "", "【データフォルダ】", "　" + row.PASNAME};
+    notice.Lines = {"【データ名】",       "　" + row.DISPNAME, "", "【会計期間】", "　" + row.KIKANTEXT, "",
+                    "【データフォルダ】", "　" + row.PASNAME};
     if (screen_.ShowNotice(notice) != 1)
         return false;
     const bool deleted = ShellDeleteEx(row.PASNAME, FO_DELETE, true, true);

@@ -20,6 +20,7 @@
 
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/CloudShareData.h"
+#include "dataselect/flows/DataSentakuFacts.h"
 #include "dataselect/flows/DataSentakuScreen.h"
 
 #include <cstdint>
@@ -62,10 +63,10 @@ enum class TAddAreaResult { Refused, Added };
 
 class TServerAreaOps final {
 public:
-    TServerAreaOps(TServerAreaList& list, IDataSentakuScreen& screen, TAreaCopyState& copy, TAreaCloudShare cloud = {})
-        : list_(list), screen_(screen), copy_(copy), cloud_(std::move(cloud))
-    {
-    }
+    TServerAreaOps(TServerAreaList& list, IDataSentakuScreen& screen, TAreaCopyState& copy, TDataSentakuFacts facts,
+                   TAreaCloudShare cloud = {})
+        : list_(list), screen_(screen), copy_(copy), facts_(std::move(facts)), cloud_(std::move(cloud))
+    {}
 
     static constexpr std::int32_t MaxAreas = 2000;
 
@@ -109,5 +110,6 @@ private:
     TServerAreaList& list_;
     IDataSentakuScreen& screen_;
     TAreaCopyState& copy_;
+    TDataSentakuFacts facts_;
     TAreaCloudShare cloud_;
 };

@@ -6,8 +6,6 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 namespace {
 
@@ -30,10 +28,10 @@ bool IsMerged(const TDataListRec& rec)
     return rec.GASSAN == 1 || rec.GASSAN == 2;
 }
 
-void WriteLocalShareStatus(const std::string& folder, std::uint8_t status)
+void WriteLocalShareStatus(db::ConnectionMode mode, const std::string& folder, std::uint8_t status)
 {
     TDataInfomation info;
-    info.ConnectionMode = ConnectionMode;
+    info.ConnectionMode = db::ModeNumber(mode);
     info.SetShareStatus(folder, status);
 }
 
@@ -41,7 +39,7 @@ void WriteLocalShareStatus(const std::string& folder, std::uint8_t status)
 
 bool TShareDataTransfer::DataCheck(const std::string& folder, bool silent)
 {
-    return !DM || DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, silent ? 1 : 0, false) != 0;
+    return !DM || DM->CallDataCheckEvent(ctx_.Facts().HostName, folder, silent ? 1 : 0, false) != 0;
 }
 
 void TShareDataTransfer::ShowEntryShared(int row, TDataSentakuRec& entry, bool taken)
@@ -59,7 +57,7 @@ std::int32_t TShareDataTransfer::Take(TDataSentakuRec& entry, bool automatic)
         return TDataSentakuShareData(ctx_.List.Store()).GetShareData(entry, automatic ? 1 : 0);
     } catch (...) {
         // A take that stopped with its message leaves nothing marked taken.
-        WriteLocalShareStatus(entry.Data.LOCALPATH, ShareFree);
+        WriteLocalShareStatus(ctx_.Facts().Mode, entry.Data.LOCALPATH, ShareFree);
         throw;
     }
 }
@@ -80,7 +78,7 @@ std::int32_t TShareDataTransfer::GetShareData(bool automatic)
         ctx_.Rows.MoveCursor(row);
     } else {
         // A take that did not go through leaves nothing marked taken here.
-        WriteLocalShareStatus(local, ShareFree);
+        WriteLocalShareStatus(ctx_.Facts().Mode, local, ShareFree);
     }
     return result;
 }
@@ -124,10 +122,11 @@ std::int32_t TShareDataTransfer::PutShareData(bool automatic)
     // operator is told why, automatically the store just does not happen.
     if (IsMerged(entry->Data) && FindDamage(row, *entry)) {
         if (!automatic)
-            ShowUserMessage("合算・分散データに破損したデータが存在するため、共有データの保管を中止します。\r"
-                            "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
-                            "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。",
-                            TMsgDlgType::mtInformation);
+            ShowUserMessage(
+                "合算・分散データに破損したデータが存在するため、共有データの保管を中止します。\r"
+                "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。\r"
+                "ご不明な点がございましたら、お問い合わせ先をご確認の上ご連絡下さい。",
+                TMsgDlgType::mtInformation);
         return 0;
     }
     if (!automatic && !Confirmed(StoreQuestion))
@@ -144,7 +143,7 @@ std::int32_t TShareDataTransfer::PutShareData(bool automatic)
 
 bool TShareDataTransfer::AutoShareData()
 {
-    if (ConnectionMode == 1 || ConnectionMode == 2)
+    if (ctx_.ServerMode())
         return true;
     const TDataListRec* rec = ctx_.Rows.RowRecord(ctx_.Rows.CurrentRow());
     if (!rec || GetShareState(*rec) != 1)
@@ -159,7 +158,7 @@ void TShareDataTransfer::SetShareLock(bool taken, TDataSentakuRec& entry)
     auto mark = [&](TDataListRec& rec) {
         rec.KYOYULOCK = taken ? 1 : 0;
         ctx_.List.Store().UpdateDataListRecord(rec, 0, true);
-        WriteLocalShareStatus(MakeLocalDataFolder(rec), status);
+        WriteLocalShareStatus(ctx_.Facts().Mode, MakeLocalDataFolder(rec), status);
         area.WriteServerShareStatus(rec.PASNAME, status);
     };
     mark(entry.Data);

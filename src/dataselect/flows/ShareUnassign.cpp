@@ -3,7 +3,6 @@
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/program/ProgramGlobals.h"
 
 #include <filesystem>
 
@@ -18,7 +17,7 @@ TUnassignResult TShareUnassign::Run(int row)
     notice.Kind = 0;
     notice.Caption = "共有データの割当解除";
     notice.LabelText = "選択した共有データの割り当てを解除します。\rよろしいですか？";
-    notice.Lines = {"【データ名】", "　" + rec.DISPNAME, "", "【会計期間】", "　" + rec.KIKANTEXT, "",
+    notice.Lines = {"【データ名】",           "　" + rec.DISPNAME, "", "【会計期間】", "　" + rec.KIKANTEXT, "",
                     "【共有データフォルダ】", "　" + rec.PASNAME};
     if (ctx_.Screen.ShowNotice(notice) != mrOk)
         return TUnassignResult::Kept;
@@ -32,7 +31,8 @@ TUnassignResult TShareUnassign::Run(int row)
     TDataListRefresh(ctx_).SaveRowRecord(rec);
     // A copy never taken here may have no folder at all: nothing to remove.
     std::error_code ec;
-    const bool removed = !std::filesystem::exists(local, ec) || (DM && DM->ServerRmDir(local, ConnectionMode, false));
+    const bool removed =
+        !std::filesystem::exists(local, ec) || (DM && DM->ServerRmDir(local, db::ModeNumber(ctx_.Facts().Mode), false));
     // Only a take of this computer holds the area; an area never taken here
     // may be held by somebody else, whose mark must stay.
     if (removed && taken)

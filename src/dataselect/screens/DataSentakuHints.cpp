@@ -53,17 +53,17 @@ const TDataSentakuControlHint DataSentakuControlHints[9] = {
     {"btnDataMan", "データの場所を設定します。|データの場所を設定する画面が開きます。"},
 };
 
-const char* DataSentakuGridHint(std::uint8_t connectionMode, std::uint8_t syoriType)
+const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType syoriType)
 {
-    if (syoriType == 4)
+    if (syoriType == TSyoriType::PlainEmptyPlace)
         return Kind4;
-    if (syoriType == 5)
+    if (syoriType == TSyoriType::Carry)
         return nullptr;
-    const bool empty = syoriType == 2;
+    const bool empty = syoriType == TSyoriType::EmptyPlace;
     switch (connectionMode) {
-    case 1:
+    case db::ConnectionMode::ClientServer:
         return empty ? Mode1Empty : Mode1Choose;
-    case 2:
+    case db::ConnectionMode::ServerBased:
         return empty ? Mode2Empty : Mode2Choose;
     default:
         return empty ? Mode0Empty : Mode0Choose;

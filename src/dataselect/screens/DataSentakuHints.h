@@ -3,6 +3,9 @@
 // tip, the text after it what the hint area shows while the control has
 // the focus.
 
+#include "dataselect/flows/SyoriType.h"
+#include "platform/db/ConnectionMode.h"
+
 #include <cstdint>
 
 struct TDataSentakuControlHint {
@@ -15,8 +18,8 @@ struct TDataSentakuControlHint {
 extern const TDataSentakuControlHint DataSentakuControlHints[9];
 
 // The grid's hint for the connection mode and processing kind; nullptr for
-// kind 5, where the grid keeps the hint it has.
-const char* DataSentakuGridHint(std::uint8_t connectionMode, std::uint8_t syoriType);
+// the carrying kind, where the grid keeps the hint it has.
+const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType syoriType);
 
 // The grid's hint in copy mode, while the paste's target is being chosen.
 extern const char* const DataSentakuCopyModeHint;

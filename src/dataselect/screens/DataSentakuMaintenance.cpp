@@ -10,6 +10,7 @@
 #include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/flows/NewDataCreate.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
 #include "dataselect/screens/TWhichDataSetBox.h"
 #include "foundation/program/SystemDef.h"
@@ -50,8 +51,7 @@ void PrepareLocationDialog(TFileOperationBox& box, std::int32_t kind, const char
 
 TDataSentakuMaintenance::TDataSentakuMaintenance(QWidget* owner, TDataSentakuContext& context)
     : owner_(owner), ctx_(context)
-{
-}
+{}
 
 TFileOperationBox* TDataSentakuMaintenance::SaveDialog()
 {
@@ -149,8 +149,10 @@ bool TDataSentakuMaintenance::DeleteData(bool reportFailure)
 
 int TDataSentakuMaintenance::AddBunsanData()
 {
-    if (!gassan_)
-        gassan_ = std::make_unique<TGassanDataCtl>();
+    if (!gassan_) {
+        const TDataSentakuFacts facts = ctx_.Facts();
+        gassan_ = std::make_unique<TGassanDataCtl>(facts.Mode, facts.HostName, ProgramGassanDataFacts);
+    }
     return static_cast<int>(TBunsanDataAdd(ctx_, *gassan_).Run(ctx_.Rows.CurrentRow()));
 }
 

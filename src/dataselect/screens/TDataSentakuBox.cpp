@@ -24,6 +24,7 @@
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
 #include "dataselect/screens/DataSentakuMaintenance.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "dataselect/screens/DataSentakuProgress.h"
 #include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
@@ -203,18 +204,20 @@ void TDataSentakuBox::FormCreate()
     ActivateHookValue = 0;
     HintMemo = HintArea;
 
-    request_.SyoriType = 0;
+    request_.SyoriType = TSyoriType::Choose;
     focusLastSelected_ = true;
 
     DataListKensakuBox = new TDataListKensakuBox(this);
     DataListKensakuBox->ListType = 0;
-    list_ = std::make_unique<TDataSentakuList>();
+    list_ = std::make_unique<TDataSentakuList>(ProgramConnectionMode());
     list_->PlaceNo = SystemDef.DataPlaceNo;
     list_->PlacePath = SystemDef.SYSDIR;
-    grid_ = std::make_unique<TDataSentakuGrid>(
-        *PerfectGrid1, *list_, [this] { return request_.SyoriType == 3 || btnSearchCancel->isEnabled(); });
+    grid_ = std::make_unique<TDataSentakuGrid>(*PerfectGrid1, *list_, [this] {
+        return request_.SyoriType == TSyoriType::ChooseOnly || btnSearchCancel->isEnabled();
+    });
     screen_ = std::make_unique<TDataSentakuScreenAdapter>(*this);
-    context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_);
+    program_ = std::make_unique<TDataSentakuProgramAdapter>();
+    context_ = std::make_unique<TDataSentakuContext>(request_, chosen_, *list_, *grid_, *screen_, *program_);
     context_->Cloud.Data = [this]() -> ICloudShareData* {
         if (!cloudSetting_)
             cloudSetting_ = CreateCloudShareSetting(this);
@@ -226,13 +229,15 @@ void TDataSentakuBox::FormCreate()
         pnlBottom->setEnabled(on);
         UpdateFunctionKeys();
     };
-    places_ = std::make_unique<TDataPlaceChoice>(*list_);
+    places_ = std::make_unique<TDataPlaceChoice>(*list_, SystemDef.SYSDIR);
     maintenance_ = std::make_unique<TDataSentakuMaintenance>(this, *context_);
     DataPlaceBox = new TDataPlaceBox(this);
     ServerSentakuBox = new TServerSentakuBox(this);
     DataSyosaiInfoBox = new TDataSyosaiInfoBox(this);
 
-    setWindowTitle(ConnectionMode == 1 ? QStringLiteral("データ選択（サーバー）") : QStringLiteral("データ選択"));
+    setWindowTitle(ProgramConnectionMode() == db::ConnectionMode::ClientServer
+                       ? QStringLiteral("データ選択（サーバー）")
+                       : QStringLiteral("データ選択"));
     SetUpGrid();
 
     // The buttons' own click handling: none of them closes the form by a
@@ -269,7 +274,7 @@ void TDataSentakuBox::FormCreate()
 void TDataSentakuBox::SetUpGrid()
 {
     grid_->SetUp();
-    if (ConnectionMode == 1 || ConnectionMode == 2) {
+    if (TDataSentakuFacts::IsServerMode(ProgramConnectionMode())) {
         btnKyoyuDataDown->hide();
         btnKyoyuDataUp->hide();
         cboxKyoyuDataAuto->hide();
@@ -284,10 +289,10 @@ void TDataSentakuBox::SetUpGrid()
 
 void TDataSentakuBox::SetSyoriType(std::int32_t kind)
 {
-    if (kind > 5)
+    if (kind > LastSyoriType)
         throw std::out_of_range(RangeMessage);
     if (kind >= 0)
-        request_.SyoriType = static_cast<std::uint8_t>(kind);
+        request_.SyoriType = static_cast<TSyoriType>(kind);
 }
 
 void TDataSentakuBox::SetParams(const TProcessParams& params)
@@ -321,7 +326,7 @@ void TDataSentakuBox::SetParams(const TProcessParams& params)
 
     request_.CarryMode = 0;
     request_.BackupFolder.clear();
-    if (request_.SyoriType == 5) {
+    if (request_.SyoriType == TSyoriType::Carry) {
         const std::string carry = ProcessParamValue(params, "OnlySA_Syori");
         if (carry == "Backup")
             request_.CarryMode = 0;
@@ -358,21 +363,22 @@ std::int32_t TDataSentakuBox::Execute(bool modal)
 
 void TDataSentakuBox::PrepareSyoriType(bool)
 {
+    const bool standAlone = ProgramConnectionMode() == db::ConnectionMode::StandAlone;
     switch (request_.SyoriType) {
-    case 2:
+    case TSyoriType::EmptyPlace:
         SystemDef.DataSelectResult.clear();
         CallMenuHook = false;
         btnCloudShare->hide();
-        if (ConnectionMode == 0) {
+        if (standAlone) {
             savedKyoyuAuto_ = SystemDef.AutoShareData;
             SystemDef.AutoShareData = 0;
         }
         break;
-    case 3:
-    case 4:
+    case TSyoriType::ChooseOnly:
+    case TSyoriType::PlainEmptyPlace:
         btnCloudShare->hide();
         break;
-    case 5:
+    case TSyoriType::Carry:
         SystemDef.DataSelectResult.clear();
         CallMenuHook = false;
         break;
@@ -449,15 +455,15 @@ void TDataSentakuBox::reject()
 
 bool TDataSentakuBox::FormCloseQuery(int& result)
 {
-    const std::uint8_t kind = request_.SyoriType;
-    if (kind != 1 && kind != 3) {
-        if (kind == 2 && DM && !DM->IBDatabaseDAT.Connected() && !SystemDef.DataDir.empty())
+    const TSyoriType kind = request_.SyoriType;
+    if (!KeepsPreviousOnCancel(kind)) {
+        if (kind == TSyoriType::EmptyPlace && DM && !DM->IBDatabaseDAT.Connected() && !SystemDef.DataDir.empty())
             DM->fnAccDatConnected("", SystemDef.DataDir, true);
         return true;
     }
     if (result == 1)
         return true;
-    if (kind == 1 && result == 2 && !cancelled_) {
+    if (kind == TSyoriType::ChooseAtStart && result == 2 && !cancelled_) {
         result = 3;
         TMessage2InfoRec info;
         InitMessage2Info(3, info);
@@ -487,7 +493,7 @@ bool TDataSentakuBox::FormCloseQuery(int& result)
         return true;
     }
     chosen_.Clear();
-    if (kind == 1) {
+    if (kind == TSyoriType::ChooseAtStart) {
         result = 0;
         return false;
     }
@@ -502,12 +508,12 @@ void TDataSentakuBox::FormClose()
     savedKensaku_.SORTTYPE = SortDescending() ? 1 : 0;
     if (savedKensaku_.OPCODE != 0)
         DataListKensakuBox->UpdateRecordSortField(savedKensaku_);
-    if (request_.SyoriType == 5)
+    if (request_.SyoriType == TSyoriType::Carry)
         return;
-    SystemDef.DataPlaceNo = ConnectionMode == 1 || ConnectionMode == 2 ? DataPlaceNo() : 0;
-    if (request_.SyoriType == 2) {
+    SystemDef.DataPlaceNo = TDataSentakuFacts::IsServerMode(ProgramConnectionMode()) ? DataPlaceNo() : 0;
+    if (request_.SyoriType == TSyoriType::EmptyPlace) {
         CallMenuHook = false;
-        if (ConnectionMode == 0)
+        if (ProgramConnectionMode() == db::ConnectionMode::StandAlone)
             SystemDef.AutoShareData = savedKyoyuAuto_;
     } else {
         fnPutSysDef();
@@ -519,7 +525,7 @@ void TDataSentakuBox::FormClose()
 void TDataSentakuBox::InitDataList()
 {
     SetHints();
-    if (ConnectionMode == 1 || ConnectionMode == 2)
+    if (TDataSentakuFacts::IsServerMode(ProgramConnectionMode()))
         FillDataPlaceCombo();
     DataListKensakuBox->SelectRecord(savedKensaku_);
     TDataKensakuRec& conditions = list_->Conditions;
@@ -539,7 +545,8 @@ void TDataSentakuBox::InitDataList()
         return;
     grid_->Fill(-1);
     // A list that names no data at all is built from the data folders.
-    if (ConnectionMode == 0 && request_.SyoriType == 0 && list_->Store().IsDataListEmpty())
+    if (ProgramConnectionMode() == db::ConnectionMode::StandAlone && request_.SyoriType == TSyoriType::Choose &&
+        list_->Store().IsDataListEmpty())
         DataListRefresh(-1);
 
     cboxKyoyuDataAuto->blockSignals(true);
@@ -708,7 +715,7 @@ void TDataSentakuBox::SetHints()
             control->setToolTip(QString::fromUtf8(hint.Hint));
     if (context_ && context_->Copy.Active)
         PerfectGrid1->setToolTip(QString::fromUtf8(DataSentakuCopyModeHint));
-    else if (const char* grid = DataSentakuGridHint(ConnectionMode, request_.SyoriType))
+    else if (const char* grid = DataSentakuGridHint(ProgramConnectionMode(), request_.SyoriType))
         PerfectGrid1->setToolTip(QString::fromUtf8(grid));
 }
 
@@ -723,7 +730,7 @@ void TDataSentakuBox::UpdateFunctionKeys()
 {
     TDataSentakuKeyInput input;
     input.SyoriType = request_.SyoriType;
-    input.ConnectionMode = ConnectionMode;
+    input.ConnectionMode = ProgramConnectionMode();
     input.AutoShareTicked = cboxKyoyuDataAuto->isChecked();
     input.AutoShareData = SystemDef.AutoShareData;
     input.Usable = PerfectGrid1->isEnabled() && pnlBottom->isEnabled();
@@ -1008,7 +1015,8 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
     const TDataListRec* rec = grid_->RowRecord(grid_->CurrentRow());
     if (!btnKyoyuDataUp->isEnabled() || !rec)
         return;
-    if (ConnectionMode == 0 && request_.SyoriType == 2 && rec->PASNAME == SystemDef.DataPathRegistered) {
+    if (ProgramConnectionMode() == db::ConnectionMode::StandAlone && request_.SyoriType == TSyoriType::EmptyPlace &&
+        rec->PASNAME == SystemDef.DataPathRegistered) {
         ShowUserMessage("このデータは自分で使用中の為、共有保管は行えません。", TMsgDlgType::mtInformation);
         return;
     }
@@ -1050,7 +1058,7 @@ void TDataSentakuBox::F4Click()
         return;
     // Stand-alone, F4 gives a shared row's area back; in the server modes it
     // adds a data area.
-    if (ConnectionMode != 0) {
+    if (ProgramConnectionMode() != db::ConnectionMode::StandAlone) {
         MaintenanceKeyClick(F4);
         return;
     }
@@ -1080,7 +1088,7 @@ void TDataSentakuBox::btnDataInfoClick()
     TDataSyosaiInfoBox& box = *DataSyosaiInfoBox;
     box.ServerMode = 0;
     box.Row = *rec;
-    box.DataPlaceNo = IsServerMode() ? DataPlaceNo() : 0;
+    box.DataPlaceNo = TDataSentakuFacts::IsServerMode(ProgramConnectionMode()) ? DataPlaceNo() : 0;
     // Paths keep their case here: the file system tells folders apart by it.
     box.DataPath = folder;
     box.UpdateLock = rec->UPDATE_LOCK;

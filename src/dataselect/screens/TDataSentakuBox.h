@@ -56,6 +56,7 @@ class ICloudShareSetting;
 class TDataSyosaiInfoBox;
 class TGridIncSearch;
 class TServerSentakuBox;
+class TDataSentakuProgramAdapter;
 class TDataSentakuScreenAdapter;
 class TPerfectGrid;
 class TxAnimeProgressDialog;
@@ -78,7 +79,7 @@ public:
 
     // 0-5; above 5 throws std::out_of_range with the range message.
     void SetSyoriType(std::int32_t kind);
-    std::uint8_t SyoriType() const { return request_.SyoriType; }
+    std::uint8_t SyoriType() const { return SyoriTypeNumber(request_.SyoriType); }
     void PrepareSyoriType(bool modal);
 
     // The list: its conditions and order, read and drawn.
@@ -234,6 +235,7 @@ private:
     std::unique_ptr<TDataSentakuList> list_;
     std::unique_ptr<TDataSentakuGrid> grid_;
     std::unique_ptr<TDataSentakuScreenAdapter> screen_;
+    std::unique_ptr<TDataSentakuProgramAdapter> program_;
     std::unique_ptr<TDataSentakuContext> context_;
     std::unique_ptr<TDataPlaceChoice> places_;
     std::unique_ptr<TDataSentakuMaintenance> maintenance_;

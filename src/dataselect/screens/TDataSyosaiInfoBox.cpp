@@ -9,6 +9,7 @@
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataRebuild.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -65,7 +66,7 @@ std::string DataKindText(std::int32_t dataKind, std::int32_t codeKind)
     const struct {
         std::int32_t Data, Code;
         const char* Text;
-    } kinds[] = {{1, 1, "法人"},     {2, 1, "個人(一般)"},         {2, 2, "個人(不動産)"},
+    } kinds[] = {{1, 1, "法人"},     {2, 1, "個人(一般)"},       {2, 2, "個人(不動産)"},
                  {3, 1, "医療法人"}, {2, 3, "個人(クリニック)"}, {2, 4, "個人(農業)"}};
     for (const auto& kind : kinds)
         if (kind.Data == dataKind && kind.Code == codeKind)
@@ -142,7 +143,7 @@ void TDataSyosaiInfoBox::BuildControls()
 
     auto* basic = new QGroupBox(QStringLiteral("基本情報"), this);
     basic->setGeometry(472, 8, 448, 300);
-    const char* captions[] = {"コード:",    "データ区分:", "会社名:",    "フリガナ:",   "データリスト名:", "会計年度:",
+    const char* captions[] = {"コード:",   "データ区分:",   "会社名:",   "フリガナ:",   "データリスト名:", "会計年度:",
                               "会計期間:", "担当者コード:", "部門管理:", "本支店管理:", "仕訳件数:"};
     for (int i = 0; i < 11; ++i)
         Caption(captions[i], basic, 8, 24 + 25 * i);
@@ -183,8 +184,9 @@ void TDataSyosaiInfoBox::SetDataSyosaiMode(std::uint8_t mode)
     TDataInfomation information;
     information.ConnectionMode = ConnectionMode;
     info_ = TDataInfomationRec{};
-    const bool hasData = IsServerMode() ? (DM && DM->ServerFileExists(DataDbFileOfFolder(DataPath), ConnectionMode))
-                                        : HoldsDataFile(DataPath);
+    const bool hasData = TDataSentakuFacts::IsServerMode(ProgramConnectionMode())
+                             ? (DM && DM->ServerFileExists(DataDbFileOfFolder(DataPath), ConnectionMode))
+                             : HoldsDataFile(DataPath);
     if (hasData)
         information.ReadDataIni(DataPath, info_);
     const std::uint8_t state = hasData ? info_.STATUS : StateNone;
@@ -202,8 +204,10 @@ void TDataSyosaiInfoBox::SetDataSyosaiMode(std::uint8_t mode)
     lblStatus->setText(QString::fromStdString(GetDataStatusName(state)));
     txtDataPath->setPlainText(QString::fromStdString(ReplaceHome(DataPath)));
 
-    const bool free = state == StateFree || (IsServerMode() && state == StateInUse);
-    const bool mayClear = TDM::IsOpeUnrestricted() || OperatorNumber(info_.OPCODE) == OperatorNumber(SystemDef.OPCODE);
+    const bool free =
+        state == StateFree || (TDataSentakuFacts::IsServerMode(ProgramConnectionMode()) && state == StateInUse);
+    const bool mayClear = TDM::IsOpeUnrestricted() || ProgramDataSentakuFacts().OperatorNumber(info_.OPCODE) ==
+                                                          ProgramDataSentakuFacts().OperatorNumber(SystemDef.OPCODE);
     canClear_ = state != StateNone && !free && mayClear;
     if (canClear_)
         nameReadOnly_ = true;
@@ -250,10 +254,12 @@ void TDataSyosaiInfoBox::SetDataSyosaiMode(std::uint8_t mode)
     cboxDataReadOnly->setToolTip(QStringLiteral(
         "仕訳入力の許可／禁止を設定します。|この項目にチェックを入れると、仕訳の入力、訂正及び削除処理を禁止にします。"));
     txtListName->setToolTip(
-        readOnlyName ? QStringLiteral("ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名です。|「データ選択」画面におけるﾃﾞｰﾀの表示名です。\r\n"
-                                      "決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。")
-                     : QStringLiteral("ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名を変更できます。|「データ選択」画面におけるﾃﾞｰﾀの表示名を変更できます。\r\n"
-                                      "決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。"));
+        readOnlyName
+            ? QStringLiteral("ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名です。|「データ選択」画面におけるﾃﾞｰﾀの表示名です。\r\n"
+                             "決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。")
+            : QStringLiteral(
+                  "ﾃﾞｰﾀ選択画面におけるﾃﾞｰﾀの表示名を変更できます。|「データ選択」画面におけるﾃﾞｰﾀの表示名を変更できます。\r\n"
+                  "決算書、試算表、元帳などの社名の印字は「基本設定」の「名称・期間」ﾀﾌﾞで変更します。"));
     btnOK->setToolTip(QStringLiteral("内容を登録して画面を閉じます。|内容を登録して画面を閉じます。"));
     btnCancel->setToolTip(QStringLiteral("画面を閉じます。|画面を閉じます。"));
     UpdateFunctionKeys();
@@ -353,14 +359,17 @@ void TDataSyosaiInfoBox::F1Click(TxPlButton* key)
 
 void TDataSyosaiInfoBox::Rebuild()
 {
-    if (IsServerMode() && DM && DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath, false)) {
-        ShowUserMessage("現在、他のユーザーがデータに接続中です。他のユーザーがデータに接続している間はデータの再構築は"
-                        "行えません。",
-                        TMsgDlgType::mtInformation);
+    if (TDataSentakuFacts::IsServerMode(ProgramConnectionMode()) && DM &&
+        DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath, false)) {
+        ShowUserMessage(
+            "現在、他のユーザーがデータに接続中です。他のユーザーがデータに接続している間はデータの再構築は"
+            "行えません。",
+            TMsgDlgType::mtInformation);
         return;
     }
-    std::string question = "データの再構築を行いますか？\r注意１）データサイズによりデータ再構築に時間がかかる場合があります。"
-                           "再構築中にコンピュータの電源は切らないで下さい。";
+    std::string question =
+        "データの再構築を行いますか？\r注意１）データサイズによりデータ再構築に時間がかかる場合があります。"
+        "再構築中にコンピュータの電源は切らないで下さい。";
     if (info_.STATUS == StateDamaged)
         question += "\r注意２）破損データの場合はデータ再構築が適正に行われない場合があります。";
     if (ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != mrOk)
@@ -371,10 +380,11 @@ void TDataSyosaiInfoBox::Rebuild()
     request.ShareCopy = ServerMode == 1 && canRebuild_;
     request.Row = Row;
     request.PlaceNo = DataPlaceNo;
-    request.ConnectionMode = ConnectionMode;
-    request.Host = SystemDef.HOSTNAME;
-    request.TempDir = SystemDef.TempDir;
-    request.Holder = OperatorNumber(SystemDef.OPCODE);
+    const TDataSentakuFacts facts = ProgramDataSentakuFacts();
+    request.ConnectionMode = facts.Mode;
+    request.Host = facts.HostName;
+    request.TempDir = facts.TempDir;
+    request.Holder = facts.OperatorNumber(facts.OpCode);
     TDataRebuild rebuild(*DM, request);
     {
         TxAnimeProgressDialog progress(this);

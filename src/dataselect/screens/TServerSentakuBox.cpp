@@ -11,6 +11,7 @@
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
@@ -45,8 +46,9 @@ constexpr const char* GridHint =
     "［F4］で新規にﾃﾞｰﾀ領域を作成できます。\r\n"
     "行を選択すると［ﾃﾞｰﾀ選択］に戻ります。「新しい領域」行への新規ﾃﾞｰﾀ作成や、共有ﾃﾞｰﾀのﾌﾗｯｼｭﾒﾓﾘなどへの保存は［ﾃﾞｰﾀ選択］で行います。";
 // The drive hint names the folder a share drive must hold at its top.
-constexpr const char* DriveHintHead = "ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。|ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。\r\n"
-                                      "ﾏｲｺﾝﾋﾟｭｰﾀに表示されるﾄﾞﾗｲﾌﾞの中からﾄﾞﾗｲﾌﾞ直下に“";
+constexpr const char* DriveHintHead =
+    "ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。|ﾘｽﾄからﾃﾞｰﾀを管理しているﾄﾞﾗｲﾌﾞを選択します。\r\n"
+    "ﾏｲｺﾝﾋﾟｭｰﾀに表示されるﾄﾞﾗｲﾌﾞの中からﾄﾞﾗｲﾌﾞ直下に“";
 constexpr const char* DriveHintTail = "”ﾌｫﾙﾀﾞのあるﾄﾞﾗｲﾌﾞのみを表示しています。";
 constexpr struct {
     const char* Control;
@@ -58,8 +60,9 @@ constexpr struct {
     {"btnDataInfo", "「ﾃﾞｰﾀの詳細情報」画面を開きます。選択ﾃﾞｰﾀの基本情報を表示します。ﾃﾞｰﾀの表示名を変更できます。|"},
     {"btnListUpdate", "ﾃﾞｰﾀﾘｽﾄを更新します。ﾌﾟﾛｸﾞﾗﾑの機能を使わずに移行したﾃﾞｰﾀを表示できます。|"},
 };
-constexpr const char* PasteHint = "貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\n"
-                                  "ｺﾋﾟｰ処理を中断する場合は［ESC］を押します。";
+constexpr const char* PasteHint =
+    "貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\n"
+    "ｺﾋﾟｰ処理を中断する場合は［ESC］を押します。";
 constexpr const char* NoDriveHint = "|[共有割当]ボタンよりネットワーク上の共有フォルダをドライブに割り当てて下さい。";
 constexpr const char* NoAreaHint = "|［F4］でﾃﾞｰﾀ領域を作成してください。";
 constexpr const char* Unreachable =
@@ -128,10 +131,22 @@ TServerSentakuBox::TServerSentakuBox(QWidget* owner) : TBSDI(owner, bsDialog)
 
     ESC->OnClick = AtEdge([this] { ESCClick(); });
     F1->OnClick = AtEdge([this] { F1Click(); });
-    F2->OnClick = AtEdge([this] { F2Click(); AfterKey(); });
-    F4->OnClick = AtEdge([this] { F4Click(); AfterKey(); });
-    F5->OnClick = AtEdge([this] { F5Click(); AfterKey(); });
-    F8->OnClick = AtEdge([this] { F8Click(); AfterKey(); });
+    F2->OnClick = AtEdge([this] {
+        F2Click();
+        AfterKey();
+    });
+    F4->OnClick = AtEdge([this] {
+        F4Click();
+        AfterKey();
+    });
+    F5->OnClick = AtEdge([this] {
+        F5Click();
+        AfterKey();
+    });
+    F8->OnClick = AtEdge([this] {
+        F8Click();
+        AfterKey();
+    });
     F12->OnClick = AtEdge([this] { F12Click(); });
     btnMount->OnClick = AtEdge([this] { btnMountClick(); });
     btnSearch->OnClick = AtEdge([this] { btnSearchClick(); });
@@ -215,12 +230,24 @@ void TServerSentakuBox::SetUpGrid()
     };
     // Editions without cloud share show no cloud column.
     const int cloudWidth = EditionFlag != 0 ? 0 : 40;
-    const ColumnRec columns[] = {
-        {"No", 40, 1},         {"コード", 70, 0},     {"ｸﾗｳﾄﾞ", cloudWidth, 2}, {"データ名", 280 - (cloudWidth + 32), 0},
-        {"会計年度", 80, 2},   {"会計期間", 180, 2},  {"データフォルダ", 200, 0}, {"バージョン", 90, 2},
-        {"共有", 32, 2},       {"共有値", 0, 0},      {"バージョン", 0, 0},      {"データ更新", 0, 0},
-        {"", 0, 0},            {"", 0, 0},            {"", 0, 0},                {"データステータス", 0, 0},
-        {"ｸﾗｳﾄﾞ", 0, 0},       {"参照専用", 0, 0}};
+    const ColumnRec columns[] = {{"No", 40, 1},
+                                 {"コード", 70, 0},
+                                 {"ｸﾗｳﾄﾞ", cloudWidth, 2},
+                                 {"データ名", 280 - (cloudWidth + 32), 0},
+                                 {"会計年度", 80, 2},
+                                 {"会計期間", 180, 2},
+                                 {"データフォルダ", 200, 0},
+                                 {"バージョン", 90, 2},
+                                 {"共有", 32, 2},
+                                 {"共有値", 0, 0},
+                                 {"バージョン", 0, 0},
+                                 {"データ更新", 0, 0},
+                                 {"", 0, 0},
+                                 {"", 0, 0},
+                                 {"", 0, 0},
+                                 {"データステータス", 0, 0},
+                                 {"ｸﾗｳﾄﾞ", 0, 0},
+                                 {"参照専用", 0, 0}};
     PerfectGrid1->SetCols(18);
     PerfectGrid1->SetColWidth(-1, 0);
     for (int col = 0; col < 18; ++col) {
@@ -306,7 +333,8 @@ void TServerSentakuBox::ListShareDrives()
 void TServerSentakuBox::cmbDriveChange()
 {
     const int index = cmbDrive->currentIndex();
-    if (index >= 0 && index < static_cast<int>(letters_.size()) && letters_[static_cast<std::size_t>(index)] != DriveLetter) {
+    if (index >= 0 && index < static_cast<int>(letters_.size()) &&
+        letters_[static_cast<std::size_t>(index)] != DriveLetter) {
         DriveLetter = letters_[static_cast<std::size_t>(index)];
         list_.SetDrive(DriveLetter);
         QueryServerDataList(false);
@@ -336,7 +364,8 @@ void TServerSentakuBox::FillRow(int row, const TDataListRec& rec, std::int32_t a
     PerfectGrid1->SetCellText(row, colCode, QString::fromStdString(rec.DATACODE));
     PerfectGrid1->SetCellPicture(row, colCloud, CloudPicture(rec.CLOUD == 1 ? 1 : 0));
     PerfectGrid1->SetCellText(row, colName, QString::fromStdString(rec.DISPNAME));
-    PerfectGrid1->SetCellText(row, colNendo, empty ? QString() : QString::fromStdString(std::to_string(rec.NENDO) + " 期"));
+    PerfectGrid1->SetCellText(row, colNendo,
+                              empty ? QString() : QString::fromStdString(std::to_string(rec.NENDO) + " 期"));
     PerfectGrid1->SetCellText(row, colKikan, empty ? QStringLiteral("～") : QString::fromStdString(rec.KIKANTEXT));
     PerfectGrid1->SetCellText(row, colFolder, QString::fromStdString(rec.PASNAME));
     PerfectGrid1->SetCellText(row, colVersion, QString::fromStdString(rec.VER_TEXT));
@@ -441,8 +470,8 @@ bool TServerSentakuBox::IsBare(const TxPlButton* button) const
 
 void TServerSentakuBox::UpdateFunctionKeys()
 {
-    std::string captions[] = {"ESC:ｷｬﾝｾﾙ", "F1:ヘルプ", "F2:コピー", "F3:", "F4:領域追加", "F5:ﾃﾞｰﾀ削除",
-                              "F6:",        "F7:",       "F8:印刷",   "F12:選択"};
+    std::string captions[] = {"ESC:ｷｬﾝｾﾙ",   "F1:ヘルプ", "F2:コピー", "F3:",     "F4:領域追加",
+                              "F5:ﾃﾞｰﾀ削除", "F6:",       "F7:",       "F8:印刷", "F12:選択"};
     enum { kEsc, kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF12 };
     bool anyMode = false;
     bool childRow = false;
@@ -518,7 +547,7 @@ TServerAreaOps TServerSentakuBox::Ops()
     };
     cloud.Data = DM.get();
     cloud.Host = SystemDef.HOSTNAME;
-    return TServerAreaOps(list_, *screen_, copy_, std::move(cloud));
+    return TServerAreaOps(list_, *screen_, copy_, ProgramDataSentakuFacts(), std::move(cloud));
 }
 
 void TServerSentakuBox::AfterKey()
@@ -640,8 +669,9 @@ void TServerSentakuBox::F4Click()
     InputDlg->InputImeMode = imDisable;
     InputDlg->Required = false;
     InputDlg->CharFilter = 40;
-    InputDlg->InputHint = "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|"
-                          "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。";
+    InputDlg->InputHint =
+        "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。|"
+        "ﾌｫﾙﾀﾞ名を指定して［OK］するとﾃﾞｰﾀ領域が追加されます。";
     InputDlg->SetupInputDlg(true);
     if (InputDlg->exec() != 1)
         return;
@@ -670,8 +700,8 @@ void TServerSentakuBox::F8Click()
         ShowUserMessage("共有データリストが表示されていません。", TMsgDlgType::mtInformation);
         return;
     }
-    PrintDataListWithDialog(this, QStringLiteral("共有データリストの印刷"), QStringLiteral("共有データリストを印刷します。"), 1,
-                            list_.Areas(), list_.Shown());
+    PrintDataListWithDialog(this, QStringLiteral("共有データリストの印刷"),
+                            QStringLiteral("共有データリストを印刷します。"), 1, list_.Areas(), list_.Shown());
 }
 
 void TServerSentakuBox::F12Click()
@@ -691,7 +721,8 @@ void TServerSentakuBox::F12Click()
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(netdrive::ResolvePath(rec.PASNAME), ec)) {
-        ShowUserMessage(std::string(Unreachable) + "\r共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。",
+        ShowUserMessage(std::string(Unreachable) +
+                            "\r共有サーバーが起動している場合は [更新]ボタンを押しデータリストの再作成を行って下さい。",
                         TMsgDlgType::mtInformation);
         return;
     }
@@ -701,9 +732,11 @@ void TServerSentakuBox::F12Click()
                 continue;
             TDataSentakuNotice notice;
             notice.Caption = "選択データの状態";
-            notice.LabelText = "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
-                               "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
-            notice.Lines = {"【データフォルダ】", "　" + child.PASNAME, "", "【オペレータ】", "", "【オペレータ名】", ""};
+            notice.LabelText =
+                "共有サーバー上のデータが破損しているため、共有データの取得を中止します。\r"
+                "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。";
+            notice.Lines = {
+                "【データフォルダ】", "　" + child.PASNAME, "", "【オペレータ】", "", "【オペレータ名】", ""};
             screen_->ShowNotice(notice);
             return;
         }

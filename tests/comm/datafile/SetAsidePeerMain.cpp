@@ -109,7 +109,7 @@ int Restore(const std::string& tempDir, const std::string& dataDir, const std::s
     UseDatabases(tempDir);
     const std::string dataFile = dataDir + "/qhacc.fdb";
     DieWhenRewritten(dataFile, dataDir + "/qhacc.rs_");
-    TDataFileAside aside(dataDir, true);
+    TDataFileAside aside(static_cast<db::ConnectionMode>(ConnectionMode), SystemDef.TempDir, dataDir, true);
     if (!aside.Kept())
         return 4;
     const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);

@@ -76,8 +76,8 @@ TEST_P(DataSentakuKeysTest, KeysFollowTheRowTheKindAndTheMode)
     TDataListRec parent;
     parent.GASSAN = 2;
     TDataSentakuKeyInput input;
-    input.SyoriType = static_cast<std::uint8_t>(c.kind);
-    input.ConnectionMode = static_cast<std::uint8_t>(c.mode);
+    input.SyoriType = static_cast<TSyoriType>(c.kind);
+    input.ConnectionMode = static_cast<db::ConnectionMode>(c.mode);
     input.Row = c.row == RowKind::None ? nullptr : &row;
     input.Parent = c.row == RowKind::MergedChild ? &parent : nullptr;
     input.AutoShareData = c.autoShare;
@@ -150,7 +150,7 @@ TEST_P(DataSentakuCopyModeKeysTest, F2PastesOntoRowsThatCanTakeData)
     const CopyModeCase& c = GetParam();
     const TDataListRec row = RowOf(c.row);
     TDataSentakuKeyInput input;
-    input.ConnectionMode = static_cast<std::uint8_t>(c.mode);
+    input.ConnectionMode = static_cast<db::ConnectionMode>(c.mode);
     input.Row = &row;
     input.CopyMode = true;
     const TDataSentakuKeyState keys = DataSentakuKeys(input);
@@ -165,17 +165,16 @@ TEST_P(DataSentakuCopyModeKeysTest, F2PastesOntoRowsThatCanTakeData)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, DataSentakuCopyModeKeysTest,
-    ::testing::Values(
-        CopyModeCase{"NamedLocalRow", 0, RowKind::Named,
-                     "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6:保存 F7:復元 F8:印刷 F12:選択"},
-        CopyModeCase{"BlankLocalRow", 0, RowKind::Blank,
-                     "F1:ヘルプ F2:貼り付け F3:新規作成 F4: F5: F6: F7:復元 F8:印刷 F12:選択"},
-        CopyModeCase{"DamagedData", 0, RowKind::Damaged,
-                     "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6: F7:復元 F8:印刷 F12:"},
-        CopyModeCase{"SharedNotTaken", 0, RowKind::SharedNotTaken,
-                     "F1:ヘルプ F2: F3: F4:割当解除 F5: F6:保存 F7: F8:印刷 F12:"},
-        CopyModeCase{"BlankServerRow", 1, RowKind::Blank,
-                     "F1:ヘルプ F2:貼り付け F3:新規作成 F4:領域追加 F5: F6: F7:復元 F8:印刷 F12:選択"}),
+    ::testing::Values(CopyModeCase{"NamedLocalRow", 0, RowKind::Named,
+                                   "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6:保存 F7:復元 F8:印刷 F12:選択"},
+                      CopyModeCase{"BlankLocalRow", 0, RowKind::Blank,
+                                   "F1:ヘルプ F2:貼り付け F3:新規作成 F4: F5: F6: F7:復元 F8:印刷 F12:選択"},
+                      CopyModeCase{"DamagedData", 0, RowKind::Damaged,
+                                   "F1:ヘルプ F2:貼り付け F3: F4: F5:ﾃﾞｰﾀ削除 F6: F7:復元 F8:印刷 F12:"},
+                      CopyModeCase{"SharedNotTaken", 0, RowKind::SharedNotTaken,
+                                   "F1:ヘルプ F2: F3: F4:割当解除 F5: F6:保存 F7: F8:印刷 F12:"},
+                      CopyModeCase{"BlankServerRow", 1, RowKind::Blank,
+                                   "F1:ヘルプ F2:貼り付け F3:新規作成 F4:領域追加 F5: F6: F7:復元 F8:印刷 F12:選択"}),
     [](const ::testing::TestParamInfo<CopyModeCase>& info) { return std::string(info.param.name); });
 
 TEST(DataCopyNameTest, TheCopysNameStaysWithinTheFortyBytesOfAName)
@@ -197,4 +196,3 @@ TEST(DataCopyNameTest, TheCopysNameStaysWithinTheFortyBytesOfAName)
 }
 
 }  // namespace
-

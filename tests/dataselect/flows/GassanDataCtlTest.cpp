@@ -5,7 +5,7 @@
 
 #include "dataselect/DataListAccess.h"
 #include "dataselect/DataListStoreFixture.h"
-#include "foundation/data/AccInf.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "platform/IniFile.h"
 #include "support/CompanyDbStatements.h"
 
@@ -25,6 +25,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The control as the selection screen makes it: stand-alone, reading the
+// merged data through the program's accounting information.
+std::unique_ptr<TGassanDataCtl> MergedControl()
+{
+    return std::make_unique<TGassanDataCtl>(db::ConnectionMode::StandAlone, "", ProgramGassanDataFacts);
+}
 
 struct FolderNameCase {
     std::vector<std::string> subFolders;
@@ -85,7 +92,7 @@ protected:
         InstallDataModuleServices(*DM);
         Row(4, "合算本社", 1, Merged(), 0, 1);
         // The control's data-list store works on the data module.
-        control_ = std::make_unique<TGassanDataCtl>();
+        control_ = MergedControl();
     }
     void TearDown() override
     {
@@ -105,8 +112,9 @@ protected:
         OnData(Merged(), [siten](Exec exec) {
             exec("UPDATE ACCDEF1 SET KANSA_LOCK=1,KANSA_DATE='2024/06/30',SITEN=" + std::to_string(siten) +
                  " WHERE REC=1");
-            exec("UPDATE OR INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES('基本設定','合算データ区分','整数','1') "
-                 "MATCHING (AGROUP,ACODE)");
+            exec(
+                "UPDATE OR INSERT INTO ACCREG(AGROUP,ACODE,ATYPE,ATEXT) VALUES('基本設定','合算データ区分','整数','1') "
+                "MATCHING (AGROUP,ACODE)");
         });
     }
     // A journal entry of two sides, posted by the journal's triggers, and
@@ -118,9 +126,10 @@ protected:
         const std::string credit = Value(Merged(), "SELECT MAX(KCODE)" + where);
         OnData(Merged(), [&](Exec exec) {
             for (const auto& [rec, side, code] : {std::tuple{1, 1, debit}, std::tuple{2, 2, credit}})
-                exec("INSERT INTO SIWAKE (REC,SWKREC,SWKNO,DELFLG,TAISHAKU,SCODE,KCODE,HCODE,BCODE,MNUM,TAXUH,NUK,ZEI) "
-                     "VALUES (" + std::to_string(rec) + ",1,1,0," + std::to_string(side) + ",' ','" + code +
-                     "',' ',' ',1,0,1000,0)");
+                exec(
+                    "INSERT INTO SIWAKE (REC,SWKREC,SWKNO,DELFLG,TAISHAKU,SCODE,KCODE,HCODE,BCODE,MNUM,TAXUH,NUK,ZEI) "
+                    "VALUES (" +
+                    std::to_string(rec) + ",1,1,0," + std::to_string(side) + ",' ','" + code + "',' ',' ',1,0,1000,0)");
             exec("UPDATE KAMOKU_SZ SET KAISIZAN=500 WHERE KCODE='" + debit + "'");
             exec("INSERT INTO KAKOSIWAKE1 (REC,SWKREC,TAISHAKU) VALUES (1,1,1)");
             exec("INSERT INTO KAKOSIWAKE2 (REC,SWKREC,TAISHAKU) VALUES (1,1,1)");
@@ -239,7 +248,8 @@ TEST_F(GassanDataCtlTest, ChildrenAreTheNumberedSubFoldersNamedByFacilityWhenThe
         PutMergedData(c.kind, c.siten);
         for (const char* name : {"00", "001", "7", "abc"})
             fs::create_directories(fs::path(Merged()) / name);
-        TGassanDataCtl control;
+        const std::unique_ptr<TGassanDataCtl> made = MergedControl();
+        TGassanDataCtl& control = *made;
         control.SetGassanPath(Merged());
         control.SetGassanListEntry(4);
         control.SetGassanActive(true);
@@ -273,7 +283,8 @@ TEST_F(GassanDataCtlTest, TheSettingsCountNoChildrenForNormalAndChildData)
         ASSERT_TRUE(control.WriteGassanSettings(c.kind, c.count));
         EXPECT_EQ(std::to_string(c.kind),
                   Value(Merged(), "SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='合算データ区分'"));
-        EXPECT_EQ(c.stored, Value(Merged(), "SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='合算データ数'"));
+        EXPECT_EQ(c.stored,
+                  Value(Merged(), "SELECT ATEXT FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='合算データ数'"));
     }
 }
 
@@ -289,8 +300,9 @@ TEST_F(GassanDataCtlTest, AMedicalChildByFacilityKeepsOnlyTheBlankFacilityAndIts
             exec(std::string("UPDATE OR INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('") + code + "', '施設" + code +
                  "') MATCHING (SCODE)");
         // A balance key that only the blank facility has.
-        exec("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) "
-             "SELECT FIRST 1 ' ', KCODE, 'ZZ', ' ' FROM KAMOKU_SZ WHERE SCODE=' '");
+        exec(
+            "INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) "
+            "SELECT FIRST 1 ' ', KCODE, 'ZZ', ' ' FROM KAMOKU_SZ WHERE SCODE=' '");
     });
     const std::string alone = "SELECT COUNT(*) FROM KAMOKU_SZ WHERE SCODE=' ' AND HCODE='ZZ'";
     ASSERT_EQ("1", Value(Merged(), alone));

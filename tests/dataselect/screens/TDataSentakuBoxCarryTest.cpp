@@ -11,7 +11,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "dataselect/flows/DataRebuild.h"
-#include "dataselect/flows/DataRootSwitch.h"
+#include "dataselect/screens/DataRootSwitch.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/TFileOperationBoxEx1.h"
 #include "dataselect/screens/TWhichDataSetBox.h"
@@ -246,8 +246,7 @@ TEST_F(DataSentakuCarryTest, EveryWayOutLeavesTheServerStateAndTheMarkAsTheyWere
     };
     const Case cases[] = {
         {"question cancelled", -1, nullptr, false, "0"},
-        {"second screen cancelled", 0, [](TDataSentakuBox& l) { ChooseIn(l, LocalBlank, Qt::Key_Escape); }, false,
-         "0"},
+        {"second screen cancelled", 0, [](TDataSentakuBox& l) { ChooseIn(l, LocalBlank, Qt::Key_Escape); }, false, "0"},
         {"nothing brought back", 1, [](TDataSentakuBox& l) { ChooseIn(l, LocalBlank, Qt::Key_Escape); }, false, "7"},
         {"the second screen fails", 0, nullptr, true, "0"},
     };
@@ -293,7 +292,8 @@ TEST_F(DataSentakuCarryTest, AFailedBringBackLeavesTheRowMarkedAndItsDataAsItWas
     EXPECT_EQ("1", Holder()) << "the data is still out";
     EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder()));
     ASSERT_FALSE(presenter.shown.empty());
-    EXPECT_EQ(0u, presenter.shown.back().Text.rfind("データベースの復元に失敗しました。", 0)) << presenter.shown.back().Text;
+    EXPECT_EQ(0u, presenter.shown.back().Text.rfind("データベースの復元に失敗しました。", 0))
+        << presenter.shown.back().Text;
 }
 
 TEST_F(DataSentakuCarryTest, CloudSharedDataIsNotCarriedOut)
@@ -316,8 +316,8 @@ TEST_F(DataSentakuCarryTest, F7ReadsABackupInTheDatasOwnFolderOnTheServer)
 {
     const std::string other = (folder_ / "other").string();
     dstest::DataSentakuWorld::PutCompanyData(other, {"合同会社ひかり", "C9", 1, 3, 0});
-    const dbtest::ToolRun made = dbtest::TestFirebird::Get().Tool(
-        {"gbak", "-b", other + "/qhacc.fdb", ServerFolder() + "/qhacc.fbk"}, true);
+    const dbtest::ToolRun made =
+        dbtest::TestFirebird::Get().Tool({"gbak", "-b", other + "/qhacc.fdb", ServerFolder() + "/qhacc.fbk"}, true);
     ASSERT_EQ(0, made.status.code) << made.output;
     SystemDef.ServerTempDir = (folder_ / "srv" / "data" / "temp").string();
     const std::string work = SystemDef.ServerTempDir + "/" + std::to_string(SystemDef.OPCODE);
@@ -376,7 +376,7 @@ TEST_F(DataSentakuCarryTest, ARebuildLocksTheRowOfItsOwnDataPlace)
     request.Folder = ServerFolder();
     request.Row.REC = 1;
     request.PlaceNo = 3;
-    request.ConnectionMode = ConnectionMode;
+    request.ConnectionMode = static_cast<db::ConnectionMode>(ConnectionMode);
     request.Host = SystemDef.HOSTNAME;
     request.TempDir = SystemDef.TempDir;
     request.Holder = 1;

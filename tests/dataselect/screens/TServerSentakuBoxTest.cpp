@@ -11,6 +11,7 @@
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/flows/ServerAreaOps.h"
+#include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
 #include "dataselect/screens/ShareAreas.h"
@@ -204,7 +205,7 @@ TEST_F(ServerSentakuTest, AddsAnArea)
     Open();
     TAreaCopyState copy;
     TServerSentakuScreen screen(*box_);
-    TServerAreaOps ops(box_->List(), screen, copy);
+    TServerAreaOps ops(box_->List(), screen, copy, ProgramDataSentakuFacts());
     EXPECT_EQ(ops.NewAreaName(), "sv0008");
     std::string folder;
     // Capitals and a trailing space: made in lower case without it.
@@ -296,7 +297,7 @@ TEST_F(ServerSentakuTest, PasteIntoTheSourceItselfIsRefusedBeforeTheTargetIsMark
     Open();
     TAreaCopyState copy;
     TServerSentakuScreen screen(*box_);
-    TServerAreaOps ops(box_->List(), screen, copy);
+    TServerAreaOps ops(box_->List(), screen, copy, ProgramDataSentakuFacts());
     // An area registered inside another (a stale registration).
     TDataSentakuRec inner;
     TServerAreaList::MakeEmptyArea(inner.Data);

@@ -1,4 +1,4 @@
-#include "dataselect/flows/DataRootSwitch.h"
+#include "dataselect/screens/DataRootSwitch.h"
 
 #include "foundation/data/DataModule.h"
 #include "foundation/program/InstallationNames.h"
@@ -72,8 +72,9 @@ bool ReconnectSystemDb(bool local)
     return true;
 }
 
-TLocalDataRoot::TLocalDataRoot(TSavedConnection& saved) : saved_(saved)
+TLocalDataRoot::TLocalDataRoot()
 {
+    SwitchDataRoot("backup", saved_);
     SwitchDataRoot("local", saved_);
     try {
         connected_ = ReconnectSystemDb(true) && !SystemDef.SYSDIR.empty();

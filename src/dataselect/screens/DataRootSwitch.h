@@ -40,13 +40,14 @@ bool ReconnectSystemDb(bool local);
 // the program's home folder and "data". Throws as SwitchDataRoot("local").
 std::string StandAloneDataRoot();
 
-// This computer's list for the life of the object: switches to "local" and
-// reconnects when made. Back() switches to "server" and reconnects; the
-// destructor does that when Back() was not called, so that every way out,
-// an exception among them, leaves the server state in place.
+// This computer's list for the life of the object: keeps the state of now
+// ("backup"), switches to "local" and reconnects when made. Back() switches
+// to "server" and reconnects; the destructor does that when Back() was not
+// called, so that every way out, an exception among them, leaves the
+// server state in place.
 class TLocalDataRoot final {
 public:
-    explicit TLocalDataRoot(TSavedConnection& saved);
+    TLocalDataRoot();
     ~TLocalDataRoot();
     TLocalDataRoot(const TLocalDataRoot&) = delete;
     TLocalDataRoot& operator=(const TLocalDataRoot&) = delete;
@@ -57,7 +58,7 @@ public:
     bool Back();
 
 private:
-    TSavedConnection& saved_;
+    TSavedConnection saved_;
     bool connected_ = false;
     bool back_ = false;
 };

@@ -1,0 +1,100 @@
+// The check of a data folder before each kind of work uses it, stand-alone,
+// over test implementations of the screen and the program: which kinds
+// refuse a folder whose data another operator has open and which show him,
+// and what a row without a folder means to each kind.
+
+#include "dataselect/flows/DataFolderCheck.h"
+
+#include "DataSentakuTestDoubles.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "platform/IniFile.h"
+#include "support/RecordingMessagePresenter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct InUseCase {
+    TSyoriType kind;
+    TFolderCheck expected;
+    bool holderShown;  // the status box naming the holder
+};
+
+void PrintTo(const InUseCase& c, std::ostream* out)
+{
+    *out << "kind " << static_cast<int>(SyoriTypeNumber(c.kind));
+}
+
+class DataFolderCheckInUseTest : public ::testing::TestWithParam<InUseCase> {
+protected:
+    void SetUp() override
+    {
+        folder_ = fs::temp_directory_path() / ("folder-check-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "qhacc.fdb") << "data";
+        IniFile ini(DataInfoFileOfFolder(folder_.string()));
+        ini.WriteInteger(DataStsSection, "STATUS", DataStatusInUse);
+        ini.WriteInteger(DataStsSection, "OPCODE", 100000007);
+        ini.WriteString(DataStsSection, "OPERATOR", "山田");
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_P(DataFolderCheckInUseTest, RefusesDataInUseAndShowsItsHolderWhereTheKindAsks)
+{
+    const InUseCase& c = GetParam();
+    flowtest::TestSelection s;
+    s.request.SyoriType = c.kind;
+    s.program.facts.GroupId = 10000;
+    RecordingMessagePresenter messages;
+
+    EXPECT_EQ(c.expected, TDataFolderCheck(s.context).CheckDataFolder(folder_.string()));
+
+    ASSERT_EQ(c.holderShown ? 1u : 0u, s.screen.notices.size());
+    if (c.holderShown) {
+        const TDataSentakuNotice& box = s.screen.notices.front();
+        EXPECT_NE(std::string::npos, box.LabelText.find("使用中"));
+        // The holder by his number within the group, and by name.
+        EXPECT_EQ("　7", box.Lines.at(4));
+        EXPECT_EQ("　山田", box.Lines.at(7));
+    }
+}
+
+using K = TSyoriType;
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DataFolderCheckInUseTest,
+                         ::testing::Values(InUseCase{K::Choose, TFolderCheck::Refused, true},
+                                           InUseCase{K::ChooseAtStart, TFolderCheck::Refused, true},
+                                           InUseCase{K::ChooseOnly, TFolderCheck::Refused, true},
+                                           // An empty place is looked for quietly.
+                                           InUseCase{K::EmptyPlace, TFolderCheck::Refused, false},
+                                           InUseCase{K::PlainEmptyPlace, TFolderCheck::Refused, false},
+                                           // Carrying on this computer takes the folder as it is.
+                                           InUseCase{K::Carry, TFolderCheck::HoldsData, false}));
+
+TEST(DataFolderCheckNoFolder, OnlyChoosingOnlyTakesARowWithoutAFolderQuietly)
+{
+    for (const K kind : {K::Choose, K::ChooseAtStart, K::EmptyPlace, K::PlainEmptyPlace, K::Carry}) {
+        flowtest::TestSelection s;
+        s.request.SyoriType = kind;
+        EXPECT_THROW(TDataFolderCheck(s.context).CheckDataFolder("　 "), EmptyDataPath)
+            << static_cast<int>(SyoriTypeNumber(kind));
+    }
+    flowtest::TestSelection s;
+    s.request.SyoriType = K::ChooseOnly;
+    EXPECT_EQ(TFolderCheck::NoPath, TDataFolderCheck(s.context).CheckDataFolder(""));
+}
+
+}  // namespace
