@@ -16,9 +16,9 @@ namespace {
 
 // Runs the cash-journal marking: markMode 0 resets the links before a
 // master send, 1 links the sent journals. False after the sender's message.
-bool MarkJournals(std::uint8_t markMode)
+bool MarkJournals(const TCashBookCompany& company, std::uint8_t markMode)
 {
-    TCashBookSender sender;
+    TCashBookSender sender(*company.Database, company.CashAccount);
     sender.AfterSend = markMode;
     sender.MarkMode = markMode;
     sender.MarkJournals();
@@ -62,7 +62,7 @@ TCashBookSendResult TCashBookExchange::SendCashBookData()
 TCashBookSendResult TCashBookExchange::Send(int folder)
 {
     const bool masterSend = relay_.Kind() == ProcessKind::MasterSend;
-    if (masterSend && !MarkJournals(0)) {
+    if (masterSend && !MarkJournals(company_, 0)) {
         screen_.CloseProgress();
         ShowError(cashbook::kSenderErrorBefore, TMsgDlgBtn::mbYes);
         return TCashBookSendResult::MarkingFailed;
@@ -75,7 +75,7 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
     if (!RunSendRoad(request, hooks))
         return TCashBookSendResult::Failed;
     screen_.CloseProgress();
-    if (!masterSend && !MarkJournals(1)) {
+    if (!masterSend && !MarkJournals(company_, 1)) {
         ShowError(cashbook::kSenderErrorAfter, TMsgDlgBtn::mbYes);
         return TCashBookSendResult::MarkingFailed;
     }

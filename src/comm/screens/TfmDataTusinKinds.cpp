@@ -10,6 +10,7 @@
 #include "comm/relay/ExceptionReport.h"
 #include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/ModalRunChecks.h"
+#include "comm/screens/OpenCompanyFacts.h"
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmWaitMess.h"
@@ -63,13 +64,6 @@ std::unique_ptr<TfmWaitMess> CheckProgress(QWidget* owner, const QString& server
     wait->show();
     wait->repaint();
     return wait;
-}
-
-// The open company as the cash-book exchange takes it.
-comm::TCashBookCompany OpenCashBookCompany()
-{
-    return comm::TCashBookCompany{AccInf.SHOUGOU, AccInf.KISHU, AccInf.KIMATU, AccInf.CommPasswords[1],
-                                  SystemDef.DataDir};
 }
 
 }  // namespace
@@ -183,7 +177,7 @@ void TfmDataTusin::WriteProcessHistory() { PutProcRirekiInfo(1); }
 
 int TfmDataTusin::RunCashBookKind()
 {
-    comm::TCashBookKindRun run(Relay, *transferScreen_, *transferScreen_, BackupFileName, OpenCashBookCompany());
+    comm::TCashBookKindRun run(Relay, *transferScreen_, *transferScreen_, BackupFileName, comm::OpenCashBookCompany());
     const int result = run.Run();
     MasterReceive = run.MasterReceive;
     ReceiveSource = run.ReceiveSource;
@@ -195,7 +189,7 @@ int TfmDataTusin::CompareRelayData(int folderIndex)
     if (folderIndex < 0 || folderIndex > 2)
         return -1;
     const comm::TRelayAreaRecord& folder = Relay.ServerInfo.Areas[static_cast<std::size_t>(folderIndex)];
-    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, OpenCashBookCompany()));
+    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, comm::OpenCashBookCompany()));
 }
 
 int TfmDataTusin::ShowList(bool modal)

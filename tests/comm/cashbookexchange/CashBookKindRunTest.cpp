@@ -224,7 +224,7 @@ TEST_P(CashBookKindRunTest, DecidesAsksAndSays)
     RecordingCashBookScreen windows;
     windows.CompareAnswer = c.CompareAnswer;
     windows.OtherNameAnswer = c.OtherNameAnswer;
-    comm::TCashBookCompany company{kOurName, 0, 0, kPassword, "/nowhere"};
+    comm::TCashBookCompany company{nullptr, kOurName, 0, 0, kPassword, "/nowhere", "1101"};
     ASSERT_TRUE(TryEncodeDate(2026, 4, 1, company.FiscalStart));
     ASSERT_TRUE(TryEncodeDate(2027, 3, 31, company.FiscalEnd));
 
