@@ -1,6 +1,7 @@
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 
 #include "foundation/program/EraText.h"
+#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
 
@@ -34,7 +35,7 @@ TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const 
 
 std::string ComparisonDateText(const std::string& date)
 {
-    if (date.size() < 10)
+    if (SystemDef.EraDisplay != 1 || date.size() < 10)
         return date;
     TDateTime value{};
     if (!TryEncodeDate(std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),

@@ -26,8 +26,8 @@ std::string FolderDate(const std::string& periodText);
 std::string FiscalStartText(const TCashBookCompany& company);
 // The open company against the folder.
 TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const TCashBookCompany& company);
-// A "yyyy/mm/dd" date in the era form of the comparison window (for the
-// operators whose era display is on); a text that is no date stays.
+// A "yyyy/mm/dd" date as the comparison window shows it: in era form when
+// the operator's era display is on.
 std::string ComparisonDateText(const std::string& date);
 
 }  // namespace comm
