@@ -45,7 +45,7 @@ void TCashBookImport::Step(const std::string& label)
 
 void TCashBookImport::Run()
 {
-    if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, SystemDef.DataDir, false)) {
+    if (DM->AccDatInConnection(1, Facts.Host, Facts.DataFolder, false)) {
         Add(SyoriKindError, -100,
             "現在、他のユーザーがデータを使用中です。他のユーザーがデータを使用している間は現金出納帳の取り込みは行えません。");
         EndOfRun();
@@ -54,19 +54,19 @@ void TCashBookImport::Run()
     try {
         if (!receiveNamed_)
             throw std::runtime_error("no received database");
-        received_.Attach(receivePath_, SystemDef.USER, SystemDef.PASSWORD);
+        received_.Attach(receivePath_, Facts.User, Facts.Password);
         // An import killed during its commit may have left the received
         // data's side in limbo; what cannot be decided stops the import
         // before it meets those rows.
         const std::string stuck =
-            UndecidedLimboText(db::ResolveLimboTransactions(received_, SystemDef.USER, SystemDef.PASSWORD));
+            UndecidedLimboText(db::ResolveLimboTransactions(received_, Facts.User, Facts.Password));
         if (!stuck.empty()) {
             Add(SyoriKindError, -100, stuck);
             received_.Detach();
             EndOfRun();
             return;
         }
-        if (!DM->IBDatabaseDAT.Connected() && !DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+        if (!DM->IBDatabaseDAT.Connected() && !DM->fnAccDatConnected(Facts.Host, Facts.DataFolder, false))
             throw std::runtime_error("no company database");
     } catch (const std::exception&) {
         Add(SyoriKindError, -100, "会計データの接続に失敗しました。");
@@ -76,7 +76,7 @@ void TCashBookImport::Run()
     }
     Sequence();
     received_.Detach();
-    DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+    DM->fnAccDatDisConnected(Facts.DataFolder, false, false);
     if (log_.Result() > 0 && MergeMode == 0)
         ReplaceDataFile();
     EndOfRun();
@@ -93,8 +93,20 @@ void TCashBookImport::Sequence()
     db::Transaction received(received_);
     TSitenList facilities;
     TSiwakeWrite writer;
-    TCashBookImportSession session{DM->IBDatabaseDAT, company, received_, received, ImportKind, MergeMode, 0, 0, 0,
-                                   facilities, writer, log_, [this](const std::string& label) { Step(label); }};
+    TCashBookImportSession session{DM->IBDatabaseDAT,
+                                   company,
+                                   received_,
+                                   received,
+                                   ImportKind,
+                                   MergeMode,
+                                   0,
+                                   0,
+                                   0,
+                                   facilities,
+                                   writer,
+                                   log_,
+                                   Facts,
+                                   [this](const std::string& label) { Step(label); }};
     auto end = [&](bool commit) {
         Step(commit ? "データ確定中です…" : "データ廃棄中です…");
         if (commit)
@@ -175,7 +187,7 @@ void TCashBookImport::Sequence()
 
 void TCashBookImport::ReplaceDataFile()
 {
-    const std::string companyPath = SystemDef.DataDir + "/" + DataDbFileName;
+    const std::string companyPath = Facts.DataFolder + "/" + DataDbFileName;
     const TDataFileReplacement outcome = ReplaceCompanyDataFile(companyPath, receivePath_, FileOperations);
     if (outcome.Replaced)
         return;
@@ -189,7 +201,7 @@ void TCashBookImport::ReplaceDataFile()
 void TCashBookImport::EndOfRun()
 {
     if (!DM->IBDatabaseDAT.Connected())
-        DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false);
+        DM->fnAccDatConnected(Facts.Host, Facts.DataFolder, false);
     if (log_.Result() <= 0 || !DM->IBDatabaseDAT.Connected() || !fnGetAccInfo())
         return;
     if (StatusTextHook)

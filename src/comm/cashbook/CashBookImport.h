@@ -18,15 +18,17 @@
 // back both, so a failure at any step leaves both databases as they were.
 // The result follows the log (ProcessLog.h): 1 after success.
 //
-// Run also takes the company connection down and up again around the work,
-// like the window: the received database and the company database are
+// The company it works on is the one Facts names (the window hands it in,
+// as it hands in the file operations of the replacement and the work
+// folder). Run also takes the company connection down and up again around
+// the work, like the window: the received database and the company database are
 // disconnected at the end of the sequence, the file replaced (replace mode),
 // and the company data reconnected and its accounting information reloaded.
 
 #include "comm/cashbook/DataFileReplacement.h"
+#include "comm/cashbook/ImportFacts.h"
 #include "comm/cashbook/ProcessLog.h"
 #include "comm/cashbook/ReplaceModeSteps.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/db/Database.h"
 
 #include <cstdint>
@@ -39,9 +41,11 @@ public:
     std::uint8_t MergeMode = 1;
     // The label of each step as it starts ("準備中です…", ...).
     std::function<void(const std::string&)> OnStep;
-    TDataFileOperations FileOperations = TDataFileOperations::OnServer();
+    // The open company data and its operator.
+    TCashBookImportFacts Facts;
+    TDataFileOperations FileOperations;
     // Where the replace mode writes the dictionary transfer file.
-    std::string WorkFolder = SystemDef.WinTempDir;
+    std::string WorkFolder;
 
     // The full path of the received database file. A path whose file does
     // not exist is kept, and the run then fails to connect.

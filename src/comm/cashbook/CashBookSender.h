@@ -11,18 +11,29 @@
 //   yet linked get LINKKEY their REC and LINKKUB 10.
 //   AfterSend 1 forces MarkMode 1.
 //
-// Each write covers the whole entry (SWKREC). The marking runs in the data
-// module's company transaction: started and ended here when it is not
-// active, otherwise left to its owner. A failure rolls back what it started,
-// shows one error message and leaves the result -100; the exception goes no
-// further.
+// Each write covers the whole entry (SWKREC). The marking is one unit of
+// work of its own on the company database the caller hands in: committed
+// whole, or rolled back whole on a failure, which shows one error message
+// and leaves the result -100; the exception goes no further.
 
 #include "comm/cashbook/ProcessLog.h"
 
 #include <cstdint>
+#include <string>
+#include <utility>
+
+namespace db {
+class Database;
+class Transaction;
+}  // namespace db
 
 class TCashBookSender final {
 public:
+    // cashAccount: the KCODE of the company's cash account.
+    TCashBookSender(db::Database& company, std::string cashAccount)
+        : company_(company), cashAccount_(std::move(cashAccount))
+    {}
+
     std::uint8_t AfterSend = 0;
     std::uint8_t MarkMode = 1;
 
@@ -32,8 +43,10 @@ public:
     const TZorvathSyoriLog& Log() const { return log_; }
 
 private:
-    void FullMarking();
-    void LinkMarking();
+    void FullMarking(db::Transaction& transaction);
+    void LinkMarking(db::Transaction& transaction);
 
+    db::Database& company_;
+    std::string cashAccount_;
     TZorvathSyoriLog log_;
 };

@@ -2,7 +2,6 @@
 
 #include "calc/tables/TaxAmounts.h"
 #include "comm/cashbook/ImportSession.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
 
@@ -64,8 +63,8 @@ std::string AsText(std::int32_t value)
 db::Query CashJournalMerge::OnCashLines(const std::string& sql)
 {
     db::Query query = s_.OnReceived(sql);
-    query.ParamByName("KCODE").SetString(CashAccountCode());
-    query.ParamByName("R_KCODE").SetString(CashAccountCode());
+    query.ParamByName("KCODE").SetString(s_.Facts.CashAccount);
+    query.ParamByName("R_KCODE").SetString(s_.Facts.CashAccount);
     return query;
 }
 
@@ -102,7 +101,7 @@ void CashJournalMerge::Run()
     writer.MessageMode = 1;
     writer.OwnTransaction = 0;
     writer.SetSiwakeTransaction(s_.Company, s_.CompanyTransaction);
-    std::string facility = SystemDef.FacilityCode.empty() ? " " : SystemDef.FacilityCode;
+    std::string facility = s_.Facts.FacilityCode.empty() ? " " : s_.Facts.FacilityCode;
     writer.SetSisetu(facility);
 
     // The second set of link values lives in SIWAKE2 of the cash-book
@@ -297,10 +296,10 @@ void CashJournalMerge::Fill(TSWKREC& rec, TSiwakeInfo& info, db::Query& row)
         rec.LINKREC = integer("LINKREC2");
     }
     rec.RTIME = Now();
-    rec.OPCODE = SystemDef.OPCODE;
+    rec.OPCODE = s_.Facts.OperatorCode;
 
     info.Date = FormatDateTime("yyyy/mm/dd", rec.HIZUKE);
-    info.Counter = text("KCODE") != CashAccountCode() ? text("KNAME") : text("R_KNAME");
+    info.Counter = text("KCODE") != s_.Facts.CashAccount ? text("KNAME") : text("R_KNAME");
     info.Description = TrimZen(rec.TEKTEXT);
     if (info.Description.empty())
         info.Description = "－";

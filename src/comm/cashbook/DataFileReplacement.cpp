@@ -1,26 +1,26 @@
 #include "comm/cashbook/DataFileReplacement.h"
 
-#include "foundation/data/DataModule.h"
+#include "foundation/data/ServerFileOperations.h"
 #include "foundation/files/DataFileSetAside.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 #include <filesystem>
 #include <optional>
 
-TDataFileOperations TDataFileOperations::OnServer()
+TDataFileOperations TDataFileOperations::OnServer(TServerFileOperations& server, db::ConnectionMode mode,
+                                                  const std::string& tempFolder)
 {
+    const std::uint8_t number = db::ModeNumber(mode);
     TDataFileOperations files;
-    files.Move = [](const std::string& from, const std::string& to) {
-        return DM->ServerFileMove(from, to, ConnectionMode);
+    files.Move = [&server, number](const std::string& from, const std::string& to) {
+        return server.ServerFileMove(from, to, number);
     };
-    files.Copy = [](const std::string& from, const std::string& to) {
-        return DM->ServerFileCopy(from, to, ConnectionMode);
+    files.Copy = [&server, number](const std::string& from, const std::string& to) {
+        return server.ServerFileCopy(from, to, number);
     };
-    files.Exists = [](const std::string& path) { return DM->ServerFileExists(path, ConnectionMode); };
-    files.Delete = [](const std::string& path) { return DM->ServerFileDelete(path, ConnectionMode, false); };
-    if (ConnectionMode == 0)
-        files.JournalFolder = SystemDef.TempDir;
+    files.Exists = [&server, number](const std::string& path) { return server.ServerFileExists(path, number); };
+    files.Delete = [&server, number](const std::string& path) { return server.ServerFileDelete(path, number, false); };
+    if (mode == db::ConnectionMode::StandAlone)
+        files.JournalFolder = tempFolder;
     return files;
 }
 

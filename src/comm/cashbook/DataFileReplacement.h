@@ -19,9 +19,13 @@
 #include <functional>
 #include <string>
 
-// The file operations of the replacement. OnServer gives the data module's
-// server file operations in the connection mode (the engine's host in the
-// server modes, this computer's files in stand-alone mode).
+#include "platform/db/ConnectionMode.h"
+
+class TServerFileOperations;
+
+// The file operations of the replacement. OnServer gives the given server
+// file operations in the connection mode (the engine's host in the server
+// modes, this computer's files in stand-alone mode, journaled in tempFolder).
 struct TDataFileOperations {
     std::function<bool(const std::string& from, const std::string& to)> Move;
     std::function<bool(const std::string& from, const std::string& to)> Copy;
@@ -31,7 +35,8 @@ struct TDataFileOperations {
     // empty when the files are the server's.
     std::string JournalFolder;
 
-    static TDataFileOperations OnServer();
+    static TDataFileOperations OnServer(TServerFileOperations& server, db::ConnectionMode mode,
+                                        const std::string& tempFolder);
 };
 
 struct TDataFileReplacement {

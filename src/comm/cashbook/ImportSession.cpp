@@ -1,6 +1,5 @@
 #include "comm/cashbook/ImportSession.h"
 
-#include "foundation/data/AccInf.h"
 #include "foundation/text/VersionUtils.h"
 
 #include <exception>
@@ -31,9 +30,4 @@ void RunImportStep(TCashBookImportSession& session, const std::string& failureTe
         session.Add(SyoriKindError, -100, failureText + "原因: " + e.what());
         throw;
     }
-}
-
-const std::string& CashAccountCode()
-{
-    return AccInf.SystemCodes[0];
 }

@@ -4,6 +4,7 @@
 // the received data version, the facility list and the journal writer, and
 // the log the steps add their findings to.
 
+#include "comm/cashbook/ImportFacts.h"
 #include "comm/cashbook/ProcessLog.h"
 #include "foundation/data/SitenList.h"
 #include "foundation/journal/SiwakeWrite.h"
@@ -29,6 +30,7 @@ struct TCashBookImportSession {
     TSitenList& Facilities;
     TSiwakeWrite& Writer;
     TZorvathSyoriLog& Log;
+    const TCashBookImportFacts& Facts;
     // Shows the label of the step that starts.
     std::function<void(const std::string&)> ShowStep;
 
@@ -48,8 +50,4 @@ struct TCashBookImportSession {
 
 // Runs one step; an exception is logged as error -100 with the step's
 // failure text, "原因: " and its message, and raised again.
-void RunImportStep(TCashBookImportSession& session, const std::string& failureText,
-                   const std::function<void()>& step);
-
-// The cash account of the open data (its KCODE).
-const std::string& CashAccountCode();
+void RunImportStep(TCashBookImportSession& session, const std::string& failureText, const std::function<void()>& step);

@@ -1,9 +1,7 @@
 #include "comm/cashbook/MasterMerge.h"
 
 #include "comm/cashbook/ImportSession.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 
@@ -67,11 +65,13 @@ std::string MappedGroup(const TCashBookImportSession& session, const std::string
     if (session.Major >= 6)
         return group;
     if (EditionFlag == 0) {
-        const bool chart = AccInf.DATATYPE == 1 || (AccInf.DATATYPE == 2 && (AccInf.CODETYPE == 1 || AccInf.CODETYPE == 3));
+        const TCashBookImportFacts& f = session.Facts;
+        const bool chart = f.DataType == 1 || (f.DataType == 2 && (f.CodeType == 1 || f.CodeType == 3));
         if (chart && kcode == "5601")
             return "5685";
     } else if (EditionFlag == 1 || EditionFlag == 2) {
-        const bool chart = AccInf.DATATYPE == 1 || (AccInf.DATATYPE == 2 && AccInf.CODETYPE == 1);
+        const TCashBookImportFacts& f = session.Facts;
+        const bool chart = f.DataType == 1 || (f.DataType == 2 && f.CodeType == 1);
         if (chart && (kcode == "52100" || kcode == "52200" || kcode == "52300"))
             return "5685";
     }
@@ -97,14 +97,16 @@ bool CheckAccountStructure(TCashBookImportSession& session)
         for (switches.Open(); !switches.Eof(); switches.Next()) {
             const std::int32_t siten = switches.FieldByName("SITEN").AsInteger();
             const std::int32_t bumon = switches.FieldByName("BUMON").AsInteger();
-            if (siten != AccInf.SITEN)
-                session.Add(SyoriKindError, -106,
-                            Format("(使用データ:%s ≠ 受信データ:%s) 受信データの本・支店管理区分の設定内容に違いがありました。",
-                                   SitenText(AccInf.SITEN), SitenText(siten)));
-            if (bumon != AccInf.BUMON)
-                session.Add(SyoriKindError, -107,
-                            Format("(使用データ:%s ≠ 受信データ:%s) 受信データの部門管理区分の設定内容に違いがありました。",
-                                   BumonText(AccInf.BUMON), BumonText(bumon)));
+            if (siten != session.Facts.Siten)
+                session.Add(
+                    SyoriKindError, -106,
+                    Format("(使用データ:%s ≠ 受信データ:%s) 受信データの本・支店管理区分の設定内容に違いがありました。",
+                           SitenText(session.Facts.Siten), SitenText(siten)));
+            if (bumon != session.Facts.Bumon)
+                session.Add(
+                    SyoriKindError, -107,
+                    Format("(使用データ:%s ≠ 受信データ:%s) 受信データの部門管理区分の設定内容に違いがありました。",
+                           BumonText(session.Facts.Bumon), BumonText(bumon)));
         }
         session.ReadReceivedVersion();
 
@@ -194,7 +196,7 @@ void MergeSubAccounts(TCashBookImportSession& session)
             statement.ParamByName("HNAME").SetString(theirs.FieldByName("HNAME").AsString());
             statement.ParamByName("TAX_LCODE").SetInteger(theirs.FieldByName("TAX_LCODE").AsInteger());
             statement.ParamByName("TAX_RCODE").SetInteger(theirs.FieldByName("TAX_RCODE").AsInteger());
-            statement.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+            statement.ParamByName("OPCODE").SetInteger(session.Facts.OperatorCode);
             if (isNew)
                 statement.ParamByName("BPFLG").SetInteger(theirs.FieldByName("BPFLG").AsInteger());
             else
@@ -222,7 +224,7 @@ void MergeCashOpening(TCashBookImportSession& session)
                 ? "SELECT SCODE,KCODE,HCODE,BCODE,KAISIZAN,KAISIZAN AS KISHU_KOMI,KAISIZAN AS KISHU_NUKI FROM KAMOKU_SZ "
                 : "SELECT SCODE,KCODE,HCODE,BCODE,KAISIZAN,KISHU_KOMI,KISHU_NUKI FROM KAMOKU_SZ ";
         db::Query theirs = session.OnReceived(select + "WHERE KCODE=:KCODE ORDER BY SCODE,KCODE,HCODE,BCODE");
-        theirs.ParamByName("KCODE").SetString(CashAccountCode());
+        theirs.ParamByName("KCODE").SetString(session.Facts.CashAccount);
         db::Query update = session.OnCompany(
             "UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=:KISHU_KOMI,KISHU_NUKI=:KISHU_NUKI "
             "WHERE (SCODE=:SCODE)AND(KCODE=:KCODE)AND(HCODE=:HCODE)AND(BCODE=:BCODE)");
@@ -248,12 +250,12 @@ Currency CashBalance(TCashBookImportSession& session, bool received, std::int32_
                                     : "SELECT SUM(KISHU_KOMI) AS KAISI_KOMIZAN,SUM(KISHU_NUKI) AS KAISI_NUKIZAN FROM KAMOKU_SZ ";
     Currency balance = 0;
     db::Query start = query(opening + "WHERE KCODE=:KCODE");
-    start.ParamByName("KCODE").SetString(CashAccountCode());
+    start.ParamByName("KCODE").SetString(session.Facts.CashAccount);
     start.Open();
     if (!start.Eof()) {
-        if (AccInf.TAXDEFUH == 0)
+        if (session.Facts.TaxDefuh == 0)
             balance = start.FieldByName("KAISI_KOMIZAN").OptionalCurrency().value_or(0);
-        else if (AccInf.TAXDEFUH == 1)
+        else if (session.Facts.TaxDefuh == 1)
             balance = start.FieldByName("KAISI_NUKIZAN").OptionalCurrency().value_or(0);
     }
     start.Close();
@@ -261,18 +263,18 @@ Currency CashBalance(TCashBookImportSession& session, bool received, std::int32_
     const bool debitSide = dac == 1 || dac == 4;
     const bool creditSide = dac == 2 || dac == 3;
     std::string movement;
-    if (AccInf.TAXDEFUH == 0 && debitSide)
+    if (session.Facts.TaxDefuh == 0 && debitSide)
         movement = "SELECT SUM(KAR_NUK+KAR_TAX)-SUM(KAS_NUK+KAS_TAX) AS ZANDAKA FROM KAMOKU_MS ";
-    else if (AccInf.TAXDEFUH == 0 && creditSide)
+    else if (session.Facts.TaxDefuh == 0 && creditSide)
         movement = "SELECT SUM(KAS_NUK+KAS_TAX)-SUM(KAR_NUK+KAR_TAX) AS ZANDAKA FROM KAMOKU_MS ";
-    else if (AccInf.TAXDEFUH == 1 && debitSide)
+    else if (session.Facts.TaxDefuh == 1 && debitSide)
         movement = "SELECT SUM(KAR_NUK-KAR_IKKATSU)-SUM(KAS_NUK-KAS_IKKATSU) AS ZANDAKA FROM KAMOKU_MS ";
-    else if (AccInf.TAXDEFUH == 1 && creditSide)
+    else if (session.Facts.TaxDefuh == 1 && creditSide)
         movement = "SELECT SUM(KAS_NUK-KAS_IKKATSU)-SUM(KAR_NUK-KAR_IKKATSU) AS ZANDAKA FROM KAMOKU_MS ";
     // Any other combination leaves the bare condition, which the database
     // refuses: the step then fails with its own text.
     db::Query rows = query(movement + "WHERE KCODE=:KCODE");
-    rows.ParamByName("KCODE").SetString(CashAccountCode());
+    rows.ParamByName("KCODE").SetString(session.Facts.CashAccount);
     for (rows.Open(); !rows.Eof(); rows.Next())
         balance += rows.FieldByName("ZANDAKA").OptionalCurrency().value_or(0);
     return balance;
@@ -287,7 +289,7 @@ void CompareCashBalances(TCashBookImportSession& session)
     RunImportStep(session, "「科目残高の比較」に失敗しました。 ", [&] {
         std::int32_t dac = 0;
         db::Query account = session.OnCompany("SELECT DAC FROM KAMOKUMST WHERE KCODE=:KCODE");
-        account.ParamByName("KCODE").SetString(CashAccountCode());
+        account.ParamByName("KCODE").SetString(session.Facts.CashAccount);
         for (account.Open(); !account.Eof(); account.Next())
             dac = account.FieldByName("DAC").AsInteger();
         account.Close();

@@ -33,6 +33,8 @@ void CarryDictionaryStep(TCashBookImportSession& session, const std::string& wor
     TJisyoLoader loader(session.Company, session.CompanyTransaction);
     loader.DictionaryMode = 0;
     loader.AllFacilities = 1;
+    loader.DataName = session.Facts.CompanyName;
+    loader.DataType = session.Facts.DataType;
     RunImportStep(session, "「摘要・取引先辞書の移行(エクスポート)」に失敗しました。 ", [&] {
         loader.SetFileVersion("1.1");
         loader.ExportDictionaries(file);

@@ -7,20 +7,18 @@
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/transfer/WorkFolder.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 
 namespace comm {
 namespace {
 
 // Runs the cash-journal marking: markMode 0 resets the links before a
 // master send, 1 links the sent journals. False after the sender's message.
-bool MarkJournals(std::uint8_t markMode)
+bool MarkJournals(const TCashBookCompany& company, std::uint8_t markMode)
 {
-    TCashBookSender sender;
+    TCashBookSender sender(*company.Database, company.CashAccount);
     sender.AfterSend = markMode;
     sender.MarkMode = markMode;
     sender.MarkJournals();
@@ -34,11 +32,11 @@ void ShowError(const char* text, TMsgDlgBtn button)
 
 }  // namespace
 
-const std::string& CashBookPassword() { return AccInf.CommPasswords[1]; }
-
-int TCashBookExchange::SendFolder(int kind)
+int TCashBookExchange::SendFolder(ProcessKind kind)
 {
-    return kind == 7 || kind == 9 ? 1 : kind == 3 ? 2 : 3;
+    if (kind == ProcessKind::AutoSend || kind == ProcessKind::CashBookSideSend)
+        return 1;
+    return kind == ProcessKind::CashBookSend ? 2 : 3;
 }
 
 TCashBookSendResult TCashBookExchange::SendCashBookData()
@@ -52,7 +50,7 @@ TCashBookSendResult TCashBookExchange::SendCashBookData()
     };
     TCashBookSendResult result = TCashBookSendResult::Failed;
     try {
-        result = Send(SendFolder(relay_.SyoriType));
+        result = Send(SendFolder(relay_.Kind()));
     } catch (...) {
         finish();
         throw;
@@ -63,8 +61,8 @@ TCashBookSendResult TCashBookExchange::SendCashBookData()
 
 TCashBookSendResult TCashBookExchange::Send(int folder)
 {
-    const int kind = relay_.SyoriType;
-    if (kind == 5 && !MarkJournals(0)) {
+    const bool masterSend = relay_.Kind() == ProcessKind::MasterSend;
+    if (masterSend && !MarkJournals(company_, 0)) {
         screen_.CloseProgress();
         ShowError(cashbook::kSenderErrorBefore, TMsgDlgBtn::mbYes);
         return TCashBookSendResult::MarkingFailed;
@@ -73,11 +71,11 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
     hooks.BackupDataForSend = [this](const std::string& path) { return screen_.BackupDataForSend(path, ""); };
     hooks.Complete = [this, folder] { return Complete(folder); };
     const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, folder,
-                                                     relay_.CashBookId, CashBookPassword());
+                                                     relay_.CashBookId, company_.CashBookPassword);
     if (!RunSendRoad(request, hooks))
         return TCashBookSendResult::Failed;
     screen_.CloseProgress();
-    if (kind != 5 && !MarkJournals(1)) {
+    if (!masterSend && !MarkJournals(company_, 1)) {
         ShowError(cashbook::kSenderErrorAfter, TMsgDlgBtn::mbYes);
         return TCashBookSendResult::MarkingFailed;
     }
@@ -86,7 +84,7 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
 
 bool TCashBookExchange::Complete(int folder)
 {
-    TSendCompletion values = OpenDataCompletion(folder, AccInf.SHOUGOU, CashBookPassword());
+    TSendCompletion values = OpenDataCompletion(folder, company_.Name, company_.CashBookPassword);
     values.Version = CompletionVersion(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
     const auto value =
         relay_.RunValueCommand(SendCompletionCommand(1810, relay_.CashBookId, values), kSendCompletionMessages);
@@ -98,7 +96,7 @@ bool TCashBookExchange::Complete(int folder)
 
 bool TCashBookExchange::ReceiveCashBookData(int source)
 {
-    const int kind = relay_.SyoriType;
+    const ProcessKind kind = relay_.Kind();
     ImportFailed = false;
     screen_.OpenProgress(true, false, "");
     screen_.Pause();
@@ -107,8 +105,8 @@ bool TCashBookExchange::ReceiveCashBookData(int source)
     const auto finish = [&] {
         // The received books never outlive the receive, imported or not.
         RemoveIfExists(importSource);
-        if (kind == 6 || kind == 10)
-            TTransferDataFile(SystemDef.DataDir).ReadVersionOrClearCloudLine(0);
+        if (kind == ProcessKind::AutoReceive || kind == ProcessKind::CashBookSideReceive)
+            TTransferDataFile(company_.DataFolder).ReadVersionOrClearCloudLine(0);
         screen_.SetBusy(false);
         screen_.CloseProgress();
     };
@@ -130,7 +128,7 @@ bool TCashBookExchange::Receive(int source, const std::string& importSource)
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
     const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, source + 1,
-                                                     relay_.CashBookId, CashBookPassword());
+                                                     relay_.CashBookId, company_.CashBookPassword);
     if (!RunReceiveRoad(request, hooks))
         return false;
     screen_.Pause();

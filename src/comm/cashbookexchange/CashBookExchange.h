@@ -21,6 +21,7 @@
 
 #include <string>
 
+#include "comm/cashbookexchange/CashBookCompany.h"
 #include "comm/cashbookexchange/CashBookScreen.h"
 #include "comm/cloud/TransferScreen.h"
 #include "comm/relay/RelayCommands.h"
@@ -36,8 +37,12 @@ enum class TCashBookSendResult {
 class TCashBookExchange final {
 public:
     TCashBookExchange(TRelayCommands& relay, TTransferScreen& screen, TCashBookScreen& windows,
-                      std::string backupFileName)
-        : relay_(relay), screen_(screen), windows_(windows), backupFileName_(std::move(backupFileName))
+                      std::string backupFileName, TCashBookCompany company)
+        : relay_(relay),
+          screen_(screen),
+          windows_(windows),
+          backupFileName_(std::move(backupFileName)),
+          company_(std::move(company))
     {
     }
 
@@ -48,7 +53,7 @@ public:
     bool ImportFailed = false;
 
     // The relay folder (1 to 3) a send kind writes into.
-    static int SendFolder(int kind);
+    static int SendFolder(ProcessKind kind);
 
 private:
     TCashBookSendResult Send(int folder);
@@ -59,10 +64,7 @@ private:
     TTransferScreen& screen_;
     TCashBookScreen& windows_;
     std::string backupFileName_;
+    TCashBookCompany company_;
 };
-
-// The cash-book password of the open data (TUSIN_ID), the cipher's and
-// the completion's password.
-const std::string& CashBookPassword();
 
 }  // namespace comm

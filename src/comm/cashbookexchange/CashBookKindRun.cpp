@@ -21,31 +21,25 @@ void ShowException(const char* head, const std::exception& e)
 int TCashBookKindRun::Run()
 {
     MasterReceive = false;
-    switch (relay_.SyoriType) {
-    case 3:
-    case 7:
-    case 9:
-        return SendKind();
-    case 5:
+    const ProcessKind kind = relay_.Kind();
+    if (kind == ProcessKind::MasterSend)
         return MasterSend();
-    case 4:
-    case 6:
-    case 10:
+    if (IsCashBookSendKind(kind))
+        return SendKind();
+    if (IsCashBookReceiveKind(kind))
         return Receive();
-    default:
-        return -1;
-    }
+    return -1;
 }
 
 int TCashBookKindRun::SendKind()
 {
     const auto& folders = relay_.ServerInfo.Areas;
     const TRelayAreaRecord& master = folders[2];
-    if (FolderHasData(master) && FolderDate(master.PeriodStart) == FiscalStartText()) {
+    if (FolderHasData(master) && FolderDate(master.PeriodStart) == FiscalStartText(company_)) {
         Warn(cashbook::kMasterDataWaiting);
         return -1;
     }
-    const int target = TCashBookExchange::SendFolder(relay_.SyoriType) - 1;
+    const int target = TCashBookExchange::SendFolder(relay_.Kind()) - 1;
     if (FolderHasData(folders[static_cast<std::size_t>(target)]) && windows_.CompareRelayData(target) == -1)
         return -1;
     return RunSend(cashbook::kSendDone);
@@ -58,7 +52,7 @@ int TCashBookKindRun::MasterSend()
         Warn(cashbook::kReceiveFirst);
         return -1;
     }
-    if (FolderHasData(folders[2]) && FolderDate(folders[2].PeriodStart) != FiscalStartText() &&
+    if (FolderHasData(folders[2]) && FolderDate(folders[2].PeriodStart) != FiscalStartText(company_) &&
         windows_.CompareRelayData(2) != 1)
         return -1;
     if (FolderHasData(folders[1])) {
@@ -86,29 +80,28 @@ int TCashBookKindRun::RunSend(const char* doneText)
     // A send that failed has said so; it never ends with the completion.
     if (result != TCashBookSendResult::Sent)
         return -1;
-    if (relay_.SyoriType != 7)
+    if (relay_.Kind() != ProcessKind::AutoSend)
         ShowUserMessage(doneText, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
     return 1;
 }
 
 int TCashBookKindRun::Receive()
 {
-    const int kind = relay_.SyoriType;
+    const ProcessKind kind = relay_.Kind();
     const auto& folders = relay_.ServerInfo.Areas;
     int source = -1;
-    if (kind == 4)
+    if (kind == ProcessKind::CashBookReceive)
         source = FolderHasData(folders[0]) ? 0 : -1;
     else
         source = FolderHasData(folders[2]) ? 2 : FolderHasData(folders[1]) ? 1 : -1;
     if (source < 0) {
-        if (kind == 4 || kind == 10)
+        if (kind == ProcessKind::CashBookReceive || kind == ProcessKind::CashBookSideReceive)
             Warn(cashbook::kNoReceiveData);
         return 0;
     }
     ReceiveSource = source;
     MasterReceive = source == 2;
-    TRelayFolderDifferences differences =
-        CompareWithFolder(folders[static_cast<std::size_t>(source)], CashBookPassword());
+    TRelayFolderDifferences differences = CompareWithFolder(folders[static_cast<std::size_t>(source)], company_);
     if (differences.Password) {
         Warn(cashbook::kWrongPassword);
         return -1;
@@ -124,11 +117,11 @@ int TCashBookKindRun::Receive()
                 return -1;
         }
     } else if (differences.Name || differences.Period) {
-        windows_.RefuseReceive(differences, kind == 6);
+        windows_.RefuseReceive(differences, kind == ProcessKind::AutoReceive);
         return -1;
     }
     // A receive that did not go through is never reported as done.
-    const int failed = kind == 6 ? 0 : -1;
+    const int failed = kind == ProcessKind::AutoReceive ? 0 : -1;
     bool received = false;
     try {
         received = exchange_.ReceiveCashBookData(source);

@@ -18,8 +18,12 @@ namespace comm {
 class TCashBookKindRun final {
 public:
     TCashBookKindRun(TRelayCommands& relay, TTransferScreen& screen, TCashBookScreen& windows,
-                     const std::string& backupFileName)
-        : relay_(relay), screen_(screen), windows_(windows), exchange_(relay, screen, windows, backupFileName)
+                     const std::string& backupFileName, const TCashBookCompany& company)
+        : relay_(relay),
+          screen_(screen),
+          windows_(windows),
+          company_(company),
+          exchange_(relay, screen, windows, backupFileName, company)
     {
     }
 
@@ -38,6 +42,7 @@ private:
     TRelayCommands& relay_;
     TTransferScreen& screen_;
     TCashBookScreen& windows_;
+    TCashBookCompany company_;
     TCashBookExchange exchange_;
 };
 

@@ -1,6 +1,5 @@
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 
-#include "foundation/data/AccInf.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
@@ -14,18 +13,21 @@ bool FolderHasData(const TRelayAreaRecord& folder) { return !TrimZen(folder.Data
 
 std::string FolderDate(const std::string& periodText) { return periodText.substr(0, 10); }
 
-std::string FiscalStartText() { return FormatDateTime("yyyy/mm/dd", AccInf.KISHU); }
+std::string FiscalStartText(const TCashBookCompany& company)
+{
+    return FormatDateTime("yyyy/mm/dd", company.FiscalStart);
+}
 
-TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const std::string& cashBookPassword)
+TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const TCashBookCompany& company)
 {
     TRelayFolderDifferences d;
-    d.CurrentName = AccInf.SHOUGOU;
+    d.CurrentName = company.Name;
     d.ServerName = folder.DataName;
-    d.CurrentStart = FiscalStartText();
-    d.CurrentEnd = FormatDateTime("yyyy/mm/dd", AccInf.KIMATU);
+    d.CurrentStart = FiscalStartText(company);
+    d.CurrentEnd = FormatDateTime("yyyy/mm/dd", company.FiscalEnd);
     d.ServerStart = FolderDate(folder.PeriodStart);
     d.ServerEnd = FolderDate(folder.PeriodEnd);
-    d.Password = cashBookPassword != folder.Password;
+    d.Password = company.CashBookPassword != folder.Password;
     d.Name = d.CurrentName != d.ServerName;
     d.Period = d.CurrentStart != d.ServerStart;
     return d;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "comm/cashbookexchange/CashBookCompany.h"
 #include "comm/relay/RelayServerInfo.h"
 
 namespace comm {
@@ -21,10 +22,10 @@ struct TRelayFolderDifferences final {
 bool FolderHasData(const TRelayAreaRecord& folder);
 // The folder's period start or end as "yyyy/mm/dd".
 std::string FolderDate(const std::string& periodText);
-// The fiscal start of the open data as "yyyy/mm/dd".
-std::string FiscalStartText();
-// The open data (its accounting information) against the folder.
-TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const std::string& cashBookPassword);
+// The company's fiscal start as "yyyy/mm/dd".
+std::string FiscalStartText(const TCashBookCompany& company);
+// The open company against the folder.
+TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const TCashBookCompany& company);
 // A "yyyy/mm/dd" date as the comparison window shows it: in era form when
 // the operator's era display is on.
 std::string ComparisonDateText(const std::string& date);

@@ -4,12 +4,10 @@
 #include "comm/datafile/DataFileErrors.h"
 #include "dataselect/DataListSql.h"
 #include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/stores/AccRegStore.h"
 #include "platform/AsciiText.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
-#include "platform/db/TransactionOptions.h"
+#include "platform/db/WorkUnits.h"
 
 #include <exception>
 #include <functional>
@@ -26,36 +24,27 @@ constexpr const char* WebGroup = "通信設定";
 constexpr const char* WebCode = "クラウド区分";
 constexpr const char* WebType = "整数";
 
-// Runs body in a transaction of its own on the company database, committed
-// when it returns; a failure is reported and rolled back.
-bool InOwnTransaction(const char* message, const std::function<void(db::Transaction&)>& body)
+// Runs work, whose unit has ended by the time a failure is reported.
+bool Reported(const char* message, const std::function<void()>& work)
 {
-    db::Transaction transaction(DM->IBDatabaseDAT, db::TransactionOptions::ReadCommitted());
     try {
-        transaction.Start();
-        body(transaction);
-        transaction.Commit();
+        work();
         return true;
     } catch (const std::exception& e) {
         ReportDataFileError(e, Location, message);
-        try {
-            if (transaction.InTransaction())
-                transaction.Rollback();
-        } catch (const std::exception&) {
-            // A lost connection has rolled back already.
-        }
         return false;
     }
 }
 
 }  // namespace
 
-std::optional<TCommSettingValues> LoadCommSettings(int kind)
+std::optional<TCommSettingValues> LoadCommSettings(db::Database& company, int kind)
 {
     const bool cashBook = kind == kCashBookSettings;
     TCommSettingValues values{"", kEmptyCommIdField};
-    const bool ok = InOwnTransaction("通信設定", [&](db::Transaction& transaction) {
-        db::Query q(DM->IBDatabaseDAT, transaction,
+    const bool ok = Reported("通信設定", [&] {
+        db::ReadSnapshot snapshot(company);
+        db::Query q(company, snapshot.Tx(),
                     cashBook ? Lines({"SELECT PASWORD,HOLDER FROM TUSIN_ID ", "WHERE REC=:REC "})
                              : Lines({"SELECT PASWORD,WEB_HOLDER FROM ACCDEF1 ", "WHERE REC=:REC "}));
         q.ParamByName("REC").SetInteger(1);
@@ -71,12 +60,14 @@ std::optional<TCommSettingValues> LoadCommSettings(int kind)
     return values;
 }
 
-bool SaveCommSettings(int kind, const TCommSettingValues& values, std::optional<int> cloudLine, const char* message)
+std::optional<TSavedCommLogin> SaveCommSettings(db::Database& company, int kind, const TCommSettingValues& values,
+                                                std::optional<int> cloudLine, const char* message)
 {
     const bool cashBook = kind == kCashBookSettings;
     const std::string id = cashBook ? std::string(ascii::TrimBlanksAndControls(StoredCommId(values.IdField))) : StoredCommId(values.IdField);
-    const bool ok = InOwnTransaction(message, [&](db::Transaction& transaction) {
-        db::Query q(DM->IBDatabaseDAT, transaction);
+    const bool ok = Reported(message, [&] {
+        db::WriteUnit unit(company);
+        db::Query q(company, unit.Tx());
         if (cashBook)
             q.SetSQL(Lines({"UPDATE TUSIN_ID SET PASWORD=:PASWORD,HOLDER=:HOLDER ", "WHERE REC=:REC "}));
         else if (cloudLine)
@@ -90,17 +81,23 @@ bool SaveCommSettings(int kind, const TCommSettingValues& values, std::optional<
             q.ParamByName("CLOUD_LINE").SetInteger(*cloudLine);
         q.ParamByName("REC").SetInteger(1);
         q.ExecSQL();
+        q.Close();
+        unit.Commit();
     });
     if (!ok)
-        return false;
-    const std::size_t slot = cashBook ? 1 : 0;
-    AccInf.CommPasswords[slot] = values.Password;
-    AccInf.CommHolders[slot] = id;
-    if (!cashBook) {
-        AccInf.PASWORD = values.Password;
-        AccInf.WEB_HOLDER = id;
+        return std::nullopt;
+    return TSavedCommLogin{cashBook, values.Password, id};
+}
+
+void ApplyCommLogin(const TSavedCommLogin& saved, TACCINF& info)
+{
+    const std::size_t slot = saved.CashBook ? 1 : 0;
+    info.CommPasswords[slot] = saved.Password;
+    info.CommHolders[slot] = saved.Id;
+    if (!saved.CashBook) {
+        info.PASWORD = saved.Password;
+        info.WEB_HOLDER = saved.Id;
     }
-    return true;
 }
 
 int ReadWebAnalysisSwitch()

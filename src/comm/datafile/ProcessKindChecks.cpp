@@ -45,15 +45,16 @@ TKindCheck CheckProcessKind(const TKindFacts& given)
         Inform("クラウドシェアデータでは利用できません。");
         return Stop(facts, 0);
     }
-    if (facts.ConnectionMode != 2 && facts.CloudLine != 0 && facts.Kind == 2) {
+    if (facts.ConnectionMode != db::ConnectionMode::ServerBased && facts.CloudLine != 0 &&
+        facts.Kind == ProcessKind::RelayReceive) {
         Inform("クラウドシェアデータでデータ受信は実行できません。");
         return Stop(facts, -1);
     }
     // The management program only ever receives.
     if (facts.ProgramKind == 2)
-        facts.Kind = 2;
-    const int kind = facts.Kind;
-    if (kind == 1 || kind == 2) {
+        facts.Kind = ProcessKind::RelayReceive;
+    const ProcessKind kind = facts.Kind;
+    if (IsRelayListKind(kind)) {
         if (Blank(facts.CommId)) {
             Warn(NoId);
             return Stop(facts, -1);
@@ -64,12 +65,12 @@ TKindCheck CheckProcessKind(const TKindFacts& given)
         }
         return TKindCheck{true, -1, kind};
     }
-    if (kind != 7 && facts.OpenScreens && facts.OpenScreens() > 0) {
+    if (kind != ProcessKind::AutoSend && facts.OpenScreens && facts.OpenScreens() > 0) {
         Warn("　\r\n現在メニュー以外の画面を表示中なので、" + ProcessWord(facts.EditionFlag) + "処理は行えません。\r\n ");
         return Stop(facts, -1);
     }
     // The automatic receive of the cash-book side ends quietly with 0.
-    const int missingResult = kind == 6 ? 0 : -1;
+    const int missingResult = kind == ProcessKind::AutoReceive ? 0 : -1;
     if (Blank(facts.CashBookId)) {
         Warn(NoId);
         return Stop(facts, missingResult);
@@ -78,14 +79,16 @@ TKindCheck CheckProcessKind(const TKindFacts& given)
         Warn(NoPassword);
         return Stop(facts, missingResult);
     }
-    const bool cashBookData = facts.ProgramKind == 3 || kind == 3 || kind == 4 || kind == 5 || kind == 8;
+    const bool cashBookData = facts.ProgramKind == 3 || kind == ProcessKind::CashBookSend ||
+                              kind == ProcessKind::CashBookReceive || kind == ProcessKind::MasterSend ||
+                              kind == ProcessKind::ServerCheck;
     if (cashBookData && facts.HasApprovedJournals && facts.HasApprovedJournals()) {
         Warn("現在ご利用中のデータは承認済み仕訳が含まれます。\r\n現金出納帳通信処理は行えません。");
         return Stop(facts, -1);
     }
     const bool merged = facts.MergedKind == 1 || facts.MergedKind == 2;
-    if (kind == 3 || kind == 5 || kind == 7 || kind == 9) {
-        if ((kind == 3 || kind == 5) && merged) {
+    if (IsCashBookSendKind(kind)) {
+        if ((kind == ProcessKind::CashBookSend || kind == ProcessKind::MasterSend) && merged) {
             Warn("現在選択中のデータは合算データのため、現金出納帳の送信処理は行えません。\r\n ");
             return Stop(facts, -1);
         }
@@ -95,7 +98,7 @@ TKindCheck CheckProcessKind(const TKindFacts& given)
                             {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
             return Stop(facts, -1);
     }
-    if (kind == 4 && merged) {
+    if (kind == ProcessKind::CashBookReceive && merged) {
         Warn("現在選択中のデータは合算データのため、現金出納帳の受信処理は行えません。\r\n ");
         return Stop(facts, -1);
     }

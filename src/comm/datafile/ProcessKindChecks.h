@@ -12,12 +12,15 @@
 #include <functional>
 #include <string>
 
+#include "comm/relay/ProcessKind.h"
+#include "platform/db/ConnectionMode.h"
+
 namespace comm {
 
 struct TKindFacts final {
-    int Kind = 0;
+    ProcessKind Kind = ProcessKind::None;
     int ProgramKind = 0;
-    int ConnectionMode = 0;
+    db::ConnectionMode ConnectionMode = db::ConnectionMode::StandAlone;
     int EditionFlag = 0;
     int CloudLine = 0;     // CLOUD_LINE of the data
     int MergedKind = 0;    // the merged-data kind
@@ -32,7 +35,7 @@ struct TKindFacts final {
 struct TKindCheck final {
     bool Go = false;  // every check passed
     int Result = -1;  // the screen's result when a check stopped it
-    int Kind = 0;     // the kind to run (the management program receives only)
+    ProcessKind Kind = ProcessKind::None;  // the kind to run (the management program receives only)
 };
 
 // "データ送受信" in the editions, otherwise "データ通信".

@@ -21,6 +21,7 @@
 #include <utility>
 
 namespace fs = std::filesystem;
+using comm::ProcessKind;
 
 namespace {
 
@@ -122,7 +123,7 @@ void TTransferBackup::SetCurrentDataStatus(const std::string& folder, std::uint8
 
 bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool showFailure)
 {
-    Comparison.Information.ConnectionMode = ConnectionMode;
+    Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
     // The journal counts of the trailer are read in the company data's
     // transaction; one started for them ends with the backup, so that the
     // writes that follow a send (the journal marking) are not held in it.
@@ -133,15 +134,15 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
     bool ok = false;
     {
         const AtScopeEnd freed([this] {
-            if (SyoriType == 1)
+            if (Kind() == ProcessKind::RelaySend)
                 Call(hooks_.NotTopMost);
             SetCurrentDataStatus(DataPath, DataStatusFree);
-            if (SyoriType == 1)
+            if (Kind() == ProcessKind::RelaySend)
                 Call(hooks_.ShowAgain);
         });
         TBackupRestoreThread job;
         job.Mode = 0;
-        job.Method = ConnectionMode != 0 ? 1 : 0;
+        job.Method = Mode != db::ConnectionMode::StandAlone ? 1 : 0;
         job.ServerName = SystemDef.HOSTNAME;
         job.DatabasePath = DataDbFileOfFolder(DataPath);
         job.BackupFilePath = backupPath;
@@ -152,14 +153,14 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         job.KIMATU = FormatDateTime("yyyy/mm/dd", AccInf.KIMATU);
         job.SIWAKE = DM->GetYukouSiwakeCount("");
         job.TOTALSIWAKE = DM->JournalCounts.GetSiwakeCounts("");
-        job.DATAVARSION = SyoriType == 20 ? DataFileVersion : VersionText(DataVersionNumbers);
+        job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(DataVersionNumbers);
         job.GASSAN = AccInf.GassanKind;
         job.USEMYNUMBER = AccInf.MyNumberUse;
         job.AppendTrailer = 1;
         job.AskMyNumber = 0;
         job.OfferMyNumberChoice = 0;
         job.LogMyNumber = 1;
-        job.ProcessName = SyoriType == 20 ? "クラウドシェア送信" : "データ送信";
+        job.ProcessName = Kind() == ProcessKind::CloudShareSend ? "クラウドシェア送信" : "データ送信";
         ok = RunBackupJob(job);
         if (!ok)
             Warn(FailureText(job));
@@ -174,7 +175,7 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
 
 bool TTransferBackup::Preconditions()
 {
-    if (SyoriType >= 20) {
+    if (IsCloudShareKind(Kind())) {
         if (DataList.GetDataListRecord() < 1)
             return false;
         if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath, false)) {
@@ -182,12 +183,12 @@ bool TTransferBackup::Preconditions()
             return false;
         }
     }
-    return SyoriType != 2 || (GridRow != -1 && GridRow != 32700);
+    return Kind() != ProcessKind::RelayReceive || (GridRow != -1 && GridRow != 32700);
 }
 
 bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
 {
-    Comparison.Information.ConnectionMode = ConnectionMode;
+    Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
     // The data list's reads leave the system transaction open for the
     // writes that follow; this operation ends what it started.
     const bool listWasActive = DM->IBTransactionDEF.InTransaction();
@@ -197,7 +198,8 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     });
     // Data of this computer that an interrupted receive left set aside goes
     // back before anything reads the data file.
-    if (ConnectionMode == 0 && !RecoverSetAsideData(RestoreWorkFolder(), DataDbFileOfFolder(DataPath)))
+    if (Mode == db::ConnectionMode::StandAlone &&
+        !RecoverSetAsideData(RestoreWorkFolder(), DataDbFileOfFolder(DataPath)))
         return false;
     if (!Preconditions())
         return false;
@@ -218,11 +220,11 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         for (const std::string& name : {backupName, DataDbFileName, DataIniFileName})
             if (name != DataDbFileName || !importSourceRestored)
                 RemoveLocal(Joined(work, name));
-        if (SyoriType == 2)
+        if (Kind() == ProcessKind::RelayReceive)
             Call(hooks_.NotTopMost);
         Call(hooks_.CloseProgress);
         SetCurrentDataStatus(DataPath, DataStatusFree);
-        if (SyoriType == 2)
+        if (Kind() == ProcessKind::RelayReceive)
             Call(hooks_.ShowAgain);
     });
     for (const std::string& name : {backupName, DataDbFileName, DataIniFileName})
@@ -235,20 +237,21 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         return false;
     }
     TBackupTrailerValues trailer;
-    const bool hasTrailer = SyoriType != 22 && trailer.GetBackupFileInfo(backup, true);
-    if (SyoriType != 22 && DM->ServerFileExists(DataDbFileOfFolder(DataPath), ConnectionMode) &&
+    const bool intoTemporary = Kind() == ProcessKind::CloudShareReceiveForServer;
+    const bool hasTrailer = !intoTemporary && trailer.GetBackupFileInfo(backup, true);
+    if (!intoTemporary && DM->ServerFileExists(DataDbFileOfFolder(DataPath), db::ModeNumber(Mode)) &&
         !ChecksPass(backup, trailer, hasTrailer))
         return false;
-    if (SyoriType == 22) {
+    if (intoTemporary) {
         const std::string temporary = TemporaryReceiveFolder();
-        if (DM->ServerDirExists(temporary, ConnectionMode))
-            DM->ServerRmDir(temporary, ConnectionMode, false);
-        DM->ServerMkDir(temporary, ConnectionMode);
+        if (DM->ServerDirExists(temporary, db::ModeNumber(Mode)))
+            DM->ServerRmDir(temporary, db::ModeNumber(Mode), false);
+        DM->ServerMkDir(temporary, db::ModeNumber(Mode));
     }
     if (!Restore(backup, trailer, hasTrailer))
         return false;
-    importSourceRestored = SyoriType == 4 || SyoriType == 6 || SyoriType == 10;
-    if (SyoriType == 2 || SyoriType == 21)
+    importSourceRestored = IsCashBookReceiveKind(Kind());
+    if (Kind() == ProcessKind::RelayReceive || Kind() == ProcessKind::CloudShareReceive)
         TakeRestoredData();
     return true;
 }
@@ -258,7 +261,7 @@ bool TTransferBackup::ChecksPass(const std::string& backup, const TBackupTrailer
     if (hooks_.SetProgressLabel)
         hooks_.SetProgressLabel("照合チェック中、しばらくお待ちください…");
     if (hasTrailer) {
-        if (SyoriType != 2 && SyoriType != 21)
+        if (Kind() != ProcessKind::RelayReceive && Kind() != ProcessKind::CloudShareReceive)
             return true;
         const std::string refusal = MergedKindRefusal(AccInf.GassanKind, trailer.GASSAN);
         if (!refusal.empty()) {
@@ -288,9 +291,11 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
 {
     if (hooks_.SetProgressLabel)
         hooks_.SetProgressLabel("復元中、しばらくお待ちください…");
-    const bool intoWork = SyoriType == 4 || SyoriType == 6 || SyoriType == 10 || SyoriType == 22;
-    const std::string target = SyoriType == 22 ? TemporaryReceiveFolder() : intoWork ? RestoreWorkFolder() : DataPath;
-    const std::uint8_t mode = intoWork ? 0 : ConnectionMode;
+    const bool intoTemporary = Kind() == ProcessKind::CloudShareReceiveForServer;
+    const bool intoWork = IsCashBookReceiveKind(Kind()) || intoTemporary;
+    const std::string target = intoTemporary ? TemporaryReceiveFolder() : intoWork ? RestoreWorkFolder() : DataPath;
+    const db::ConnectionMode place = intoWork ? db::ConnectionMode::StandAlone : Mode;
+    const std::uint8_t mode = db::ModeNumber(place);
     if (!DM->ServerDirExists(target, mode))
         DM->ServerMkDir(target, mode);
     SetCurrentDataStatus(target, DataStatusRestoring);
@@ -300,14 +305,14 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     job.AskMyNumber = 0;
     job.OfferMyNumberChoice = 0;
     job.LogMyNumber = 1;
-    job.ProcessName = SyoriType >= 20 ? "クラウドシェア受信" : "データ受信";
+    job.ProcessName = IsCloudShareKind(Kind()) ? "クラウドシェア受信" : "データ受信";
     job.USEMYNUMBER = hasTrailer ? trailer.USEMYNUMBER : 0;
-    job.Method = ConnectionMode != 0 ? 1 : 0;
+    job.Method = Mode != db::ConnectionMode::StandAlone ? 1 : 0;
     job.ServerName = SystemDef.HOSTNAME;
     if (intoWork) {
         job.ServerName = LocalHost;
         job.Method = 0;
-        if (SyoriType == 4 && DM->fnFileManConnected(SystemDef.HOSTNAME))
+        if (Kind() == ProcessKind::CashBookReceive && DM->fnFileManConnected(SystemDef.HOSTNAME))
             DM->IBFileMan.Detach();
     }
     const std::string dataFile = Joined(target, DataDbFileName);
@@ -320,7 +325,7 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     // should the program never see the restore end.
     const std::string kept = Joined(target, KeptDataFile);
     const bool hadData = DM->ServerFileExists(dataFile, mode);
-    if (mode == 0) {
+    if (place == db::ConnectionMode::StandAlone) {
         std::optional<TDataFileSetAside> aside;
         if (hadData) {
             try {
@@ -389,6 +394,6 @@ void TTransferBackup::TakeRestoredData()
     row.VER_TEXT = restored.VERSION2;
     row.READ_ONLY = restored.READ_ONLY;
     DataList.UpdateDataListRecord(0, DataPath, MergedKindText);
-    if (SyoriType == 2)
+    if (Kind() == ProcessKind::RelayReceive)
         TTransferDataFile(DataPath).ReadVersionOrClearCloudLine(0);
 }

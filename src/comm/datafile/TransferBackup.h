@@ -18,8 +18,10 @@
 
 #include "comm/datafile/DataComparison.h"
 #include "comm/datafile/TransferDataList.h"
+#include "comm/relay/ProcessKind.h"
 #include "foundation/backup/BackupRestoreThread.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
 #include <functional>
@@ -42,7 +44,10 @@ public:
     TTransferBackup(const TTransferBackup&) = delete;
     TTransferBackup& operator=(const TTransferBackup&) = delete;
 
-    int SyoriType = 0;
+    int SyoriType = 0;  // the screen's kind as it was handed over
+    comm::ProcessKind Kind() const { return comm::ToProcessKind(SyoriType); }
+    // How the program reaches the data folder (the caller's mode of the moment).
+    db::ConnectionMode Mode = db::ConnectionMode::StandAlone;
     // The current data path: the chosen data folder below kind 20, the
     // cloud-share data folder from kind 20.
     std::string DataPath;

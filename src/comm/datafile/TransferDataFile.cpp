@@ -36,7 +36,7 @@ bool LaterThan1100(int major, int minor1, int minor2)
     return major >= 12 || (major == 11 && (minor1 > 0 || minor2 > 0));
 }
 
-TTransferDataFile::TTransferDataFile(std::string dataPath) : dataPath_(std::move(dataPath)), transaction_(database_) {}
+TTransferDataFile::TTransferDataFile(std::string dataPath) : dataPath_(std::move(dataPath)) {}
 
 bool TTransferDataFile::Connect()
 {
@@ -44,7 +44,7 @@ bool TTransferDataFile::Connect()
     try {
         database_.Attach(TDM::DatabaseConnectionName(SystemDef.HOSTNAME, dataPath_, DataDbFileName), SystemDef.USER,
                          SystemDef.PASSWORD);
-        transaction_.Start();
+        unit_.emplace(database_);
         return true;
     } catch (const std::exception& e) {
         ReportDataFileError(e, "Bunsan DatConnected", ConnectFailed);
@@ -55,12 +55,7 @@ bool TTransferDataFile::Connect()
 
 void TTransferDataFile::Disconnect() noexcept
 {
-    try {
-        if (transaction_.InTransaction())
-            transaction_.Commit();
-    } catch (const std::exception&) {
-        // The detach below rolls back what could not be committed.
-    }
+    unit_.reset();
     try {
         database_.Detach();
     } catch (const std::exception&) {
@@ -70,7 +65,7 @@ void TTransferDataFile::Disconnect() noexcept
 
 void TTransferDataFile::ReadVersion(int& major, int& minor1, int& minor2)
 {
-    db::Query q(database_, transaction_, Lines({"SELECT * FROM ACCVERSION", "WHERE REC=:REC"}));
+    db::Query q(database_, Tx(), Lines({"SELECT * FROM ACCVERSION", "WHERE REC=:REC"}));
     q.ParamByName("REC").SetInteger(1);
     major = minor1 = minor2 = 0;
     for (q.Open(); !q.Eof(); q.Next()) {
@@ -85,7 +80,7 @@ bool TTransferDataFile::ReadMergedDataSettings()
     if (!Connect())
         return false;
     try {
-        db::Query q(database_, transaction_, Lines({"SELECT * FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
+        db::Query q(database_, Tx(), Lines({"SELECT * FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
         for (auto [code, text] : {std::pair{MergedKindCode, &MergedKindText}, {MergedCountCode, &MergedCountText}}) {
             q.ParamByName("AGROUP").SetString(MergedGroup);
             q.ParamByName("ACODE").SetString(code);
@@ -106,18 +101,21 @@ bool TTransferDataFile::WriteMergedDataSettings()
     if (!Connect())
         return false;
     try {
-        db::Query q(database_, transaction_,
-                    Lines({"UPDATE ACCREG SET ATEXT=:ATEXT", "WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"}));
-        for (auto [code, text] : {std::pair{MergedKindCode, &MergedKindText}, {MergedCountCode, &MergedCountText}}) {
-            q.ParamByName("ATEXT").SetString(*text);
-            q.ParamByName("AGROUP").SetString(MergedGroup);
-            q.ParamByName("ACODE").SetString(code);
-            q.ExecSQL();
+        {
+            db::Query q(database_, Tx(),
+                        Lines({"UPDATE ACCREG SET ATEXT=:ATEXT", "WHERE (AGROUP=:AGROUP) AND (ACODE=:ACODE)"}));
+            for (auto [code, text] :
+                 {std::pair{MergedKindCode, &MergedKindText}, {MergedCountCode, &MergedCountText}}) {
+                q.ParamByName("ATEXT").SetString(*text);
+                q.ParamByName("AGROUP").SetString(MergedGroup);
+                q.ParamByName("ACODE").SetString(code);
+                q.ExecSQL();
+            }
         }
+        unit_->Commit();
     } catch (const std::exception& e) {
+        // Neither setting is kept when one failed: the unit rolls back.
         ReportDataFileError(e, "ACCREG", SettingsFailed);
-        // Neither setting is kept when one failed.
-        transaction_.Rollback();
     }
     Disconnect();
     return true;
@@ -129,8 +127,7 @@ bool TTransferDataFile::HasApprovedJournals()
         return false;
     bool approved = false;
     try {
-        db::Query q(database_, transaction_,
-                    Lines({"SELECT COUNT(*) ", "FROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) "}));
+        db::Query q(database_, Tx(), Lines({"SELECT COUNT(*) ", "FROM SIWAKE_VIEW WHERE (SHONIN_OPCODE <> 0) "}));
         q.Open();
         approved = !q.Eof() && q.FieldByIndex(0).AsInt64() > 0;
     } catch (const std::exception& e) {
@@ -150,11 +147,10 @@ bool TTransferDataFile::ChangeByVersion(const char* location,
         int major = 0, minor1 = 0, minor2 = 0;
         ReadVersion(major, minor1, minor2);
         body(major, minor1, minor2);
-        transaction_.Commit();
+        unit_->Commit();
     } catch (const std::exception& e) {
+        // The unit rolls back whatever the body did.
         ReportDataFileError(e, location, CloudFailed);
-        if (transaction_.InTransaction())
-            transaction_.Rollback();
         ok = false;
     }
     Disconnect();
@@ -169,7 +165,7 @@ bool TTransferDataFile::ReadVersionOrClearCloudLine(int flag)
             VersionMinor1 = minor1;
             VersionMinor2 = minor2;
         } else if (LaterThan1100(major, minor1, minor2)) {
-            db::Query q(database_, transaction_,
+            db::Query q(database_, Tx(),
                         "UPDATE ACCDEF1 SET CLOUD_LINE=:CLOUD_LINE WHERE (REC=:REC) and (CLOUD_LINE<>:CLOUD_LINE) ");
             q.ParamByName("CLOUD_LINE").SetInteger(0);
             q.ParamByName("REC").SetInteger(1);
@@ -180,7 +176,7 @@ bool TTransferDataFile::ReadVersionOrClearCloudLine(int flag)
 
 void TTransferDataFile::SetCloudTime(TDateTime stamp)
 {
-    db::Query q(database_, transaction_, "UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC ");
+    db::Query q(database_, Tx(), "UPDATE ACCDEF1 SET CLOUD_TIME=:CLOUD_TIME WHERE REC=:REC ");
     q.ParamByName("CLOUD_TIME").SetDateTime(stamp);
     q.ParamByName("REC").SetInteger(1);
     q.ExecSQL();
@@ -188,7 +184,7 @@ void TTransferDataFile::SetCloudTime(TDateTime stamp)
 
 void TTransferDataFile::SetUnsentMark(bool unsent)
 {
-    db::Query q(database_, transaction_,
+    db::Query q(database_, Tx(),
                 Lines({"UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATEXT)", "VALUES (:AGROUP, :ACODE, :ATEXT)",
                        "MATCHING (AGROUP, ACODE)"}));
     q.ParamByName("AGROUP").SetString(CommGroup);
@@ -227,8 +223,7 @@ bool TTransferDataFile::ReadUnsentMark(bool& marked)
 {
     marked = false;
     return ChangeByVersion("Cloud_Unsent", [&](int, int, int) {
-        db::Query q(database_, transaction_,
-                    Lines({"SELECT ATEXT FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
+        db::Query q(database_, Tx(), Lines({"SELECT ATEXT FROM ACCREG", "WHERE AGROUP=:AGROUP and ACODE=:ACODE"}));
         q.ParamByName("AGROUP").SetString(CommGroup);
         q.ParamByName("ACODE").SetString(UnsentCode);
         for (q.Open(); !q.Eof(); q.Next())

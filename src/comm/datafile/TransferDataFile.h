@@ -1,8 +1,10 @@
 #pragma once
 // The settings and facts the transfers read from and write into a data set's
 // own data file ("qhacc.fdb" of the data path), through a connection of this
-// object's own that lives for one operation: the company database of the
-// data module is not touched.
+// object's own that lives for one operation, with one unit of work: what an
+// operation changes is committed when the whole of it went through and
+// rolled back otherwise. The company database of the data module is not
+// touched.
 //
 // A connection that cannot be made is reported once ("Bunsan DatConnected")
 // and ends the operation with its failure answer; other database errors are
@@ -10,9 +12,10 @@
 
 #include "platform/DateTime.h"
 #include "platform/db/Database.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/WorkUnits.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class TTransferDataFile final {
@@ -51,8 +54,11 @@ public:
     bool ReadUnsentMark(bool& marked);
 
 private:
+    // Connects and opens the operation's unit; false after the message.
     bool Connect();
+    // Ends the unit (rolled back unless committed) and the connection.
     void Disconnect() noexcept;
+    db::Transaction& Tx() { return unit_->Tx(); }
     // Version of ACCVERSION row 1 as three numbers.
     void ReadVersion(int& major, int& minor1, int& minor2);
     void SetCloudTime(TDateTime stamp);
@@ -63,7 +69,7 @@ private:
 
     std::string dataPath_;
     db::Database database_;
-    db::Transaction transaction_;
+    std::optional<db::WriteUnit> unit_;
 };
 
 // Whether a data version is later than 11.0.0: only such data has the

@@ -10,7 +10,14 @@
 namespace comm {
 namespace {
 
-bool IsCloudKind(int syoriType) { return syoriType == 20 || syoriType == 21 || syoriType == 22 || syoriType == 25 || syoriType == 26; }
+// The area release asks nothing of the server's areas: it goes with the
+// relay folders' information like the cash-book kinds.
+bool AsksAreaInformation(ProcessKind kind)
+{
+    return kind == ProcessKind::CloudShareSend || kind == ProcessKind::CloudShareReceive ||
+           kind == ProcessKind::CloudShareReceiveForServer || kind == ProcessKind::AreaChoiceForSetting ||
+           kind == ProcessKind::AreaChoiceForCommSettings;
+}
 
 std::string DateParam(TDateTime date) { return FormatDateTime("yyyymmdd", date) + "0000"; }
 
@@ -35,17 +42,17 @@ TDateTime StampAt(const std::string& value, const int (&at)[6], std::size_t mini
 
 }  // namespace
 
-TRelayCommand ServerInfoCommand(int syoriType, bool autoMode, int editionFlag, int programKind,
+TRelayCommand ServerInfoCommand(ProcessKind kind, bool autoMode, int editionFlag, int programKind,
                                 const std::string& commId, const std::string& cashBookId)
 {
     const bool edition = editionFlag == 1 || editionFlag == 2;
-    if (syoriType == 1 || syoriType == 2) {
+    if (IsRelayListKind(kind)) {
         TRelayCommand c{1720, commId, {}, false};
         if (edition)
             c.Params.push_back(Plain("sTRKubn", "10"));
         return c;
     }
-    if (IsCloudKind(syoriType)) {
+    if (AsksAreaInformation(kind)) {
         TRelayCommand c{1725, commId, {}, false};
         if (edition)
             c.Params.push_back(Plain("sTRKubn", "10"));

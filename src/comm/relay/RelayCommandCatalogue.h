@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayRequest.h"
 #include "platform/DateTime.h"
 
 namespace comm {
 
 // Server information (1720 relay and cash-book folders, 1725 cloud areas).
-TRelayCommand ServerInfoCommand(int syoriType, bool autoMode, int editionFlag, int programKind,
+TRelayCommand ServerInfoCommand(ProcessKind kind, bool autoMode, int editionFlag, int programKind,
                                 const std::string& commId, const std::string& cashBookId);
 // 1730: the area is no longer in use.
 TRelayCommand AreaShareFlagCommand(const std::string& commId, int area, int flag, const std::string& operatorParam,

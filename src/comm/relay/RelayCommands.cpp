@@ -74,11 +74,11 @@ bool TRelayCommands::PrepareOperatorNames()
 
 int TRelayCommands::QueryServerInfo()
 {
-    const TRelayCommand command = ServerInfoCommand(SyoriType, AutoMode, EditionFlag, ProgramKind, CommId, CashBookId);
+    const TRelayCommand command = ServerInfoCommand(Kind(), AutoMode, EditionFlag, ProgramKind, CommId, CashBookId);
     try {
         TRelayServerInfo info;
         const TCommandReply reply =
-            Exchange(command, [&](const LineReader& read) { info = ReadServerInfo(read, SyoriType >= 20); });
+            Exchange(command, [&](const LineReader& read) { info = ReadServerInfo(read, IsCloudShareKind(Kind())); });
         if (reply.Code != "000") {
             ShowError(CodeMessage(reply.Code));
             return 0;

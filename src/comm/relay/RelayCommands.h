@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/relay/RelayMessages.h"
 #include "comm/relay/RelayReply.h"
@@ -25,7 +26,8 @@ class TRelayCommands final {
 public:
     explicit TRelayCommands(TRelaySettings settings);
 
-    int SyoriType = 0;
+    int SyoriType = 0;  // the kind as the screen was handed it
+    ProcessKind Kind() const { return ToProcessKind(SyoriType); }
     bool AutoMode = false;
     std::string CommId;       // WEB_HOLDER
     std::string CashBookId;   // HOLDER of TUSIN_ID

@@ -1,6 +1,10 @@
 #include "comm/screens/TCashBookLoaderBox.h"
 
+#include "comm/screens/OpenCompanyFacts.h"
+
+#include "foundation/data/DataModule.h"
 #include "foundation/files/WriteGuard.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/SystemDef.h"
 
@@ -207,6 +211,10 @@ void TCashBookLoaderBox::btnOkClick()
     pnlProgress->show();
     import_.ImportKind = ImportKind;
     import_.MergeMode = MergeMode;
+    import_.Facts = comm::OpenCompanyImportFacts();
+    import_.FileOperations = TDataFileOperations::OnServer(
+        DM->ServerFileOperations, static_cast<db::ConnectionMode>(ConnectionMode), import_.Facts.TempFolder);
+    import_.WorkFolder = SystemDef.WinTempDir;
     import_.Run();
     FillList();
 

@@ -509,6 +509,7 @@ bool TfmDataTusin::DisconnectCurrentData()
 void TfmDataTusin::SyncTransfer()
 {
     Transfer.SyoriType = SyoriType();
+    Transfer.Mode = static_cast<db::ConnectionMode>(ConnectionMode);
     Transfer.DataPath = DataPath();
     Transfer.GridRow = PerfectGrid1->CurRow();
 }

@@ -10,6 +10,7 @@
 #include "comm/relay/ExceptionReport.h"
 #include "comm/screens/DataTusinTransferScreen.h"
 #include "comm/screens/ModalRunChecks.h"
+#include "comm/screens/OpenCompanyFacts.h"
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmWaitMess.h"
@@ -93,9 +94,9 @@ bool TfmDataTusin::ConfirmDataInUse()
 std::int32_t TfmDataTusin::Execute(bool modal)
 {
     comm::TKindFacts facts;
-    facts.Kind = SyoriType();
+    facts.Kind = comm::ToProcessKind(SyoriType());
     facts.ProgramKind = ProgramKind;
-    facts.ConnectionMode = ConnectionMode;
+    facts.ConnectionMode = static_cast<db::ConnectionMode>(ConnectionMode);
     facts.EditionFlag = EditionFlag;
     facts.CloudLine = AccInf.CLOUD_LINE;
     facts.MergedKind = AccInf.GassanKind;
@@ -109,7 +110,7 @@ std::int32_t TfmDataTusin::Execute(bool modal)
     facts.CashBookUpdaterOpen = [] { return false; };
     CloudKind = 0;
     const comm::TKindCheck check = comm::CheckProcessKind(facts);
-    Relay.SyoriType = check.Kind;
+    Relay.SyoriType = comm::KindNumber(check.Kind);
     Relay.CommId = AccInf.WEB_HOLDER;
     Relay.CashBookId = AccInf.CommHolders[1];
     if (!check.Go)
@@ -176,7 +177,7 @@ void TfmDataTusin::WriteProcessHistory() { PutProcRirekiInfo(1); }
 
 int TfmDataTusin::RunCashBookKind()
 {
-    comm::TCashBookKindRun run(Relay, *transferScreen_, *transferScreen_, BackupFileName);
+    comm::TCashBookKindRun run(Relay, *transferScreen_, *transferScreen_, BackupFileName, comm::OpenCashBookCompany());
     const int result = run.Run();
     MasterReceive = run.MasterReceive;
     ReceiveSource = run.ReceiveSource;
@@ -188,7 +189,7 @@ int TfmDataTusin::CompareRelayData(int folderIndex)
     if (folderIndex < 0 || folderIndex > 2)
         return -1;
     const comm::TRelayAreaRecord& folder = Relay.ServerInfo.Areas[static_cast<std::size_t>(folderIndex)];
-    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, comm::CashBookPassword()));
+    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, comm::OpenCashBookCompany()));
 }
 
 int TfmDataTusin::ShowList(bool modal)

@@ -268,9 +268,16 @@ void TfrmTusinSettei::Setup(bool modal)
     PositionPending = false;
 }
 
+void TfrmTusinSettei::SaveSettings(const comm::TCommSettingValues& values, std::optional<int> cloudLine,
+                                   const char* message)
+{
+    if (const auto saved = comm::SaveCommSettings(DM->IBDatabaseDAT, mode_, values, cloudLine, message))
+        comm::ApplyCommLogin(*saved, AccInf);
+}
+
 void TfrmTusinSettei::LoadSettings()
 {
-    if (const auto values = comm::LoadCommSettings(mode_)) {
+    if (const auto values = comm::LoadCommSettings(DM->IBDatabaseDAT, mode_)) {
         txtConPasswd->setText(QString::fromStdString(values->Password));
         SetIdField(values->IdField);
     }
@@ -422,7 +429,7 @@ void TfrmTusinSettei::btnKyouyuClick()
     }
     // The area list is asked for with this ID and password: they are saved
     // first.
-    comm::SaveCommSettings(mode_, {PasswordText(), id}, std::nullopt, "クラウドシェア通信ID");
+    SaveSettings({PasswordText(), id}, std::nullopt, "クラウドシェア通信ID");
     idSaved_ = true;
     const std::string folder = dataFolder_.empty() ? SystemDef.DataDir : dataFolder_;
     TfmDataTusin screen(this, RelaySettings);
@@ -483,9 +490,9 @@ void TfrmTusinSettei::FormCloseQuery()
             ChosenArea = ResultArea = 0;
             AreaEmpty = true;
         }
-        comm::SaveCommSettings(mode_, values, ChosenArea, message);
+        SaveSettings(values, ChosenArea, message);
     } else {
-        comm::SaveCommSettings(mode_, values, std::nullopt, message);
+        SaveSettings(values, std::nullopt, message);
     }
     if (ProgramKind != 2 && ProgramKind != 3 && !BrendalEdition() && mode_ == 1)
         comm::WriteWebAnalysisSwitch(CheckBox1->isChecked() ? 1 : 0);

@@ -13,6 +13,7 @@
 // run (ESC); the confirmations come after the save, so answering them No
 // keeps the dialog open with the values saved.
 
+#include "comm/datafile/CommSettingsStore.h"
 #include "comm/relay/RelaySettings.h"
 #include "controls/widgets/TBSDI.h"
 #include "foundation/hooks/ProcessRegistry.h"
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -91,6 +93,9 @@ protected:
 
 private:
     void LoadSettings();
+    // Saves the fields' settings and takes what was stored into the open
+    // data's accounting information.
+    void SaveSettings(const comm::TCommSettingValues& values, std::optional<int> cloudLine, const char* message);
     void ArrangeControls();
     void UseCloudShareLayout();
     void ShowAreaLine();

@@ -1,8 +1,6 @@
 #include "comm/settingfiles/BaseLoader.h"
 
 #include "foundation/companydata/AccInfoReader.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
@@ -33,8 +31,6 @@ std::string DataKindText(std::int32_t dataType)
 
 }  // namespace
 
-TBaseLoader::TBaseLoader() : TBaseLoader(DM->IBDatabaseDAT, DM->IBTransactionDAT) {}
-
 TBaseLoader::TBaseLoader(db::Database& database, db::Transaction& transaction)
     : database_(&database), transaction_(&transaction)
 {
@@ -56,8 +52,8 @@ void TBaseLoader::WriteFileHeader()
         Lines.push_back(KindLine + FileKind);
     if (!FileVersion.empty())
         Lines.push_back(VersionLine + FileVersion);
-    Lines.push_back("// データ名    : " + AccInf.SHOUGOU);
-    Lines.push_back("// データ種別  : " + DataKindText(AccInf.DATATYPE));
+    Lines.push_back("// データ名    : " + DataName);
+    Lines.push_back("// データ種別  : " + DataKindText(DataType));
     Lines.push_back("// データVer   : " + DataVersionText);
     Lines.push_back("// 作成日      : " + FormatDateTime("yyyy/mm/dd", Now()));
 }

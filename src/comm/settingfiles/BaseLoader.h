@@ -3,9 +3,10 @@
 // of "//" comment lines naming the file's kind and version and describing
 // the data it came from, then comma-separated records (SettingFileText.h).
 //
-// A loader works on one company database and one transaction, by default
-// those of the data module; SetDatabase and SetTransaction bind it to others
-// (the cash-book import moves dictionaries into a received database).
+// A loader works on one company database and one transaction its caller
+// hands in; SetDatabase and SetTransaction bind it to others (the cash-book
+// import moves dictionaries into a received database). The header describes
+// the data by the name and kind the caller sets.
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
@@ -17,8 +18,6 @@
 
 class TBaseLoader {
 public:
-    // Bound to the data module's company database and transaction.
-    TBaseLoader();
     TBaseLoader(db::Database& database, db::Transaction& transaction);
     virtual ~TBaseLoader() = default;
     TBaseLoader(const TBaseLoader&) = delete;
@@ -30,6 +29,9 @@ public:
     std::uint8_t VersionCheck = 1;
     // The file's lines (UTF-8).
     std::vector<std::string> Lines;
+    // The data the header describes: its name (SHOUGOU) and kind (DATATYPE).
+    std::string DataName;
+    std::int32_t DataType = 0;
 
     void SetDatabase(db::Database& database) { database_ = &database; }
     void SetTransaction(db::Transaction& transaction) { transaction_ = &transaction; }

@@ -96,11 +96,6 @@ const char* const PartnerInsert =
 
 }  // namespace
 
-TJisyoLoader::TJisyoLoader()
-{
-    Initialise();
-}
-
 TJisyoLoader::TJisyoLoader(db::Database& database, db::Transaction& transaction) : TBaseLoader(database, transaction)
 {
     Initialise();

@@ -25,7 +25,6 @@
 
 class TJisyoLoader final : public TBaseLoader {
 public:
-    TJisyoLoader();
     TJisyoLoader(db::Database& database, db::Transaction& transaction);
 
     std::string FacilityCode;

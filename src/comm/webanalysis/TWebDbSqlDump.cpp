@@ -10,9 +10,11 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/stores/AccRegStore.h"
 #include "platform/db/Query.h"
+#include "platform/db/WorkUnits.h"
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <tuple>
 
 namespace fs = std::filesystem;
@@ -234,7 +236,6 @@ private:
                           values);
             query_.ExecSQL();
         }
-        DM->IBTransactionDAT.CommitRetaining();
     }
 
     void BudgetRules()
@@ -303,8 +304,9 @@ bool TWebDbSqlDump::DumpAccData()
     fs::create_directories(fs::path(dumpPath_).parent_path(), ignored);
     DumpFile file(dumpPath_);
     const TDateTime start = Now();
-    db::Transaction& transaction = DM->IBTransactionDAT;
-    bool started = false;
+    // The dump reads one state of the company data in a unit of its own,
+    // never a transaction someone else left open.
+    std::optional<db::WriteUnit> unit;
     try {
         file.SystemLine("-- ");
         file.SystemLine("-- Web Navigore DataBase Dump");
@@ -324,11 +326,8 @@ bool TWebDbSqlDump::DumpAccData()
         CopyTemplate(file, TableTemplate);
         Banner(file, "--  ZaimuData Area");
 
-        if (!transaction.InTransaction()) {
-            transaction.Start();
-            started = true;
-        }
-        db::Query query(DM->IBDatabaseDAT, transaction);
+        unit.emplace(DM->IBDatabaseDAT);
+        db::Query query(DM->IBDatabaseDAT, unit->Tx());
         const TDumpContext context{AccInf.DATATYPE == 3, IsVersion802(AccInf.DataVersion), AccInf.zzKISHU,
                                    AccInf.zKISHU};
         DumpRows rows(file, query, context);
@@ -340,9 +339,7 @@ bool TWebDbSqlDump::DumpAccData()
                 specials.Write(entry.Special);
         }
         query.Close();
-        if (started)
-            transaction.Commit();
-        started = false;
+        unit->Commit();
 
         Banner(file, "--  Index Create");
         CopyTemplate(file, IndexTemplate);
@@ -351,10 +348,9 @@ bool TWebDbSqlDump::DumpAccData()
         file.Close();
         return true;
     } catch (const std::exception& error) {
-        // A transaction this dump started ends with it, so the data module
-        // is not left holding one open.
-        if (started)
-            transaction.RollbackQuietly();
+        // The dump's unit ends with it, its seeded rules too, before the
+        // message waits for the operator.
+        unit.reset();
         ShowErrorMessage("SQLDumpファイルの作成に失敗しました。", error.what(), TMsgDlgType::mtError);
         return false;
     }

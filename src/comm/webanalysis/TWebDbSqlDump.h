@@ -12,10 +12,11 @@
 // std::runtime_error (the system's reason, then the path and "が使用中です。").
 // Any later failure closes the file where it stands, shows
 // "SQLDumpファイルの作成に失敗しました。" with the failure as detail and
-// returns false. The company transaction is shared: started when it was
-// not active and then committed at the end, or rolled back on a failure.
-// Empty default budget rules of 8.0.2 data are seeded (and committed,
-// retaining) as the analysis needs them.
+// returns false. The company data is read in a unit of work of the dump's
+// own on the data module's company database, never in a transaction someone
+// else started: committed once the data is written, rolled back on a
+// failure before that. Empty default budget rules of 8.0.2 data are seeded
+// in that unit as the analysis needs them.
 
 #include <cstdint>
 #include <string>

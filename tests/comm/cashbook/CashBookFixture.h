@@ -7,6 +7,9 @@
 
 #include "comm/support/CompanyDataFixture.h"
 
+#include "comm/cashbook/DataFileReplacement.h"
+#include "comm/cashbook/ImportFacts.h"
+#include "comm/screens/OpenCompanyFacts.h"
 #include "foundation/OpenCompanyData.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/journal/SiwakeWrite.h"
@@ -64,6 +67,15 @@ protected:
     }
 
     std::string CompanyPath() const { return (Data() / "qhacc.fdb").string(); }
+    // The open company data and its operator as the import window hands
+    // them in, read now.
+    static TCashBookImportFacts ImportFacts() { return comm::OpenCompanyImportFacts(); }
+    // The data file's operations on this computer.
+    static TDataFileOperations ServerFiles()
+    {
+        return TDataFileOperations::OnServer(DM->ServerFileOperations, db::ConnectionMode::StandAlone,
+                                             SystemDef.TempDir);
+    }
     std::string ReceivedPath() const { return (folder_ / "temp" / "qhacc.fdb").string(); }
 
     std::int32_t WriteCashEntry(const std::string& path, int month, long long amount, bool purchase = false,

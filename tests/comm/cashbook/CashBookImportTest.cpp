@@ -23,6 +23,11 @@ protected:
         TCashBookImport& run = import != nullptr ? *import : own;
         run.ImportKind = kind;
         run.MergeMode = mode;
+        run.Facts = ImportFacts();
+        if (!run.FileOperations.Move)
+            run.FileOperations = ServerFiles();
+        if (run.WorkFolder.empty())
+            run.WorkFolder = SystemDef.WinTempDir;
         run.SetReceiveDatabase(ReceivedPath());
         run.Run();
         result_ = run.GetResult();
@@ -302,7 +307,8 @@ TEST_F(CashBookImportTest, AFailedReplacementKeepsTheOnlyCopyOfTheCompanyData)
         SCOPED_TRACE(moveBackFails ? "move back fails" : "move back works");
         ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET SHOUGOU='元のデータ'");
         TCashBookImport import;
-        const TDataFileOperations real = TDataFileOperations::OnServer();
+        const TDataFileOperations real = ServerFiles();
+        import.FileOperations = real;
         int moves = 0;
         import.FileOperations.Copy = [](const std::string&, const std::string&) { return false; };
         import.FileOperations.Move = [&](const std::string& from, const std::string& to) {

@@ -24,7 +24,7 @@ protected:
     }
     std::int32_t Mark(std::uint8_t afterSend, std::uint8_t mode)
     {
-        TCashBookSender sender;
+        TCashBookSender sender(DM->IBDatabaseDAT, AccInf.SystemCodes[0]);
         sender.AfterSend = afterSend;
         sender.MarkMode = mode;
         sender.MarkJournals();

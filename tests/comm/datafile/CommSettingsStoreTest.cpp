@@ -44,6 +44,16 @@ protected:
         CompanyDataTest::SetUp();
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
     }
+    // Saves as the settings screen does: stored, then taken into the open
+    // data's accounting information.
+    bool Save(int kind, const TCommSettingValues& values, std::optional<int> cloudLine)
+    {
+        const auto saved = SaveCommSettings(DM->IBDatabaseDAT, kind, values, cloudLine, "m");
+        if (saved)
+            ApplyCommLogin(*saved, AccInf);
+        return saved.has_value();
+    }
+    std::optional<TCommSettingValues> Load(int kind) { return LoadCommSettings(DM->IBDatabaseDAT, kind); }
     std::string Value(const std::string& sql)
     {
         db::Transaction tr(DM->IBDatabaseDAT);
@@ -56,34 +66,34 @@ protected:
 
 TEST_F(CommSettingsStoreTest, TheCommunicationIdIsStoredAsTypedAndLoadedOnlyWhenWhole)
 {
-    ASSERT_TRUE(SaveCommSettings(1, {"pw12AB", "abcd-12  -5678"}, std::nullopt, "m"));
+    ASSERT_TRUE(Save(1, {"pw12AB", "abcd-12  -5678"}, std::nullopt));
     EXPECT_EQ("abcd12  5678", Value("SELECT WEB_HOLDER FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ("pw12AB", Value("SELECT PASWORD FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ("abcd12  5678", AccInf.WEB_HOLDER);
     EXPECT_EQ("pw12AB", AccInf.PASWORD);
-    auto loaded = LoadCommSettings(1);
+    auto loaded = Load(1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ("    -    -    ", loaded->IdField);
     EXPECT_EQ("pw12AB", loaded->Password);
 
     // An empty field is stored as twelve blanks; the cloud kind writes its area.
-    ASSERT_TRUE(SaveCommSettings(5, {"pw12AB", "    -    -    "}, 4, "m"));
+    ASSERT_TRUE(Save(5, {"pw12AB", "    -    -    "}, 4));
     EXPECT_EQ("            ", Value("SELECT WEB_HOLDER FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ("4", Value("SELECT CLOUD_LINE FROM ACCDEF1 WHERE REC=1"));
-    ASSERT_TRUE(SaveCommSettings(5, {"pw12AB", "ABCD-1234-5678"}, std::nullopt, "m"));
+    ASSERT_TRUE(Save(5, {"pw12AB", "ABCD-1234-5678"}, std::nullopt));
     EXPECT_EQ("4", Value("SELECT CLOUD_LINE FROM ACCDEF1 WHERE REC=1"));
-    EXPECT_EQ("ABCD-1234-5678", LoadCommSettings(0)->IdField);
+    EXPECT_EQ("ABCD-1234-5678", Load(0)->IdField);
 }
 
 TEST_F(CommSettingsStoreTest, TheCashBookIdGoesTrimmedIntoItsOwnTable)
 {
-    ASSERT_TRUE(SaveCommSettings(1, {"pw12AB", "ABCD-1234-5678"}, std::nullopt, "m"));
-    ASSERT_TRUE(SaveCommSettings(kCashBookSettings, {"cb34", "WXYZ-9876-    "}, std::nullopt, "m"));
+    ASSERT_TRUE(Save(1, {"pw12AB", "ABCD-1234-5678"}, std::nullopt));
+    ASSERT_TRUE(Save(kCashBookSettings, {"cb34", "WXYZ-9876-    "}, std::nullopt));
     EXPECT_EQ("WXYZ9876", Value("SELECT HOLDER FROM TUSIN_ID WHERE REC=1"));
     EXPECT_EQ("cb34", Value("SELECT PASWORD FROM TUSIN_ID WHERE REC=1"));
     EXPECT_EQ("WXYZ9876", AccInf.CommHolders[1]);
     EXPECT_EQ("ABCD12345678", Value("SELECT WEB_HOLDER FROM ACCDEF1 WHERE REC=1"));
-    EXPECT_EQ("    -    -    ", LoadCommSettings(kCashBookSettings)->IdField);
+    EXPECT_EQ("    -    -    ", Load(kCashBookSettings)->IdField);
 }
 
 TEST_F(CommSettingsStoreTest, TheWebAnalysisSwitchStartsOffAndKeepsItsValue)

@@ -11,14 +11,15 @@
 
 using comm::CheckProcessKind;
 using comm::TKindFacts;
+using K = comm::ProcessKind;
 
 namespace {
 
 struct Case {
     const char* Name;
-    int Kind;
+    comm::ProcessKind Kind;
     int ProgramKind = 0;
-    int ConnectionMode = 0;
+    db::ConnectionMode ConnectionMode = db::ConnectionMode::StandAlone;
     int CloudLine = 0;
     int MergedKind = 0;
     int EditionFlag = 0;
@@ -30,7 +31,7 @@ struct Case {
     TModalResult Answer = mrYes;  // to the send confirmation
     bool Go = true;
     int Result = -1;
-    int RunKind = 0;             // 0: the kind itself
+    comm::ProcessKind RunKind = comm::ProcessKind::None;  // None: the kind itself
     const char* LastMessage = "";  // empty: nothing shown
 };
 
@@ -43,35 +44,72 @@ constexpr const char* NoId = "　\r\n通信IDが設定されてません。通�
 constexpr const char* SendQuestion = "  \r\n中継サーバーにデータを送信します。\r\n ";
 
 const Case kCases[] = {
-    {.Name = "management program on cloud data", .Kind = 1, .ProgramKind = 2, .CloudLine = 3, .Go = false,
-     .Result = 0, .LastMessage = "クラウドシェアデータでは利用できません。"},
-    {.Name = "relay receive of cloud data", .Kind = 2, .CloudLine = 3, .Go = false,
+    {.Name = "management program on cloud data",
+     .Kind = K::RelaySend,
+     .ProgramKind = 2,
+     .CloudLine = 3,
+     .Go = false,
+     .Result = 0,
+     .LastMessage = "クラウドシェアデータでは利用できません。"},
+    {.Name = "relay receive of cloud data",
+     .Kind = K::RelayReceive,
+     .CloudLine = 3,
+     .Go = false,
      .LastMessage = "クラウドシェアデータでデータ受信は実行できません。"},
-    {.Name = "relay receive of cloud data, server-based", .Kind = 2, .ConnectionMode = 2, .CloudLine = 3},
-    {.Name = "relay send of cloud data", .Kind = 1, .CloudLine = 3},
-    {.Name = "management program receives", .Kind = 1, .ProgramKind = 2, .RunKind = 2},
-    {.Name = "ID of blanks only", .Kind = 1, .CommId = "            ", .Go = false, .LastMessage = NoId},
-    {.Name = "relay kinds ignore other screens", .Kind = 2, .OpenScreens = 2},
-    {.Name = "other screens open", .Kind = 3, .OpenScreens = 1, .Go = false,
+    {.Name = "relay receive of cloud data, server-based",
+     .Kind = K::RelayReceive,
+     .ConnectionMode = db::ConnectionMode::ServerBased,
+     .CloudLine = 3},
+    {.Name = "relay send of cloud data", .Kind = K::RelaySend, .CloudLine = 3},
+    {.Name = "management program receives", .Kind = K::RelaySend, .ProgramKind = 2, .RunKind = K::RelayReceive},
+    {.Name = "ID of blanks only", .Kind = K::RelaySend, .CommId = "            ", .Go = false, .LastMessage = NoId},
+    {.Name = "relay kinds ignore other screens", .Kind = K::RelayReceive, .OpenScreens = 2},
+    {.Name = "other screens open",
+     .Kind = K::CashBookSend,
+     .OpenScreens = 1,
+     .Go = false,
      .LastMessage = "　\r\n現在メニュー以外の画面を表示中なので、データ通信処理は行えません。\r\n "},
-    {.Name = "other screens open, edition", .Kind = 4, .EditionFlag = 1, .OpenScreens = 1, .Go = false,
+    {.Name = "other screens open, edition",
+     .Kind = K::CashBookReceive,
+     .EditionFlag = 1,
+     .OpenScreens = 1,
+     .Go = false,
      .LastMessage = "　\r\n現在メニュー以外の画面を表示中なので、データ送受信処理は行えません。\r\n "},
-    {.Name = "automatic send ignores other screens", .Kind = 7, .OpenScreens = 1, .LastMessage = SendQuestion},
-    {.Name = "automatic receive without cash-book ID", .Kind = 6, .CashBookId = "", .Go = false, .Result = 0,
+    {.Name = "automatic send ignores other screens",
+     .Kind = K::AutoSend,
+     .OpenScreens = 1,
+     .LastMessage = SendQuestion},
+    {.Name = "automatic receive without cash-book ID",
+     .Kind = K::AutoReceive,
+     .CashBookId = "",
+     .Go = false,
+     .Result = 0,
      .LastMessage = NoId},
-    {.Name = "cash-book receive without cash-book ID", .Kind = 4, .CashBookId = "", .Go = false,
+    {.Name = "cash-book receive without cash-book ID",
+     .Kind = K::CashBookReceive,
+     .CashBookId = "",
+     .Go = false,
      .LastMessage = NoId},
-    {.Name = "approved journals, server check", .Kind = 8, .Approved = true, .Go = false,
+    {.Name = "approved journals, server check",
+     .Kind = K::ServerCheck,
+     .Approved = true,
+     .Go = false,
      .LastMessage = "現在ご利用中のデータは承認済み仕訳が含まれます。\r\n現金出納帳通信処理は行えません。"},
-    {.Name = "approved journals do not stop the automatic receive", .Kind = 6, .Approved = true},
-    {.Name = "merged data, cash-book send", .Kind = 3, .MergedKind = 1, .Go = false,
+    {.Name = "approved journals do not stop the automatic receive", .Kind = K::AutoReceive, .Approved = true},
+    {.Name = "merged data, cash-book send",
+     .Kind = K::CashBookSend,
+     .MergedKind = 1,
+     .Go = false,
      .LastMessage = "現在選択中のデータは合算データのため、現金出納帳の送信処理は行えません。\r\n "},
-    {.Name = "merged data, automatic send asks", .Kind = 7, .MergedKind = 2, .LastMessage = SendQuestion},
-    {.Name = "cash-book updater open", .Kind = 9, .UpdaterOpen = true, .Go = false},
-    {.Name = "send not confirmed", .Kind = 5, .Answer = mrNo, .Go = false, .LastMessage = SendQuestion},
-    {.Name = "merged data, cash-book receive", .Kind = 4, .MergedKind = 2, .Go = false,
+    {.Name = "merged data, automatic send asks", .Kind = K::AutoSend, .MergedKind = 2, .LastMessage = SendQuestion},
+    {.Name = "cash-book updater open", .Kind = K::CashBookSideSend, .UpdaterOpen = true, .Go = false},
+    {.Name = "send not confirmed", .Kind = K::MasterSend, .Answer = mrNo, .Go = false, .LastMessage = SendQuestion},
+    {.Name = "merged data, cash-book receive",
+     .Kind = K::CashBookReceive,
+     .MergedKind = 2,
+     .Go = false,
      .LastMessage = "現在選択中のデータは合算データのため、現金出納帳の受信処理は行えません。\r\n "},
-    {.Name = "server check passes", .Kind = 8},
+    {.Name = "server check passes", .Kind = K::ServerCheck},
 };
 
 class ProcessKindChecksTest : public testing::TestWithParam<Case> {};
@@ -101,7 +139,7 @@ TEST_P(ProcessKindChecksTest, DecidesAndSays)
     if (!c.Go) {
         EXPECT_EQ(c.Result, check.Result);
     }
-    EXPECT_EQ(c.RunKind != 0 ? c.RunKind : c.Kind, check.Kind);
+    EXPECT_EQ(c.RunKind != comm::ProcessKind::None ? c.RunKind : c.Kind, check.Kind);
     EXPECT_EQ(std::string(c.LastMessage), messages.shown.empty() ? "" : messages.shown.back().Text);
 }
 

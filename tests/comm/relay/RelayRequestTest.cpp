@@ -32,19 +32,24 @@ TEST_P(RequestLines, AreByteForByteAsPinned)
 INSTANTIATE_TEST_SUITE_P(
     EveryCommand, RequestLines,
     testing::Values(
-        TRequestCase{"1720 relay", ServerInfoCommand(1, false, 0, 0, "ABCD12345678", "CASH00000001"),
+        TRequestCase{"1720 relay",
+                     ServerInfoCommand(ProcessKind::RelaySend, false, 0, 0, "ABCD12345678", "CASH00000001"),
                      "GET /request.php?Scode=1720&sSno=SN-123&sFName=ABCD12345678 HTTP/1.0"},
-        TRequestCase{"1720 relay, edition", ServerInfoCommand(2, false, 1, 0, "ABCD12345678", "CASH00000001"),
+        TRequestCase{"1720 relay, edition",
+                     ServerInfoCommand(ProcessKind::RelayReceive, false, 1, 0, "ABCD12345678", "CASH00000001"),
                      "GET /request.php?Scode=1720&sSno=SN-123&sFName=ABCD12345678&sTRKubn=10 HTTP/1.0"},
-        TRequestCase{"1720 cash book", ServerInfoCommand(5, false, 0, 0, "ABCD12345678", "CASH00000001"),
+        TRequestCase{"1720 cash book",
+                     ServerInfoCommand(ProcessKind::MasterSend, false, 0, 0, "ABCD12345678", "CASH00000001"),
                      "GET /request.php?Scode=1720&sSno=SN-123&sFName=CASH00000001&sTRKubn=2 HTTP/1.0"},
-        TRequestCase{"1725 manual", ServerInfoCommand(20, false, 0, 0, "ABCD12345678", ""),
+        TRequestCase{"1725 manual", ServerInfoCommand(ProcessKind::CloudShareSend, false, 0, 0, "ABCD12345678", ""),
                      "GET /request.php?Scode=1725&sSno=SN-123&sFName=ABCD12345678&sRendou=0 HTTP/1.0"},
-        TRequestCase{"1725 auto", ServerInfoCommand(21, true, 0, 0, "ABCD12345678", ""),
+        TRequestCase{"1725 auto", ServerInfoCommand(ProcessKind::CloudShareReceive, true, 0, 0, "ABCD12345678", ""),
                      "GET /request.php?Scode=1725&sSno=SN-123&sFName=ABCD12345678&sRendou=1 HTTP/1.0"},
-        TRequestCase{"1725 program kind 2", ServerInfoCommand(25, false, 0, 2, "ABCD12345678", ""),
+        TRequestCase{"1725 program kind 2",
+                     ServerInfoCommand(ProcessKind::AreaChoiceForSetting, false, 0, 2, "ABCD12345678", ""),
                      "GET /request.php?Scode=1725&sSno=SN-123&sFName=ABCD12345678&sRendou=1 HTTP/1.0"},
-        TRequestCase{"1725 edition", ServerInfoCommand(26, true, 2, 2, "ABCD12345678", ""),
+        TRequestCase{"1725 edition",
+                     ServerInfoCommand(ProcessKind::AreaChoiceForCommSettings, true, 2, 2, "ABCD12345678", ""),
                      "GET /request.php?Scode=1725&sSno=SN-123&sFName=ABCD12345678&sTRKubn=10 HTTP/1.0"},
         TRequestCase{"1730", AreaShareFlagCommand("ABCD12345678", 1, 1, kOp, kPc),
                      "GET /request.php?Scode=1730&sSno=SN-123&sFName=ABCD12345678&fSname=01&fShare=1"
@@ -64,11 +69,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "GET /request.php?Scode=1820&sSno=SN-123&sFName=ABCD12345678&fSname=10"
                      "&fSg=ie%2bO0CuDZYNYg2c%3d&fNe=2024&fKis=202404010000&fKie=202503310000&fPa=pw12AB"
                      "&fYobi=0000 HTTP/1.0"},
-        TRequestCase{"1823", SendCompletionCommand(1823, "ABCD12345678", [] {
-                         TSendCompletion v = SampleCompletion();
-                         v.Version = "1500";
-                         return v;
-                     }()),
+        TRequestCase{"1823",
+                     SendCompletionCommand(1823, "ABCD12345678",
+                                           [] {
+                                               TSendCompletion v = SampleCompletion();
+                                               v.Version = "1500";
+                                               return v;
+                                           }()),
                      "GET /request.php?Scode=1823&sSno=SN-123&sFName=ABCD12345678&fSname=10"
                      "&fSg=ie%2bO0CuDZYNYg2c%3d&fNe=2024&fKis=202404010000&fKie=202503310000&fPa=pw12AB"
                      "&fYobi=1500&fOpName=op%2b&fPcName=pc%3d HTTP/1.0"},
@@ -80,11 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A communication ID saved incomplete keeps its blanks; a stored
         // value never breaks the line or adds a parameter.
         TRequestCase{"blanks and separators in plain values",
-                     SendCompletionCommand(1820, "ABCD 1234", [] {
-                         TSendCompletion v = SampleCompletion();
-                         v.Password = "a&b=c\r\n";
-                         return v;
-                     }()),
+                     SendCompletionCommand(1820, "ABCD 1234",
+                                           [] {
+                                               TSendCompletion v = SampleCompletion();
+                                               v.Password = "a&b=c\r\n";
+                                               return v;
+                                           }()),
                      "GET /request.php?Scode=1820&sSno=SN-123&sFName=ABCD%201234&fSname=10"
                      "&fSg=ie%2bO0CuDZYNYg2c%3d&fNe=2024&fKis=202404010000&fKie=202503310000"
                      "&fPa=a%26b%3dc%0d%0a&fYobi=0000 HTTP/1.0"}));

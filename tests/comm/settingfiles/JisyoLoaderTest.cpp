@@ -2,7 +2,6 @@
 
 #include "comm/settingfiles/SettingFileError.h"
 #include "comm/settingfiles/SettingFileText.h"
-#include "foundation/data/AccInf.h"
 #include "platform/Cp932.h"
 #include "platform/DateTime.h"
 #include "platform/db/FirebirdServerFixture.h"
@@ -36,16 +35,12 @@ protected:
         FirebirdTest::SetUp();
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), folder_ / "from.fdb");
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), folder_ / "to.fdb");
-        savedAccInf_ = AccInf;
-        AccInf.SHOUGOU = "テスト商事";
-        AccInf.DATATYPE = 1;
         // The receiving data has description headings of its own and one
         // entry that the file replaces.
         Run("to.fdb", {"INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(21,'',1,'古い一',0)",
                        "INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(22,'',2,'古い二',0)",
                        "INSERT INTO TEKDIC(TEKCODE,CREC,KANA,TEXT,SCODE) VALUES(0,21,'ｷｴﾙ','消える','')"});
     }
-    void TearDown() override { AccInf = savedAccInf_; }
 
     std::string Db(const char* name) const { return (folder_ / name).string(); }
     std::string File() const { return (folder_ / "qhzjisyo.txt").string(); }
@@ -85,6 +80,8 @@ protected:
         database.Attach(Db(name), dbtest::User, dbtest::Password);
         db::Transaction transaction(database);
         TJisyoLoader loader(database, transaction);
+        loader.DataName = "テスト商事";
+        loader.DataType = 1;
         loader.SetFileVersion(version);
         const bool done = (loader.*call)(File());
         EXPECT_FALSE(transaction.InTransaction());
@@ -101,9 +98,6 @@ protected:
         return WithLoader("to.fdb", version, &TJisyoLoader::ImportDictionaries);
     }
     void WriteFile(const std::vector<std::string>& lines) { WriteSettingFileLines(File(), lines); }
-
-private:
-    TACCINF savedAccInf_;
 };
 
 TEST_F(JisyoLoaderTest, DictionariesTravelThroughTheFileIntoAnotherDatabase)
