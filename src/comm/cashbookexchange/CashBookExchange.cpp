@@ -32,6 +32,15 @@ void ShowError(const char* text, TMsgDlgBtn button)
     ShowUserMessage(text, TMsgDlgType::mtError, {button});
 }
 
+// Where the road works, as the program runs.
+TTransferEnvironment ProgramTransferEnvironment()
+{
+    TTransferEnvironment environment;
+    environment.ProgramKind = ProgramKind;
+    environment.WorkFolder = SystemDef.WinTempDir;
+    return environment;
+}
+
 }  // namespace
 
 const std::string& CashBookPassword() { return AccInf.CommPasswords[1]; }
@@ -72,8 +81,8 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [this](const std::string& path) { return screen_.BackupDataForSend(path, ""); };
     hooks.Complete = [this, folder] { return Complete(folder); };
-    const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, folder,
-                                                     relay_.CashBookId, CashBookPassword());
+    const TRoadRequest request = TransferRoadRequest(relay_, ProgramTransferEnvironment(), TRoadFamily::CashBook,
+                                                     backupFileName_, folder, relay_.CashBookId, CashBookPassword());
     if (!RunSendRoad(request, hooks))
         return TCashBookSendResult::Failed;
     screen_.CloseProgress();
@@ -86,7 +95,11 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
 
 bool TCashBookExchange::Complete(int folder)
 {
-    TSendCompletion values = OpenDataCompletion(folder, AccInf.SHOUGOU, CashBookPassword());
+    TOpenDataFacts period;
+    period.Nendo = AccInf.NENDO;
+    period.Kishu = AccInf.KISHU;
+    period.Kimatu = AccInf.KIMATU;
+    TSendCompletion values = OpenDataCompletion(folder, AccInf.SHOUGOU, CashBookPassword(), period);
     values.Version = CompletionVersion(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
     const auto value =
         relay_.RunValueCommand(SendCompletionCommand(1810, relay_.CashBookId, values), kSendCompletionMessages);
@@ -129,8 +142,9 @@ bool TCashBookExchange::Receive(int source, const std::string& importSource)
         return false;
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
-    const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, source + 1,
-                                                     relay_.CashBookId, CashBookPassword());
+    const TRoadRequest request =
+        TransferRoadRequest(relay_, ProgramTransferEnvironment(), TRoadFamily::CashBook, backupFileName_, source + 1,
+                            relay_.CashBookId, CashBookPassword());
     if (!RunReceiveRoad(request, hooks))
         return false;
     screen_.Pause();

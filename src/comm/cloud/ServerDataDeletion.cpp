@@ -2,6 +2,7 @@
 
 #include "comm/cloud/AreaUse.h"
 #include "comm/cloud/CloudMessages.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/text/StringUtils.h"
@@ -23,7 +24,7 @@ int TServerDataDeletion::DeleteSelectedServerData()
     const int row = screen_.SelectedRow();
     if (row < 0 || row >= 10)
         return 0;
-    const bool cloudKind = relay_.SyoriType >= 20;
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
     if (!cloudKind) {
         if (RowEmpty(screen_, row, 1)) {
             Inform(cloud::kFolderEmpty);
@@ -52,7 +53,7 @@ int TServerDataDeletion::DeleteSelectedServerData()
 
 bool TServerDataDeletion::DeleteRelayFolderData(int index)
 {
-    const bool serverCheck = relay_.SyoriType == 8;
+    const bool serverCheck = ToProcessKind(relay_.SyoriType) == ProcessKind::ServerCheck;
     const int row = screen_.SelectedRow();
     if (serverCheck && (row < 0 || RowEmpty(screen_, row, 1))) {
         Inform(cloud::kFolderEmpty);

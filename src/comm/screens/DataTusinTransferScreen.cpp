@@ -1,5 +1,6 @@
 #include "comm/screens/DataTusinTransferScreen.h"
 
+#include "comm/relay/ProcessKind.h"
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TCashBookLoaderBox.h"
 #include "comm/screens/TMeetingToolSettingBox.h"
@@ -16,8 +17,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -72,15 +71,12 @@ void TDataTusinTransferScreen::CloseProgress()
 void TDataTusinTransferScreen::Pause()
 {
     // The pause lets the operator read the step; windows wait meanwhile.
-    if (form_.StepPauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(form_.StepPauseMs));
+    form_.StepPause();
 }
 
 void TDataTusinTransferScreen::SetBusy(bool busy)
 {
-    form_.setEnabled(!busy);
-    form_.F12->setEnabled(!busy);
-    form_.F5->setEnabled(!busy);
+    form_.SetKeysUsable(!busy);
     if (busy && !busy_)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (!busy && busy_)
@@ -127,20 +123,11 @@ void TDataTusinTransferScreen::SetCellText(int row, int col, const std::string& 
         form_.PerfectGrid1->SetCellText(row, col, QString::fromStdString(text));
 }
 
-void TDataTusinTransferScreen::UseCloudData(const std::string& path)
-{
-    form_.CloudDataPath = path;
-    form_.BackupFileName = "cpacc.fbk";
-}
-
-void TDataTusinTransferScreen::ConnectCurrentData() { form_.ConnectCurrentData(); }
-
-bool TDataTusinTransferScreen::DisconnectCurrentData() { return form_.DisconnectCurrentData(); }
-
 bool TDataTusinTransferScreen::BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion)
 {
-    form_.Transfer.DataFileVersion = dataFileVersion;
-    return form_.BackupDataForSend(backupPath, true);
+    form_.SyncTransfer();
+    form_.transfer_.DataFileVersion = dataFileVersion;
+    return form_.transfer_.BackupDataForSend(backupPath, true);
 }
 
 bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBackup)
@@ -148,15 +135,10 @@ bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBa
     // The restore replaces the data file: nothing of ours may hold it open.
     // A cash-book receive restores beside it for its import, which works on
     // the open data.
-    const int kind = form_.SyoriType();
-    if (kind != 4 && kind != 6 && kind != 10)
-        form_.DisconnectCurrentData();
-    return form_.RestoreReceivedData(receivedBackup);
-}
-
-void TDataTusinTransferScreen::SetReplacementNotice(const std::vector<std::string>& lines)
-{
-    form_.Transfer.Comparison.Notice = lines;
+    if (!comm::IsCashBookReceiveKind(comm::ToProcessKind(form_.SyoriType())))
+        form_.Disconnect();
+    form_.SyncTransfer();
+    return form_.transfer_.RestoreReceivedData(receivedBackup);
 }
 
 bool TDataTusinTransferScreen::ConfirmPassword(const std::string& caption, const std::string& password)
@@ -182,12 +164,6 @@ int TDataTusinTransferScreen::AskMeetingDate()
     // Made right before use, so it reads the data's current settings.
     TMeetingToolSettingBox box(&form_);
     return box.AskMeetingDate();
-}
-
-void TDataTusinTransferScreen::ResetMeetingDate()
-{
-    TMeetingToolSettingBox box(&form_);
-    box.ResetMeetingDate();
 }
 
 void TDataTusinTransferScreen::ShowAnalysisLine(bool shown)
