@@ -9,7 +9,6 @@
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/relay/RelayReply.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/text/StringUtils.h"
 
 namespace comm {
 namespace {
@@ -61,7 +60,7 @@ bool TRelayDataReceive::PreChecks(const TReceiveTarget& target, int folder)
         ShowUserMessage(cloud::kCloudPassword, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return false;
     }
-    if (TrimZen(screen_.CellText(folder - 1, 1)).empty()) {
+    if (!screen_.RowHoldsData(folder - 1)) {
         ShowUserMessage(cloud::kFolderEmpty, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
         return false;
     }
@@ -129,11 +128,8 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
 bool TRelayDataReceive::Restore(const TReceiveTarget& target, const std::string& receivedBackup)
 {
     parts_.Data.Disconnect();
-    TTransferBackup& backup = parts_.Backup;
-    backup.SyoriType = relay_.SyoriType;
-    backup.DataPath = target.DataPath;
-    backup.GridRow = screen_.SelectedRow();
-    return backup.RestoreReceivedData(receivedBackup);
+    return BackupFor(parts_, relay_.SyoriType, target.DataPath, screen_.SelectedRow())
+        .RestoreReceivedData(receivedBackup);
 }
 
 bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
@@ -200,7 +196,7 @@ bool TRelayDataReceive::CompleteRelayReceive(int folder)
     const std::string& raw = *value;
     area.ReceivedAt = CompactTimeText(raw);
     area.ReceivedAtText = raw.size() >= 12 ? ReplyDisplayText(area.ReceivedAt, true) : area.ReceivedAt;
-    screen_.SetCellText(folder - 1, 5, area.ReceivedAtText);
+    screen_.ShowReceivedAt(folder - 1, area.ReceivedAtText);
     return true;
 }
 

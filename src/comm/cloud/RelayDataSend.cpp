@@ -89,10 +89,7 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
         return 1;
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [&](const std::string& path) {
-        TTransferBackup& backup = parts_.Backup;
-        backup.SyoriType = relay_.SyoriType;
-        backup.DataPath = source.DataPath;
-        backup.GridRow = screen_.SelectedRow();
+        TTransferBackup& backup = BackupFor(parts_, relay_.SyoriType, source.DataPath, screen_.SelectedRow());
         backup.DataFileVersion = VersionText(source.VersionMajor, source.VersionMinor1, source.VersionMinor2);
         return backup.BackupDataForSend(path, true);
     };
@@ -202,12 +199,14 @@ void TRelayDataSend::ShowSentRow(const TSendSource& source, int row, const std::
         sent = ReplyDisplayText(sent, true);
         relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].SentAtText = sent;
     }
-    screen_.SetCellText(row, 1, data.Name);
-    screen_.SetCellText(row, 2, std::to_string(data.Nendo) + "期");
-    screen_.SetCellText(row, 3, PeriodDate(eraDates, data.Kishu) + " ～ " + PeriodDate(eraDates, data.Kimatu));
-    screen_.SetCellText(row, 4, sent);
-    screen_.SetCellText(row, 5, area.ReceivedAt);
-    screen_.SetCellText(row, 6, GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1));
+    TSentFolderRow folder;
+    folder.Name = data.Name;
+    folder.Year = std::to_string(data.Nendo) + "期";
+    folder.Period = PeriodDate(eraDates, data.Kishu) + " ～ " + PeriodDate(eraDates, data.Kimatu);
+    folder.SentAt = sent;
+    folder.ReceivedAt = area.ReceivedAt;
+    folder.Version = GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
+    screen_.ShowSentFolder(row, folder);
 }
 
 }  // namespace comm

@@ -8,6 +8,8 @@
 #include "comm/cloud/TransferScreen.h"
 #include "comm/datafile/TransferBackup.h"
 
+#include <string>
+
 namespace comm {
 
 struct TTransferParts final {
@@ -16,5 +18,15 @@ struct TTransferParts final {
     TTransferBackup& Backup;
     TTransferEnvironment Environment;
 };
+
+// The transferred-data part set up for one backup or restore by a transfer
+// of kind on the data of dataPath, from the list's row.
+inline TTransferBackup& BackupFor(const TTransferParts& parts, int kind, const std::string& dataPath, int row)
+{
+    parts.Backup.SyoriType = kind;
+    parts.Backup.DataPath = dataPath;
+    parts.Backup.GridRow = row;
+    return parts.Backup;
+}
 
 }  // namespace comm

@@ -11,6 +11,16 @@
 
 namespace comm {
 
+// A relay folder's row after a send into it: what the folder now holds.
+struct TSentFolderRow final {
+    std::string Name;
+    std::string Year;
+    std::string Period;
+    std::string SentAt;
+    std::string ReceivedAt;
+    std::string Version;
+};
+
 class TTransferScreen {
 public:
     virtual ~TTransferScreen() = default;
@@ -34,10 +44,15 @@ public:
     virtual void CheckWindowDone() = 0;
     virtual void CloseCheckWindow() = 0;
 
-    // The folder or area list: the current row (0-based) and its cells.
+    // The folder or area list: the current row (0-based), and whether a
+    // row names data.
     virtual int SelectedRow() const = 0;
-    virtual std::string CellText(int row, int col) const = 0;
-    virtual void SetCellText(int row, int col, const std::string& text) = 0;
+    virtual bool RowHoldsData(int row) const = 0;
+    // A folder after a send, a folder after a receive (its receive time),
+    // a folder or area the server emptied.
+    virtual void ShowSentFolder(int row, const TSentFolderRow& folder) = 0;
+    virtual void ShowReceivedAt(int row, const std::string& receivedAt) = 0;
+    virtual void ClearRow(int row) = 0;
 
     // The cash-book exchange's road backs up and restores through the
     // screen's transferred-data part; the relay and cloud-share transfers

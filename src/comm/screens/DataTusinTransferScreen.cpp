@@ -13,6 +13,7 @@
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,17 +111,46 @@ void TDataTusinTransferScreen::CloseCheckWindow() { check_.reset(); }
 
 int TDataTusinTransferScreen::SelectedRow() const { return form_.PerfectGrid1->CurRow(); }
 
-std::string TDataTusinTransferScreen::CellText(int row, int col) const
-{
-    if (row < 0 || row >= form_.PerfectGrid1->Rows())
-        return {};
-    return form_.PerfectGrid1->CellText(row, col).toStdString();
-}
-
-void TDataTusinTransferScreen::SetCellText(int row, int col, const std::string& text)
+void TDataTusinTransferScreen::SetCell(int row, int col, const std::string& text)
 {
     if (row >= 0 && row < form_.PerfectGrid1->Rows())
         form_.PerfectGrid1->SetCellText(row, col, QString::fromStdString(text));
+}
+
+// The folder lists name their data in column 1, the area list in column 2.
+int TDataTusinTransferScreen::NameColumn() const
+{
+    return comm::IsCloudShareKind(comm::ToProcessKind(form_.SyoriType())) ? 2 : 1;
+}
+
+bool TDataTusinTransferScreen::RowHoldsData(int row) const
+{
+    if (row < 0 || row >= form_.PerfectGrid1->Rows())
+        return false;
+    return !TrimZen(form_.PerfectGrid1->CellText(row, NameColumn()).toStdString()).empty();
+}
+
+void TDataTusinTransferScreen::ShowSentFolder(int row, const comm::TSentFolderRow& folder)
+{
+    SetCell(row, 1, folder.Name);
+    SetCell(row, 2, folder.Year);
+    SetCell(row, 3, folder.Period);
+    SetCell(row, 4, folder.SentAt);
+    SetCell(row, 5, folder.ReceivedAt);
+    SetCell(row, 6, folder.Version);
+}
+
+void TDataTusinTransferScreen::ShowReceivedAt(int row, const std::string& receivedAt)
+{
+    SetCell(row, 5, receivedAt);
+}
+
+void TDataTusinTransferScreen::ClearRow(int row)
+{
+    // Everything but the number.
+    const int lastCol = NameColumn() == 2 ? 7 : 6;
+    for (int col = 1; col <= lastCol; ++col)
+        SetCell(row, col, "");
 }
 
 bool TDataTusinTransferScreen::BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion)

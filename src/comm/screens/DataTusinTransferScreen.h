@@ -28,8 +28,10 @@ public:
     void CheckWindowDone() override;
     void CloseCheckWindow() override;
     int SelectedRow() const override;
-    std::string CellText(int row, int col) const override;
-    void SetCellText(int row, int col, const std::string& text) override;
+    bool RowHoldsData(int row) const override;
+    void ShowSentFolder(int row, const comm::TSentFolderRow& folder) override;
+    void ShowReceivedAt(int row, const std::string& receivedAt) override;
+    void ClearRow(int row) override;
     bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) override;
     bool RestoreReceivedData(const std::string& receivedBackup) override;
     bool ConfirmPassword(const std::string& caption, const std::string& password) override;
@@ -44,6 +46,9 @@ public:
                                                     const std::string& source) override;
 
 private:
+    void SetCell(int row, int col, const std::string& text);
+    int NameColumn() const;
+
     TfmDataTusin& form_;
     std::unique_ptr<TfmWaitMess> progress_;
     std::unique_ptr<TfmWaitMess> check_;

@@ -1,15 +1,15 @@
 #pragma once
 // The communication screen and its open data as the transfers see them,
 // without a window: what the transfers ask of the screen is recorded, the
-// list is a table of cells, and the questions answer from fields a test
-// sets. The transfers' own messages go to the message presenter.
+// list is the set of rows that name data, and the questions answer from
+// fields a test sets. The transfers' own messages go to the message
+// presenter.
 
 #include "comm/cloud/CurrentData.h"
 #include "comm/cloud/TransferScreen.h"
 
-#include <map>
+#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace commtest {
@@ -35,12 +35,10 @@ public:
     void CheckWindowDone() override {}
     void CloseCheckWindow() override { checkOpen_ = false; }
     int SelectedRow() const override { return Row; }
-    std::string CellText(int row, int col) const override
-    {
-        const auto cell = Cells.find({row, col});
-        return cell == Cells.end() ? std::string() : cell->second;
-    }
-    void SetCellText(int row, int col, const std::string& text) override { Cells[{row, col}] = text; }
+    bool RowHoldsData(int row) const override { return RowsWithData.count(row) > 0; }
+    void ShowSentFolder(int row, const comm::TSentFolderRow&) override { RowsWithData.insert(row); }
+    void ShowReceivedAt(int, const std::string&) override {}
+    void ClearRow(int row) override { RowsWithData.erase(row); }
     bool BackupDataForSend(const std::string&, const std::string&) override
     {
         Calls.push_back("BackupDataForSend");
@@ -64,7 +62,7 @@ public:
     bool LeftClean() const { return !progressOpen_ && !checkOpen_ && !busy_; }
 
     int Row = 0;
-    std::map<std::pair<int, int>, std::string> Cells;
+    std::set<int> RowsWithData;
     int MeetingAnswer = 0;
     bool PasswordConfirmed = true;
     std::vector<std::string> Calls;

@@ -1,14 +1,16 @@
-// The failure branches of the relay send and receive and of the cloud-share
-// operations, run on the transfers themselves against the tests' relay
-// server, with a screen that records what it was asked: each stops with
-// its answer and its message, leaves no window open and the screen usable,
-// and touches neither the data's backup nor its restore.
+// The failure branches of the relay send, receive and deletion and of the
+// cloud-share operations, run on the transfers themselves against the
+// tests' relay and FTP servers, with a screen that records what it was
+// asked: each stops with its answer and its message, leaves no window open
+// and the screen usable, and touches neither the data's backup nor its
+// restore.
 
 #include "comm/cloud/CloudMessages.h"
 #include "comm/cloud/CloudShareOperations.h"
 #include "comm/cloud/RecordingTransferScreen.h"
 #include "comm/cloud/RelayDataReceive.h"
 #include "comm/cloud/RelayDataSend.h"
+#include "comm/cloud/ServerDataDeletion.h"
 #include "comm/cloud/TransferParts.h"
 #include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayMessages.h"
@@ -51,7 +53,7 @@ struct TStage {
     void ListRow(int row, const std::string& password)
     {
         Screen.Row = row;
-        Screen.Cells[{row, 1}] = "東京商事";
+        Screen.RowsWithData.insert(row);
         Relay->ServerInfo.Areas[static_cast<std::size_t>(row)].DataName = "東京商事";
         Relay->ServerInfo.Areas[static_cast<std::size_t>(row)].Password = password;
     }
@@ -90,6 +92,12 @@ int RelayReceive(TStage& stage)
     stage.Relay->SyoriType = comm::KindNumber(ProcessKind::RelayReceive);
     return comm::TRelayDataReceive(*stage.Relay, stage.Parts())
         .ReceiveRelayData({stage.DataPath, "qhacc.fbk", stage.Data.Facts});
+}
+
+int RelayDelete(TStage& stage)
+{
+    stage.Relay->SyoriType = comm::KindNumber(ProcessKind::RelaySend);
+    return comm::TServerDataDeletion(*stage.Relay, stage.Screen).DeleteSelectedServerData();
 }
 
 // The receive connects the data and goes by what it finds there, not by
@@ -200,6 +208,20 @@ INSTANTIATE_TEST_SUITE_P(
                      1,
                      comm::road::kDownloadMissing,
                      true},
+        TFailureCase{"relay deletion of an empty folder",
+                     [](TStage& s) { s.Screen.Row = 4; },
+                     {},
+                     RelayDelete,
+                     0,
+                     comm::cloud::kFolderEmpty,
+                     false},
+        TFailureCase{"relay deletion the operator declines",
+                     [](TStage& s) { s.ListRow(4, kPassword); },
+                     {mrNo},
+                     RelayDelete,
+                     0,
+                     comm::cloud::kDeleteQuestion,
+                     false},
         TFailureCase{"cloud-share receive with an ID the server does not know",
                      [](TStage& s) { s.Data.Facts.CommId = "UNKNOWN00000"; },
                      {},
