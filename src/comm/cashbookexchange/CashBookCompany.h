@@ -22,6 +22,9 @@ struct TCashBookCompany final {
     std::string CashBookPassword;          // the cash-book ID's password (TUSIN_ID)
     std::string DataFolder;                // the open data's folder
     std::string CashAccount;               // the cash account's KCODE
+    int Nendo = 0;                         // the fiscal year (NENDO)
+    int ProgramKind = 0;                   // which program of the family runs
+    std::string WorkFolder;                // where the roads make their folders
 };
 
 }  // namespace comm

@@ -30,6 +30,15 @@ void ShowError(const char* text, TMsgDlgBtn button)
     ShowUserMessage(text, TMsgDlgType::mtError, {button});
 }
 
+// Where the road works, as the program runs.
+TTransferEnvironment TransferEnvironmentOf(const TCashBookCompany& company)
+{
+    TTransferEnvironment environment;
+    environment.ProgramKind = company.ProgramKind;
+    environment.WorkFolder = company.WorkFolder;
+    return environment;
+}
+
 }  // namespace
 
 int TCashBookExchange::SendFolder(ProcessKind kind)
@@ -70,8 +79,8 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [this](const std::string& path) { return screen_.BackupDataForSend(path, ""); };
     hooks.Complete = [this, folder] { return Complete(folder); };
-    const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, folder,
-                                                     relay_.CashBookId, company_.CashBookPassword);
+    const TRoadRequest request = TransferRoadRequest(relay_, TransferEnvironmentOf(company_), TRoadFamily::CashBook,
+                                                     backupFileName_, folder, relay_.CashBookId, company_.CashBookPassword);
     if (!RunSendRoad(request, hooks))
         return TCashBookSendResult::Failed;
     screen_.CloseProgress();
@@ -84,7 +93,11 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
 
 bool TCashBookExchange::Complete(int folder)
 {
-    TSendCompletion values = OpenDataCompletion(folder, company_.Name, company_.CashBookPassword);
+    TOpenDataFacts period;
+    period.Nendo = company_.Nendo;
+    period.Kishu = company_.FiscalStart;
+    period.Kimatu = company_.FiscalEnd;
+    TSendCompletion values = OpenDataCompletion(folder, company_.Name, company_.CashBookPassword, period);
     values.Version = CompletionVersion(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
     const auto value =
         relay_.RunValueCommand(SendCompletionCommand(1810, relay_.CashBookId, values), kSendCompletionMessages);
@@ -127,8 +140,9 @@ bool TCashBookExchange::Receive(int source, const std::string& importSource)
         return false;
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
-    const TRoadRequest request = TransferRoadRequest(relay_, TRoadFamily::CashBook, backupFileName_, source + 1,
-                                                     relay_.CashBookId, company_.CashBookPassword);
+    const TRoadRequest request =
+        TransferRoadRequest(relay_, TransferEnvironmentOf(company_), TRoadFamily::CashBook, backupFileName_, source + 1,
+                            relay_.CashBookId, company_.CashBookPassword);
     if (!RunReceiveRoad(request, hooks))
         return false;
     screen_.Pause();

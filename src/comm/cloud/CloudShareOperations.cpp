@@ -6,9 +6,7 @@
 #include "comm/cloud/RelayDataSend.h"
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/relay/ExceptionReport.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/Cp932.h"
 
@@ -26,45 +24,6 @@ void ShowFailure(const char* head, const std::exception& e)
 
 bool Blank(const std::string& text) { return TrimZen(text).empty(); }
 
-// The data's area record; nullptr for data without an area.
-const TRelayAreaRecord* DataArea(const TRelayCommands& relay)
-{
-    const int line = AccInf.CLOUD_LINE;
-    return line >= 1 && line <= 10 ? &relay.ServerInfo.Areas[static_cast<std::size_t>(line - 1)] : nullptr;
-}
-
-// Runs body between connecting the data of the path and disconnecting it
-// again, however it ends.
-template <class Body>
-std::int32_t WithDataConnected(TTransferScreen& screen, Body&& body)
-{
-    screen.ConnectCurrentData();
-    std::int32_t result = 1;
-    try {
-        result = body();
-    } catch (...) {
-        screen.DisconnectCurrentData();
-        throw;
-    }
-    screen.DisconnectCurrentData();
-    return result;
-}
-
-// Runs body with the check window open, closing it however it ends.
-template <class Body>
-std::int32_t WithCheckWindowOpen(TTransferScreen& screen, Body&& body)
-{
-    std::int32_t result = 1;
-    try {
-        result = WithDataConnected(screen, body);
-    } catch (...) {
-        screen.CloseCheckWindow();
-        throw;
-    }
-    screen.CloseCheckWindow();
-    return result;
-}
-
 // Runs body; an exception is reported under the head and stops (1).
 template <class Body>
 std::int32_t Reported(const char* head, Body&& body)
@@ -79,9 +38,52 @@ std::int32_t Reported(const char* head, Body&& body)
 
 }  // namespace
 
-void TCloudShareOperations::Begin(int kind)
+template <class Body>
+std::int32_t TCloudShareOperations::WithDataConnected(Body&& body)
 {
-    relay_.SyoriType = kind;
+    data_ = parts_.Data.Connect();
+    std::int32_t result = 1;
+    try {
+        result = body();
+    } catch (...) {
+        parts_.Data.Disconnect();
+        throw;
+    }
+    parts_.Data.Disconnect();
+    return result;
+}
+
+template <class Body>
+std::int32_t TCloudShareOperations::WithCheckWindowOpen(Body&& body)
+{
+    std::int32_t result = 1;
+    try {
+        result = WithDataConnected(body);
+    } catch (...) {
+        screen_.CloseCheckWindow();
+        throw;
+    }
+    screen_.CloseCheckWindow();
+    return result;
+}
+
+const TRelayAreaRecord* TCloudShareOperations::DataArea() const
+{
+    const int line = data_.CloudLine;
+    return line >= 1 && line <= 10 ? &relay_.ServerInfo.Areas[static_cast<std::size_t>(line - 1)] : nullptr;
+}
+
+void TCloudShareOperations::Keep(const std::optional<TDateTime>& stamp)
+{
+    if (!stamp)
+        return;
+    data_.CloudTime = *stamp;
+    cloudTime_ = stamp;
+}
+
+void TCloudShareOperations::Begin(ProcessKind kind)
+{
+    relay_.SyoriType = KindNumber(kind);
     relay_.PrepareOperatorNames();
     relay_.AreaHeldElsewhere = [](const TRelayAreaRecord& holder) {
         Tell(InUseMessage(holder, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
@@ -102,7 +104,7 @@ bool TCloudShareOperations::MaySendOver(const TRelayAreaRecord& area) const
     // The area's copy moved on since this data took it: another computer's
     // work would be replaced.
     TDateTime stamp{};
-    if (!AreaStamp(area, stamp) || SameStamp(AccInf.CLOUD_TIME, stamp))
+    if (!AreaStamp(area, stamp) || SameStamp(data_.CloudTime, stamp))
         return true;
     TUserMessage question;
     question.Text = cloud::kSendOverNewer;
@@ -115,34 +117,43 @@ bool TCloudShareOperations::MaySendOver(const TRelayAreaRecord& area) const
 std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, const std::string& caption,
                                                        std::int32_t automatic)
 {
-    Begin(20);
+    Begin(ProcessKind::CloudShareSend);
     if (path.empty())
         return 1;
-    screen_.UseCloudData(path);
+    parts_.Data.UseCloudData(path);
     relay_.AutoMode = automatic != 0;
-    return WithDataConnected(screen_, [&]() -> std::int32_t {
+    return WithDataConnected([&]() -> std::int32_t {
         TTransferDataFile file(path);
         if (!file.ReadVersionOrClearCloudLine(1)) {
             Tell(cloud::kVersionUnreadable, TMsgDlgType::mtWarning);
             return 1;
         }
-        if (AccInf.CLOUD_LINE == 0) {
+        if (data_.CloudLine == 0) {
             Tell(cloud::kSendNoArea, TMsgDlgType::mtWarning);
             return 1;
         }
-        relay_.CommId = AccInf.WEB_HOLDER;
+        relay_.CommId = data_.CommId;
         return Reported(cloud::kSendFailureHead, [&]() -> std::int32_t {
             if (relay_.QueryServerInfo() != 1)
                 return 1;
-            if (const TRelayAreaRecord* area = DataArea(relay_); area != nullptr && !MaySendOver(*area)) {
+            if (const TRelayAreaRecord* area = DataArea(); area != nullptr && !MaySendOver(*area)) {
                 // The data keeps work the area does not have.
                 file.WriteUnsentMark(true);
                 return 1;
             }
             // The cloud-share kind sends nothing to the web analysis service.
-            const TSendSource source{
-                path, kCloudBackupName, caption, file.VersionMajor, file.VersionMinor1, file.VersionMinor2, 0, {}};
-            return TRelayDataSend(relay_, screen_).SendRelayData(source) == 0 ? 0 : 1;
+            TSendSource source;
+            source.DataPath = path;
+            source.BackupFileName = kCloudBackupName;
+            source.Caption = caption;
+            source.VersionMajor = file.VersionMajor;
+            source.VersionMinor1 = file.VersionMinor1;
+            source.VersionMinor2 = file.VersionMinor2;
+            source.Data = data_;
+            TRelayDataSend send(relay_, parts_);
+            const int sent = send.SendRelayData(source);
+            Keep(send.CloudTime());
+            return sent == 0 ? 0 : 1;
         });
     });
 }
@@ -150,18 +161,18 @@ std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, 
 std::int32_t TCloudShareOperations::ReceiveCloudShareData(const std::string& path, std::int32_t automatic,
                                                           std::int32_t checkInUse)
 {
-    Begin(21);
+    Begin(ProcessKind::CloudShareReceive);
     if (path.empty())
         return 1;
     screen_.OpenCheckWindow();
-    screen_.UseCloudData(path);
+    parts_.Data.UseCloudData(path);
     relay_.AutoMode = automatic != 0;
-    return WithCheckWindowOpen(screen_, [&] {
+    return WithCheckWindowOpen([&] {
         return Reported(cloud::kReceiveFailureHead, [&]() -> std::int32_t {
-            relay_.CommId = AccInf.WEB_HOLDER;
+            relay_.CommId = data_.CommId;
             if (relay_.QueryServerInfo() != 1)
                 return 1;
-            const TRelayAreaRecord* area = DataArea(relay_);
+            const TRelayAreaRecord* area = DataArea();
             if (area == nullptr) {
                 Tell(cloud::kReceiveNoArea, TMsgDlgType::mtInformation);
                 return 1;
@@ -179,9 +190,9 @@ std::int32_t TCloudShareOperations::ReceiveCloudShareData(const std::string& pat
 bool TCloudShareOperations::LocalCopyCurrent(const TRelayAreaRecord& area) const
 {
     TDateTime stamp{};
-    if (!AreaStamp(area, stamp) || !SameStamp(AccInf.CLOUD_TIME, stamp))
+    if (!AreaStamp(area, stamp) || !SameStamp(data_.CloudTime, stamp))
         return false;
-    if (ConnectionMode == 0)
+    if (parts_.Environment.Mode == db::ConnectionMode::StandAlone)
         return true;
     const bool sameComputer = Blank(area.AreaPcName) || cp932::ToUtf8(relay_.PcNameText) == area.AreaPcName;
     const bool sameOperator = Blank(area.AreaUser) || cp932::ToUtf8(relay_.OperatorText) == area.AreaUser;
@@ -196,20 +207,21 @@ std::int32_t TCloudShareOperations::ReceiveOrStamp(const std::string& path, cons
     // that never completed.
     const bool heldElsewhere = HeldElsewhere(area);
     const bool current = LocalCopyCurrent(area);
+    const bool ownCopy = parts_.Environment.ProgramKind != 2;
     bool fetch = true;
-    if (current && ProgramKind == 2) {
+    if (current && !ownCopy) {
         fetch = !inUse;
     } else if (current) {
-        const auto write = [&path](TDateTime stamp) {
+        const auto write = [&](TDateTime stamp) {
             if (!TTransferDataFile(path).WriteCloudTime(stamp))
                 return false;
-            AccInf.CLOUD_TIME = stamp;
+            Keep(stamp);
             return true;
         };
-        if (!relay_.StampCloudShareArea(AccInf.CLOUD_LINE, write))
+        if (!relay_.StampCloudShareArea(data_.CloudLine, write))
             return 1;
         fetch = false;
-    } else if (ProgramKind != 2 && heldElsewhere && checkInUse == 0) {
+    } else if (ownCopy && heldElsewhere && checkInUse == 0) {
         Tell(InUseMessage(area, cloud::kInUseChoice).c_str(), TMsgDlgType::mtInformation);
         return 1;
     }
@@ -221,24 +233,27 @@ std::int32_t TCloudShareOperations::ReceiveOrStamp(const std::string& path, cons
 int TCloudShareOperations::Fetch(const std::string& path)
 {
     screen_.CloseCheckWindow();
-    return TRelayDataReceive(relay_, screen_).ReceiveRelayData({path, kCloudBackupName});
+    TRelayDataReceive receive(relay_, parts_);
+    const int received = receive.ReceiveRelayData({path, kCloudBackupName, data_});
+    Keep(receive.CloudTime());
+    return received;
 }
 
 std::int32_t TCloudShareOperations::ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic)
 {
-    Begin(22);
+    Begin(ProcessKind::CloudShareReceiveForServer);
     screen_.OpenCheckWindow();
     if (path.empty()) {
         screen_.CloseCheckWindow();
         return 1;
     }
-    screen_.UseCloudData(path);
+    parts_.Data.UseCloudData(path);
     relay_.AutoMode = automatic != 0;
-    return WithCheckWindowOpen(screen_, [&] {
+    return WithCheckWindowOpen([&] {
         return Reported(cloud::kReceiveFailureHead, [&]() -> std::int32_t {
-            relay_.CommId = AccInf.WEB_HOLDER;
+            relay_.CommId = data_.CommId;
             // Data without an area has nothing to fetch.
-            const TRelayAreaRecord* area = DataArea(relay_);
+            const TRelayAreaRecord* area = DataArea();
             if (area == nullptr) {
                 Tell(cloud::kReceiveNoArea, TMsgDlgType::mtInformation);
                 return 1;
@@ -257,20 +272,20 @@ std::int32_t TCloudShareOperations::ReceiveCloudShareDataForServer(const std::st
 
 std::int32_t TCloudShareOperations::ReleaseCloudShareArea(const std::string& path)
 {
-    Begin(23);
+    Begin(ProcessKind::CloudShareRelease);
     if (path.empty())
         return 1;
-    screen_.UseCloudData(path);
+    parts_.Data.UseCloudData(path);
     // The values the receive before it left.
-    if (AccInf.CLOUD_LINE == 0) {
+    if (data_.CloudLine == 0) {
         Tell(cloud::kReleaseNoArea, TMsgDlgType::mtWarning);
         return 1;
     }
-    if (ProgramKind == 2)
+    if (parts_.Environment.ProgramKind == 2)
         return 1;
-    relay_.CommId = AccInf.WEB_HOLDER;
+    relay_.CommId = data_.CommId;
     try {
-        return relay_.SetCloudAreaShareFlag(AccInf.CLOUD_LINE, 1) ? 0 : 1;
+        return relay_.SetCloudAreaShareFlag(data_.CloudLine, 1) ? 0 : 1;
     } catch (const std::exception&) {
         Tell(kMsgCannotConnect, TMsgDlgType::mtError);
         return 1;

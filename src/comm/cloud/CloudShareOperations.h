@@ -8,18 +8,27 @@
 //
 // A receive that failed in any way answers 1: the caller never takes data
 // for fetched that may be missing or half restored.
+//
+// The facts of the data come with the operation (those its caller knows)
+// and are read again whenever it connects the data. The cloud-share stamp
+// it writes into the data is its result as well: CloudTime() holds the
+// last one written, for the caller to keep as the open data's.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "comm/cloud/TransferScreen.h"
+#include "comm/cloud/TransferParts.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayCommands.h"
 
 namespace comm {
 
 class TCloudShareOperations final {
 public:
-    TCloudShareOperations(TRelayCommands& relay, TTransferScreen& screen) : relay_(relay), screen_(screen) {}
+    TCloudShareOperations(TRelayCommands& relay, const TTransferParts& parts, TOpenDataFacts known)
+        : relay_(relay), parts_(parts), data_(std::move(known))
+    {}
 
     // 0 sent; 1 not sent (also for data without an area).
     std::int32_t SendCloudShareData(const std::string& path, const std::string& caption, std::int32_t automatic);
@@ -32,8 +41,20 @@ public:
     // 0 the area's in-use mark was cleared; 1 not.
     std::int32_t ReleaseCloudShareArea(const std::string& path);
 
+    const std::optional<TDateTime>& CloudTime() const { return cloudTime_; }
+
 private:
-    void Begin(int kind);
+    void Begin(ProcessKind kind);
+    // Runs body between connecting the data of the path (its facts taken)
+    // and disconnecting it again, however it ends.
+    template <class Body>
+    std::int32_t WithDataConnected(Body&& body);
+    // The same with the check window open, closed however it ends.
+    template <class Body>
+    std::int32_t WithCheckWindowOpen(Body&& body);
+    // The data's area record; nullptr for data without an area.
+    const TRelayAreaRecord* DataArea() const;
+    void Keep(const std::optional<TDateTime>& stamp);
     // Whether the local copy is the area's: same stamp and, unless
     // stand-alone, not recorded for another computer or operator.
     bool LocalCopyCurrent(const TRelayAreaRecord& area) const;
@@ -46,7 +67,10 @@ private:
     int Fetch(const std::string& path);
 
     TRelayCommands& relay_;
-    TTransferScreen& screen_;
+    TTransferParts parts_;
+    TTransferScreen& screen_ = parts_.Screen;
+    TOpenDataFacts data_;
+    std::optional<TDateTime> cloudTime_;
 };
 
 }  // namespace comm

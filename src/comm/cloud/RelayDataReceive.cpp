@@ -5,35 +5,36 @@
 #include "comm/cloud/RoadRequest.h"
 #include "comm/datafile/TransferBackup.h"
 #include "comm/datafile/TransferDataFile.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/relay/RelayReply.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/text/StringUtils.h"
 
 namespace comm {
 namespace {
 
 void ShowError(const char* text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
 
-bool StandAloneKeepsMerged() { return ConnectionMode == 0 && ProgramKind != 3; }
-
 }  // namespace
+
+bool TRelayDataReceive::StandAloneKeepsMerged() const
+{
+    return parts_.Environment.Mode == db::ConnectionMode::StandAlone && parts_.Environment.ProgramKind != 3;
+}
 
 int TRelayDataReceive::ReceiveRelayData(const TReceiveTarget& target)
 {
-    const bool cloudKind = relay_.SyoriType >= 20;
-    const int folder = cloudKind ? AccInf.CLOUD_LINE : screen_.SelectedRow() + 1;
-    if (folder < 1 || folder > 10 || !PreChecks(folder))
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
+    const int programKind = parts_.Environment.ProgramKind;
+    const int folder = cloudKind ? target.Data.CloudLine : screen_.SelectedRow() + 1;
+    if (folder < 1 || folder > 10 || !PreChecks(target, folder))
         return 1;
     int result = 1;
     relay_.AreaRefused = false;
     const auto finish = [&] {
-        screen_.SetReplacementNotice({});
+        parts_.Backup.Comparison.Notice.clear();
         // An area another holder kept is theirs to release.
-        if (cloudKind && result != 0 && ProgramKind != 2 && !relay_.AreaRefused)
+        if (cloudKind && result != 0 && programKind != 2 && !relay_.AreaRefused)
             ReleaseTakenArea(relay_, folder);
         screen_.SetBusy(false);
         screen_.CloseProgress();
@@ -50,20 +51,20 @@ int TRelayDataReceive::ReceiveRelayData(const TReceiveTarget& target)
     return result;
 }
 
-bool TRelayDataReceive::PreChecks(int folder)
+bool TRelayDataReceive::PreChecks(const TReceiveTarget& target, int folder)
 {
     const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
-    if (relay_.SyoriType >= 20) {
-        if (area.Password == AccInf.PASWORD)
+    if (IsCloudShareKind(ToProcessKind(relay_.SyoriType))) {
+        if (area.Password == target.Data.Password)
             return true;
         ShowUserMessage(cloud::kCloudPassword, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return false;
     }
-    if (TrimZen(screen_.CellText(folder - 1, 1)).empty()) {
+    if (!screen_.RowHoldsData(folder - 1)) {
         ShowUserMessage(cloud::kFolderEmpty, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
         return false;
     }
-    if (area.Password != AccInf.PASWORD) {
+    if (area.Password != target.Data.Password) {
         ShowUserMessage(cloud::kFolderPassword, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return false;
     }
@@ -73,8 +74,11 @@ bool TRelayDataReceive::PreChecks(int folder)
 
 int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
 {
-    const int kind = relay_.SyoriType;
-    const bool cloudKind = kind >= 20;
+    const ProcessKind kind = ToProcessKind(relay_.SyoriType);
+    const bool cloudKind = IsCloudShareKind(kind);
+    const bool ownCopy = parts_.Environment.ProgramKind != 2;
+    const std::string receivedData =
+        kind == ProcessKind::CloudShareReceiveForServer ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath;
     screen_.SetBusy(true);
     mergedKind_.clear();
     mergedCount_.clear();
@@ -88,37 +92,44 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
     screen_.Pause();
 
     TDateTime stamp{};
-    if (cloudKind && ProgramKind != 2 && !StartCloudReceive(folder, stamp))
+    if (cloudKind && ownCopy && !StartCloudReceive(folder, stamp))
         return 1;
-    if (kind == 21 && !AskBeforeReplacingUnsent(target.DataPath, folder))
+    if (kind == ProcessKind::CloudShareReceive && !AskBeforeReplacingUnsent(target, folder))
         return 1;
     TRoadHooks hooks = ScreenRoadHooks(screen_);
-    hooks.RestoreReceivedData = [this](const std::string& path) { return screen_.RestoreReceivedData(path); };
-    if (!RunReceiveRoad(TransferRoadRequest(relay_, cloudKind, target.BackupFileName, folder), hooks))
+    hooks.RestoreReceivedData = [&](const std::string& path) { return Restore(target, path); };
+    if (!RunReceiveRoad(TransferRoadRequest(relay_, parts_.Environment, cloudKind, target.BackupFileName, folder,
+                                            target.Data.Password),
+                        hooks))
         return 1;
 
     screen_.Progress(4, TProgressStep::Done);
     screen_.Pause();
     screen_.Reactivate();
     screen_.CloseProgress();
-    KeepMergedSettings(kind == 22 ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath);
-    if (DM != nullptr && DM->IBTransactionDEF.InTransaction())
-        DM->IBTransactionDEF.Commit();
+    KeepMergedSettings(receivedData);
+    parts_.Data.CommitDataListChanges();
     if (!cloudKind && !CompleteRelayReceive(folder))
         return 1;
     // The received data is the area's copy: whatever unsent mark its
     // sender's data carried when it was saved is not this data's.
-    if (kind == 21 && ProgramKind != 2) {
+    if (kind == ProcessKind::CloudShareReceive && ownCopy) {
         if (!TTransferDataFile(target.DataPath).WriteCloudState(stamp, false)) {
             ShowError(kMsgCloudTimeWrite);
             return 1;
         }
-        AccInf.CLOUD_TIME = stamp;
+        cloudTime_ = stamp;
     } else if (cloudKind) {
-        TTransferDataFile(kind == 22 ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath)
-            .WriteUnsentMark(false);
+        TTransferDataFile(receivedData).WriteUnsentMark(false);
     }
     return 0;
+}
+
+bool TRelayDataReceive::Restore(const TReceiveTarget& target, const std::string& receivedBackup)
+{
+    parts_.Data.Disconnect();
+    return BackupFor(parts_, relay_.SyoriType, target.DataPath, screen_.SelectedRow())
+        .RestoreReceivedData(receivedBackup);
 }
 
 bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
@@ -138,23 +149,24 @@ bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
     }
 }
 
-bool TRelayDataReceive::AskBeforeReplacingUnsent(const std::string& dataPath, int folder)
+bool TRelayDataReceive::AskBeforeReplacingUnsent(const TReceiveTarget& target, int folder)
 {
     bool unsent = false;
-    if (!TTransferDataFile(dataPath).ReadUnsentMark(unsent))
+    if (!TTransferDataFile(target.DataPath).ReadUnsentMark(unsent))
         return false;
     if (!unsent)
         return true;
     const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
-    screen_.SetReplacementNotice({cloud::kUnsentHead, cloud::kUnsentSource + area.SentAtFull,
-                                  cloud::kUnsentTarget + FormatDateTime("yyyy/mm/dd hh:nn:ss", AccInf.CLOUD_TIME), ""});
+    parts_.Backup.Comparison.Notice = {
+        cloud::kUnsentHead, cloud::kUnsentSource + area.SentAtFull,
+        cloud::kUnsentTarget + FormatDateTime("yyyy/mm/dd hh:nn:ss", target.Data.CloudTime), ""};
     return true;
 }
 
 void TRelayDataReceive::KeepMergedSettings(const std::string& receivedData)
 {
     TTransferDataFile received(receivedData);
-    if (ConnectionMode != 0) {
+    if (parts_.Environment.Mode != db::ConnectionMode::StandAlone) {
         received.MergedKindText = "0";
         received.MergedCountText = "0";
         received.WriteMergedDataSettings();
@@ -184,7 +196,7 @@ bool TRelayDataReceive::CompleteRelayReceive(int folder)
     const std::string& raw = *value;
     area.ReceivedAt = CompactTimeText(raw);
     area.ReceivedAtText = raw.size() >= 12 ? ReplyDisplayText(area.ReceivedAt, true) : area.ReceivedAt;
-    screen_.SetCellText(folder - 1, 5, area.ReceivedAtText);
+    screen_.ShowReceivedAt(folder - 1, area.ReceivedAtText);
     return true;
 }
 

@@ -5,19 +5,18 @@
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/relay/RelayCommandCatalogue.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/webanalysis/NavigoreCloudSend.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/program/EraText.h"
+#include "foundation/program/ProgramGlobals.h"
 
 namespace comm {
 namespace {
 
-std::string PeriodDate(TDateTime date)
+std::string PeriodDate(bool eraDates, TDateTime date)
 {
-    if (SystemDef.EraDisplay != 1)
+    if (!eraDates)
         return FormatDateTime("yyyy/mm/dd", date);
     std::string text;
     FormatWarekiDate("yy/mm/dd", 2, text, date);
@@ -40,8 +39,8 @@ void ReleaseTakenArea(TRelayCommands& relay, int area)
 
 int TRelayDataSend::SendRelayData(const TSendSource& source)
 {
-    const bool cloudKind = relay_.SyoriType >= 20;
-    const int folder = cloudKind ? AccInf.CLOUD_LINE : screen_.SelectedRow() + 1;
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
+    const int folder = cloudKind ? source.Data.CloudLine : screen_.SelectedRow() + 1;
     if (folder < 1 || folder > 10)
         return 1;
     if (!cloudKind && ShowUserMessage(cloud::kSendQuestionHead + std::to_string(folder) + cloud::kSendQuestionTail,
@@ -79,18 +78,20 @@ int TRelayDataSend::SendRelayData(const TSendSource& source)
 
 bool TRelayDataSend::SendsAnalysis(const TSendSource& source) const
 {
-    return relay_.SyoriType < 20 && ProgramKind != 2 && source.WebAnalysisSwitch == 1;
+    return !IsCloudShareKind(ToProcessKind(relay_.SyoriType)) && parts_.Environment.ProgramKind != 2 &&
+           source.WebAnalysisSwitch == 1;
 }
 
 int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
 {
-    const bool cloudKind = relay_.SyoriType >= 20;
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
     if (cloudKind && !TakeArea(source, folder, areaTaken))
         return 1;
-    const std::string version = VersionText(source.VersionMajor, source.VersionMinor1, source.VersionMinor2);
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [&](const std::string& path) {
-        return screen_.BackupDataForSend(path, version);
+        TTransferBackup& backup = BackupFor(parts_, relay_.SyoriType, source.DataPath, screen_.SelectedRow());
+        backup.DataFileVersion = VersionText(source.VersionMajor, source.VersionMinor1, source.VersionMinor2);
+        return backup.BackupDataForSend(path, true);
     };
     hooks.Complete = [&] { return Complete(source, folder, areaTaken); };
     if (cloudKind) {
@@ -104,7 +105,9 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
             return true;
         };
     }
-    if (!RunSendRoad(TransferRoadRequest(relay_, cloudKind, source.BackupFileName, folder), hooks))
+    if (!RunSendRoad(TransferRoadRequest(relay_, parts_.Environment, cloudKind, source.BackupFileName, folder,
+                                         source.Data.Password),
+                     hooks))
         return 1;
     screen_.Progress(4, TProgressStep::Done);
     if (SendsAnalysis(source)) {
@@ -112,13 +115,13 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
         screen_.Pause();
         // The relay folder holds the data now; the service takes the same
         // data into its folder of that number.
-        if (!webanalysis::SendToNavigoreCloud(source.WebAnalysis, AccInf.WEB_HOLDER, folder))
+        if (!webanalysis::SendToNavigoreCloud(source.WebAnalysis, source.Data.CommId, folder))
             return 1;
         screen_.Progress(5, TProgressStep::Done);
     }
     screen_.Pause();
-    if (!cloudKind)
-        screen_.ResetMeetingDate();
+    if (!cloudKind && source.ResetMeetingDate)
+        source.ResetMeetingDate();
     screen_.Reactivate();
     return 0;
 }
@@ -137,19 +140,24 @@ bool TRelayDataSend::TakeArea(const TSendSource& source, int folder, bool& areaT
         ShowError(kSendStartMessages.IoError);
         return false;
     }
-    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, true)) {
+    return WriteCloudState(source, stamp, true, kMsgCloudTimeWrite);
+}
+
+bool TRelayDataSend::WriteCloudState(const TSendSource& source, TDateTime stamp, bool unsent, const char* failure)
+{
+    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, unsent)) {
         screen_.CloseProgress();
-        ShowError(kMsgCloudTimeWrite);
+        ShowError(failure);
         return false;
     }
-    AccInf.CLOUD_TIME = stamp;
+    cloudTime_ = stamp;
     return true;
 }
 
 bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaTaken)
 {
-    const bool cloudKind = relay_.SyoriType >= 20;
-    TSendCompletion values = OpenDataCompletion(folder, AccInf.ENTTEXT, AccInf.PASWORD);
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
+    TSendCompletion values = OpenDataCompletion(folder, source.Data.Name, source.Data.Password, source.Data);
     values.Version = cloudKind ? CompletionVersion(source.VersionMajor, source.VersionMinor1)
                                : CompletionVersion(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
     if (cloudKind) {
@@ -165,7 +173,7 @@ bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaT
     area.ReceivedAtText = "-";
     if (!cloudKind) {
         area.SentAt = *value;
-        ShowSentRow(folder - 1, *value);
+        ShowSentRow(source, folder - 1, *value);
         return true;
     }
     // The completion freed the area: nothing is left to release.
@@ -178,29 +186,27 @@ bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaT
         ShowError(kSendCompletionMessages.IoError);
         return false;
     }
-    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, false)) {
-        screen_.CloseProgress();
-        ShowError(kMsgSendTimeWrite);
-        return false;
-    }
-    AccInf.CLOUD_TIME = stamp;
-    return true;
+    return WriteCloudState(source, stamp, false, kMsgSendTimeWrite);
 }
 
-void TRelayDataSend::ShowSentRow(int row, const std::string& sentAt)
+void TRelayDataSend::ShowSentRow(const TSendSource& source, int row, const std::string& sentAt)
 {
     const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(row)];
+    const bool eraDates = parts_.Environment.EraDates;
+    const TOpenDataFacts& data = source.Data;
     std::string sent = CompactTimeText(sentAt);
-    if (SystemDef.EraDisplay == 1 && sentAt.size() >= 12) {
+    if (eraDates && sentAt.size() >= 12) {
         sent = ReplyDisplayText(sent, true);
         relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].SentAtText = sent;
     }
-    screen_.SetCellText(row, 1, AccInf.ENTTEXT);
-    screen_.SetCellText(row, 2, std::to_string(AccInf.NENDO) + "期");
-    screen_.SetCellText(row, 3, PeriodDate(AccInf.KISHU) + " ～ " + PeriodDate(AccInf.KIMATU));
-    screen_.SetCellText(row, 4, sent);
-    screen_.SetCellText(row, 5, area.ReceivedAt);
-    screen_.SetCellText(row, 6, GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1));
+    TSentFolderRow folder;
+    folder.Name = data.Name;
+    folder.Year = std::to_string(data.Nendo) + "期";
+    folder.Period = PeriodDate(eraDates, data.Kishu) + " ～ " + PeriodDate(eraDates, data.Kimatu);
+    folder.SentAt = sent;
+    folder.ReceivedAt = area.ReceivedAt;
+    folder.Version = GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);
+    screen_.ShowSentFolder(row, folder);
 }
 
 }  // namespace comm

@@ -22,10 +22,16 @@
 // (not in the management-analysis program); a failed upload answers 1
 // although the relay folder holds the data. A finished send resets the
 // meeting's start for the next one.
+//
+// The stamp a cloud-share send writes into the data is its result as well:
+// CloudTime() holds the last one written, for the caller to keep as the
+// open data's.
 
+#include <functional>
+#include <optional>
 #include <string>
 
-#include "comm/cloud/TransferScreen.h"
+#include "comm/cloud/TransferParts.h"
 #include "comm/relay/RelayCommands.h"
 #include "comm/webanalysis/TFtpWebDbSqlDump.h"
 
@@ -41,13 +47,18 @@ struct TSendSource final {
     // the service it goes to.
     int WebAnalysisSwitch = 0;
     webanalysis::TWebAnalysisSettings WebAnalysis;
+    // The data sent, as its accounting information describes it.
+    TOpenDataFacts Data;
+    // Kind 1, after a finished send: the meeting's start asked afresh next time.
+    std::function<void()> ResetMeetingDate;
 };
 
 class TRelayDataSend final {
 public:
-    TRelayDataSend(TRelayCommands& relay, TTransferScreen& screen) : relay_(relay), screen_(screen) {}
+    TRelayDataSend(TRelayCommands& relay, const TTransferParts& parts) : relay_(relay), parts_(parts) {}
 
     int SendRelayData(const TSendSource& source);
+    const std::optional<TDateTime>& CloudTime() const { return cloudTime_; }
 
 private:
     int Send(const TSendSource& source, int folder, bool& areaTaken);
@@ -55,10 +66,13 @@ private:
     // The start command of kind 20 and its stamp written with the unsent mark.
     bool TakeArea(const TSendSource& source, int folder, bool& areaTaken);
     bool Complete(const TSendSource& source, int folder, bool& areaTaken);
-    void ShowSentRow(int row, const std::string& sentAt);
+    void ShowSentRow(const TSendSource& source, int row, const std::string& sentAt);
+    bool WriteCloudState(const TSendSource& source, TDateTime stamp, bool unsent, const char* failure);
 
     TRelayCommands& relay_;
-    TTransferScreen& screen_;
+    TTransferParts parts_;
+    TTransferScreen& screen_ = parts_.Screen;
+    std::optional<TDateTime> cloudTime_;
 };
 
 // Clears the in-use mark of an area a transfer took and could not finish;

@@ -1,31 +1,28 @@
 #include "comm/cloud/RoadRequest.h"
 
-#include "foundation/data/AccInf.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
-
 #include <cstdio>
 
 namespace comm {
 
-TRoadRequest TransferRoadRequest(const TRelayCommands& relay, bool cloudShare, const std::string& backupFileName,
-                                 int folder)
+TRoadRequest TransferRoadRequest(const TRelayCommands& relay, const TTransferEnvironment& environment, bool cloudShare,
+                                 const std::string& backupFileName, int folder, const std::string& password)
 {
-    return TransferRoadRequest(relay, cloudShare ? TRoadFamily::CloudShare : TRoadFamily::Relay, backupFileName, folder,
-                               relay.CommId, AccInf.PASWORD);
+    return TransferRoadRequest(relay, environment, cloudShare ? TRoadFamily::CloudShare : TRoadFamily::Relay,
+                               backupFileName, folder, relay.CommId, password);
 }
 
-TRoadRequest TransferRoadRequest(const TRelayCommands& relay, TRoadFamily family, const std::string& backupFileName,
-                                 int folder, const std::string& ftpUser, const std::string& password)
+TRoadRequest TransferRoadRequest(const TRelayCommands& relay, const TTransferEnvironment& environment,
+                                 TRoadFamily family, const std::string& backupFileName, int folder,
+                                 const std::string& ftpUser, const std::string& password)
 {
     TRoadRequest request;
     request.Family = family;
-    request.WorkFolder = SystemDef.WinTempDir;
+    request.WorkFolder = environment.WorkFolder;
     request.Names = family == TRoadFamily::CloudShare ? CloudShareTransferNames() : RelayTransferNames(backupFileName);
     request.FolderNumber = folder;
     request.Password = password;
     request.Ftp = {relay.ServerInfo.FtpHost, ftpUser, relay.ServerInfo.FtpPassword, relay.Settings().TimeoutSeconds};
-    request.ProgramKind = ProgramKind;
+    request.ProgramKind = environment.ProgramKind;
     return request;
 }
 
@@ -46,14 +43,15 @@ std::string CompactTimeText(const std::string& raw)
            raw.substr(10, 2);
 }
 
-TSendCompletion OpenDataCompletion(int folder, const std::string& name, const std::string& password)
+TSendCompletion OpenDataCompletion(int folder, const std::string& name, const std::string& password,
+                                   const TOpenDataFacts& data)
 {
     TSendCompletion values;
     values.Folder = folder;
     values.Name = name;
-    values.Nendo = AccInf.NENDO;
-    values.Kishu = AccInf.KISHU;
-    values.Kimatu = AccInf.KIMATU;
+    values.Nendo = data.Nendo;
+    values.Kishu = data.Kishu;
+    values.Kimatu = data.Kimatu;
     values.Password = password;
     return values;
 }

@@ -2,17 +2,12 @@
 
 #include "comm/cloud/AreaUse.h"
 #include "comm/cloud/CloudMessages.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/text/StringUtils.h"
 
 namespace comm {
 namespace {
-
-bool RowEmpty(const TTransferScreen& screen, int row, int nameCol)
-{
-    return TrimZen(screen.CellText(row, nameCol)).empty();
-}
 
 void Inform(const char* text) { ShowUserMessage(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes}); }
 
@@ -23,9 +18,9 @@ int TServerDataDeletion::DeleteSelectedServerData()
     const int row = screen_.SelectedRow();
     if (row < 0 || row >= 10)
         return 0;
-    const bool cloudKind = relay_.SyoriType >= 20;
+    const bool cloudKind = IsCloudShareKind(ToProcessKind(relay_.SyoriType));
     if (!cloudKind) {
-        if (RowEmpty(screen_, row, 1)) {
+        if (!screen_.RowHoldsData(row)) {
             Inform(cloud::kFolderEmpty);
             return 0;
         }
@@ -33,7 +28,7 @@ int TServerDataDeletion::DeleteSelectedServerData()
                             {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) != mrYes)
             return 0;
     } else {
-        if (RowEmpty(screen_, row, 2))
+        if (!screen_.RowHoldsData(row))
             return 0;
         const TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(row)];
         if (area.AreaStatus == "2") {
@@ -45,16 +40,16 @@ int TServerDataDeletion::DeleteSelectedServerData()
     }
     if (!Delete(cloudKind ? 1753 : 1750, relay_.CommId, row + 1))
         return 0;
-    ClearRow(row, cloudKind ? 7 : 6);
+    ClearRow(row);
     Inform(cloudKind ? cloud::kCloudDeleted : cloud::kRelayDeleted);
     return row + 1;
 }
 
 bool TServerDataDeletion::DeleteRelayFolderData(int index)
 {
-    const bool serverCheck = relay_.SyoriType == 8;
+    const bool serverCheck = ToProcessKind(relay_.SyoriType) == ProcessKind::ServerCheck;
     const int row = screen_.SelectedRow();
-    if (serverCheck && (row < 0 || RowEmpty(screen_, row, 1))) {
+    if (serverCheck && (row < 0 || !screen_.RowHoldsData(row))) {
         Inform(cloud::kFolderEmpty);
         return false;
     }
@@ -62,7 +57,7 @@ bool TServerDataDeletion::DeleteRelayFolderData(int index)
     if (index < 0 || index > 2 || !Delete(1750, relay_.CashBookId, index + 1))
         return false;
     if (serverCheck) {
-        ClearRow(row, 6);
+        ClearRow(row);
         Inform(cloud::kRelayDeleted);
     }
     return true;
@@ -87,10 +82,9 @@ bool TServerDataDeletion::Delete(int code, const std::string& id, int folder)
     return true;
 }
 
-void TServerDataDeletion::ClearRow(int row, int lastCol)
+void TServerDataDeletion::ClearRow(int row)
 {
-    for (int col = 1; col <= lastCol; ++col)
-        screen_.SetCellText(row, col, "");
+    screen_.ClearRow(row);
     screen_.Reactivate();
 }
 

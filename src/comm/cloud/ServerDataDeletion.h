@@ -26,7 +26,7 @@ public:
 private:
     // Sends the deletion under the progress dialog; true on "000".
     bool Delete(int code, const std::string& id, int folder);
-    void ClearRow(int row, int lastCol);
+    void ClearRow(int row);
 
     TRelayCommands& relay_;
     TTransferScreen& screen_;

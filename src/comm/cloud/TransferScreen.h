@@ -1,8 +1,8 @@
 #pragma once
-// What the relay transfers need of the data communication screen: its
-// progress and check windows, its folder list, the company data it connects
-// and the backup and restore of its transferred-data part. The screen
-// implements it; the transfers themselves stay free of windows.
+// What the relay transfers need of the data communication screen's window:
+// its progress and check windows, its folder list, its questions. The
+// screen implements it; the transfers themselves stay free of windows and
+// get the company data and its backup from their callers (TransferParts.h).
 
 #include <string>
 #include <vector>
@@ -10,6 +10,16 @@
 #include "comm/transfer/TransferRoad.h"
 
 namespace comm {
+
+// A relay folder's row after a send into it: what the folder now holds.
+struct TSentFolderRow final {
+    std::string Name;
+    std::string Year;
+    std::string Period;
+    std::string SentAt;
+    std::string ReceivedAt;
+    std::string Version;
+};
 
 class TTransferScreen {
 public:
@@ -34,24 +44,21 @@ public:
     virtual void CheckWindowDone() = 0;
     virtual void CloseCheckWindow() = 0;
 
-    // The folder or area list: the current row (0-based) and its cells.
+    // The folder or area list: the current row (0-based), and whether a
+    // row names data.
     virtual int SelectedRow() const = 0;
-    virtual std::string CellText(int row, int col) const = 0;
-    virtual void SetCellText(int row, int col, const std::string& text) = 0;
+    virtual bool RowHoldsData(int row) const = 0;
+    // A folder after a send, a folder after a receive (its receive time),
+    // a folder or area the server emptied.
+    virtual void ShowSentFolder(int row, const TSentFolderRow& folder) = 0;
+    virtual void ShowReceivedAt(int row, const std::string& receivedAt) = 0;
+    virtual void ClearRow(int row) = 0;
 
-    // The cloud-share kinds work on the data of this folder, with the
-    // cloud-share backup name.
-    virtual void UseCloudData(const std::string& path) = 0;
-    // The company data of the current data path (the screen's connection
-    // steps), and its backup and restore.
-    virtual void ConnectCurrentData() = 0;
-    virtual bool DisconnectCurrentData() = 0;
-    // dataFileVersion: "major.minor1.minor2" of the data file sent (kind 20).
+    // The cash-book exchange's road backs up and restores through the
+    // screen's transferred-data part; the relay and cloud-share transfers
+    // are given that part directly.
     virtual bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) = 0;
     virtual bool RestoreReceivedData(const std::string& receivedBackup) = 0;
-    // Lines the restore's comparison shows and asks about even when the
-    // data agree; empty: only differences are asked about.
-    virtual void SetReplacementNotice(const std::vector<std::string>& lines) = 0;
 
     // The password confirmation before a deletion: true when the operator
     // ticked the box and typed the password.
@@ -63,9 +70,6 @@ public:
     // the data announces a meeting by mail, with the prompt's answer (2:
     // the operator stopped the send), else 0 without a window.
     virtual int AskMeetingDate() = 0;
-    // After a relay send of kind 1: the next send asks for the meeting's
-    // start afresh.
-    virtual void ResetMeetingDate() = 0;
     // The open progress window's fifth line, the web-analysis upload:
     // shown not yet started (the window grown to hold it) or hidden.
     virtual void ShowAnalysisLine(bool shown) = 0;

@@ -1,12 +1,11 @@
 #include "comm/meeting/MeetingSettings.h"
 
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/stores/AccRegStore.h"
 #include "foundation/text/StringUtils.h"
-#include "platform/db/JoinedTransaction.h"
+#include "platform/db/FbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/WorkUnits.h"
 
 #include <cctype>
 #include <cstdio>
@@ -31,17 +30,20 @@ std::int32_t ReadInteger(const std::string& group, const std::string& code, cons
 // The start date-time. Its stored "no date" is the text "0.0", which the
 // typed reading of a date-time refuses; it, and any other text that is not
 // a date-time, reads as 0. A missing setting is stored as "0.0".
-TDateTime ReadStartDate()
+TDateTime ReadStartDate(db::Database& data)
 {
-    db::JoinedTransaction transaction(DM->IBTransactionDAT);
-    db::Query query(DM->IBDatabaseDAT, DM->IBTransactionDAT, "SELECT ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE");
-    query.ParamByName("AGROUP").SetString(Group);
-    query.ParamByName("ACODE").SetString(DateCode);
-    query.Open();
-    const bool found = !query.Eof();
-    const std::string text = found ? query.FieldByName("ATEXT").OptionalString().value_or("") : std::string();
-    query.Close();
-    transaction.Commit();
+    bool found = false;
+    std::string text;
+    {
+        db::ReadSnapshot snapshot(data);
+        db::Query query(snapshot.Db(), snapshot.Tx(), "SELECT ATEXT FROM ACCREG WHERE AGROUP=:AGROUP AND ACODE=:ACODE");
+        query.ParamByName("AGROUP").SetString(Group);
+        query.ParamByName("ACODE").SetString(DateCode);
+        query.Open();
+        found = !query.Eof();
+        if (found)
+            text = query.FieldByName("ATEXT").OptionalString().value_or("");
+    }
     if (!found) {
         PutAccReg(Group, DateCode, "日時", NoDateText);
         return 0;
@@ -70,7 +72,7 @@ void StoreStartDate(TDateTime start)
 const char* const CommunicationIdMessage =
     "通信ＩＤを設定する場合はスペース無しの英数12桁で入力してください。(-を含めると14桁)";
 
-TMeetingSettings LoadMeetingSettings()
+TMeetingSettings LoadMeetingSettings(db::Database& data)
 {
     TMeetingSettings settings;
     settings.MeetingUse = ReadInteger(Group, UseCode, "0");
@@ -79,14 +81,14 @@ TMeetingSettings LoadMeetingSettings()
     if (const auto* text = std::get_if<std::string>(&url))
         settings.MeetingUrl = TrimZen(*text);
     settings.DateChoice = ReadInteger(Group, ChoiceCode, "2");
-    settings.StartDate = ReadStartDate();
-    AccInf.CloudKind = ReadInteger("通信設定", "クラウド区分", "0");
+    settings.StartDate = ReadStartDate(data);
+    settings.WebAnalysisSwitch = ReadInteger("通信設定", "クラウド区分", "0");
     return settings;
 }
 
 bool AnnouncesMeeting(const TMeetingSettings& settings)
 {
-    return AccInf.CloudKind == 1 && settings.MeetingUse == 1 && !settings.MeetingUrl.empty();
+    return settings.WebAnalysisSwitch == 1 && settings.MeetingUse == 1 && !settings.MeetingUrl.empty();
 }
 
 void ResetMeetingDate(const TMeetingSettings& settings)
@@ -97,26 +99,23 @@ void ResetMeetingDate(const TMeetingSettings& settings)
     StoreStartDate(0);
 }
 
-bool SaveMeetingSettings(bool use, const std::string& url, bool notify, const std::string& communicationId,
-                         const std::string& password)
+bool SaveMeetingSettings(db::Database& data, bool use, const std::string& url, bool notify,
+                         const std::string& communicationId, const std::string& password)
 {
-    AccInf.CloudKind = BoolToInt(notify);
-    AccInf.WEB_HOLDER = communicationId;
-    AccInf.PASWORD = password;
     PutAccReg(Group, UseCode, "整数", std::int32_t{BoolToInt(use)});
     PutAccReg(Group, UrlCode, "文字", url);
-    PutAccReg("通信設定", "クラウド区分", "整数", AccInf.CloudKind);
+    PutAccReg("通信設定", "クラウド区分", "整数", std::int32_t{BoolToInt(notify)});
 
     try {
-        db::JoinedTransaction transaction(DM->IBTransactionDAT);
-        db::Query update(DM->IBDatabaseDAT, DM->IBTransactionDAT,
+        db::WriteUnit unit(data);
+        db::Query update(unit.Db(), unit.Tx(),
                          "UPDATE ACCDEF1 SET PASWORD=:PASWORD,WEB_HOLDER=:WEB_HOLDER\nWHERE REC=:REC");
         update.ParamByName("REC").SetInteger(1);
-        update.ParamByName("PASWORD").SetString(AccInf.PASWORD);
-        update.ParamByName("WEB_HOLDER").SetString(AccInf.WEB_HOLDER);
+        update.ParamByName("PASWORD").SetString(password);
+        update.ParamByName("WEB_HOLDER").SetString(communicationId);
         update.ExecSQL();
         update.Close();
-        transaction.Commit();
+        unit.Commit();
         return true;
     } catch (const db::FbError& e) {
         HandleIBError(e, "TMeetingToolSettingBox.btnOKClick", "設定情報の更新に失敗しました。");

@@ -2,14 +2,19 @@
 // The web meeting that the web analysis service announces to the client by
 // mail: its address, whether one is used, and how its start is announced,
 // kept as typed settings of the open company data ("ＷＥＢ会議設定"). The
-// notification switch is the web-analysis switch ("通信設定" / "クラウド区分"),
-// whose copy lives in AccInf.CloudKind; the communication ID and password
-// are ACCDEF1's, with copies in AccInf.
+// notification switch is the web-analysis switch ("通信設定" / "クラウド区分");
+// the communication ID and password are ACCDEF1's. The screens keep copies
+// of all three with the open data's information: they take what a load
+// reads and what a save stores from here and keep their copies themselves.
 //
 // A start date-time of 0 means none; it is stored as the text "0.0", which
 // reads back as 0.
 
 #include "platform/DateTime.h"
+
+namespace db {
+class Database;
+}
 
 #include <cstdint>
 #include <string>
@@ -22,11 +27,12 @@ struct TMeetingSettings {
     std::string MeetingUrl;       // trimmed
     std::int32_t DateChoice = mdAnnouncedLater;
     TDateTime StartDate = 0;
+    std::int32_t WebAnalysisSwitch = 0;  // 1: the meeting is announced by mail
 };
 
-// Reads the settings (a missing one is stored with its default) and the
-// web-analysis switch into AccInf.CloudKind.
-TMeetingSettings LoadMeetingSettings();
+// Reads the settings of the company data open on data (a missing one is
+// stored with its default) with the web-analysis switch.
+TMeetingSettings LoadMeetingSettings(db::Database& data);
 
 // Whether the data announces a meeting by mail: the notification switch on,
 // a meeting used and its address set. Only then is the start asked before a
@@ -38,12 +44,11 @@ bool AnnouncesMeeting(const TMeetingSettings& settings);
 void ResetMeetingDate(const TMeetingSettings& settings);
 
 // Stores the settings page: use, address and notification switch as typed
-// settings, then ID and password (copied into AccInf) into ACCDEF1 row 1 in
-// the company transaction (started and committed here when none is active;
-// rolled back on any error). A database error is reported and false; the
-// typed settings stay stored.
-bool SaveMeetingSettings(bool use, const std::string& url, bool notify, const std::string& communicationId,
-                         const std::string& password);
+// settings, then ID and password into ACCDEF1 row 1 of the data open on
+// data, in a unit of its own (rolled back on any error). A database error
+// is reported and false; the typed settings stay stored.
+bool SaveMeetingSettings(db::Database& data, bool use, const std::string& url, bool notify,
+                         const std::string& communicationId, const std::string& password);
 
 // Stores the prompt's answer: the choice, and the date only with mdGiven.
 void SaveMeetingDate(TMeetingDateChoice choice, TDateTime start);

@@ -1,5 +1,6 @@
 #include "comm/screens/DataTusinTransferScreen.h"
 
+#include "comm/relay/ProcessKind.h"
 #include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TCashBookLoaderBox.h"
 #include "comm/screens/TMeetingToolSettingBox.h"
@@ -12,12 +13,11 @@
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/text/StringUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -72,15 +72,12 @@ void TDataTusinTransferScreen::CloseProgress()
 void TDataTusinTransferScreen::Pause()
 {
     // The pause lets the operator read the step; windows wait meanwhile.
-    if (form_.StepPauseMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(form_.StepPauseMs));
+    form_.StepPause();
 }
 
 void TDataTusinTransferScreen::SetBusy(bool busy)
 {
-    form_.setEnabled(!busy);
-    form_.F12->setEnabled(!busy);
-    form_.F5->setEnabled(!busy);
+    form_.SetKeysUsable(!busy);
     if (busy && !busy_)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else if (!busy && busy_)
@@ -114,33 +111,53 @@ void TDataTusinTransferScreen::CloseCheckWindow() { check_.reset(); }
 
 int TDataTusinTransferScreen::SelectedRow() const { return form_.PerfectGrid1->CurRow(); }
 
-std::string TDataTusinTransferScreen::CellText(int row, int col) const
-{
-    if (row < 0 || row >= form_.PerfectGrid1->Rows())
-        return {};
-    return form_.PerfectGrid1->CellText(row, col).toStdString();
-}
-
-void TDataTusinTransferScreen::SetCellText(int row, int col, const std::string& text)
+void TDataTusinTransferScreen::SetCell(int row, int col, const std::string& text)
 {
     if (row >= 0 && row < form_.PerfectGrid1->Rows())
         form_.PerfectGrid1->SetCellText(row, col, QString::fromStdString(text));
 }
 
-void TDataTusinTransferScreen::UseCloudData(const std::string& path)
+// The folder lists name their data in column 1, the area list in column 2.
+int TDataTusinTransferScreen::NameColumn() const
 {
-    form_.CloudDataPath = path;
-    form_.BackupFileName = "cpacc.fbk";
+    return comm::IsCloudShareKind(comm::ToProcessKind(form_.SyoriType())) ? 2 : 1;
 }
 
-void TDataTusinTransferScreen::ConnectCurrentData() { form_.ConnectCurrentData(); }
+bool TDataTusinTransferScreen::RowHoldsData(int row) const
+{
+    if (row < 0 || row >= form_.PerfectGrid1->Rows())
+        return false;
+    return !TrimZen(form_.PerfectGrid1->CellText(row, NameColumn()).toStdString()).empty();
+}
 
-bool TDataTusinTransferScreen::DisconnectCurrentData() { return form_.DisconnectCurrentData(); }
+void TDataTusinTransferScreen::ShowSentFolder(int row, const comm::TSentFolderRow& folder)
+{
+    SetCell(row, 1, folder.Name);
+    SetCell(row, 2, folder.Year);
+    SetCell(row, 3, folder.Period);
+    SetCell(row, 4, folder.SentAt);
+    SetCell(row, 5, folder.ReceivedAt);
+    SetCell(row, 6, folder.Version);
+}
+
+void TDataTusinTransferScreen::ShowReceivedAt(int row, const std::string& receivedAt)
+{
+    SetCell(row, 5, receivedAt);
+}
+
+void TDataTusinTransferScreen::ClearRow(int row)
+{
+    // Everything but the number.
+    const int lastCol = NameColumn() == 2 ? 7 : 6;
+    for (int col = 1; col <= lastCol; ++col)
+        SetCell(row, col, "");
+}
 
 bool TDataTusinTransferScreen::BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion)
 {
-    form_.Transfer.DataFileVersion = dataFileVersion;
-    return form_.BackupDataForSend(backupPath, true);
+    form_.SyncTransfer();
+    form_.transfer_.DataFileVersion = dataFileVersion;
+    return form_.transfer_.BackupDataForSend(backupPath, true);
 }
 
 bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBackup)
@@ -148,15 +165,10 @@ bool TDataTusinTransferScreen::RestoreReceivedData(const std::string& receivedBa
     // The restore replaces the data file: nothing of ours may hold it open.
     // A cash-book receive restores beside it for its import, which works on
     // the open data.
-    const int kind = form_.SyoriType();
-    if (kind != 4 && kind != 6 && kind != 10)
-        form_.DisconnectCurrentData();
-    return form_.RestoreReceivedData(receivedBackup);
-}
-
-void TDataTusinTransferScreen::SetReplacementNotice(const std::vector<std::string>& lines)
-{
-    form_.Transfer.Comparison.Notice = lines;
+    if (!comm::IsCashBookReceiveKind(comm::ToProcessKind(form_.SyoriType())))
+        form_.Disconnect();
+    form_.SyncTransfer();
+    return form_.transfer_.RestoreReceivedData(receivedBackup);
 }
 
 bool TDataTusinTransferScreen::ConfirmPassword(const std::string& caption, const std::string& password)
@@ -182,12 +194,6 @@ int TDataTusinTransferScreen::AskMeetingDate()
     // Made right before use, so it reads the data's current settings.
     TMeetingToolSettingBox box(&form_);
     return box.AskMeetingDate();
-}
-
-void TDataTusinTransferScreen::ResetMeetingDate()
-{
-    TMeetingToolSettingBox box(&form_);
-    box.ResetMeetingDate();
 }
 
 void TDataTusinTransferScreen::ShowAnalysisLine(bool shown)

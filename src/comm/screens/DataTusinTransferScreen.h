@@ -1,9 +1,8 @@
 #pragma once
-// The data communication screen as the relay transfers see it: the progress
-// and check windows it owns, its grid, the company data of its current data
-// path and the backup and restore of its transferred-data part; and as the
-// cash-book exchange sees it besides: its comparison windows and the import
-// window.
+// The data communication screen's window as the relay transfers see it: the
+// progress and check windows it owns, its grid and its questions; and as the
+// cash-book exchange sees it besides: the backup and restore of its
+// transferred-data part, its comparison windows and the import window.
 
 #include "comm/cashbookexchange/CashBookScreen.h"
 #include "comm/cloud/TransferScreen.h"
@@ -29,18 +28,15 @@ public:
     void CheckWindowDone() override;
     void CloseCheckWindow() override;
     int SelectedRow() const override;
-    std::string CellText(int row, int col) const override;
-    void SetCellText(int row, int col, const std::string& text) override;
-    void UseCloudData(const std::string& path) override;
-    void ConnectCurrentData() override;
-    bool DisconnectCurrentData() override;
+    bool RowHoldsData(int row) const override;
+    void ShowSentFolder(int row, const comm::TSentFolderRow& folder) override;
+    void ShowReceivedAt(int row, const std::string& receivedAt) override;
+    void ClearRow(int row) override;
     bool BackupDataForSend(const std::string& backupPath, const std::string& dataFileVersion) override;
     bool RestoreReceivedData(const std::string& receivedBackup) override;
-    void SetReplacementNotice(const std::vector<std::string>& lines) override;
     bool ConfirmPassword(const std::string& caption, const std::string& password) override;
     void OpenDeleteProgress() override;
     int AskMeetingDate() override;
-    void ResetMeetingDate() override;
     void ShowAnalysisLine(bool shown) override;
 
     int CompareRelayData(int folderIndex) override;
@@ -50,6 +46,9 @@ public:
                                                     const std::string& source) override;
 
 private:
+    void SetCell(int row, int col, const std::string& text);
+    int NameColumn() const;
+
     TfmDataTusin& form_;
     std::unique_ptr<TfmWaitMess> progress_;
     std::unique_ptr<TfmWaitMess> check_;

@@ -2,6 +2,7 @@
 
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
 namespace comm {
@@ -36,6 +37,9 @@ TCashBookCompany OpenCashBookCompany()
     c.CashBookPassword = AccInf.CommPasswords[1];
     c.DataFolder = SystemDef.DataDir;
     c.CashAccount = AccInf.SystemCodes[0];
+    c.Nendo = AccInf.NENDO;
+    c.ProgramKind = ProgramKind;
+    c.WorkFolder = SystemDef.WinTempDir;
     return c;
 }
 

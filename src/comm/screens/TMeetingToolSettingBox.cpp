@@ -198,7 +198,8 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     // reports a failed start when it is shown.
     if (DM && DM->IBDatabaseDAT.Connected())
         RunAtEdge([this] {
-            Settings = LoadMeetingSettings();
+            Settings = LoadMeetingSettings(DM->IBDatabaseDAT);
+            AccInf.CloudKind = Settings.WebAnalysisSwitch;
             CreatedOK = true;
         });
     ArrangeButtons();
@@ -411,8 +412,16 @@ void TMeetingToolSettingBox::btnOKClick()
     if (SyoriType == 0) {
         Settings.MeetingUse = BoolToInt(cboxMeetingUse->isChecked());
         Settings.MeetingUrl = MemoUrl->toPlainText().toStdString();
-        SaveMeetingSettings(cboxMeetingUse->isChecked(), Settings.MeetingUrl, cboxMailSousin->isChecked(),
-                            CommunicationIdFromEdit(CommunicationIdText()), txtConPasswd->text().toStdString());
+        Settings.WebAnalysisSwitch = BoolToInt(cboxMailSousin->isChecked());
+        const std::string id = CommunicationIdFromEdit(CommunicationIdText());
+        const std::string password = txtConPasswd->text().toStdString();
+        // The open data's copies follow the page whether or not the database
+        // took the ID and password.
+        AccInf.CloudKind = Settings.WebAnalysisSwitch;
+        AccInf.WEB_HOLDER = id;
+        AccInf.PASWORD = password;
+        SaveMeetingSettings(DM->IBDatabaseDAT, cboxMeetingUse->isChecked(), Settings.MeetingUrl,
+                            cboxMailSousin->isChecked(), id, password);
     } else if (SyoriType == 1) {
         const TMeetingDateChoice choice = btnContactHizuke->isChecked() ? mdGiven
                                           : btnContactLater->isChecked() ? mdAnnouncedLater

@@ -1,26 +1,45 @@
+// The communication screen: its window and keys, the kinds it runs (the
+// process interface's kinds 1 to 10 with their checks, the cash-book
+// kinds' send or receive, the reading of the server information for the
+// lists, the area choice of the communication settings), and the company
+// data its transfers connect, back up and restore.
+
 #include "comm/screens/TfmDataTusin.h"
 
+#include "comm/cashbookexchange/CashBookKindRun.h"
 #include "comm/cloud/CloudShareOperations.h"
 #include "comm/cloud/RelayDataReceive.h"
 #include "comm/cloud/RelayDataSend.h"
 #include "comm/cloud/ServerDataDeletion.h"
+#include "comm/cloud/TransferParts.h"
+#include "comm/datafile/CommSettingsStore.h"
+#include "comm/datafile/ProcessKindChecks.h"
+#include "comm/datafile/TransferDataFile.h"
+#include "comm/meeting/MeetingSettings.h"
 #include "comm/relay/ExceptionReport.h"
+#include "comm/relay/ProcessKind.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/screens/DataTusinTransferScreen.h"
+#include "comm/screens/ModalRunChecks.h"
+#include "comm/screens/OpenCompanyFacts.h"
+#include "comm/screens/RelayDifferenceWindows.h"
 #include "comm/screens/TfmTusinSettiPas.h"
+#include "comm/screens/TfmWaitMess.h"
+#include "comm/screens/WaitCursor.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox.h"
-#include "foundation/companydata/AccInfoReader.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/program/SystemDef.h"
 #include "controls/widgets/FunctionKeyCaption.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
+#include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/hooks/UserMessage.h"
+#include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 
 #include <QCheckBox>
@@ -28,6 +47,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+using comm::ProcessKind;
 
 namespace {
 
@@ -62,6 +87,30 @@ const char* kHintAreaRest =
     "［F4：解除］は誰も使用してない筈なのに「使用中」のままになってしまった場合に使用します。\r\n"
     "［F5：削除］は既にクラウドシェアを止めたデータがリストに残っている場合に使用します。";
 
+struct TKindText {
+    ProcessKind Kind;
+    const char* Caption;
+    const char* HelpPage;
+    // The kinds of the cash-book program's side: only its caption table
+    // knows them, the other programs leave caption and help page as they are.
+    bool CashBookSide = false;
+};
+
+constexpr TKindText kKindTexts[] = {
+    {ProcessKind::RelaySend, "データ送信", "tsusin01.html"},
+    {ProcessKind::RelayReceive, "データ受信", "tsusin02.html"},
+    {ProcessKind::CashBookSend, "現金出納帳送信", "tsusin06.html"},
+    {ProcessKind::CashBookReceive, "現金出納帳受信", "tsusin07.html"},
+    {ProcessKind::MasterSend, "マスター送信", "tsusin10.html"},
+    {ProcessKind::AutoReceive, "自動受信", "tsusin07.html", true},
+    {ProcessKind::AutoSend, "自動送信", "tsusin06.html", true},
+    {ProcessKind::ServerCheck, "サーバー確認", "tsusin09.html"},
+    {ProcessKind::CashBookSideSend, "現金出納帳送信", "tsusin06.html", true},
+    {ProcessKind::CashBookSideReceive, "現金出納帳受信", "tsusin07.html", true},
+};
+
+constexpr const char* ReconnectFailed = "　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ";
+
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -78,31 +127,67 @@ void SetCaption(TxPlButton* button, const char* caption)
 
 const bool registered = (RegisterProcessClass(&CreateProcessForm<TfmDataTusin>, "QvDataTusin"), true);
 
-constexpr const char* ReconnectFailed = "　\r\nデータの接続に失敗したため、データ選択画面を開きます。\r\n ";
-
 // A colour value of the operator's settings (BGR order) as a colour.
 QColor FromBgr(int value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+ProcessKind KindOf(const TfmDataTusin& screen)
+{
+    return comm::ToProcessKind(screen.SyoriType());
+}
+
+// The progress window of the information check: the authentication line
+// and the server line, the first one under way.
+std::unique_ptr<TfmWaitMess> CheckProgress(QWidget* owner, const QString& serverLine)
+{
+    auto wait = std::make_unique<TfmWaitMess>(owner);
+    wait->SetTexts({{},
+                    {QStringLiteral("認証チェック　実行中"), QStringLiteral("認証チェック　実行中"),
+                     QStringLiteral("認証チェック　終了")},
+                    {serverLine, serverLine + QStringLiteral("　実行中"), serverLine + QStringLiteral("　終了")}});
+    wait->Lines[0]->hide();
+    wait->setFixedSize(435, 194);
+    wait->Step(2, comm::TProgressStep::Running);
+    wait->show();
+    wait->repaint();
+    return wait;
+}
+
+// The open data's facts as its accounting information holds them.
+comm::TOpenDataFacts OpenDataFacts()
+{
+    comm::TOpenDataFacts facts;
+    facts.CloudLine = AccInf.CLOUD_LINE;
+    facts.CloudTime = AccInf.CLOUD_TIME;
+    facts.CommId = AccInf.WEB_HOLDER;
+    facts.Password = AccInf.PASWORD;
+    facts.Name = AccInf.ENTTEXT;
+    facts.Nendo = AccInf.NENDO;
+    facts.Kishu = AccInf.KISHU;
+    facts.Kimatu = AccInf.KIMATU;
+    return facts;
+}
+
 }  // namespace
 
-TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
+TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings, webanalysis::TWebAnalysisSettings webAnalysis)
     : TBSDI(owner, bsDialog),
-      Relay(std::move(settings)),
-      Transfer(TTransferScreenHooks{nullptr, nullptr, [this] { setWindowFlag(Qt::WindowStaysOnTopHint, false); },
-                                    [this] {
-                                        if (!isVisible())
-                                            show();
-                                    }})
+      relay_(std::move(settings)),
+      transfer_(TTransferScreenHooks{nullptr, nullptr, [this] { setWindowFlag(Qt::WindowStaysOnTopHint, false); },
+                                     [this] {
+                                         if (!isVisible())
+                                             show();
+                                     }}),
+      webAnalysis_(std::move(webAnalysis))
 {
-    Transfer.Comparison.Consent = [this](const std::string& kind, const std::vector<std::string>& lines) {
+    transfer_.Comparison.Consent = [this](const std::string& kind, const std::vector<std::string>& lines) {
         TMessageInfoRec info;
         InitMessageInfo(info);
         info.Kind = 2;
         // The unseen cloud-share kinds centre it on the screen.
-        info.Position = SyoriType() >= 20 ? 0 : 7;
+        info.Position = comm::IsCloudShareKind(KindOf(*this)) ? 0 : 7;
         info.Caption = "データ照合チェックの結果";
         info.LabelText = "以下の項目に違いが検出されました。";
         info.LabelColor = 255;
@@ -169,65 +254,52 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings)
     focusColour_ = PerfectGrid1->FocusBorderColor;
     PerfectGrid1->OnCellGotFocus = AtEdge([this](int row, int col) { PerfectGrid1CellGotFocus(row, col); });
     PerfectGrid1->OnCellLostFocus = AtEdge([this](int row, int col) { PerfectGrid1CellLostFocus(row, col); });
-    Relay.ConnectionLost = [this] {
+    relay_.ConnectionLost = [this] {
         F5->setEnabled(false);
         F12->setEnabled(false);
     };
     transferScreen_ = std::make_unique<TDataTusinTransferScreen>(*this);
-    Relay.CloseProgressDialog = [this] { transferScreen_->CloseProgress(); };
-    SendRelayData = [this] {
-        const comm::TSendSource source{DataPath(), BackupFileName, "", 0, 0, 0, CloudKind, WebAnalysis};
-        return comm::TRelayDataSend(Relay, *transferScreen_).SendRelayData(source);
-    };
-    ReceiveRelayData = [this] {
-        return comm::TRelayDataReceive(Relay, *transferScreen_).ReceiveRelayData({DataPath(), BackupFileName});
-    };
-    DeleteServerData = [this] {
-        comm::TServerDataDeletion deletion(Relay, *transferScreen_);
-        if (SyoriType() == 8) {
-            deletion.DeleteRelayFolderData(PerfectGrid1->CurRow());
-            return;
-        }
-        const int area = deletion.DeleteSelectedServerData();
-        if (area > 0 && SyoriType() >= 20) {
-            F5->setEnabled(false);
-            // The communication settings then take the data's own area for empty.
-            if (area == AccInf.CLOUD_LINE)
-                ChosenDataName.clear();
-        }
-    };
+    relay_.CloseProgressDialog = [this] { transferScreen_->CloseProgress(); };
     UpdateFunctionKeys();
     CreatedOK = true;
 }
 
 TfmDataTusin::~TfmDataTusin() = default;
 
+void TfmDataTusin::UseWebAnalysis(int analysisSwitch, webanalysis::TWebAnalysisSettings service)
+{
+    analysisSwitch_ = analysisSwitch;
+    webAnalysis_ = std::move(service);
+}
+
 void TfmDataTusin::SetParams(const TProcessParams& params)
 {
     params_ = params;
-    Relay.SyoriType = ProcessSyoriType(params, Relay.SyoriType);
+    relay_.SyoriType = ProcessSyoriType(params, relay_.SyoriType);
     // There are no MDI windows: the MDI styles are plain windows.
     setWindowFlag(Qt::WindowStaysOnTopHint, ProcessFormStyle(params) == TProcessFormStyle::StayOnTop);
 }
 
+// ---- The window: list, keys and their handlers
+
 void TfmDataTusin::PrepareSyoriType()
 {
-    const int kind = SyoriType();
-    if (kind == 1) {
+    const ProcessKind kind = KindOf(*this);
+    if (kind == ProcessKind::RelaySend) {
         setWindowTitle(QStringLiteral("データ送信"));
         HintArea->setPlainText(QString::fromUtf8(kHintSend));
-    } else if (kind == 2) {
+    } else if (kind == ProcessKind::RelayReceive) {
         setWindowTitle(QStringLiteral("データ受信"));
         PerfectGrid1->BackColor = QColor(255, 255, 255);
         PerfectGrid1->OddRowBackColor = FromBgr(16767419);
         PerfectGrid1->FocusBorderColor = FromBgr(8404992);
         PerfectGrid1->ApplyColors();
         HintArea->setPlainText(QString::fromUtf8(kHintReceive));
-    } else if (kind == 8) {
+    } else if (kind == ProcessKind::ServerCheck) {
         setWindowTitle(QStringLiteral("サーバー確認"));
         F12->hide();
         HintArea->setPlainText(QString::fromUtf8(kHintCheck));
-    } else if (kind == 25) {
+    } else if (kind == ProcessKind::AreaChoiceForSetting) {
         setWindowTitle(QStringLiteral("クラウドシェア領域を選択"));
         if (ProgramKind == 2) {
             F4->setEnabled(false);
@@ -237,11 +309,11 @@ void TfmDataTusin::PrepareSyoriType()
             HintArea->setPlainText(QString::fromUtf8(kHintAreaFirst) + QString::fromUtf8(kHintAreaRest));
         }
     }
-    if (kind >= 25) {
+    if (comm::IsAreaChoiceKind(kind)) {
         Label1->clear();
         helpPage_ = "cloudshare_sel.html";
     }
-    if (kind != 1 && kind != 2 && kind != 25)
+    if (!comm::IsRelayListKind(kind) && kind != ProcessKind::AreaChoiceForSetting)
         FillAreaGrid();
     UpdateFunctionKeys();
     PositionPending = false;
@@ -250,20 +322,21 @@ void TfmDataTusin::PrepareSyoriType()
 void TfmDataTusin::FillAreaGrid()
 {
     // The operator's group without data has nothing to send or receive.
-    if (DM != nullptr && Transfer.DataList.GetDataListRecord() == 0)
+    if (DM != nullptr && transfer_.DataList.GetDataListRecord() == 0)
         return;
-    const int kind = SyoriType();
-    const bool areas = kind >= 25;
-    const comm::TGridRows rows = areas       ? comm::CloudAreaRows(Relay.ServerInfo)
-                                 : kind == 8 ? comm::ServerCheckRows(Relay.ServerInfo)
-                                             : comm::RelayFolderRows(Relay.ServerInfo);
+    const ProcessKind kind = KindOf(*this);
+    const bool areas = comm::IsAreaChoiceKind(kind);
+    const bool check = kind == ProcessKind::ServerCheck;
+    const comm::TGridRows rows = areas   ? comm::CloudAreaRows(relay_.ServerInfo)
+                                 : check ? comm::ServerCheckRows(relay_.ServerInfo)
+                                         : comm::RelayFolderRows(relay_.ServerInfo);
     PerfectGrid1->DeleteRows(0, PerfectGrid1->Rows());
     PerfectGrid1->InsertRows(0, static_cast<int>(rows.size()));
     for (int col = 0; col < 8; ++col) {
         const TColumn& c = areas ? kAreaColumns[col] : kFolderColumns[col];
-        const bool check = kind == 8 && col < 2;
-        PerfectGrid1->SetHeaderText(col, QString::fromUtf8(check && col == 0 ? "処理" : c.Header));
-        PerfectGrid1->SetColWidth(col, ScalePPI(check ? (col == 0 ? 55 : 285) : c.Width, PixelsPerInch(), 96));
+        const bool checkCol = check && col < 2;
+        PerfectGrid1->SetHeaderText(col, QString::fromUtf8(checkCol && col == 0 ? "処理" : c.Header));
+        PerfectGrid1->SetColWidth(col, ScalePPI(checkCol ? (col == 0 ? 55 : 285) : c.Width, PixelsPerInch(), 96));
         PerfectGrid1->SetColAlignment(col, col == (areas ? 2 : 1) ? 0 : 2);  // name left, the rest centred
     }
     for (int row = 0; row < static_cast<int>(rows.size()); ++row)
@@ -271,8 +344,9 @@ void TfmDataTusin::FillAreaGrid()
             PerfectGrid1->SetCellText(row, col, Q(rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]));
     if (areas) {
         const int line = AccInf.CLOUD_LINE;
-        ChosenDataName =
-            line >= 1 && line <= 10 ? TrimZen(Relay.ServerInfo.Areas[static_cast<std::size_t>(line - 1)].DataName) : "";
+        choice_.DataName = line >= 1 && line <= 10
+                               ? TrimZen(relay_.ServerInfo.Areas[static_cast<std::size_t>(line - 1)].DataName)
+                               : "";
         PerfectGrid1->MoveCursor(line >= 1 && line <= 10 ? line - 1 : 0, 1);
     }
 }
@@ -293,10 +367,17 @@ void TfmDataTusin::SetKeyCaptions(const char* f4, const char* f5, const char* f1
 
 void TfmDataTusin::UpdateFunctionKeys()
 {
-    if (SyoriType() >= 25)
+    if (comm::IsAreaChoiceKind(KindOf(*this)))
         SetKeyCaptions("F4: 解除", "F5: 削除", "F12: 選択");
     else
         SetKeyCaptions("F4:", "F5:ﾃﾞｰﾀ削除", "F12:実  行");
+}
+
+void TfmDataTusin::SetKeysUsable(bool usable)
+{
+    setEnabled(usable);
+    F12->setEnabled(usable);
+    F5->setEnabled(usable);
 }
 
 void TfmDataTusin::PerfectGrid1CellGotFocus(int row, int)
@@ -304,8 +385,8 @@ void TfmDataTusin::PerfectGrid1CellGotFocus(int row, int)
     if (row == TPerfectGrid::NoRow || row < 0 || row >= PerfectGrid1->Rows())
         return;
     PerfectGrid1->SetRowForeColor(row, focusColour_);
-    if (SyoriType() >= 20 && row < 10) {
-        const std::string& status = Relay.ServerInfo.Areas[static_cast<std::size_t>(row)].AreaStatus;
+    if (comm::IsCloudShareKind(KindOf(*this)) && row < 10) {
+        const std::string& status = relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].AreaStatus;
         F5->setEnabled(status == "1");
         F4->setEnabled(status == "2");
     }
@@ -348,25 +429,24 @@ void TfmDataTusin::keyReleaseEvent(QKeyEvent* event)
 
 void TfmDataTusin::F1Click(TxPlButton* button)
 {
-    const int kind = SyoriType();
+    const ProcessKind kind = KindOf(*this);
     const int row = PerfectGrid1->CurRow();
     if (button == F1) {
         if (!IsBareKey(F1))
             OpenHtmlHelp(helpPage_);
-    } else if (button == F4 && kind >= 20) {
+    } else if (button == F4 && comm::IsCloudShareKind(kind)) {
         ReleaseArea(row);
         return;
     } else if (button == F5) {
-        if (DeleteServerData)
-            DeleteServerData();
-    } else if (button == F12 && kind >= 25) {
+        DeleteServerData();
+    } else if (button == F12 && comm::IsAreaChoiceKind(kind)) {
         ChooseArea(row);
         return;
-    } else if (button == F12 && kind == 1) {
-        RunTransfer(SendRelayData, "送信処理中にエラーになりました。\r\n");
+    } else if (button == F12 && kind == ProcessKind::RelaySend) {
+        RunTransfer([this] { return SendRelayData(); }, "送信処理中にエラーになりました。\r\n");
         return;
-    } else if (button == F12 && kind != 8) {
-        RunTransfer(ReceiveRelayData, "受信処理中にエラーになりました。\r\n");
+    } else if (button == F12 && kind != ProcessKind::ServerCheck) {
+        RunTransfer([this] { return ReceiveRelayData(); }, "受信処理中にエラーになりました。\r\n");
         return;
     }
     UpdateFunctionKeys();
@@ -374,18 +454,13 @@ void TfmDataTusin::F1Click(TxPlButton* button)
 
 void TfmDataTusin::RunTransfer(const std::function<int()>& operation, const char* failureHead)
 {
-    if (!operation)
-        return;
     try {
         if (operation() != 0)
             return;
-        Done = true;
+        done_ = true;
     } catch (const std::exception& e) {
-        if (!isEnabled()) {
-            setEnabled(true);
-            F12->setEnabled(true);
-            F5->setEnabled(true);
-        }
+        if (!isEnabled())
+            SetKeysUsable(true);
         ShowUserMessage(comm::ExceptionReport(failureHead, e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
     }
     done(mrOk);
@@ -396,7 +471,7 @@ void TfmDataTusin::ReleaseArea(int row)
 {
     if (row < 0 || row >= 10 || TrimZen(PerfectGrid1->CellText(row, 2).toStdString()).empty())
         return;
-    comm::TRelayAreaRecord& area = Relay.ServerInfo.Areas[static_cast<std::size_t>(row)];
+    comm::TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(row)];
     if (area.AreaStatus != "2")
         return;
     TfmTusinSettiPas dialog(this);
@@ -408,7 +483,7 @@ void TfmDataTusin::ReleaseArea(int row)
         return;
     bool released = false;
     try {
-        released = Relay.SetCloudAreaShareFlag(row + 1, 1);
+        released = relay_.SetCloudAreaShareFlag(row + 1, 1);
     } catch (const std::exception&) {
         // Unreachable or silent server: the screen stays usable.
         ShowUserMessage(comm::kMsgCannotConnect, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
@@ -429,101 +504,55 @@ void TfmDataTusin::ChooseArea(int row)
 {
     if (row < 0 || row >= PerfectGrid1->Rows())
         return;
-    ChosenDataName = TrimZen(PerfectGrid1->CellText(row, 2).toStdString());
-    ChosenStateText = TrimZen(PerfectGrid1->CellText(row, 1).toStdString());
-    ChosenAreaNo = row + 1;
-    const bool holdsData = !ChosenDataName.empty();
-    const int kind = SyoriType();
+    choice_.DataName = TrimZen(PerfectGrid1->CellText(row, 2).toStdString());
+    choice_.StateText = TrimZen(PerfectGrid1->CellText(row, 1).toStdString());
+    choice_.AreaNo = row + 1;
+    const bool holdsData = !choice_.DataName.empty();
+    const ProcessKind kind = KindOf(*this);
     const auto refuse = [](const char* text, TMsgDlgType type, TMsgDlgBtn button) {
         ShowUserMessage(text, type, {button});
     };
-    if (holdsData && Relay.ServerInfo.Areas[static_cast<std::size_t>(row)].Password != AccInf.PASWORD)
+    if (holdsData && relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].Password != AccInf.PASWORD)
         return refuse("クラウド領域のデータと現在選択中のデータのパスワードが一致しません。", TMsgDlgType::mtWarning,
                       TMsgDlgBtn::mbYes);
-    if (kind == 26 && holdsData)
+    if (kind == ProcessKind::AreaChoiceForCommSettings && holdsData)
         return refuse("翌年度更新処理中の場合は、空白行を選択してください。", TMsgDlgType::mtInformation,
                       TMsgDlgBtn::mbYes);
-    if (kind == 25 && !holdsData) {
+    if (kind == ProcessKind::AreaChoiceForSetting && !holdsData) {
         if (ProgramKind == 2)
             return refuse("経営Navigoreでは空白行は選択できません。", TMsgDlgType::mtInformation, TMsgDlgBtn::mbOK);
         ShowUserMessage("お手元のデータをアップロードしてクラウドシェアを開始します。", TMsgDlgType::mtInformation,
                         {TMsgDlgBtn::mbOK});
     }
-    AreaChosen = true;
+    choice_.Chosen = true;
     done(mrOk);
     UpdateFunctionKeys();
 }
 
-std::int32_t TfmDataTusin::SendCloudShareData(const std::string& path, const std::string& caption,
-                                             std::int32_t automatic)
+void TfmDataTusin::showEvent(QShowEvent* event)
 {
-    return comm::TCloudShareOperations(Relay, *transferScreen_).SendCloudShareData(path, caption, automatic);
+    TBSDI::showEvent(event);
+    if (checkPending_)
+        QTimer::singleShot(0, this, AtEdge([this] { FormActivate(); }));
 }
 
-std::int32_t TfmDataTusin::ReceiveCloudShareData(const std::string& path, std::int32_t automatic,
-                                                std::int32_t checkInUse)
+void TfmDataTusin::FormActivate()
 {
-    return comm::TCloudShareOperations(Relay, *transferScreen_).ReceiveCloudShareData(path, automatic, checkInUse);
-}
-
-std::int32_t TfmDataTusin::ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic)
-{
-    return comm::TCloudShareOperations(Relay, *transferScreen_).ReceiveCloudShareDataForServer(path, automatic);
-}
-
-std::int32_t TfmDataTusin::ReleaseCloudShareArea(const std::string& path)
-{
-    return comm::TCloudShareOperations(Relay, *transferScreen_).ReleaseCloudShareArea(path);
-}
-
-std::string TfmDataTusin::DataPath() const
-{
-    return SyoriType() >= 20 ? CloudDataPath : SystemDef.DataDir;
-}
-
-void TfmDataTusin::ConnectCurrentData()
-{
-    if (!DM->IBDatabaseDAT.Connected()) {
-        if (!DM->fnAccDatConnected("", DataPath(), true) || !fnGetAccInfo())
-            ShowUserMessage(ReconnectFailed, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
-        else if (!DM->HasOpeDefSisetu())
-            disconnectAtClose_ = true;
+    if (!checkPending_ || !isVisible())
+        return;
+    if (PerfectGrid1->isEnabled())
+        PerfectGrid1->setFocus();
+    const ProcessKind kind = KindOf(*this);
+    if (!comm::IsRelayListKind(kind) && kind != ProcessKind::AreaChoiceForSetting)
+        return;
+    CheckServerInfo();
+    if (PerfectGrid1->Rows() == 0) {
+        F12->setEnabled(false);
+        F5->setEnabled(false);
+        return;
     }
-    if (DM->IBTransactionDEF.InTransaction())
-        DM->IBTransactionDEF.Rollback();
-}
-
-bool TfmDataTusin::DisconnectCurrentData()
-{
-    try {
-        if (DM->IBDatabaseDAT.Connected())
-            DM->fnAccDatDisConnected(DataPath(), true, false);
-        if (DM->IBTransactionDEF.InTransaction())
-            DM->IBTransactionDEF.Rollback();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void TfmDataTusin::SyncTransfer()
-{
-    Transfer.SyoriType = SyoriType();
-    Transfer.Mode = static_cast<db::ConnectionMode>(ConnectionMode);
-    Transfer.DataPath = DataPath();
-    Transfer.GridRow = PerfectGrid1->CurRow();
-}
-
-bool TfmDataTusin::BackupDataForSend(const std::string& backupPath, bool showFailure)
-{
-    SyncTransfer();
-    return Transfer.BackupDataForSend(backupPath, showFailure);
-}
-
-bool TfmDataTusin::RestoreReceivedData(const std::string& receivedBackup)
-{
-    SyncTransfer();
-    return Transfer.RestoreReceivedData(receivedBackup);
+    PerfectGrid1->MoveCursor(0, 0);
+    setWindowFlag(Qt::WindowStaysOnTopHint, false);
 }
 
 void TfmDataTusin::done(int result)
@@ -548,4 +577,394 @@ void TfmDataTusin::FormCloseQuery()
     }
     if (DM->IBTransactionDEF.InTransaction())
         DM->IBTransactionDEF.Rollback();
+}
+
+void TfmDataTusin::StepPause() const
+{
+    if (stepPauseMs_ > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(stepPauseMs_));
+}
+
+// ---- The relay and cloud-share transfers
+
+comm::TTransferParts TfmDataTusin::Parts()
+{
+    comm::TTransferEnvironment environment;
+    environment.ProgramKind = ProgramKind;
+    environment.Mode = static_cast<db::ConnectionMode>(ConnectionMode);
+    environment.EraDates = SystemDef.EraDisplay == 1;
+    environment.WorkFolder = SystemDef.WinTempDir;
+    return {*transferScreen_, *this, transfer_, environment};
+}
+
+void TfmDataTusin::KeepCloudTime(const std::optional<TDateTime>& stamp)
+{
+    if (stamp)
+        AccInf.CLOUD_TIME = *stamp;
+}
+
+int TfmDataTusin::SendRelayData()
+{
+    comm::TSendSource source;
+    source.DataPath = DataPath();
+    source.BackupFileName = backupFileName_;
+    source.WebAnalysisSwitch = analysisSwitch_;
+    source.WebAnalysis = webAnalysis_;
+    source.Data = OpenDataFacts();
+    // Read right before the reset: the meeting prompt may just have changed them.
+    source.ResetMeetingDate = [] {
+        TMeetingSettings settings;
+        if (DM != nullptr && DM->IBDatabaseDAT.Connected())
+            RunAtEdge([&settings] {
+                settings = LoadMeetingSettings(DM->IBDatabaseDAT);
+                AccInf.CloudKind = settings.WebAnalysisSwitch;
+            });
+        ResetMeetingDate(settings);
+    };
+    comm::TRelayDataSend send(relay_, Parts());
+    const int result = send.SendRelayData(source);
+    KeepCloudTime(send.CloudTime());
+    return result;
+}
+
+int TfmDataTusin::ReceiveRelayData()
+{
+    comm::TRelayDataReceive receive(relay_, Parts());
+    const int result = receive.ReceiveRelayData({DataPath(), backupFileName_, OpenDataFacts()});
+    KeepCloudTime(receive.CloudTime());
+    return result;
+}
+
+void TfmDataTusin::DeleteServerData()
+{
+    comm::TServerDataDeletion deletion(relay_, *transferScreen_);
+    if (KindOf(*this) == ProcessKind::ServerCheck) {
+        deletion.DeleteRelayFolderData(PerfectGrid1->CurRow());
+        return;
+    }
+    const int area = deletion.DeleteSelectedServerData();
+    if (area > 0 && comm::IsCloudShareKind(KindOf(*this))) {
+        F5->setEnabled(false);
+        // The communication settings then take the data's own area for empty.
+        if (area == AccInf.CLOUD_LINE)
+            choice_.DataName.clear();
+    }
+}
+
+std::int32_t TfmDataTusin::SendCloudShareData(const std::string& path, const std::string& caption,
+                                              std::int32_t automatic)
+{
+    comm::TCloudShareOperations operations(relay_, Parts(), OpenDataFacts());
+    const std::int32_t result = operations.SendCloudShareData(path, caption, automatic);
+    KeepCloudTime(operations.CloudTime());
+    return result;
+}
+
+std::int32_t TfmDataTusin::ReceiveCloudShareData(const std::string& path, std::int32_t automatic,
+                                                 std::int32_t checkInUse)
+{
+    comm::TCloudShareOperations operations(relay_, Parts(), OpenDataFacts());
+    const std::int32_t result = operations.ReceiveCloudShareData(path, automatic, checkInUse);
+    KeepCloudTime(operations.CloudTime());
+    return result;
+}
+
+std::int32_t TfmDataTusin::ReceiveCloudShareDataForServer(const std::string& path, std::int32_t automatic)
+{
+    comm::TCloudShareOperations operations(relay_, Parts(), OpenDataFacts());
+    const std::int32_t result = operations.ReceiveCloudShareDataForServer(path, automatic);
+    KeepCloudTime(operations.CloudTime());
+    return result;
+}
+
+std::int32_t TfmDataTusin::ReleaseCloudShareArea(const std::string& path)
+{
+    return comm::TCloudShareOperations(relay_, Parts(), OpenDataFacts()).ReleaseCloudShareArea(path);
+}
+
+// ---- The company data the transfers work on
+
+std::string TfmDataTusin::DataPath() const
+{
+    return comm::IsCloudShareKind(KindOf(*this)) ? cloudDataPath_ : SystemDef.DataDir;
+}
+
+void TfmDataTusin::UseCloudData(const std::string& path)
+{
+    cloudDataPath_ = path;
+    backupFileName_ = "cpacc.fbk";
+}
+
+comm::TOpenDataFacts TfmDataTusin::Connect()
+{
+    if (!DM->IBDatabaseDAT.Connected()) {
+        if (!DM->fnAccDatConnected("", DataPath(), true) || !fnGetAccInfo())
+            ShowUserMessage(ReconnectFailed, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        else if (!DM->HasOpeDefSisetu())
+            disconnectAtClose_ = true;
+    }
+    if (DM->IBTransactionDEF.InTransaction())
+        DM->IBTransactionDEF.Rollback();
+    return OpenDataFacts();
+}
+
+bool TfmDataTusin::Disconnect()
+{
+    try {
+        if (DM->IBDatabaseDAT.Connected())
+            DM->fnAccDatDisConnected(DataPath(), true, false);
+        if (DM->IBTransactionDEF.InTransaction())
+            DM->IBTransactionDEF.Rollback();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TfmDataTusin::CommitDataListChanges()
+{
+    if (DM != nullptr && DM->IBTransactionDEF.InTransaction())
+        DM->IBTransactionDEF.Commit();
+}
+
+void TfmDataTusin::SyncTransfer()
+{
+    transfer_.SyoriType = SyoriType();
+    transfer_.Mode = static_cast<db::ConnectionMode>(ConnectionMode);
+    transfer_.DataPath = DataPath();
+    transfer_.GridRow = PerfectGrid1->CurRow();
+}
+
+// ---- The process interface's kinds
+
+void TfmDataTusin::SetKindCaption()
+{
+    for (const TKindText& text : kKindTexts)
+        if (text.Kind == KindOf(*this) && (!text.CashBookSide || ProgramKind == 3)) {
+            setWindowTitle(QString::fromUtf8(text.Caption));
+            helpPage_ = text.HelpPage;
+        }
+}
+
+bool TfmDataTusin::ConfirmDataInUse()
+{
+    if (!DM->AccDatInConnection(1, SystemDef.HOSTNAME, SystemDef.DataDir, false))
+        return true;
+    if (ProgramKind == 3) {
+        ShowUserMessage("　\r\nこのデータは他のオペレータが使用中なので、データ受信は行えません。\r\n ",
+                        TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        return false;
+    }
+    return ShowUserMessage(
+               "　\r\nこのデータは他のオペレータが使用中です。" + windowTitle().toStdString() + "を開始しますか？\r\n ",
+               TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes;
+}
+
+std::int32_t TfmDataTusin::Execute(bool modal)
+{
+    comm::TKindFacts facts;
+    facts.Kind = comm::ToProcessKind(SyoriType());
+    facts.ProgramKind = ProgramKind;
+    facts.ConnectionMode = static_cast<db::ConnectionMode>(ConnectionMode);
+    facts.EditionFlag = EditionFlag;
+    facts.CloudLine = AccInf.CLOUD_LINE;
+    facts.MergedKind = AccInf.GassanKind;
+    facts.CommId = AccInf.WEB_HOLDER;
+    facts.CommPassword = AccInf.PASWORD;
+    facts.CashBookId = AccInf.CommHolders[1];
+    facts.CashBookPassword = AccInf.CommPasswords[1];
+    facts.OpenScreens = OpenScreens;
+    facts.HasApprovedJournals = [] { return TTransferDataFile(SystemDef.DataDir).HasApprovedJournals(); };
+    // The cash-book program and its updater do not exist on this platform.
+    facts.CashBookUpdaterOpen = [] { return false; };
+    analysisSwitch_ = 0;
+    const comm::TKindCheck check = comm::CheckProcessKind(facts);
+    relay_.SyoriType = comm::KindNumber(check.Kind);
+    relay_.CommId = AccInf.WEB_HOLDER;
+    relay_.CashBookId = AccInf.CommHolders[1];
+    if (!check.Go)
+        return check.Result;
+    if (ProgramKind != 2)
+        analysisSwitch_ = comm::ReadWebAnalysisSwitch();
+    backupFileName_ = comm::IsCloudShareAfterSend(KindOf(*this)) ? "cpacc.fbk" : DataBackupFileName;
+    checkPending_ = true;
+    if (comm::IsRelayListKind(KindOf(*this)))
+        return ShowList(modal);
+
+    // The server check and the cash-book kinds read the server information;
+    // the cash-book kinds then send or receive.
+    int result = -1;
+    bool historyOpened = false;
+    {
+        WaitCursor hourglass;
+        std::unique_ptr<TfmWaitMess> wait = CheckProgress(this, QStringLiteral("中継サーバー情報確認"));
+        StepPause();
+        SetKindCaption();
+        if (KindOf(*this) == ProcessKind::ServerCheck)
+            PrepareSyoriType();
+        historyOpened = OpenProcessHistory();
+        if (ConfirmDataInUse()) {
+            wait->Step(2, comm::TProgressStep::Done);
+            wait->Step(3, comm::TProgressStep::Running);
+            StepPause();
+            const bool informed = relay_.QueryServerInfo() == 1;
+            wait.reset();
+            masterReceive_ = false;
+            if (informed && KindOf(*this) != ProcessKind::ServerCheck)
+                result = RunCashBookKind();
+        }
+    }
+    SetKindCaption();
+    if (historyOpened) {
+        try {
+            WriteProcessHistory();
+        } catch (const std::exception&) {
+            // Reported where it failed; the kind's result stands.
+        }
+    }
+    return result;
+}
+
+bool TfmDataTusin::OpenProcessHistory()
+{
+    const ProcessKind kind = KindOf(*this);
+    const bool cashBookSide = ProgramKind == 3 && comm::IsCashBookSideKind(kind);
+    if (kind != ProcessKind::CashBookSend && kind != ProcessKind::CashBookReceive && kind != ProcessKind::MasterSend &&
+        !cashBookSide)
+        return false;
+    try {
+        PutProcRirekiInfo(0);
+        return true;
+    } catch (const std::exception&) {
+        // Reported where it failed; the kind runs all the same.
+        return false;
+    }
+}
+
+void TfmDataTusin::WriteProcessHistory()
+{
+    PutProcRirekiInfo(1);
+}
+
+int TfmDataTusin::RunCashBookKind()
+{
+    comm::TCashBookKindRun run(relay_, *transferScreen_, *transferScreen_, backupFileName_, comm::OpenCashBookCompany());
+    const int result = run.Run();
+    masterReceive_ = run.MasterReceive;
+    receiveSource_ = run.ReceiveSource;
+    return result;
+}
+
+int TfmDataTusin::CompareRelayData(int folderIndex)
+{
+    if (folderIndex < 0 || folderIndex > 2)
+        return -1;
+    const comm::TRelayAreaRecord& folder = relay_.ServerInfo.Areas[static_cast<std::size_t>(folderIndex)];
+    return AskOverwriteRelayData(this, comm::CompareWithFolder(folder, comm::OpenCashBookCompany()));
+}
+
+int TfmDataTusin::ShowList(bool modal)
+{
+    if (!modal) {
+        PrepareSyoriType();
+        SetKindCaption();
+        show();
+        return 0;
+    }
+    if (ModalRunRefused(*this))
+        return -1;
+    PrepareSyoriType();
+    SetKindCaption();
+    done_ = false;
+    exec();
+    return done_ ? 1 : 0;
+}
+
+void TfmDataTusin::CheckServerInfo()
+{
+    const ProcessKind kind = KindOf(*this);
+    if (!comm::IsRelayListKind(kind) && !comm::IsAreaChoiceKind(kind))
+        return;
+    checkPending_ = false;
+    backupFileName_ = comm::IsCloudShareAfterSend(kind) ? "cpacc.fbk" : DataBackupFileName;
+    if (ProgramKind == 2 && !comm::IsAreaChoiceKind(kind))
+        relay_.SyoriType = comm::KindNumber(ProcessKind::RelayReceive);
+    if (OpenScreens() > 0) {
+        ShowUserMessage(
+            "　\r\n現在メニュー以外の画面を表示中なので、" + comm::ProcessWord(EditionFlag) + "処理は行えません。\r\n ",
+            TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        return;
+    }
+    const bool areas = comm::IsAreaChoiceKind(KindOf(*this));
+    const QString serverLine =
+        areas ? QStringLiteral("クラウドシェア情報確認") : QStringLiteral("中継サーバー情報確認");
+    {
+        WaitCursor hourglass;
+        std::unique_ptr<TfmWaitMess> wait = CheckProgress(this, serverLine);
+        StepPause();
+        const auto query = [&] {
+            wait->Step(2, comm::TProgressStep::Done);
+            wait->Step(3, comm::TProgressStep::Running);
+            StepPause();
+            relay_.QueryServerInfo();
+        };
+        if (ProgramKind == 2 && !areas) {
+            setWindowTitle(QStringLiteral("データ受信"));
+            helpPage_ = "tsusin02.html";
+            if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, SystemDef.DataDir, false))
+                ShowUserMessage("　\r\nこのデータは他のオペレータが使用中なので、データ受信は行えません。\r\n ",
+                                TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            else
+                query();
+        } else if (ProgramKind == 2 || ProgramKind == 3) {
+            query();
+        } else if (!areas) {
+            SetKindCaption();
+            if (ConfirmDataInUse()) {
+                query();
+            } else {
+                F5->setEnabled(false);
+                F12->setEnabled(false);
+            }
+        } else if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath(), false)) {
+            ShowUserMessage("このデータは他のオペレータが使用中です。 ", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+        } else {
+            query();
+        }
+    }
+    FillAreaGrid();
+}
+
+TfmDataTusin::TAreaChoice TfmDataTusin::SelectCloudShareAreaForSetting(const std::string& path)
+{
+    return ChooseCloudArea(comm::KindNumber(ProcessKind::AreaChoiceForSetting), path);
+}
+
+TfmDataTusin::TAreaChoice TfmDataTusin::SelectCloudShareArea(const std::string& path)
+{
+    return ChooseCloudArea(comm::KindNumber(ProcessKind::AreaChoiceForCommSettings), path);
+}
+
+TfmDataTusin::TAreaChoice TfmDataTusin::ChooseCloudArea(int kind, const std::string& path)
+{
+    relay_.SyoriType = kind;
+    cloudDataPath_ = path;
+    relay_.AutoMode = false;
+    backupFileName_ = "cpacc.fbk";
+    choice_.Result = 0;
+    try {
+        // The settings' own kind shows the list of the information read
+        // when it opens.
+        if (comm::ToProcessKind(kind) == ProcessKind::AreaChoiceForCommSettings && relay_.QueryServerInfo() == 0) {
+            choice_.Result = 1;
+            return choice_;
+        }
+        CheckServerInfo();
+        PrepareSyoriType();
+        exec();
+    } catch (const std::exception& e) {
+        ShowUserMessage(comm::ExceptionReport("クラウドシェアデータ処理中にエラーになりました。\r\n", e),
+                        TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+    }
+    return choice_;
 }

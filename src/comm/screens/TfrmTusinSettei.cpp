@@ -433,17 +433,15 @@ void TfrmTusinSettei::btnKyouyuClick()
     idSaved_ = true;
     const std::string folder = dataFolder_.empty() ? SystemDef.DataDir : dataFolder_;
     TfmDataTusin screen(this, RelaySettings);
-    screen.Relay.CommId = comm::StoredCommId(id);
-    screen.Relay.PrepareOperatorNames();
+    screen.Relay().CommId = comm::StoredCommId(id);
+    screen.Relay().PrepareOperatorNames();
     if (PrepareAreaScreen)
         PrepareAreaScreen(screen);
-    if (mode_ == CloudSetting)
-        screen.SelectCloudShareAreaForSetting(folder);
-    else
-        screen.SelectCloudShareArea(folder);
-    AreaEmpty = TrimZen(screen.ChosenDataName).empty();
-    if (screen.AreaChosen) {
-        ChosenArea = ResultArea = screen.ChosenAreaNo;
+    const TfmDataTusin::TAreaChoice choice =
+        mode_ == CloudSetting ? screen.SelectCloudShareAreaForSetting(folder) : screen.SelectCloudShareArea(folder);
+    AreaEmpty = TrimZen(choice.DataName).empty();
+    if (choice.Chosen) {
+        ChosenArea = ResultArea = choice.AreaNo;
         ShowAreaLine();
         F1Click(F12);
     }

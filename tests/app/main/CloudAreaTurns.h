@@ -70,7 +70,7 @@ inline std::int32_t AtOtherInstallation(const comm::TRelaySettings& relay, const
     std::int32_t result = 1;
     {
         TfmDataTusin screen(nullptr, relay);
-        screen.StepPauseMs = 0;
+        screen.SetStepPause(0);
         result = operation(screen, dataFolder);
     }
     SystemDef = saved;

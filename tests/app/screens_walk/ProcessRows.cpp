@@ -119,7 +119,7 @@ BuiltScreen CommScreen(int kind)
     auto* screen = new TfmDataTusin(nullptr, {});
     screen->KeepOnClose = true;
     screen->SetParams({"SyoriType=" + std::to_string(kind)});
-    screen->Relay.ServerInfo = info;
+    screen->Relay().ServerInfo = info;
     screen->PrepareSyoriType();
     screen->FillAreaGrid();
     return Own(screen);

@@ -61,7 +61,7 @@ protected:
         return Run(i, [&](TfmDataTusin& s) {
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(i), false));
             EXPECT_TRUE(fnGetAccInfo());
-            s.StepPause = [] {};
+            s.SetStepPause(0);
             s.SetParams({"SyoriType=" + std::to_string(kind)});
             const int result = s.Execute(true);
             if (after)
@@ -202,7 +202,7 @@ TEST_F(CashBookExchangeTest, TheAutomaticSendFillsFolder01QuietlyAndTheServerChe
     comm::TRelayServerInfo info;
     const std::size_t before = Requests().size();
     EXPECT_EQ(-1, RunKind(A, 8, [&](TfmDataTusin& s) {
-        info = s.Relay.ServerInfo;
+        info = s.Relay().ServerInfo;
         captionOf(s);
     }));
     EXPECT_TRUE(Texts().empty());

@@ -51,18 +51,15 @@ public:
     void CheckWindowDone() override {}
     void CloseCheckWindow() override {}
     int SelectedRow() const override { return -1; }
-    std::string CellText(int, int) const override { return {}; }
-    void SetCellText(int, int, const std::string&) override {}
-    void UseCloudData(const std::string&) override { Reached(); }
-    void ConnectCurrentData() override { Reached(); }
-    bool DisconnectCurrentData() override { Reached(); }
+    bool RowHoldsData(int) const override { return false; }
+    void ShowSentFolder(int, const comm::TSentFolderRow&) override { Reached(); }
+    void ShowReceivedAt(int, const std::string&) override { Reached(); }
+    void ClearRow(int) override { Reached(); }
     bool BackupDataForSend(const std::string&, const std::string&) override { Reached(); }
     bool RestoreReceivedData(const std::string&) override { Reached(); }
-    void SetReplacementNotice(const std::vector<std::string>&) override {}
     bool ConfirmPassword(const std::string&, const std::string&) override { Reached(); }
     void OpenDeleteProgress() override { Reached(); }
     int AskMeetingDate() override { Reached(); }
-    void ResetMeetingDate() override { Reached(); }
     void ShowAnalysisLine(bool) override {}
 };
 
@@ -224,7 +221,11 @@ TEST_P(CashBookKindRunTest, DecidesAsksAndSays)
     RecordingCashBookScreen windows;
     windows.CompareAnswer = c.CompareAnswer;
     windows.OtherNameAnswer = c.OtherNameAnswer;
-    comm::TCashBookCompany company{nullptr, kOurName, 0, 0, kPassword, "/nowhere", "1101"};
+    comm::TCashBookCompany company;
+    company.Name = kOurName;
+    company.CashBookPassword = kPassword;
+    company.DataFolder = "/nowhere";
+    company.CashAccount = "1101";
     ASSERT_TRUE(TryEncodeDate(2026, 4, 1, company.FiscalStart));
     ASSERT_TRUE(TryEncodeDate(2027, 3, 31, company.FiscalEnd));
 

@@ -77,7 +77,7 @@ TEST_F(CloudShareConflictTest, AReceiveOverTheWorkOfAFailedSendAsksFirst)
     const auto receiveAnswering = [&](bool consent) {
         asked.clear();
         return Run(A, [&](TfmDataTusin& s) {
-            s.Transfer.Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
+            s.Transfer().Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
                 asked = lines;
                 return consent;
             };

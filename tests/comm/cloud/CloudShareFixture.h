@@ -78,8 +78,8 @@ protected:
         SystemDef.DataDir = DataOf(i);
         std::filesystem::create_directories(SystemDef.TempDir);
         TfmDataTusin screen(nullptr, servers_->Settings());
-        screen.StepPauseMs = 0;
-        screen.Transfer.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return true; };
+        screen.SetStepPause(0);
+        screen.Transfer().Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return true; };
         return operation(screen);
     }
 

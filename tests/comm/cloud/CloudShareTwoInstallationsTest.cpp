@@ -103,7 +103,7 @@ TEST_F(CloudShareTwoInstallationsTest, AReceiveThatFailedUnexpectedlyStopsTheCal
     ASSERT_EQ(0, SendFrom(A));
     presenter.shown.clear();
     const std::int32_t result = Run(B, [&](TfmDataTusin& s) {
-        s.Transfer.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) -> bool {
+        s.Transfer().Comparison.Consent = [](const std::string&, const std::vector<std::string>&) -> bool {
             throw std::runtime_error("the comparison window could not be shown");
         };
         ExecOn(B, "UPDATE ACCDEF1 SET SHOUGOU='別の会社' WHERE REC=1");

@@ -8,6 +8,7 @@
 #include "comm/datafile/CommSettingsStore.h"
 #include "comm/meeting/MeetingSettings.h"
 #include "comm/screens/TMeetingToolSettingBox.h"
+#include "comm/support/DataTusinWidgets.h"
 #include "comm/support/WebAnalysisServers.h"
 #include "comm/webanalysis/WebAnalysisResult.h"
 #include "controls/widgets/TPerfectGrid.h"
@@ -52,17 +53,17 @@ protected:
         return Run(A, [&](TfmDataTusin& s) {
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(A), true));
             EXPECT_TRUE(fnGetAccInfo());
-            EXPECT_TRUE(SaveMeetingSettings(meeting, meeting ? "https://zoom.example/j/9" : "", analysisSwitch, kCommId,
-                                            kCommPassword));
+            EXPECT_TRUE(SaveMeetingSettings(DM->IBDatabaseDAT, meeting, meeting ? "https://zoom.example/j/9" : "",
+                                            analysisSwitch, kCommId, kCommPassword));
             s.SetParams({"SyoriType=1"});
-            s.Relay.CommId = kCommId;
-            s.CloudKind = comm::ReadWebAnalysisSwitch();
-            s.WebAnalysis = {{analysis_.WebHost(), analysis_.CaFile(), 5}, "INST-0001-XY"};
-            EXPECT_EQ(1, s.Relay.QueryServerInfo());
+            s.Relay().CommId = kCommId;
+            s.UseWebAnalysis(comm::ReadWebAnalysisSwitch(),
+                             {{analysis_.WebHost(), analysis_.CaFile(), 5}, "INST-0001-XY"});
+            EXPECT_EQ(1, s.Relay().QueryServerInfo());
             s.PrepareSyoriType();
             s.FillAreaGrid();
             s.show();
-            s.PerfectGrid1->MoveCursor(9, 1);
+            commtest::Grid(s)->MoveCursor(9, 1);
             if (beforeSend)
                 beforeSend();
             const int result = s.SendRelayData();
@@ -77,7 +78,7 @@ protected:
     int StoredDateChoice()
     {
         EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(A), true));
-        const int choice = LoadMeetingSettings().DateChoice;
+        const int choice = LoadMeetingSettings(DM->IBDatabaseDAT).DateChoice;
         DM->fnAccDatDisConnected(DataOf(A), false, false);
         return choice;
     }

@@ -4,6 +4,7 @@
 // list and on the cloud-share area list (with the area's password).
 
 #include "comm/cloud/CloudShareFixture.h"
+#include "comm/support/DataTusinWidgets.h"
 
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "controls/widgets/TPerfectGrid.h"
@@ -33,19 +34,19 @@ protected:
             EXPECT_TRUE(DM->fnAccDatConnected("", DataOf(i), true));
             EXPECT_TRUE(fnGetAccInfo());
             s.SetParams({"SyoriType=" + std::to_string(kind)});
-            s.Relay.CommId = kCommId;
-            EXPECT_EQ(1, s.Relay.QueryServerInfo());
+            s.Relay().CommId = kCommId;
+            EXPECT_EQ(1, s.Relay().QueryServerInfo());
             s.PrepareSyoriType();
             s.FillAreaGrid();
             s.show();
-            s.PerfectGrid1->MoveCursor(row, 1);
+            commtest::Grid(s)->MoveCursor(row, 1);
             act(s);
             if (DM->IBDatabaseDAT.Connected())
                 DM->fnAccDatDisConnected(DataOf(i), false, false);
             return 0;
         });
     }
-    static QString Cell(TfmDataTusin& s, int row, int col) { return s.PerfectGrid1->CellText(row, col); }
+    static QString Cell(TfmDataTusin& s, int row, int col) { return commtest::Grid(s)->CellText(row, col); }
     std::string RelayFile() const { return servers_->FtpRoot() + "/" + kCommId + "/10/qhacc.wen"; }
 };
 
@@ -98,7 +99,7 @@ TEST_F(ServerFolderTransferTest, F5DeletesAFolderAfterTheQuestionAndAnAreaAfterI
     presenter.shown.clear();
     const std::size_t sent = Requests().size();
     OnList(A, 25, kArea - 1, [&](TfmDataTusin& s) {
-        EXPECT_FALSE(s.F5->isEnabled());
+        EXPECT_FALSE(commtest::Key(s, "F5")->isEnabled());
         QTest::keyClick(&s, Qt::Key_F5);
     });
     EXPECT_TRUE(presenter.shown.empty());
@@ -109,7 +110,7 @@ TEST_F(ServerFolderTransferTest, F5DeletesAFolderAfterTheQuestionAndAnAreaAfterI
     ASSERT_EQ(0, Run(B, [&](TfmDataTusin& s) { return s.ReleaseCloudShareArea(DataOf(B)); }));
     presenter.shown.clear();
     OnList(A, 25, kArea - 1, [&](TfmDataTusin& s) {
-        EXPECT_EQ("東京商事", s.ChosenDataName);
+        EXPECT_EQ("東京商事", s.AreaChoice().DataName);
         WhenModalShows([](QWidget* modal) {
             auto* dialog = qobject_cast<TfmTusinSettiPas*>(modal);
             ASSERT_NE(nullptr, dialog);
@@ -121,8 +122,8 @@ TEST_F(ServerFolderTransferTest, F5DeletesAFolderAfterTheQuestionAndAnAreaAfterI
         });
         QTest::keyClick(&s, Qt::Key_F5);
         EXPECT_EQ(QString(), Cell(s, kArea - 1, 2));
-        EXPECT_EQ("", s.ChosenDataName);
-        EXPECT_FALSE(s.F5->isEnabled());
+        EXPECT_EQ("", s.AreaChoice().DataName);
+        EXPECT_FALSE(commtest::Key(s, "F5")->isEnabled());
     });
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ("　\r\nクラウドシェアのデータを削除しました。\r\n ", presenter.shown[0].Text);

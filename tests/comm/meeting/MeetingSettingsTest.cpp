@@ -5,7 +5,6 @@
 #include "comm/meeting/MeetingSettings.h"
 
 #include "comm/support/CompanyDataFixture.h"
-#include "foundation/data/AccInf.h"
 #include "support/QueryRows.h"
 
 #include <gtest/gtest.h>
@@ -31,45 +30,44 @@ protected:
 
 TEST_F(MeetingSettingsTest, FreshDataReadsTheDefaultsAndStoresThem)
 {
-    AccInf.CloudKind = 7;
-    const TMeetingSettings settings = LoadMeetingSettings();
+    const TMeetingSettings settings = LoadMeetingSettings(DM->IBDatabaseDAT);
     EXPECT_EQ(0, settings.MeetingUse);
     EXPECT_EQ("", settings.MeetingUrl);
     EXPECT_EQ(mdAnnouncedLater, settings.DateChoice);
     EXPECT_EQ(0.0, settings.StartDate);
-    EXPECT_EQ(0, AccInf.CloudKind);
+    EXPECT_EQ(0, settings.WebAnalysisSwitch);
     EXPECT_EQ(4U, MeetingRows().size());
     // Read again, the stored "0.0" is still no date.
-    EXPECT_EQ(0.0, LoadMeetingSettings().StartDate);
+    EXPECT_EQ(0.0, LoadMeetingSettings(DM->IBDatabaseDAT).StartDate);
 }
 
 TEST_F(MeetingSettingsTest, SaveStoresSettingsAndTheCommunicationColumns)
 {
-    ASSERT_TRUE(SaveMeetingSettings(true, "  https://zoom.example/j/1  ", true, "abcd12345678", "ABC123"));
+    ASSERT_TRUE(
+        SaveMeetingSettings(DM->IBDatabaseDAT, true, "  https://zoom.example/j/1  ", true, "abcd12345678", "ABC123"));
     EXPECT_EQ((std::vector<std::string>{"abcd12345678,ABC123"}),
               Stored("SELECT WEB_HOLDER,PASWORD FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ((std::vector<std::string>{"1"}),
               Stored("SELECT ATEXT FROM ACCREG WHERE AGROUP='通信設定' AND ACODE='クラウド区分'"));
-    AccInf.CloudKind = 0;
-    const TMeetingSettings settings = LoadMeetingSettings();
+    const TMeetingSettings settings = LoadMeetingSettings(DM->IBDatabaseDAT);
     EXPECT_EQ(1, settings.MeetingUse);
     EXPECT_EQ("https://zoom.example/j/1", settings.MeetingUrl);
-    EXPECT_EQ(1, AccInf.CloudKind);
+    EXPECT_EQ(1, settings.WebAnalysisSwitch);
     EXPECT_TRUE(AnnouncesMeeting(settings));
 }
 
 TEST_F(MeetingSettingsTest, ResetAfterASendOnlyForDataThatAnnouncesAMeeting)
 {
     const TDateTime start = EncodeDate(2026, 5, 1) + EncodeTime(10, 30, 1, 0);
-    ASSERT_TRUE(SaveMeetingSettings(true, "https://zoom.example/j/1", false, "", ""));
+    ASSERT_TRUE(SaveMeetingSettings(DM->IBDatabaseDAT, true, "https://zoom.example/j/1", false, "", ""));
     SaveMeetingDate(mdGiven, start);
-    ResetMeetingDate(LoadMeetingSettings());  // the notification switch is off
-    EXPECT_EQ(mdGiven, LoadMeetingSettings().DateChoice);
-    EXPECT_DOUBLE_EQ(start, LoadMeetingSettings().StartDate);
+    ResetMeetingDate(LoadMeetingSettings(DM->IBDatabaseDAT));  // the notification switch is off
+    EXPECT_EQ(mdGiven, LoadMeetingSettings(DM->IBDatabaseDAT).DateChoice);
+    EXPECT_DOUBLE_EQ(start, LoadMeetingSettings(DM->IBDatabaseDAT).StartDate);
 
-    ASSERT_TRUE(SaveMeetingSettings(true, "https://zoom.example/j/1", true, "", ""));
-    ResetMeetingDate(LoadMeetingSettings());
-    const TMeetingSettings after = LoadMeetingSettings();
+    ASSERT_TRUE(SaveMeetingSettings(DM->IBDatabaseDAT, true, "https://zoom.example/j/1", true, "", ""));
+    ResetMeetingDate(LoadMeetingSettings(DM->IBDatabaseDAT));
+    const TMeetingSettings after = LoadMeetingSettings(DM->IBDatabaseDAT);
     EXPECT_EQ(mdAnnouncedLater, after.DateChoice);
     EXPECT_EQ(0.0, after.StartDate);
 }

@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     }
     TfmDataTusin screen(nullptr, {});
     screen.SetParams({"SyoriType=8"});
-    screen.Relay.ServerInfo = info;
+    screen.Relay().ServerInfo = info;
     screen.PrepareSyoriType();
     screen.show();
     QApplication::processEvents();

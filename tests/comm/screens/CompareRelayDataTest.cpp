@@ -49,7 +49,7 @@ TEST_P(CompareRelayDataTest, AsksOnlyAboutWhatDiffers)
 {
     const TCase& c = GetParam();
     TfmDataTusin screen(nullptr, comm::TRelaySettings{});
-    comm::TRelayAreaRecord& folder = screen.Relay.ServerInfo.Areas[1];
+    comm::TRelayAreaRecord& folder = screen.Relay().ServerInfo.Areas[1];
     folder.DataName = c.Name;
     folder.PeriodStart = c.Start + " 00:00";
     folder.PeriodEnd = c.End + " 00:00";

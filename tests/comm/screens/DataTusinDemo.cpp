@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     for (int kind : {1, 25}) {
         TfmDataTusin screen(nullptr, {});
         screen.SetParams({"SyoriType=" + std::to_string(kind)});
-        screen.Relay.ServerInfo = info;
+        screen.Relay().ServerInfo = info;
         screen.PrepareSyoriType();
         screen.FillAreaGrid();
         screen.show();

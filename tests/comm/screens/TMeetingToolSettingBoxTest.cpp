@@ -140,7 +140,7 @@ TEST_F(TMeetingToolSettingBoxTest, OkChecksTheEntriesThenStoresThem)
     EXPECT_EQ(QDialog::Accepted, box.result());
     EXPECT_EQ((std::vector<std::string>{"abcd12345678,ABC123"}),
               Stored("SELECT WEB_HOLDER,PASWORD FROM ACCDEF1 WHERE REC=1"));
-    const TMeetingSettings stored = LoadMeetingSettings();
+    const TMeetingSettings stored = LoadMeetingSettings(DM->IBDatabaseDAT);
     EXPECT_EQ(1, stored.MeetingUse);
     EXPECT_EQ("https://zoom.example/j/9", stored.MeetingUrl);
     EXPECT_EQ(1, AccInf.CloudKind);
@@ -171,12 +171,12 @@ TEST_F(TMeetingToolSettingBoxTest, PromptPreselectsTheStoredChoice)
     Click(later.btnContactNone);
     later.btnOK->Click();
     EXPECT_EQ(QDialog::Accepted, later.result());
-    EXPECT_EQ(mdNoMeeting, LoadMeetingSettings().DateChoice);
+    EXPECT_EQ(mdNoMeeting, LoadMeetingSettings(DM->IBDatabaseDAT).DateChoice);
 }
 
 TEST_F(TMeetingToolSettingBoxTest, NothingIsAskedOrOpenedWithoutAMeeting)
 {
-    ASSERT_TRUE(SaveMeetingSettings(false, "https://zoom.example/j/9", true, "", ""));
+    ASSERT_TRUE(SaveMeetingSettings(DM->IBDatabaseDAT, false, "https://zoom.example/j/9", true, "", ""));
     TMeetingToolSettingBox box;
     EXPECT_EQ(0, box.AskMeetingDate());
     EXPECT_FALSE(box.isVisible());

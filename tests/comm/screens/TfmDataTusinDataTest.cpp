@@ -2,6 +2,7 @@
 // the grid only for a group that has data, the comparison box of a restore,
 // and the company data reconnected when the screen closes.
 
+#include "comm/support/DataTusinWidgets.h"
 #include "comm/support/CompanyDataFixture.h"
 
 #include "comm/screens/TfmDataTusin.h"
@@ -35,11 +36,11 @@ TEST_F(TfmDataTusinDataTest, TheGridStaysAsCreatedForAGroupWithoutData)
 {
     auto screen = Screen(8);
     screen->PrepareSyoriType();
-    EXPECT_EQ(0, screen->PerfectGrid1->Rows());
+    EXPECT_EQ(0, commtest::Grid(*screen)->Rows());
 
     Row(1, "東京商事", 1, Data().string());
     screen->FillAreaGrid();
-    EXPECT_EQ(3, screen->PerfectGrid1->Rows());
+    EXPECT_EQ(3, commtest::Grid(*screen)->Rows());
 }
 
 TEST_F(TfmDataTusinDataTest, DifferencesAreAgreedToInTheComparisonBox)
@@ -60,7 +61,7 @@ TEST_F(TfmDataTusinDataTest, DifferencesAreAgreedToInTheComparisonBox)
                 box->btnCancel->Click();
             }
         });
-        EXPECT_EQ(agree, screen->Transfer.Comparison.Consent("復元", {"期末に違いがありました。"}));
+        EXPECT_EQ(agree, screen->Transfer().Comparison.Consent("復元", {"期末に違いがありました。"}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmTusinSettiPas.h"
+#include "comm/support/DataTusinWidgets.h"
 #include "comm/support/CommServersTest.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxEdit.h"
@@ -54,9 +55,9 @@ protected:
     {
         auto screen = std::make_unique<TfmDataTusin>(nullptr, servers_->Settings());
         screen->SetParams({"SyoriType=" + std::to_string(kind)});
-        screen->Relay.CommId = kServersCommId;
-        screen->Relay.ServerInfo.Areas[0] = Area("使用中の会社", "2");
-        screen->Relay.ServerInfo.Areas[2] = Area("共有の会社", "1", "0500");
+        screen->Relay().CommId = kServersCommId;
+        screen->Relay().ServerInfo.Areas[0] = Area("使用中の会社", "2");
+        screen->Relay().ServerInfo.Areas[2] = Area("共有の会社", "1", "0500");
         return screen;
     }
 
@@ -66,7 +67,7 @@ protected:
         screen.PrepareSyoriType();
         screen.FillAreaGrid();
         screen.show();
-        screen.PerfectGrid1->MoveCursor(0, 1);
+        commtest::Grid(screen)->MoveCursor(0, 1);
     }
 
     // Answers the release's password confirmation with the box ticked.
@@ -83,7 +84,7 @@ protected:
         });
     }
 
-    QString Cell(TfmDataTusin& s, int row, int col) const { return s.PerfectGrid1->CellText(row, col); }
+    QString Cell(TfmDataTusin& s, int row, int col) const { return commtest::Grid(s)->CellText(row, col); }
 
     RecordingMessagePresenter messages;
 };
@@ -124,7 +125,7 @@ TEST_F(TfmDataTusinTest, TheRelayFolderListShowsEachFolder)
     screen->PrepareSyoriType();
     screen->FillAreaGrid();
     EXPECT_EQ(QStringLiteral("データ送信"), screen->windowTitle());
-    ASSERT_EQ(10, screen->PerfectGrid1->Rows());
+    ASSERT_EQ(10, commtest::Grid(*screen)->Rows());
     EXPECT_EQ(QStringLiteral("1"), Cell(*screen, 0, 0));
     EXPECT_EQ(QStringLiteral("使用中の会社"), Cell(*screen, 0, 1));
     EXPECT_EQ(QStringLiteral("2024期"), Cell(*screen, 0, 2));
@@ -132,17 +133,17 @@ TEST_F(TfmDataTusinTest, TheRelayFolderListShowsEachFolder)
     EXPECT_EQ(QStringLiteral("19消改版"), Cell(*screen, 0, 6));
     EXPECT_EQ(QStringLiteral("13版"), Cell(*screen, 2, 6));
     EXPECT_EQ(QStringLiteral(""), Cell(*screen, 1, 1));
-    EXPECT_EQ(QStringLiteral("F12:実  行"), screen->F12->CaptionA().Caption);
+    EXPECT_EQ(QStringLiteral("F12:実  行"), commtest::Key(*screen, "F12")->CaptionA().Caption);
 }
 
 TEST_F(TfmDataTusinTest, TheServerCheckHasThreeLabelledRowsAndNoF12)
 {
     auto screen = Screen(8);
     screen->PrepareSyoriType();
-    ASSERT_EQ(3, screen->PerfectGrid1->Rows());
+    ASSERT_EQ(3, commtest::Grid(*screen)->Rows());
     EXPECT_EQ(QStringLiteral("全送信"), Cell(*screen, 2, 0));
-    EXPECT_EQ(QStringLiteral("処理"), screen->PerfectGrid1->HeaderText(0));
-    EXPECT_FALSE(screen->F12->isVisibleTo(screen.get()));
+    EXPECT_EQ(QStringLiteral("処理"), commtest::Grid(*screen)->HeaderText(0));
+    EXPECT_FALSE(commtest::Key(*screen, "F12")->isVisibleTo(screen.get()));
 }
 
 TEST_F(TfmDataTusinTest, TheAreaListStartsOnTheDataAreaAndSetsKeysPerRow)
@@ -151,21 +152,21 @@ TEST_F(TfmDataTusinTest, TheAreaListStartsOnTheDataAreaAndSetsKeysPerRow)
     screen->PrepareSyoriType();
     screen->FillAreaGrid();
     screen->show();
-    EXPECT_EQ(2, screen->PerfectGrid1->CurRow());   // CLOUD_LINE 3
-    EXPECT_EQ("共有の会社", screen->ChosenDataName);
+    EXPECT_EQ(2, commtest::Grid(*screen)->CurRow());  // CLOUD_LINE 3
+    EXPECT_EQ("共有の会社", screen->AreaChoice().DataName);
     EXPECT_EQ(QStringLiteral("使用中"), Cell(*screen, 0, 1));
     EXPECT_EQ(QStringLiteral("2024/05/07 10:11"), Cell(*screen, 0, 5));
     EXPECT_EQ(QStringLiteral("-"), Cell(*screen, 0, 6));
     EXPECT_EQ(QStringLiteral("未使用"), Cell(*screen, 2, 1));
     EXPECT_EQ(QStringLiteral("-"), Cell(*screen, 2, 5));
-    EXPECT_EQ(QStringLiteral("F12: 選択"), screen->F12->CaptionA().Caption);
+    EXPECT_EQ(QStringLiteral("F12: 選択"), commtest::Key(*screen, "F12")->CaptionA().Caption);
 
-    screen->PerfectGrid1->MoveCursor(0, 1);
-    EXPECT_TRUE(screen->F4->isEnabled());
-    EXPECT_FALSE(screen->F5->isEnabled());
-    screen->PerfectGrid1->MoveCursor(2, 1);
-    EXPECT_FALSE(screen->F4->isEnabled());
-    EXPECT_TRUE(screen->F5->isEnabled());
+    commtest::Grid(*screen)->MoveCursor(0, 1);
+    EXPECT_TRUE(commtest::Key(*screen, "F4")->isEnabled());
+    EXPECT_FALSE(commtest::Key(*screen, "F5")->isEnabled());
+    commtest::Grid(*screen)->MoveCursor(2, 1);
+    EXPECT_FALSE(commtest::Key(*screen, "F4")->isEnabled());
+    EXPECT_TRUE(commtest::Key(*screen, "F5")->isEnabled());
 
     // F4 on a free area changes nothing.
     QTest::keyClick(screen.get(), Qt::Key_F4);
@@ -197,11 +198,11 @@ TEST_F(TfmDataTusinTest, ChoosingAnArea)
         screen->PrepareSyoriType();
         screen->FillAreaGrid();
         screen->show();
-        screen->PerfectGrid1->MoveCursor(c.Row, 1);
+        commtest::Grid(*screen)->MoveCursor(c.Row, 1);
         QTest::keyClick(screen.get(), Qt::Key_F12);
-        EXPECT_EQ(c.Chosen, screen->AreaChosen);
+        EXPECT_EQ(c.Chosen, screen->AreaChoice().Chosen);
         EXPECT_EQ(c.Chosen, !screen->isVisible());
-        EXPECT_EQ(c.Row + 1, screen->ChosenAreaNo);
+        EXPECT_EQ(c.Row + 1, screen->AreaChoice().AreaNo);
         if (c.Message.empty())
             EXPECT_TRUE(messages.shown.empty());
         else
@@ -223,8 +224,8 @@ TEST_F(TfmDataTusinTest, ReleasingAnAreaInUseAsksThePasswordAndFreesItOnTheServe
     EXPECT_EQ(QStringLiteral("未使用"), Cell(*screen, 0, 1));
     EXPECT_EQ(QStringLiteral("-"), Cell(*screen, 0, 5));
     EXPECT_EQ(QStringLiteral("2024/05/06 07:08"), Cell(*screen, 0, 6));
-    EXPECT_FALSE(screen->F4->isEnabled());
-    EXPECT_TRUE(screen->F5->isEnabled());
+    EXPECT_FALSE(commtest::Key(*screen, "F4")->isEnabled());
+    EXPECT_TRUE(commtest::Key(*screen, "F5")->isEnabled());
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("使用中を解除しました。", messages.shown[0].Text);
 
@@ -239,7 +240,7 @@ TEST_F(TfmDataTusinTest, AReleaseWithTheServerGoneSaysSoAndKeepsTheScreen)
     gone.Port = 1;
     auto screen = std::make_unique<TfmDataTusin>(nullptr, gone);
     screen->SetParams({"SyoriType=25"});
-    screen->Relay.ServerInfo.Areas[0] = Area("使用中の会社", "2");
+    screen->Relay().ServerInfo.Areas[0] = Area("使用中の会社", "2");
     ShowAreaList(*screen);
     ConfirmRelease(QStringLiteral("pw12AB"));
     QTest::keyClick(screen.get(), Qt::Key_F4);

@@ -3,6 +3,7 @@
 // relay server, the release of an area, the ID field's rules, and the
 // plain settings kind with its web-analysis switch.
 
+#include "comm/support/DataTusinWidgets.h"
 #include "comm/support/CommServers.h"
 #include "comm/support/CompanyDataFixture.h"
 
@@ -48,7 +49,7 @@ protected:
         Row(1, "東京商事", 1, Data().string());
         dialog = std::make_unique<TfrmTusinSettei>();
         dialog->RelaySettings = servers_->Settings();
-        dialog->PrepareAreaScreen = [](TfmDataTusin& screen) { screen.StepPause = [] {}; };
+        dialog->PrepareAreaScreen = [](TfmDataTusin& screen) { screen.SetStepPause(0); };
     }
     void TearDown() override
     {
@@ -137,8 +138,8 @@ TEST_F(TfrmTusinSetteiTest, AFreeAreaPickedFromTheServerIsSavedWithTheIdAndRepor
             auto* screen = qobject_cast<TfmDataTusin*>(list);
             ASSERT_NE(nullptr, screen);
             EXPECT_EQ(QStringLiteral("クラウドシェア領域を選択"), screen->windowTitle());
-            ASSERT_EQ(10, screen->PerfectGrid1->Rows());
-            screen->PerfectGrid1->MoveCursor(4, 1);
+            ASSERT_EQ(10, commtest::Grid(*screen)->Rows());
+            commtest::Grid(*screen)->MoveCursor(4, 1);
             QTest::keyClick(screen, Qt::Key_F12);
         });
         d->btnKyouyu->Click();
@@ -243,7 +244,7 @@ TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChe
     AccInf.CLOUD_LINE = 0;
     TfmDataTusin screen(nullptr, servers_->Settings());
     screen.KeepOnClose = true;
-    screen.StepPause = [] {};
+    screen.SetStepPause(0);
     screen.SetParams({"SyoriType=1"});
     EXPECT_EQ(-1, screen.Execute(true));
     ASSERT_EQ(1u, messages.shown.size());
@@ -256,10 +257,10 @@ TEST_F(TfrmTusinSetteiTest, TheRelaySendListReadsTheServerWhenItOpensAfterTheChe
         EXPECT_EQ(QStringLiteral("データ送信"), list->windowTitle());
         // The server is read once the list has opened.
         const QDeadlineTimer deadline(60000);
-        while (list->PerfectGrid1->Rows() == 0 && !deadline.hasExpired())
+        while (commtest::Grid(*list)->Rows() == 0 && !deadline.hasExpired())
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-        EXPECT_EQ(10, list->PerfectGrid1->Rows());
-        EXPECT_TRUE(list->F12->isEnabled());
+        EXPECT_EQ(10, commtest::Grid(*list)->Rows());
+        EXPECT_TRUE(commtest::Key(*list, "F12")->isEnabled());
         list->ESCClick();
     });
     EXPECT_EQ(0, screen.Execute(true));
@@ -298,7 +299,7 @@ TEST_F(TfrmTusinSetteiTest, CashBookWorkIsRefusedOnDataWithAnApprovedJournal)
         AccInf.CommPasswords[1] = "pw12AB";
         TfmDataTusin screen(nullptr, servers_->Settings());
         screen.KeepOnClose = true;
-        screen.StepPause = [] {};
+        screen.SetStepPause(0);
         screen.SetParams({"SyoriType=3"});
         messages.answers = {mrNo};
         EXPECT_EQ(-1, screen.Execute(true));

@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     int result = 0;
     {
         TfmDataTusin screen(nullptr, settings);
-        screen.StepPauseMs = 0;
+        screen.SetStepPause(0);
         result = screen.SendCloudShareData(argv[2], "", 0);
     }
     DM.reset();
