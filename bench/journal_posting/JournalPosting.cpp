@@ -1,61 +1,99 @@
-// journal_posting COMPANY_DATABASE [ROWS]
+// journal_posting COMPANY_DATABASE [ROWS] [WRITER_ROWS]
 //
-// Measures what the journal's posting triggers cost: the same generated
-// journal rows (200,000 unless ROWS says otherwise: entries of a debit and
-// a credit row over twenty accounts, sixteen periods and both tax classes)
-// are inserted once into the journal, whose triggers post them into the
-// period totals, the tax totals and the facility's entry count, and once
-// into a copy of the journal table with its columns and indexes but no
-// triggers, on the same database. Prints both times and their ratio.
+// Measures what the journal's posting triggers cost, and what the journal
+// writer costs over them.
+//
+// Posting: the same generated journal rows (200,000 unless ROWS says
+// otherwise: entries of a debit and a credit row over twenty accounts,
+// sixteen periods and both tax classes) are inserted into the journal,
+// whose triggers post them into the period totals, the tax totals and the
+// facility's entry count, and into a copy of the journal table with its
+// columns and indexes but no triggers, on the same database, committing
+// every 10,000 rows. Goal: at most 1.8 times the copy.
+//
+// Writer: cash sales with tax (20,000 rows unless WRITER_ROWS says
+// otherwise) written through the journal writer TSiwakeWrite as the program
+// writes them (its checks, the journal procedure, a commit per entry),
+// beside the same lines inserted straight into the journal with a commit
+// per entry. Goal: at most 1.25 times the bare triggers.
+//
+// Each pair of sides runs alternately, A B A B, five times over, on a
+// database that grows as they go (both sides alike), and the medians are
+// compared, so that the load of other processes falls on both sides.
 //
 // COMPANY_DATABASE is a company database built through the update units
-// (for example a master the tests build under build/test-masters); the
-// command works on a copy of it in a temporary folder and runs the embedded
-// engine under a Firebird root of its own there.
+// at the last version (for example a master the tests build under
+// build/test-masters); the command works on a copy of it in a temporary
+// folder and runs the embedded engine under a Firebird root of its own
+// there.
 
 #include "PlainJournalCopy.h"
 
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
+#include "foundation/journal/SiwakeWrite.h"
+#include "foundation/program/SystemDef.h"
 #include "platform/db/Database.h"
 #include "platform/db/FirebirdRoot.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int CommitEvery = 10000;
+constexpr int Pairs = 5;
 
 struct Journal {
     std::vector<std::string> accounts;
-    int firstRec = 1;
+    int nextRec = 1;
 };
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+const char* const InsertSql =
+    "INSERT INTO {T} (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, SCODE, KCODE, HCODE, BCODE, R_KCODE,"
+    " TAXUH, NUK, ZEI, KINGAKU) VALUES (:REC, :SWKREC, :SWKNO, 0, :TAISHAKU, :HIZUKE, :MNUM, ' ',"
+    " :KCODE, ' ', ' ', :RKCODE, :TAXUH, :NUK, :ZEI, :KINGAKU)";
+
+std::string InsertInto(const std::string& table)
+{
+    std::string sql = InsertSql;
+    sql.replace(sql.find("{T}"), 3, table);
+    return sql;
+}
 
 // Inserts rows journal rows into table in transactions of CommitEvery rows;
 // the seconds it took.
-double InsertRows(db::Database& database, const std::string& table, const Journal& journal, int rows)
+double InsertRows(db::Database& database, const std::string& table, Journal& journal, int rows)
 {
     db::Transaction transaction(database);
     transaction.Start();
     db::Query insert(database, transaction);
-    insert.SetSQL("INSERT INTO " + table +
-                  " (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, HIZUKE, MNUM, SCODE, KCODE, HCODE, BCODE, R_KCODE,"
-                  " TAXUH, NUK, ZEI, KINGAKU) VALUES (:REC, :SWKREC, :SWKNO, 0, :TAISHAKU, :HIZUKE, :MNUM, ' ',"
-                  " :KCODE, ' ', ' ', :RKCODE, :TAXUH, :NUK, :ZEI, :KINGAKU)");
-    const auto start = std::chrono::steady_clock::now();
+    insert.SetSQL(InsertInto(table));
+    const auto start = Clock::now();
     const std::size_t n = journal.accounts.size();
     for (int i = 0; i < rows; ++i) {
-        const int rec = journal.firstRec + i;
+        const int rec = journal.nextRec + i;
         const int entry = rec / 2 + 1;
         const int taishaku = i % 2 + 1;
         const std::size_t debit = static_cast<std::size_t>(i / 2) % n;
@@ -75,28 +113,130 @@ double InsertRows(db::Database& database, const std::string& table, const Journa
         insert.ParamByName("KINGAKU").SetCurrency(amount * 11000);
         insert.ExecSQL();
         if ((i + 1) % CommitEvery == 0) {
-            // A real commit, as the journal writer makes one per entry: a
-            // retained transaction would keep every back-version of the
-            // period rows the triggers update alive.
+            // A real commit: a retained transaction would keep every
+            // back-version of the period rows the triggers update alive.
             transaction.Commit();
             transaction.Start();
         }
     }
     transaction.Commit();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    journal.nextRec += rows;
+    return SecondsSince(start);
+}
+
+// The cash sale with 10 % tax of the writer's entry number entry: its
+// amount in yen and its day of the fiscal year.
+std::int64_t SaleAmount(int entry)
+{
+    return 1100 + entry % 997 * 11;
+}
+
+TDateTime SaleDay(int entry)
+{
+    return AccInf.KISHU + entry % 300;
+}
+
+// Writes entries cash sales through the journal writer as the program
+// does: the checks, then the journal procedure in a transaction of the
+// entry's own.
+double WriteEntries(TSiwakeWrite& writer, int firstEntry, int entries, double& checking)
+{
+    const auto start = Clock::now();
+    checking = 0;
+    for (int e = firstEntry; e < firstEntry + entries; ++e) {
+        const std::int64_t amount = SaleAmount(e), tax = amount / 11;
+        TSWKREC r;
+        writer.InitSwkRec(r, 0, SaleDay(e));
+        r.SCODE = " ";
+        r.Credit.KCODE = "4101";
+        r.Credit.TAXCODE = 110;
+        r.Credit.NUK = (amount - tax) * CurrencyScale;
+        r.Credit.ZEI = tax * CurrencyScale;
+        r.Credit.RIT = 10 * CurrencyScale;
+        r.Debit.KCODE = "1101";
+        r.Debit.NUK = amount * CurrencyScale;
+        r.KINGAKU = amount * CurrencyScale;
+        r.ZEIGAKU = tax * CurrencyScale;
+        std::int32_t code = 0;
+        std::string message;
+        writer.OwnTransaction = 1;
+        const auto check = Clock::now();
+        if (!writer.TestSiwake(r, code, message))
+            throw std::runtime_error("the writer refused an entry: " + std::to_string(code) + " " + message);
+        checking += SecondsSince(check);
+        writer.OwnTransaction = 1;
+        if (writer.PutSiwake(r) <= 0)
+            throw std::runtime_error("the writer did not write an entry");
+    }
+    return SecondsSince(start);
+}
+
+// The writer's lines of the same entries inserted straight into the
+// journal, a commit per entry: what the triggers cost without the writer.
+double InsertEntries(db::Database& database, Journal& journal, int firstEntry, int entries)
+{
+    db::Transaction transaction(database);
+    db::Query insert(database, transaction);
+    insert.SetSQL(InsertInto("SIWAKE"));
+    const auto start = Clock::now();
+    for (int e = firstEntry; e < firstEntry + entries; ++e) {
+        const std::int64_t amount = SaleAmount(e), tax = amount / 11;
+        const double day = SaleDay(e);
+        // The writer's month of the day: periods of whole months from the
+        // first day of the year.
+        const int mnum = static_cast<int>((day - AccInf.KISHU) / 30.5) + 1;
+        const int swkrec = journal.nextRec / 2 + 1;
+        transaction.Start();
+        for (int side = 1; side <= 2; ++side) {
+            const bool debit = side == 1;
+            insert.ParamByName("REC").SetInteger(journal.nextRec++);
+            insert.ParamByName("SWKREC").SetInteger(swkrec);
+            insert.ParamByName("SWKNO").SetInteger(swkrec);
+            insert.ParamByName("TAISHAKU").SetInteger(side);
+            insert.ParamByName("HIZUKE").SetString("2026-05-10");
+            insert.ParamByName("MNUM").SetInteger(std::min(mnum, 12));
+            insert.ParamByName("KCODE").SetString(debit ? "1101" : "4101");
+            insert.ParamByName("RKCODE").SetString(debit ? "4101" : "1101");
+            insert.ParamByName("TAXUH").SetInteger(debit ? 0 : 1);
+            insert.ParamByName("NUK").SetCurrency((debit ? amount : amount - tax) * CurrencyScale);
+            insert.ParamByName("ZEI").SetCurrency((debit ? 0 : tax) * CurrencyScale);
+            insert.ParamByName("KINGAKU").SetCurrency(amount * CurrencyScale);
+            insert.ExecSQL();
+        }
+        transaction.Commit();
+    }
+    return SecondsSince(start);
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Runs the two sides alternately, Pairs times each; their medians.
+std::pair<double, double> Alternately(const std::function<double()>& a, const std::function<double()>& b)
+{
+    std::vector<double> as, bs;
+    for (int i = 0; i < Pairs; ++i) {
+        as.push_back(a());
+        bs.push_back(b());
+    }
+    return {Median(as), Median(bs)};
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3) {
-        std::cerr << "usage: journal_posting COMPANY_DATABASE [ROWS]\n";
+    if (argc < 2 || argc > 4) {
+        std::cerr << "usage: journal_posting COMPANY_DATABASE [ROWS] [WRITER_ROWS]\n";
         return 2;
     }
-    const int rows = argc == 3 ? std::atoi(argv[2]) : 200000;
-    if (rows <= 0 || rows % 2 != 0) {
-        std::cerr << "journal_posting: ROWS must be a positive even number\n";
+    const int rows = argc >= 3 ? std::atoi(argv[2]) : 200000;
+    const int writerRows = argc >= 4 ? std::atoi(argv[3]) : 20000;
+    if (rows <= 0 || rows % 2 != 0 || writerRows <= 0 || writerRows % 2 != 0) {
+        std::cerr << "journal_posting: ROWS and WRITER_ROWS must be positive even numbers\n";
         return 2;
     }
     const fs::path work = fs::temp_directory_path() / ("ledrix-journal-posting-" + std::to_string(::getpid()));
@@ -122,24 +262,59 @@ int main(int argc, char** argv)
             for (; !q.Eof(); q.Next())
                 journal.accounts.push_back(q.FieldByName("KCODE").AsString());
             q.Close();
-            q.SetSQL("SELECT COALESCE(MAX(REC), 0) + 1 AS NEXTREC FROM SIWAKE");
+            // Far above what the writer's procedure numbers, so that both
+            // write into the same journal without meeting.
+            q.SetSQL("SELECT COALESCE(MAX(REC), 0) + 100000000 AS NEXTREC FROM SIWAKE");
             q.Open();
-            journal.firstRec = q.FieldByName("NEXTREC").AsInteger();
+            journal.nextRec = q.FieldByName("NEXTREC").AsInteger();
             q.Close();
             CreatePlainCopy(database, transaction, "SIWAKE", "SIWAKE_PLAIN");
         }
         if (journal.accounts.size() < 8)
             throw std::runtime_error("the database has too few accounts with balance rows");
 
-        const double plain = InsertRows(database, "SIWAKE_PLAIN", journal, rows);
-        const double posted = InsertRows(database, "SIWAKE", journal, rows);
+        const auto [posted, plain] = Alternately([&] { return InsertRows(database, "SIWAKE", journal, rows); },
+                                                 [&] { return InsertRows(database, "SIWAKE_PLAIN", journal, rows); });
+
+        // The writer works on the data module's company database, as in
+        // the program.
+        SystemDef.OPCODE = 1;
+        SystemDef.JOBLEVEL = 9;
+        SystemDef.PCName = "BENCH";
+        SystemDef.LogDir = (work / "log").string();
+        fs::create_directories(SystemDef.LogDir);
+        DM = std::make_unique<TDM>();
+        DM->IBDatabaseDAT.Attach(copy.string(), "SYSDBA", "");
+        if (!fnGetAccInfo())
+            throw std::runtime_error("the accounting information cannot be read");
+        TSiwakeWrite writer;
+        writer.SetSiwakeTransaction(DM->IBDatabaseDAT, DM->IBTransactionDAT);
+        const int entries = writerRows / 2;
+        int nextEntry = 0;
+        std::vector<double> checks;
+        const auto [written, bare] = Alternately(
+            [&] {
+                double checking = 0;
+                const double seconds = WriteEntries(writer, nextEntry, entries, checking);
+                checks.push_back(checking);
+                nextEntry += entries;
+                return seconds;
+            },
+            [&] { return InsertEntries(database, journal, nextEntry, entries); });
+        DM.reset();
         database.Detach();
-        std::printf("rows: %d\n", rows);
+
+        std::printf("rows: %d, alternately, medians of %d runs each\n", rows, Pairs);
         std::printf("through the posting triggers: %.2f s\n", posted);
         std::printf("into a copy without triggers: %.2f s\n", plain);
-        std::printf("ratio: %.2f (goal: at most 2.00)\n", posted / plain);
+        std::printf("ratio: %.2f (goal: at most 1.80)\n", posted / plain);
+        std::printf("writer rows: %d, a commit per entry, medians of %d runs each\n", writerRows, Pairs);
+        std::printf("through the journal writer: %.2f s (its checks: %.2f s)\n", written, Median(checks));
+        std::printf("straight into the journal: %.2f s\n", bare);
+        std::printf("ratio: %.2f (goal: at most 1.25)\n", written / bare);
     } catch (const std::exception& error) {
         std::cerr << "journal_posting: " << error.what() << "\n";
+        DM.reset();
         fs::remove_all(work);
         return 1;
     }

@@ -235,6 +235,24 @@ TEST_P(JournalTotalsTest, LineWithoutTaxClassPostsItsTaxAsClassZero)
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after voiding";
 }
 
+// The department setting is kept for the transaction that read it, not
+// longer: a transaction after the setting changed posts tax by the new one.
+TEST_F(JournalTriggerTest, NextTransactionReadsTheDepartmentSettingAgain)
+{
+    Session s(Copy());
+    const std::string taxOf =
+        "SELECT BCODE || ':' || CAST(KAR AS INTEGER) FROM KAMOKU_TAX"
+        " WHERE SCODE = ' ' AND KKUBUN = 2 AND MNUM = 1 AND KAR <> 0 ORDER BY BCODE";
+    s.Exec("UPDATE ACCDEF1 SET BUMON = 0 WHERE REC = 1");
+    s.Commit();
+    InsertSide(s, {1, 1, "6110", " ", "00", 1, 2, 1000, 80}, 0, " ");
+    s.Commit();
+    s.Exec("UPDATE ACCDEF1 SET BUMON = 2 WHERE REC = 1");
+    s.Commit();
+    InsertSide(s, {2, 1, "6110", " ", "00", 1, 2, 500, 40}, 0, " ");
+    EXPECT_EQ(s.Lines(taxOf), (std::vector<std::string>{" :80", "00:40"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(JournalTriggerDepartments, JournalTotalsTest,
                          ::testing::Values(DepartmentCase{2, "00"}, DepartmentCase{0, " "}),
                          [](const auto& info) { return "Bumon" + std::to_string(info.param.bumon); });
@@ -641,4 +659,46 @@ TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheMendsGetsThemAtT
     s.Exec("UPDATE KAMOKU_TAX SET KAR = 0, KAS = 0");
     EXPECT_EQ(s.Value("SELECT RPCNT FROM SP_SIWAKE_REPAIR"), "3");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the repair";
+}
+
+// Data stamped 15.0.0 whose posting triggers still read the department
+// setting for every line (the data's other mends in place) gets the
+// triggers that keep it for the transaction at the next update run.
+TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithPerLinePostingGetsTheLastTriggers)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
+    const std::string kept = "SIWAKE_POST.ACCDEF1_BUMON";
+    const std::string sources = "SELECT TRIM(RDB$TRIGGER_NAME) || ':' || TRIM(IIF(RDB$TRIGGER_SOURCE CONTAINING '" +
+                                kept +
+                                "', 'kept', 'per line')) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'SIWAKE'"
+                                " AND RDB$TRIGGER_NAME STARTING WITH 'SIWAKE_AFTER_' ORDER BY 1";
+    {
+        Session s(CompanyDbPath());
+        for (const auto& [trigger, event] :
+             std::vector<std::pair<std::string, std::string>>{{"SIWAKE_AFTER_INSERT", "INSERT"},
+                                                              {"SIWAKE_AFTER_UPDATE", "UPDATE"},
+                                                              {"SIWAKE_AFTER_DELETE2", "DELETE"}}) {
+            std::string source =
+                *s.Value("SELECT RDB$TRIGGER_SOURCE FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = '" + trigger + "'");
+            for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                     {"RDB$GET_CONTEXT('USER_TRANSACTION', '" + kept + "')", "NULL"},
+                     {"RDB$SET_CONTEXT('USER_TRANSACTION', '" + kept + "', VBUMON)", "0"}})
+                for (auto at = source.find(from); at != std::string::npos; at = source.find(from))
+                    source.replace(at, from.size(), to);
+            s.Exec("CREATE OR ALTER TRIGGER " + trigger + " FOR SIWAKE ACTIVE AFTER " + event + " POSITION 0 " +
+                   source);
+        }
+        ASSERT_EQ(s.Lines(sources),
+                  (std::vector<std::string>{"SIWAKE_AFTER_DELETE2:per line", "SIWAKE_AFTER_INSERT:per line",
+                                            "SIWAKE_AFTER_UPDATE:per line"}));
+    }
+
+    const dbupdate::DatabaseBuildReport report = RunTo({15, 0, 0});
+    ASSERT_TRUE(report.Succeeded());
+    EXPECT_EQ(report.applied, std::vector<dbupdate::UpdateVersion>{});
+    Session s(CompanyDbPath());
+    EXPECT_EQ(s.Lines(sources), (std::vector<std::string>{"SIWAKE_AFTER_DELETE2:kept", "SIWAKE_AFTER_INSERT:kept",
+                                                          "SIWAKE_AFTER_UPDATE:kept"}));
+    PostTwoEntries(s);
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
 }

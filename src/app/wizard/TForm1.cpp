@@ -307,12 +307,20 @@ bool TForm1::InitApplication()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shown_)
-        return;
     shown_ = true;
-    // The logon runs once the form is on the screen, from the event loop.
-    // Whatever stops it ends the program, an error too once the edge has
-    // shown it: this call wants the edge's answer, so it asks for it.
+}
+
+// The logon runs once the first page has been drawn, from the event loop:
+// the operator sees the wizard, then the box over it, and building the box
+// does not hold the first page back. Whatever stops the logon ends the
+// program, an error too once the edge has shown it: this call wants the
+// edge's answer, so it asks for it.
+void TForm1::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (firstShowQueued_ || !shown_)
+        return;
+    firstShowQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         if (cancelAtShow_)
             CancelFromOutside();

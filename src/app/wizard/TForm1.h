@@ -101,6 +101,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -153,6 +154,7 @@ private:
     TChosenData chosen_;
     bool created_ = false;
     bool shown_ = false;
+    bool firstShowQueued_ = false;
     bool closing_ = false;
     // The caller closed the wizard before it was shown.
     bool cancelAtShow_ = false;

@@ -10,11 +10,15 @@ namespace accupdate {
 
 namespace {
 
-// Counts the marks of mended data: the delete trigger, and the repair
+// Counts the marks of mended data: the delete trigger, the posting triggers
+// that read the department setting once per transaction, and the repair
 // procedure that takes a missing tax class for class 0.
 constexpr const char* MendStateSql =
     "SELECT A.MAJOR, A.MINOR1, A.MINOR2,"
     " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2') AS DELETE_TRIGGER,"
+    " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$RELATION_NAME = 'SIWAKE'"
+    "     AND RDB$TRIGGER_NAME IN ('SIWAKE_AFTER_INSERT', 'SIWAKE_AFTER_UPDATE', 'SIWAKE_AFTER_DELETE2')"
+    "     AND RDB$TRIGGER_SOURCE CONTAINING 'SIWAKE_POST.ACCDEF1_BUMON') AS POSTING_TRIGGERS,"
     " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SIWAKE_REPAIR'"
     "     AND RDB$PROCEDURE_SOURCE CONTAINING 'COALESCE(S.TAXUH, 0)') AS REPAIR_PROCEDURE"
     " FROM ACCVERSION A WHERE A.REC = 1";
@@ -34,6 +38,7 @@ bool JournalPostingMendNeeded()
                         query.FieldByName("MINOR1").AsInteger() == unit.Minor1 &&
                         query.FieldByName("MINOR2").AsInteger() == unit.Minor2 &&
                         (query.FieldByName("DELETE_TRIGGER").AsInteger() == 0 ||
+                         query.FieldByName("POSTING_TRIGGERS").AsInteger() < 3 ||
                          query.FieldByName("REPAIR_PROCEDURE").AsInteger() == 0);
     query.Close();
     transaction.Commit();

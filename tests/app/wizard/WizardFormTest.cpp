@@ -10,9 +10,12 @@
 #include "foundation/data/AccInf.h"
 #include "platform/SpecialFolders.h"
 
+#include <QChildEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -276,6 +279,47 @@ TEST_F(WizardFormTest, CancelledLogonEndsWithResultTwo)
     EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
     EXPECT_FALSE(form_->LoggedOn());
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
+}
+
+// What the form went through up to the logon box, in order: "paint" for
+// its first paint handled from the event loop, "box" when the logon box
+// was made over it.
+class FirstEvents final : public QObject {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const auto once = [this](const char* what) {
+            if (std::find(seen.begin(), seen.end(), what) == seen.end())
+                seen.push_back(what);
+        };
+        if (event->type() == QEvent::Paint)
+            once("paint");
+        // A window made with the form as its owner: the logon box.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (child->isWidgetType() && static_cast<QWidget*>(child)->isWindow())
+                once("box");
+        }
+        return false;
+    }
+};
+
+// The first page is drawn before the logon box is made: the operator sees
+// the wizard at once, and the box opens over it.
+TEST_F(WizardFormTest, FirstPageIsDrawnBeforeTheLogonBoxIsMade)
+{
+    Start({CallerArgument(3, "ug.xml")}, false);
+    ASSERT_TRUE(form_->InitApplication());
+    FirstEvents events;
+    form_->installEventFilter(&events);
+    AnswerLogon(true);
+    form_->show();
+    EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn(); }));
+    form_->removeEventFilter(&events);
+    EXPECT_EQ(events.seen, (std::vector<std::string>{"paint", "box"}));
 }
 
 TEST_F(WizardFormTest, DataBelowTheRequiredVersionIsRefused)
