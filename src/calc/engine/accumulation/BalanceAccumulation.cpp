@@ -46,7 +46,10 @@ void AccumulateBalances(BalanceTable& table, TCalcSisanhyoSettingRec Setting)
     if (Setting.Layout == 0 && AccInf.KAISINO > 1)
         for (TBALANCE& each : table.Rows())
             ForRowAndSubAccounts(each, [](TBALANCE* row, THOJOUTIWAKE* sub) {
-                (row ? row->OpeningByYear : sub->OpeningByYear)[0] = 0;
+                if (row)
+                    row->OpeningByYear[0] = 0;
+                else if (sub)
+                    sub->OpeningByYear[0] = 0;
             });
     BuildBalancePair(table, Setting);
     if (Setting.HAIBUN != 1 || Setting.Scope != 6)
