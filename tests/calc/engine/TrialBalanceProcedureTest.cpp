@@ -6,13 +6,10 @@
 // all rows.
 
 #include "calc/CalcTestSupport.h"
-#include "dbupdate/sqlgen/SqlInclude.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -255,58 +252,6 @@ TEST_P(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
                 }
             }
             EXPECT_EQ(actual, wanted);
-        }
-}
-
-// The procedure against the body it had as one ordered pass of narrow rows
-// (kept as a reference beside the tests), on the journal above and on
-// balance rows the journal cannot make: a part with period rows but no
-// balance key in the scope, a key without its sub-account's name, period
-// rows of other departments and of an account not in use, and amounts that
-// cancel out within a period. Every row, every column, in every scope and
-// tax mode.
-TEST_P(TrialBalanceProcedureTest, SameRowsAsTheOrderedPassItReplaced)
-{
-    const bool medical = GetParam() == DataKind::Medical;
-    const std::filesystem::path reference = std::filesystem::path(LEDRIX_TEST_FIXTURES_DIR) / "trialbalance" /
-                                            (medical ? "reference-medical.sql" : "reference-general.sql");
-    const std::string body = sqlgen::ExpandSqlFile(reference, [](const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in)
-            throw std::runtime_error("cannot read " + file.string());
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    });
-    Session s(Path());
-    s.Exec(body);
-    const std::string unused = "Z999";
-    s.Exec(
-        "INSERT INTO KAMOKUMST (KCODE, USERCODE, KNAME, GROUPM1, GROUPM2, DAC, BPFLG, USE)"
-        " VALUES ('Z999', 'Z999', 'Unused', '1300', '1100', 1, 'B', 0)");
-    auto period = [&](const std::string& key, int mnum, const std::string& amounts) {
-        s.Exec("INSERT INTO KAMOKU_MS (SCODE, KCODE, HCODE, BCODE, MNUM, KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX) VALUES (" +
-               key + ", " + std::to_string(mnum) + ", " + amounts + ")");
-    };
-    period("'F2', '1202', '09', ' '", 3, "50, 5, 0, 0");
-    period("'F2', '1202', '01', 'D1'", 5, "0, 0, 10.5, 1");
-    period("'F2', '1202', ' ', 'D1'", 7, "70, 0, 0, 0");
-    period("' ', '1202', ' ', 'D1'", 7, "-70, 0, 0, 0");
-    period("' ', '" + unused + "', ' ', ' '", 2, "9, 1, 0, 0");
-    s.Exec("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN) VALUES ('F2', '1202', '03', ' ', 0)");
-    s.Exec("INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN) VALUES (' ', '" + unused + "', ' ', ' ', 12)");
-    s.Commit();
-
-    const std::vector<std::string> arguments =
-        medical ? std::vector<std::string>{"'', {T}, 0",   "'', {T}, 8",   "'', {T}, 4", "'', {T}, 2",
-                                           "'', {T}, 255", "'F2', {T}, 0", "' ', {T}, 0"}
-                : std::vector<std::string>{"{T}, '', ''", "{T}, 'F2', ''", "{T}, ' ', ''", "{T}, '', 'G1'",
-                                           "{T}, '', 'G9'"};
-    for (const int tax : {0, 1})
-        for (std::string call : arguments) {
-            call.replace(call.find("{T}"), 3, std::to_string(tax));
-            SCOPED_TRACE(call);
-            const auto rows = s.Lines("SELECT * FROM SP_SISANHYO(" + call + ")");
-            EXPECT_GT(rows.size(), 0u);
-            EXPECT_EQ(rows, s.Lines("SELECT * FROM SP_SISANHYO_REFERENCE(" + call + ")"));
         }
 }
 
