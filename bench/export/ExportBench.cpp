@@ -21,6 +21,23 @@
 // processor time of the process, with the ratios of the medians and of the
 // minima to the SELECT; and the memory peak of the process during the
 // first export.
+//
+// How it grows with the sub-accounts (Release build, 200,000 journal lines
+// each, medians of 5 rounds, the machine loaded by other builds, load
+// average 25-34 on 8 cores):
+//
+//   sub-accounts  KAMOKU_MS rows  export   procedure alone  SELECT   peak
+//          1,000          17,488  0.20 s       0.12 s       0.038 s   39 MB
+//         10,000         161,488  0.85 s       0.58 s       0.36 s    54 MB
+//        100,000       1,601,488  7.9 s        8.2 s        1.9 s    282 MB
+//
+// The XML and the balance table grow linearly (a sub-account entry is 424
+// bytes; the XML 0.25, 1.8 and 17.5 MB). From 10,000 to 100,000 the
+// procedure grows by 14 where the SELECT grows by 5.5: a profile of the
+// 100,000 run spends 55 % in the engine and a quarter in the kernel's file
+// writes and reads, the trial-balance procedure's sort of every balance row
+// (twice) outgrowing the engine's in-memory sort space and going to its
+// temporary files. No step of the program's own code showed there.
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"
