@@ -1,24 +1,43 @@
 // The export benchmark.
 //
-//   export_bench                          the large company of the build folder
-//   export_bench DB FIRST-LAST TAX OUT    a company database of your own
+//   export_bench [--sub-accounts N] [--journal-lines N] [--rounds N]
+//   export_bench [--rounds N] DB FIRST-LAST TAX OUT
 //
-// DB is a company database file; FIRST-LAST the periods of the range, 1 to
-// 16 (16 is the annual settlement; the wizard always starts at the data's
-// first period); TAX 0 tax-inclusive or 1 tax-exclusive; OUT the XML
-// file to write. Without arguments the whole year is exported tax-inclusive
-// from the generated company (made on first use, see GeneratedCompany.h)
-// to export.xml beside it.
+// The first form exports the whole year tax-inclusive from the generated
+// company (made on first use, see GeneratedCompany.h) to export.xml beside
+// it: 10,000 sub-accounts and 1,000,000 journal lines unless the flags say
+// otherwise. The second exports a company database of your own: DB is the
+// file; FIRST-LAST the periods of the range, 1 to 16 (16 is the annual
+// settlement; the wizard always starts at the data's first period); TAX 0
+// tax-inclusive or 1 tax-exclusive; OUT the XML file to write.
 //
-// It prints the time of the whole export (trial-balance procedure, range
-// calculation, XML built and saved), the time of its balance load alone
-// (the trial-balance procedure the data's chart calls, general or medical,
-// and the range calculation), the time of one aggregate SELECT over
-// the balance table KAMOKU_MS of the same database, their ratio, and the
-// memory peak of the process during the export; each time by the wall clock
-// and as the processor time of the process. Each is the best of three
-// runs (one, when it takes more than ten seconds), after one warming run of
-// the SELECT.
+// It times the whole export (trial-balance procedure, range calculation,
+// XML built and saved), its balance load alone (the trial-balance
+// procedure the data's chart calls, general or medical, and the range
+// calculation) and one aggregate SELECT over the balance table KAMOKU_MS of
+// the same database, taken in turn (export, procedure, SELECT, export, ...)
+// for --rounds rounds (5 unless told) after one warming run of each, and
+// prints the median and the minimum of each, by the wall clock and as the
+// processor time of the process, with the ratios of the medians and of the
+// minima to the SELECT; and the memory peak of the process during the
+// first export.
+//
+// How it grows with the sub-accounts (Release build, 200,000 journal lines
+// each, medians of 5 rounds, the machine loaded by other builds, load
+// average 25-34 on 8 cores):
+//
+//   sub-accounts  KAMOKU_MS rows  export   procedure alone  SELECT   peak
+//          1,000          17,488  0.20 s       0.12 s       0.038 s   39 MB
+//         10,000         161,488  0.85 s       0.58 s       0.36 s    54 MB
+//        100,000       1,601,488  7.9 s        8.2 s        1.9 s    282 MB
+//
+// The XML and the balance table grow linearly (a sub-account entry is 424
+// bytes; the XML 0.25, 1.8 and 17.5 MB). From 10,000 to 100,000 the
+// procedure grows by 14 where the SELECT grows by 5.5: a profile of the
+// 100,000 run spends 55 % in the engine and a quarter in the kernel's file
+// writes and reads, the trial-balance procedure's sort of every balance row
+// (twice) outgrowing the engine's in-memory sort space and going to its
+// temporary files. No step of the program's own code showed there.
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"
@@ -39,7 +58,9 @@
 #include "platform/db/Query.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -52,6 +73,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Options {
+    GeneratedCompanySize size;
+    int rounds = 5;
     fs::path database;
     int firstPeriod = 1;
     int lastPeriod = 16;
@@ -70,24 +93,62 @@ public:
     }
 };
 
+// A count of a flag: digits only, at least 1.
+bool ParseCount(const char* text, std::int64_t& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || parsed < 0)
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, Options& options)
 {
-    if (argc == 1) {
-        options.database = GeneratedCompany();
+    int at = 1;
+    bool sized = false;
+    for (; at + 1 < argc && std::string(argv[at]).rfind("--", 0) == 0; at += 2) {
+        const std::string flag = argv[at];
+        std::int64_t value = 0;
+        if (!ParseCount(argv[at + 1], value))
+            return false;
+        if (flag == "--sub-accounts") {
+            options.size.subAccounts = value;
+            sized = true;
+        } else if (flag == "--journal-lines") {
+            options.size.journalLines = value;
+            sized = true;
+        } else if (flag == "--rounds" && value >= 1 && value <= 100) {
+            options.rounds = static_cast<int>(value);
+        } else {
+            return false;
+        }
+    }
+    const int rest = argc - at;
+    if (rest == 0) {
+        const std::string fault = GeneratedCompanySizeFault(options.size);
+        if (!fault.empty()) {
+            std::fprintf(stderr, "%s\n", fault.c_str());
+            return false;
+        }
+        options.database = GeneratedCompany(options.size);
         options.output = options.database.parent_path() / "export.xml";
         return true;
     }
-    if (argc != 5)
+    if (rest != 4 || sized)
         return false;
-    options.database = fs::absolute(argv[1]);
-    if (std::sscanf(argv[2], "%d-%d", &options.firstPeriod, &options.lastPeriod) != 2 || options.firstPeriod < 1 ||
-        options.lastPeriod > 16 || options.firstPeriod > options.lastPeriod)
+    char** positional = argv + at;
+    options.database = fs::absolute(positional[0]);
+    if (std::sscanf(positional[1], "%d-%d", &options.firstPeriod, &options.lastPeriod) != 2 ||
+        options.firstPeriod < 1 || options.lastPeriod > 16 || options.firstPeriod > options.lastPeriod)
         return false;
-    const std::string tax = argv[3];
+    const std::string tax = positional[2];
     if (tax != "0" && tax != "1")
         return false;
     options.taxMode = tax == "1" ? 1 : 0;
-    options.output = fs::absolute(argv[4]);
+    options.output = fs::absolute(positional[3]);
     return true;
 }
 
@@ -200,30 +261,58 @@ int Run(const Options& options)
     const TOpenCompany company = OpenCompanyOfOpenData(AccInf, SystemDef);
     const TCompanyBooks books{DM->IBDatabaseDAT, company};
 
-    const std::size_t groups = AggregateSelect();
     const long before = PeakKilobytes();
-    const Timing exportTime = BestSeconds([&] { Export(options, books); });
+    Export(options, books);
     const long peak = PeakKilobytes();
-    const Timing selectTime = BestSeconds([] { AggregateSelect(); });
-    std::size_t procedureAccounts = 0;
-    const Timing procedureTime = BestSeconds([&] { procedureAccounts = BalanceLoad(options, books); });
+    const std::size_t groups = AggregateSelect();
+    std::size_t procedureAccounts = BalanceLoad(options, books);
+    const auto runs = AlternatedRuns({[&] { Export(options, books); },
+                                      [&] { procedureAccounts = BalanceLoad(options, books); },
+                                      [] { AggregateSelect(); }},
+                                     options.rounds);
+    const TimingSummary exportTime = Summarise(runs[0]);
+    const TimingSummary procedureTime = Summarise(runs[1]);
+    const TimingSummary selectTime = Summarise(runs[2]);
+    const std::size_t balanceRows = [] {
+        db::Query query(DM->IBDatabaseDAT, DM->IBTransactionDAT);
+        query.SetAutoStart(true);
+        query.SetSQL("SELECT COUNT(*) FROM KAMOKU_MS");
+        query.Open();
+        const auto rows = static_cast<std::size_t>(query.FieldByIndex(0).AsInt64());
+        query.Close();
+        DM->IBTransactionDAT.Commit();
+        return rows;
+    }();
 
     std::printf("database          %s\n", options.database.c_str());
     std::printf("range             periods %d-%d, %s\n", options.firstPeriod, options.lastPeriod,
                 options.taxMode == 0 ? "tax-inclusive" : "tax-exclusive");
     std::printf("written           %s (%ju bytes)\n", options.output.c_str(),
                 static_cast<std::uintmax_t>(fs::file_size(options.output)));
-    std::printf("                  wall      processor\n");
-    std::printf("export            %.3f s   %.3f s (trial-balance procedure, range calculation, XML)\n",
-                exportTime.wall, exportTime.processor);
-    std::printf("  procedure alone %.3f s   %.3f s (the %s chart's trial-balance procedure and range, %zu accounts)\n",
-                procedureTime.wall, procedureTime.processor, AccInf.MedicalChart == 1 ? "medical" : "general",
-                procedureAccounts);
-    std::printf("aggregate SELECT  %.3f s   %.3f s (KAMOKU_MS grouped by account and sub-account: %zu groups)\n",
-                selectTime.wall, selectTime.processor, groups);
-    std::printf("ratio             %.2f      %.2f\n", exportTime.wall / selectTime.wall,
-                exportTime.processor / selectTime.processor);
-    std::printf("memory peak       %.1f MB during the export (%.1f MB before it)\n", peak / 1024.0, before / 1024.0);
+    std::printf("rounds            %d, taken in turn: export, procedure alone, SELECT\n", options.rounds);
+    std::printf("                  median wall  processor   minimum wall  processor\n");
+    auto line = [](const char* name, const TimingSummary& t, const char* what) {
+        std::printf("%-17s %8.3f s  %8.3f s    %8.3f s  %8.3f s  %s\n", name, t.median.wall, t.median.processor,
+                    t.minimum.wall, t.minimum.processor, what);
+    };
+    line("export", exportTime, "(trial-balance procedure, range calculation, XML)");
+    line("  procedure alone", procedureTime,
+         AccInf.MedicalChart == 1 ? "(the medical chart's trial-balance procedure and range)"
+                                  : "(the general chart's trial-balance procedure and range)");
+    line("aggregate SELECT", selectTime, "(KAMOKU_MS grouped by account and sub-account)");
+    std::printf("                  %zu accounts loaded, %zu groups of %zu KAMOKU_MS rows\n", procedureAccounts, groups,
+                balanceRows);
+    std::printf(
+        "ratio to SELECT   %8.2f    %8.2f      %8.2f    %8.2f    (export)\n",
+        exportTime.median.wall / selectTime.median.wall, exportTime.median.processor / selectTime.median.processor,
+        exportTime.minimum.wall / selectTime.minimum.wall, exportTime.minimum.processor / selectTime.minimum.processor);
+    std::printf("                  %8.2f    %8.2f      %8.2f    %8.2f    (procedure alone)\n",
+                procedureTime.median.wall / selectTime.median.wall,
+                procedureTime.median.processor / selectTime.median.processor,
+                procedureTime.minimum.wall / selectTime.minimum.wall,
+                procedureTime.minimum.processor / selectTime.minimum.processor);
+    std::printf("memory peak       %.1f MB during the first export (%.1f MB before it)\n", peak / 1024.0,
+                before / 1024.0);
     DM.reset();
     return 0;
 }
@@ -239,10 +328,14 @@ int main(int argc, char** argv)
         SetMessagePresenter(&messages);
         if (!ParseOptions(argc, argv, options)) {
             std::fprintf(stderr,
-                         "usage: %s [DATABASE FIRST-LAST TAX OUTPUT]\n"
-                         "  FIRST-LAST  periods of the range, 1-16\n"
-                         "  TAX         0 tax-inclusive, 1 tax-exclusive\n",
-                         argv[0]);
+                         "usage: %s [--sub-accounts N] [--journal-lines N] [--rounds N]\n"
+                         "       %s [--rounds N] DATABASE FIRST-LAST TAX OUTPUT\n"
+                         "  --sub-accounts  of the generated company, 1-100000 (10000)\n"
+                         "  --journal-lines of the generated company, even, 0-4000000 (1000000)\n"
+                         "  --rounds        runs of each side, taken in turn (5)\n"
+                         "  FIRST-LAST      periods of the range, 1-16\n"
+                         "  TAX             0 tax-inclusive, 1 tax-exclusive\n",
+                         argv[0], argv[0]);
         } else {
             result = Run(options);
         }

@@ -5,6 +5,7 @@
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int JournalBlocks = 20;
+// Entries a run of generate-journal.sql posts: one isql-fb run a block
+// keeps each transaction's undo log small.
+constexpr std::int64_t BlockEntries = 25000;
 
 std::string ReadScript(const char* name)
 {
@@ -44,9 +47,23 @@ std::string Replace(std::string text, const std::string& from, const std::string
 
 }  // namespace
 
-fs::path GeneratedCompany()
+const char* GeneratedCompanySizeFault(const GeneratedCompanySize& size)
 {
-    const fs::path dir = LEDRIX_BENCH_DATA_DIR;
+    if (size.subAccounts < 1 || size.subAccounts > 100000)
+        return "the sub-accounts must be 1 to 100000";
+    if (size.journalLines < 0 || size.journalLines > 4000000 || size.journalLines % 2 != 0)
+        return "the journal lines must be an even number from 0 to 4000000";
+    return "";
+}
+
+fs::path GeneratedCompany(const GeneratedCompanySize& size)
+{
+    const std::string fault = GeneratedCompanySizeFault(size);
+    if (!fault.empty())
+        throw std::runtime_error(fault);
+    const std::string hojo = std::to_string(size.subAccounts);
+    const fs::path dir = fs::path(LEDRIX_BENCH_DATA_DIR) /
+                         (dbtest::SchemaMastersKey() + "-h" + hojo + "-l" + std::to_string(size.journalLines));
     const fs::path file = dir / "qhacc.fdb";
     if (fs::exists(file))
         return file;
@@ -58,11 +75,14 @@ fs::path GeneratedCompany()
     std::fflush(stdout);
     const auto start = std::chrono::steady_clock::now();
     dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), work);
-    RunScript(work, ReadScript("generate-company.sql"), "generate-company.sql");
-    const std::string journal = ReadScript("generate-journal.sql");
-    for (int n = 0; n < JournalBlocks; ++n) {
-        RunScript(work, Replace(journal, "{N}", std::to_string(n)), "generate-journal.sql block " + std::to_string(n));
-        std::printf("  journal lines posted: %d\n", (n + 1) * 50000);
+    RunScript(work, Replace(ReadScript("generate-company.sql"), "{HOJO}", hojo), "generate-company.sql");
+    const std::string journal = Replace(ReadScript("generate-journal.sql"), "{HOJO}", hojo);
+    const std::int64_t entries = size.journalLines / 2;
+    for (std::int64_t first = 0; first < entries; first += BlockEntries) {
+        const std::int64_t end = std::min(entries, first + BlockEntries);
+        RunScript(work, Replace(Replace(journal, "{FIRST}", std::to_string(first)), "{END}", std::to_string(end)),
+                  "generate-journal.sql entries " + std::to_string(first) + " to " + std::to_string(end - 1));
+        std::printf("  journal lines posted: %lld\n", static_cast<long long>(end * 2));
         std::fflush(stdout);
     }
     fs::rename(work, file);

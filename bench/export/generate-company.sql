@@ -1,9 +1,10 @@
 /* The large company of the export benchmark, run by isql-fb on a copy of
    the corporation master: 2,000 accounts in all, of which the first 347
    generated ones are in use beside the chart's own (the trial balance holds
-   at most 449 accounts in use), 10,000 sub-accounts over the generated
-   accounts in use, and 1,000,000 journal lines (500,000 entries) posted
-   through the journal table's triggers by generate-journal.sql. */
+   at most 449 accounts in use), and {HOJO} sub-accounts (10,000 unless the
+   benchmark is told otherwise) spread over the generated accounts in use;
+   the journal lines are posted through the journal table's triggers by
+   generate-journal.sql. */
 
 SET TERM ^ ;
 
@@ -28,7 +29,7 @@ END ^
 EXECUTE BLOCK AS
 DECLARE J INTEGER = 0;
 BEGIN
-    WHILE (J < 10000) DO
+    WHILE (J < {HOJO}) DO
     BEGIN
         INSERT INTO HOJOMST (KCODE, HCODE, HNAME)
         VALUES ('B' || LPAD(1 + MOD(:J, 347), 4, '0'), 'H' || LPAD(:J, 5, '0'), '補助' || :J);

@@ -1,9 +1,10 @@
-/* One block of the benchmark's journal: entries {N} * 25,000 to
-   ({N} + 1) * 25,000 - 1, two lines each, posted through the journal
-   table's triggers. The benchmark runs it for {N} = 0 to 19. Every entry
-   moves an amount (half a yen on odd entries) from one generated
-   sub-account to another in one of the sixteen periods; every third carries
-   10 % consumption tax paid on its debit side. */
+/* One block of the benchmark's journal: entries {FIRST} to {END} - 1, two
+   lines each, posted through the journal table's triggers. The benchmark
+   runs it in blocks of 25,000 entries until it has the journal lines it
+   was asked for (1,000,000 unless told otherwise). Every entry moves an
+   amount (half a yen on odd entries) from one of the {HOJO} generated
+   sub-accounts to another in one of the sixteen periods; every third
+   carries 10 % consumption tax paid on its debit side. */
 
 SET TERM ^ ;
 EXECUTE BLOCK AS
@@ -14,11 +15,11 @@ DECLARE M INTEGER;
 DECLARE NUK NUMERIC(16,4);
 DECLARE ZEI NUMERIC(16,4);
 BEGIN
-    E = {N} * 25000;
-    WHILE (E < ({N} + 1) * 25000) DO
+    E = {FIRST};
+    WHILE (E < {END}) DO
     BEGIN
-        D = MOD(E, 10000);
-        C = MOD(E * 7 + 3, 10000);
+        D = MOD(E, {HOJO});
+        C = MOD(E * 7 + 3, {HOJO});
         M = 1 + MOD(E, 16);
         NUK = 1000 + MOD(E, 97) * 10 + 0.5 * MOD(E, 2);
         ZEI = IIF(MOD(E, 3) = 0, NUK / 10, 0);

@@ -15,6 +15,7 @@
 // the year before; index 17 to 19 is never filled. A sub-account's debit
 // and credit (KAR, KAS) hold the current year's periods 1 to 16 only.
 
+#include "calc/tables/OnDemandBlock.h"
 #include "platform/NumberText.h"
 
 #include <array>
@@ -119,6 +120,9 @@ struct THOJREC {
 using TBudgetMonths = std::array<Currency, 16>;
 
 // One sub-account of a balance row, with the row's figures for its part.
+// What the trial balance fills is kept inline; the rest is stored only when
+// a calculation touches it (OnDemandBlock.h), so that a sub-account the
+// trial balance reads costs a few hundred bytes and not two kilobytes.
 struct THOJOUTIWAKE {
     std::string HCODE;
     std::string HNAME;
@@ -130,13 +134,13 @@ struct THOJOUTIWAKE {
     Currency KAISIZAN = 0;
     TMovementArray KAR;
     TMovementArray KAS;
-    TPeriodArray PeriodChange;
-    TPeriodArray PeriodBalance;
-    std::array<Currency, 20> YOSAN{};
-    std::array<TBudgetMonths, 3> Budgets{};
-    TBudgetMonths JISSEKI{};
-    std::array<std::int32_t, 16> PeriodFlags{};
-    std::array<Currency, 4> OpeningByYear{};
+    TOnDemandBlock<TPeriodArray> PeriodChange;
+    TOnDemandBlock<TPeriodArray> PeriodBalance;
+    TOnDemandBlock<std::array<Currency, 20>> YOSAN;
+    TOnDemandBlock<std::array<TBudgetMonths, 3>> Budgets;
+    TOnDemandBlock<TBudgetMonths> JISSEKI;
+    TOnDemandBlock<std::array<std::int32_t, 16>> PeriodFlags;
+    TOnDemandBlock<std::array<Currency, 4>> OpeningByYear;
 };
 
 // One balance row.

@@ -51,6 +51,36 @@ TEST(PeriodArrayTest, SubAccountMovementsCoverPeriodsOneToSixteenOnly)
         EXPECT_THROW(sub.KAR[outside], std::out_of_range) << outside;
 }
 
+// A sub-account's rarely filled figures are stored once written: an
+// untouched one reads zero and costs nothing, a copy owns its figures, and
+// clearing one gives its storage back.
+TEST(SubAccountFiguresTest, StoredOnWriteCopiedDeepAndReleasedWhenCleared)
+{
+    THOJOUTIWAKE sub;
+    const THOJOUTIWAKE& reading = sub;
+    EXPECT_EQ(reading.PeriodBalance[-32], 0);
+    EXPECT_EQ(reading.Budgets[2][15], 0);
+    EXPECT_FALSE(sub.PeriodBalance.Made());
+    EXPECT_FALSE(sub.Budgets.Made());
+
+    sub.PeriodBalance[-32] = 7;
+    sub.Budgets[2][15] = 9;
+    THOJOUTIWAKE copy = sub;
+    EXPECT_EQ(copy.PeriodBalance[-32], 7);
+    copy.PeriodBalance[-32] = 1;
+    copy.Budgets[2][15] = 2;
+    EXPECT_EQ(sub.PeriodBalance[-32], 7);
+    EXPECT_EQ(sub.Budgets[2][15], 9);
+    EXPECT_THROW(sub.PeriodBalance[20], std::out_of_range);
+
+    sub.Budgets.fill(TBudgetMonths{});
+    sub.PeriodBalance.Clear();
+    EXPECT_FALSE(sub.Budgets.Made());
+    EXPECT_FALSE(sub.PeriodBalance.Made());
+    EXPECT_EQ(reading.Budgets[2][15], 0);
+    EXPECT_EQ(copy.Budgets[2][15], 2);
+}
+
 TEST(RollUpTotalTest, FirstEnclosingRangeTopToBottom)
 {
     struct Case {

@@ -45,8 +45,12 @@ void AccumulateBalances(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhy
     const std::int32_t start = unit.Company.KAISINO;
     if (Setting.Layout == TBalanceLayout::AllAccounts && start > 1)
         for (TBALANCE& each : table.Rows())
-            ForRowAndSubAccounts(
-                each, [](TBALANCE* row, THOJOUTIWAKE* sub) { (row ? row->OpeningByYear : sub->OpeningByYear)[0] = 0; });
+            ForRowAndSubAccounts(each, [](TBALANCE* row, THOJOUTIWAKE* sub) {
+                if (row)
+                    row->OpeningByYear[0] = 0;
+                else if (sub)
+                    sub->OpeningByYear[0] = 0;
+            });
     BuildBalancePair(unit, table, Setting);
     if (Setting.HAIBUN != 1 || Setting.Scope != TBalanceScope::FacilityDepartments)
         return;
