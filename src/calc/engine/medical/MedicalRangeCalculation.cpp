@@ -1,6 +1,6 @@
 #include "calc/engine/medical/MedicalRangeCalculation.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/medical/MedicalTotals.h"
 #include "calc/engine/core/RangeAccountColumns.h"
 #include "foundation/data/AccInf.h"

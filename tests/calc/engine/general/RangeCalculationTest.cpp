@@ -1,8 +1,8 @@
 // The period-range calculation of the general chart on rows built by hand
 // (no data module: the profit rows keep their names).
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/BalanceRows.h"
 #include "calc/engine/general/RangeCalculation.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
