@@ -65,8 +65,10 @@ rewrite=(
   -e 's#\bprint_metafile_test_sources\b#metafile_test_sources#g'
   -e 's#\bprint_metafile_tests\b#metafile_tests#g'
 )
-git ls-files -z -- src tests bench cmake CMakeLists.txt README.md ':!scripts/move-layer-folders.sh' |
-  xargs -0 grep -lZ -E 'calc/tables|controls/core|print/metafile|calc/TestTaxContext|calc_tables|controls_core|print_metafile' |
+old_names='calc/tables|controls/core|print/metafile|calc/TestTaxContext|calc_tables|controls_core|print_metafile'
+# grep finding none of them (status 1) is the tree already rewritten.
+git ls-files -z -- src tests bench cmake CMakeLists.txt README.md |
+  { xargs -0 grep -lZ -E "$old_names" || [ $? -eq 123 ]; } |
   xargs -0 -r sed -i "${rewrite[@]}"
 
 # The moved tests build as executables of their own; the folders they left
