@@ -4,7 +4,7 @@
 #include "print/ErrorLog.h"
 #include "print/PageNumberFormat.h"
 #include "print/PageState.h"
-#include "print/metafile/Metafile.h"
+#include "metafile/Metafile.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -4,8 +4,8 @@
 // journal table's triggers, the copy opened through the data module, and the
 // accounting information the calculations read filled from that database.
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/BalanceRows.h"
 #include "calc/engine/BalanceChartChoice.h"
 #include "calc/engine/core/LoadSnapshot.h"
 #include "dbupdate/SchemaTestSupport.h"

@@ -9,7 +9,7 @@
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "platform/Cp932.h"
 #include "platform/db/FbError.h"
 #include "platform/db/MasterCache.h"

@@ -1,7 +1,7 @@
 #include "app/flow/WizardSummary.h"
 
 #include "app/export/RendoFile.h"
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "foundation/program/EraText.h"
 
 #include <array>

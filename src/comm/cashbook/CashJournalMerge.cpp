@@ -1,6 +1,6 @@
 #include "comm/cashbook/CashJournalMerge.h"
 
-#include "calc/tables/TaxAmounts.h"
+#include "calctables/TaxAmounts.h"
 #include "comm/cashbook/ImportSession.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"

@@ -1,7 +1,7 @@
 #include "comm/relay/RelayCommandCatalogue.h"
 
 #include "comm/relay/RelayReply.h"
-#include "controls/core/Base64Coder.h"
+#include "controlrules/Base64Coder.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/Cp932.h"
 

@@ -2,7 +2,7 @@
 
 #include "comm/relay/ExceptionReport.h"
 #include "comm/relay/TlsLineClient.h"
-#include "controls/core/Base64Coder.h"
+#include "controlrules/Base64Coder.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"

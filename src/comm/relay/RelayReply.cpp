@@ -1,6 +1,6 @@
 #include "comm/relay/RelayReply.h"
 
-#include "controls/core/Base64Coder.h"
+#include "controlrules/Base64Coder.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"

@@ -1,6 +1,6 @@
 #include "comm/screens/TMeetingToolSettingBox.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/TxCheckBox.h"

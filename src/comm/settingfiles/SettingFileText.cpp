@@ -1,7 +1,7 @@
 #include "comm/settingfiles/SettingFileText.h"
 
 #include "comm/settingfiles/SettingFileError.h"
-#include "controls/core/StringList2.h"
+#include "controlrules/StringList2.h"
 #include "platform/Cp932.h"
 
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "controls/core/HtmlHelpPath.h"
+#include "controlrules/HtmlHelpPath.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"

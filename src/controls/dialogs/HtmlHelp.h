@@ -1,6 +1,6 @@
 #pragma once
 // Opens a page of the HTML manual in the help folder with the user's
-// default browser (controls/core/HtmlHelpPath.h says where each page lies).
+// default browser (controlrules/HtmlHelpPath.h says where each page lies).
 
 #include <string>
 

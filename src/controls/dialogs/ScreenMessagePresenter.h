@@ -4,7 +4,7 @@
 // message box. The program installs it at start, before any work can
 // report.
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "foundation/hooks/UserMessage.h"
 
 class ScreenMessagePresenter final : public IMessagePresenter {

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "controls/dialogs/DialogKeys.h"
 #include "controls/dialogs/TextInputGuard.h"
 #include "controls/widgets/TLedrixEdit.h"

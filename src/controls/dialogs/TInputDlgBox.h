@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 #include "platform/DateTime.h"
 
 class QLabel;

@@ -3,12 +3,12 @@
 // optionally a link, an icon by type, one to three of the standard buttons
 // with captions the caller may replace, an agree box that can hold the
 // first button until it is ticked, and Ctrl+C to copy the text. The record
-// (controls/core/MessageBox2Info.h) says everything; ShowMessageBox2 shows it.
+// (controlrules/MessageBox2Info.h) says everything; ShowMessageBox2 shows it.
 
 #include <QDialog>
 #include <array>
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 
 class QLabel;
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "controls/core/InputRules.h"
+#include "controlrules/InputRules.h"
 #include "platform/Cp932.h"
 
 TextInputGuard::TextInputGuard(QLineEdit* edit) : QObject(edit), edit_(edit), before_(edit->text())

@@ -16,7 +16,7 @@ public:
 
     // 0: no limit.
     void SetMaxBytes(int maxBytes) { maxBytes_ = maxBytes; }
-    // The key filter (controls/core/InputRules.h); 0: none.
+    // The key filter (controlrules/InputRules.h); 0: none.
     void SetCharFilter(int filter) { filter_ = filter; }
 
 protected:

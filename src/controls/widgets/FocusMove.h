@@ -11,7 +11,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 
 // Moves the focus on (next) or back from the control; false when it stays.
 bool MoveFocusInForm(QWidget* from, bool next);

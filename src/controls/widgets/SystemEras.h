@@ -3,6 +3,6 @@
 // it when they are given no era table of their own: the program's built-in
 // list of eras.
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 
 TGengoArray SystemEraList();

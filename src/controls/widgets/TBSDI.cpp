@@ -2,7 +2,7 @@
 
 #include "controls/widgets/KeyReleaseGuard.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/VclColors.h"

@@ -4,7 +4,7 @@
 // a range from a start to an end date. Only the year-month-day and the
 // month-day styles are taken.
 
-#include "controls/core/MaskedDateRules.h"
+#include "controlrules/MaskedDateRules.h"
 #include "controls/widgets/TxMaskEdit.h"
 
 class TLedrixDateEdit : public TxMaskEdit {

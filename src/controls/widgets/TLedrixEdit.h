@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "controls/core/KeyStyles.h"
-#include "controls/core/NumericEditRules.h"
+#include "controlrules/KeyStyles.h"
+#include "controlrules/NumericEditRules.h"
 #include "controls/widgets/KanaCapture.h"
 
 class TLedrixEdit : public QLineEdit {

@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <cmath>
 
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "controls/widgets/SystemEras.h"
 #include "controls/widgets/VclColors.h"
 #include "foundation/hooks/UserMessage.h"

@@ -4,7 +4,7 @@
 // the hour. The style chooses the boxes; the year is typed in Western or era
 // form. GetExDateEditValue validates the boxes: a wrong entry is reported in
 // a message box, the focus goes to the wrong box, and the asking operation
-// is stopped with EAbort (controls/core/Abort.h), which its handler catches.
+// is stopped with EAbort (controlrules/Abort.h), which its handler catches.
 //
 // Tab and Enter walk the edit's own boxes, round from the last to the first;
 // a walk that finds no other box shown and enabled leaves the focus where it
@@ -15,7 +15,7 @@
 #include <array>
 #include <functional>
 
-#include "controls/core/ExDateRules.h"
+#include "controlrules/ExDateRules.h"
 #include "controls/widgets/TLedrixExDateEditLabel.h"
 
 class TLedrixExDateEdit : public QWidget {

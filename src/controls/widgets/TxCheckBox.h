@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 
 class TxCheckBox : public QCheckBox {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <functional>
 
-#include "controls/core/CheckedComboState.h"
+#include "controlrules/CheckedComboState.h"
 
 class TxCheckedComboBox : public QFrame {
     Q_OBJECT

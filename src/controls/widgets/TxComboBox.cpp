@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "controls/core/ComboCodeSearch.h"
+#include "controlrules/ComboCodeSearch.h"
 #include "controls/widgets/FocusMove.h"
 
 TxComboBox::TxComboBox(QWidget* parent) : QComboBox(parent)

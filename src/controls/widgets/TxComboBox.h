@@ -10,7 +10,7 @@
 #include <QComboBox>
 #include <functional>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 
 class TxComboBox : public QComboBox {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <functional>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 #include "controls/widgets/KanaCapture.h"
 #include "platform/NumberText.h"
 

@@ -6,7 +6,7 @@
 // leaving the selector after a key changed it; OnKeyUp follows every key.
 //
 // The 16-cell selector and its 12- and 4-cell twins differ in how they lay
-// out the year (controls/core/KikanPeriods.h) and in a few details the subclasses
+// out the year (controlrules/KikanPeriods.h) and in a few details the subclasses
 // give.
 
 #include <QFrame>
@@ -14,7 +14,7 @@
 #include <functional>
 #include <vector>
 
-#include "controls/core/KikanPeriods.h"
+#include "controlrules/KikanPeriods.h"
 
 class TxKikanPanelBase : public QFrame {
     Q_OBJECT

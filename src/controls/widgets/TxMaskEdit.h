@@ -3,7 +3,7 @@
 
 #include <QLineEdit>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 
 class TxMaskEdit : public QLineEdit {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "controls/core/PlButtonMetrics.h"
+#include "controlrules/PlButtonMetrics.h"
 
 enum TxPlButtonStyle { bsNormal, bsFlat, bsFlatNoFrame, bsRoundRect, bsRoundRectNoFrame };
 enum TxPlBtnFrameType { bffFlat, bffEtched, bffBump };

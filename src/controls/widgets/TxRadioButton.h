@@ -5,7 +5,7 @@
 
 #include <QRadioButton>
 
-#include "controls/core/KeyStyles.h"
+#include "controlrules/KeyStyles.h"
 
 class TxRadioButton : public QRadioButton {
     Q_OBJECT

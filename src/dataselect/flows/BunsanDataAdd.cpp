@@ -1,6 +1,6 @@
 #include "dataselect/flows/BunsanDataAdd.h"
 
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/GassanDataCtl.h"

@@ -1,6 +1,6 @@
 #include "dataselect/flows/DataRowChoice.h"
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataCarryStep.h"
 #include "dataselect/flows/DataListRefresh.h"

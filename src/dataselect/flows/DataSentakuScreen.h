@@ -5,7 +5,7 @@
 // started process reports back to. The screen hands its own to the flows'
 // context.
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "foundation/hooks/UserMessage.h"
 
 #include <cstdint>

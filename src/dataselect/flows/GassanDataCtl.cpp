@@ -1,6 +1,6 @@
 #include "dataselect/flows/GassanDataCtl.h"
 
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "dataselect/flows/BunsanChildStatements.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/flows/GassanSettings.h"

@@ -3,7 +3,7 @@
 #include "dataselect/flows/CloudShareButton.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "controls/dialogs/HtmlHelp.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/FocusAfterKey.h"

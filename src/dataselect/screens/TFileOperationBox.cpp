@@ -2,7 +2,7 @@
 
 #include "controls/widgets/FileDialogLocale.h"
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"

@@ -11,7 +11,7 @@
 // Modal results: 1 every update done, 2 closed without a run, 4 refused or
 // failed.
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "controls/widgets/TBSDI.h"
 #include "dbupdate/apply/DbUpdateCheck.h"
 #include "dbupdate/apply/DbUpdateRun.h"

@@ -1,7 +1,7 @@
 // System update 11.0.1: the era Reiwa and cloud sharing (both in the body
 // files), then the program's era table read again from GENGO.
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "dbupdate/system/SystemUpdateUnits.h"
 #include "foundation/data/DataModule.h"

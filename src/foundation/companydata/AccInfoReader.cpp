@@ -1,9 +1,9 @@
 #include "foundation/companydata/AccInfoReader.h"
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/FiscalDates.h"
-#include "calc/tables/TaxContext.h"
-#include "calc/tables/TaxRates.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/FiscalDates.h"
+#include "calctables/TaxContext.h"
+#include "calctables/TaxRates.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/companydata/AccInfoLoader.h"
 #include "foundation/stores/AccRegStore.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "foundation/hooks/UserMessage.h"
 
 bool RunAtEdge(const std::function<void()>& work)

@@ -3,7 +3,7 @@
 // window system's event loop, which cannot carry one. Every slot, event
 // handler and queued call of a screen runs its work through RunAtEdge.
 //
-// An EAbort (controls/core/Abort.h) means the user has already been told what is
+// An EAbort (controlrules/Abort.h) means the user has already been told what is
 // wrong: it just stops the work. Any other error is shown as an error
 // message through the message interface (UserMessage.h).
 

@@ -4,7 +4,7 @@
 // names and settings of its masters, and the account an account search
 // found last.
 
-#include "calc/tables/BalanceRows.h"
+#include "calctables/BalanceRows.h"
 
 #include <cstdint>
 #include <string>

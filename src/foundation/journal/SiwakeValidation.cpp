@@ -1,8 +1,8 @@
 #include "foundation/journal/SiwakeWrite.h"
 
-#include "calc/tables/FiscalDates.h"
-#include "calc/tables/TaxCodes.h"
-#include "calc/tables/TaxRates.h"
+#include "calctables/FiscalDates.h"
+#include "calctables/TaxCodes.h"
+#include "calctables/TaxRates.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/program/SystemDef.h"

@@ -1,6 +1,6 @@
 #include "foundation/journal/SiwakeWrite.h"
 
-#include "calc/tables/TaxRates.h"
+#include "calctables/TaxRates.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/program/SystemDef.h"

@@ -26,7 +26,7 @@
 //
 // Main thread only; one statement, used one operation at a time.
 
-#include "calc/tables/SwkRecords.h"
+#include "calctables/SwkRecords.h"
 #include "foundation/journal/KamokuRecords.h"
 #include "foundation/journal/SiwakeMessages.h"
 #include "platform/DateTime.h"

@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/AsciiText.h"

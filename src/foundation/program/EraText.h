@@ -4,7 +4,7 @@
 //
 // The era form follows the operator's era-display switch
 // (SystemDef.EraDisplay; on means 1) and converts through the program's era
-// table (calc/tables/FiscalDates.h): with an empty table a date has no era and
+// table (calctables/FiscalDates.h): with an empty table a date has no era and
 // shows its Western year after an empty era text.
 
 #include <string>

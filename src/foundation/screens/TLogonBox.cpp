@@ -3,7 +3,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "controls/core/MessageBox2Info.h"
+#include "controlrules/MessageBox2Info.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"

@@ -1,6 +1,6 @@
 #include "foundation/stores/SystemSettings.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "foundation/text/BitFlags.h"
 #include "foundation/program/ColourDefaults.h"
 #include "foundation/data/DataModule.h"

@@ -1,6 +1,6 @@
 #include "foundation/text/MojiBunkatu.h"
 
-#include "controls/core/StringList2.h"
+#include "controlrules/StringList2.h"
 #include "platform/AsciiText.h"
 
 #include <stdexcept>

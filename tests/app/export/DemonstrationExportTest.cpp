@@ -9,7 +9,7 @@
 #include "CompanyExportSupport.h"
 #include "ExportFileReader.h"
 #include "app/export/RendoFile.h"
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 #include "platform/NumberText.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "JournalSums.h"
 #include "app/export/RendoFile.h"
 #include "app/export/XmlValueText.h"
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 #include "platform/DateTime.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"

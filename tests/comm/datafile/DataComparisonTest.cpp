@@ -1,6 +1,6 @@
 #include "dataselect/DataListStoreFixture.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "comm/datafile/DataComparison.h"
 #include "dataselect/DataListAccess.h"
 #include "foundation/companydata/DataInfoFile.h"

@@ -3,7 +3,7 @@
 
 #include "comm/relay/RelayReply.h"
 #include "comm/relay/TlsLineClient.h"
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FormFixture.h"
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "controls/widgets/TLedrixExDateEdit.h"
 #include "controls/widgets/VclColors.h"
 #include "foundation/hooks/UserMessage.h"

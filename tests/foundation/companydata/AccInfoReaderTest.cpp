@@ -1,7 +1,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/TaxRates.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/TaxRates.h"
 #include "dbupdate/apply/SchemaBuilder.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/companydata/AccInfoLoader.h"

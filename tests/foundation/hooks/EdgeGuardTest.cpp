@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
-#include "controls/core/Abort.h"
+#include "controlrules/Abort.h"
 #include "support/RecordingMessagePresenter.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "foundation/journal/SiwakeWrite.h"
 
-#include "calc/tables/TaxRates.h"
+#include "calctables/TaxRates.h"
 #include "foundation/OpenCompanyData.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"

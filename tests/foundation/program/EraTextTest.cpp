@@ -1,6 +1,6 @@
 #include "foundation/program/EraText.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>

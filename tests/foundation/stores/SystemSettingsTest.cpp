@@ -1,6 +1,6 @@
 #include "foundation/stores/SystemSettings.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "dbupdate/apply/SchemaBuilder.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/InstalledFonts.h"

@@ -1,6 +1,6 @@
 #include "calc/engine/accumulation/AllocationPasses.h"
 
-#include "calc/tables/TaxAmounts.h"
+#include "calctables/TaxAmounts.h"
 #include "calc/engine/accumulation/AccumulationConditions.h"
 #include "calc/engine/accumulation/AccumulationStatements.h"
 #include "calc/engine/core/TrialBalanceContext.h"

@@ -1,6 +1,6 @@
 #include "calc/engine/accumulation/BalanceAccumulation.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/accumulation/AllocationPasses.h"
 #include "calc/engine/accumulation/BalancePair.h"
 

@@ -1,6 +1,6 @@
 #include "calc/engine/accumulation/BalancePair.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/accumulation/AccumulationConditions.h"
 #include "calc/engine/accumulation/AccumulationStatements.h"
 #include "calc/engine/accumulation/AllocationPasses.h"

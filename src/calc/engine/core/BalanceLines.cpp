@@ -1,6 +1,6 @@
 #include "calc/engine/core/BalanceLines.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/core/TrialBalanceRecord.h"
 #include "platform/AsciiText.h"
 #include "platform/db/FbError.h"

@@ -9,7 +9,7 @@
 // Database errors pass on, as does db::FbError for a column the result does
 // not have.
 
-#include "calc/tables/BalanceRows.h"
+#include "calctables/BalanceRows.h"
 #include "platform/db/Query.h"
 
 #include <cstddef>

@@ -13,7 +13,7 @@
 // std::out_of_range rather than reaching past the table.
 
 #include "calc/engine/core/TotalNames.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/BalanceRows.h"
 #include "foundation/text/KeySort.h"
 
 #include <span>

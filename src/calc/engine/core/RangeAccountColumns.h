@@ -9,7 +9,7 @@
 
 #include "calc/engine/core/BalanceTable.h"
 #include "calc/engine/core/PeriodRange.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/BalanceRows.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // and period columns into a row or a sub-account, and read the sub-account
 // lines that follow an account.
 
-#include "calc/tables/BalanceRows.h"
+#include "calctables/BalanceRows.h"
 #include "platform/db/Query.h"
 
 #include <array>

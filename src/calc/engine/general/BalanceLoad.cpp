@@ -2,7 +2,7 @@
 
 #include "calc/engine/accumulation/BalanceAccumulation.h"
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/general/BalanceLoadRead.h"
 #include "calc/engine/general/BalanceLoadRollUp.h"
 #include "calc/engine/core/TrialBalanceContext.h"

@@ -1,6 +1,6 @@
 #include "calc/engine/general/BalanceLoadRead.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/core/BalanceLines.h"
 
 namespace {

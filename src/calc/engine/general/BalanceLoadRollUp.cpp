@@ -1,6 +1,6 @@
 #include "calc/engine/general/BalanceLoadRollUp.h"
 
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 #include "calc/engine/general/TotalSections.h"
 
 #include <functional>

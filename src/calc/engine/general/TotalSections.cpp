@@ -1,7 +1,7 @@
 #include "calc/engine/general/TotalSections.h"
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/BalanceRows.h"
 
 bool DebitSection(int total)
 {

@@ -1,6 +1,6 @@
 #include "calc/engine/general/TrialBalanceLoad.h"
 
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 #include "calc/engine/general/RangeCalculation.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"

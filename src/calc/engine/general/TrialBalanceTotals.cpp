@@ -1,6 +1,6 @@
 #include "calc/engine/general/TrialBalanceTotals.h"
 
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "calc/engine/medical/EarlierYearShift.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "calc/engine/accumulation/TrialBalanceAccumulation.h"
 #include "calc/engine/core/TrialBalanceContext.h"
 #include "calc/engine/core/TrialBalanceRequest.h"
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/medical/EarlierYearShift.h"
 #include "calc/engine/medical/MedicalBalanceReaders.h"
 #include "calc/engine/medical/MedicalBalanceTotals.h"

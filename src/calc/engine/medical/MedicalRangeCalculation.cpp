@@ -1,7 +1,7 @@
 #include "calc/engine/medical/MedicalRangeCalculation.h"
 #include "calc/engine/core/BusinessKinds.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/medical/MedicalTotals.h"
 #include "calc/engine/core/RangeAccountColumns.h"
 

@@ -6,7 +6,7 @@
 
 #include "calc/AccumulationTestSupport.h"
 
-#include "calc/tables/FiscalDates.h"
+#include "calctables/FiscalDates.h"
 #include "calc/engine/accumulation/BalanceAccumulation.h"
 #include "platform/db/WorkUnits.h"
 

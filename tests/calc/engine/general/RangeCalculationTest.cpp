@@ -2,8 +2,8 @@
 // for a company value of the test's own (no database: the profit rows keep
 // their names).
 
-#include "calc/tables/AccountCodeTables.h"
-#include "calc/tables/BalanceRows.h"
+#include "calctables/AccountCodeTables.h"
+#include "calctables/BalanceRows.h"
 #include "calc/engine/general/RangeCalculation.h"
 #include "support/RecordingMessagePresenter.h"
 

@@ -6,7 +6,7 @@
 #include "calc/CalcTestSupport.h"
 
 #include "calc/engine/general/TrialBalanceLoad.h"
-#include "calc/tables/AccountCodeTables.h"
+#include "calctables/AccountCodeTables.h"
 #include "calc/engine/general/TrialBalanceTotals.h"
 
 #include <gtest/gtest.h>
