@@ -194,8 +194,7 @@ int main(int argc, char** argv)
                     roadReceive / toolReceive);
         std::printf("road steps, send: %s\n", sendSteps.c_str());
         std::printf("road steps, receive: %s\n", receiveSteps.c_str());
-        std::printf("memory peak: %ld MB after the send, %ld MB after the receive\n", peakAfterSend,
-                    peakAfterReceive);
+        std::printf("memory peak: %ld MB after the send, %ld MB after the receive\n", peakAfterSend, peakAfterReceive);
         fs::remove_all(work);
         return 0;
     } catch (const std::exception& e) {

@@ -266,10 +266,10 @@ int Run(const Options& options)
     const long peak = PeakKilobytes();
     const std::size_t groups = AggregateSelect();
     std::size_t procedureAccounts = BalanceLoad(options, books);
-    const auto runs = AlternatedRuns({[&] { Export(options, books); },
-                                      [&] { procedureAccounts = BalanceLoad(options, books); },
-                                      [] { AggregateSelect(); }},
-                                     options.rounds);
+    const auto runs =
+        AlternatedRuns({[&] { Export(options, books); }, [&] { procedureAccounts = BalanceLoad(options, books); },
+                        [] { AggregateSelect(); }},
+                       options.rounds);
     const TimingSummary exportTime = Summarise(runs[0]);
     const TimingSummary procedureTime = Summarise(runs[1]);
     const TimingSummary selectTime = Summarise(runs[2]);

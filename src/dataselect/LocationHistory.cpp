@@ -5,8 +5,7 @@
 #include <algorithm>
 #include <sstream>
 
-TLocationHistory::TLocationHistory(const std::string& iniFolder, const std::string& iniFileName,
-                                   std::string section)
+TLocationHistory::TLocationHistory(const std::string& iniFolder, const std::string& iniFileName, std::string section)
     : section_(std::move(section))
 {
     if (!iniFolder.empty() && !iniFileName.empty())

@@ -47,8 +47,8 @@ void TServerAreaList::SetDrive(const std::string& letter)
 
 void TServerAreaList::Query(bool refresh)
 {
-    TDataSentakuServerList(store_).ServerExecute(refresh ? 1 : 0, areaRoot_, SortKindOfColumn(SortColumn),
-                                                 Descending, "");
+    TDataSentakuServerList(store_).ServerExecute(refresh ? 1 : 0, areaRoot_, SortKindOfColumn(SortColumn), Descending,
+                                                 "");
     if (refresh) {
         store_.ChildList.clear();
         for (TDataSentakuRec& area : store_.DataList) {

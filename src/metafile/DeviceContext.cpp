@@ -66,8 +66,12 @@ BlitOp BlitOpOf(std::uint32_t rop)
 
 DeviceContext::DeviceContext(QPainter& painter, const QRectF& target, const QTransform& frame, bool windowIsFrame,
                              double devicePixelsPerMM, std::function<QString(std::string_view)> decodeAnsi)
-    : painter_(painter), target_(target.normalized()), frame_(frame), windowIsFrame_(windowIsFrame),
-      pixelsPerMM_(devicePixelsPerMM > 0 ? devicePixelsPerMM : 96 / 25.4), decodeAnsi_(std::move(decodeAnsi))
+    : painter_(painter),
+      target_(target.normalized()),
+      frame_(frame),
+      windowIsFrame_(windowIsFrame),
+      pixelsPerMM_(devicePixelsPerMM > 0 ? devicePixelsPerMM : 96 / 25.4),
+      decodeAnsi_(std::move(decodeAnsi))
 {
     if (!decodeAnsi_)
         decodeAnsi_ = [](std::string_view bytes) { return QString::fromLatin1(bytes.data(), bytes.size()); };

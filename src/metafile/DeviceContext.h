@@ -57,7 +57,7 @@ struct DcState {
     QPointF WinOrg{0, 0}, WinExt{1, 1}, VpOrg{0, 0}, VpExt{1, 1};
     QTransform World;
     QPointF Current;
-    bool Clockwise = false;  // arc direction
+    bool Clockwise = false;            // arc direction
     std::optional<QPainterPath> Clip;  // in target coordinates
 };
 

@@ -112,7 +112,8 @@ Dib DecodeDib(std::string_view headerBytes, std::string_view bits)
         QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_RGB32);
         for (std::int64_t row = 0; row < height; ++row) {
             const auto* src = reinterpret_cast<const unsigned char*>(bits.data()) + row * stride;
-            auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(dib.BottomUp ? height - 1 - row : row)));
+            auto* dst =
+                reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(dib.BottomUp ? height - 1 - row : row)));
             for (std::size_t x = 0; x < width; ++x) {
                 switch (bpp) {
                 case 1:

@@ -9,7 +9,7 @@
 namespace metafile {
 
 struct Dib {
-    QImage Image;  // top row first
+    QImage Image;          // top row first
     bool BottomUp = true;  // rows stored bottom first (source rectangles count from the bottom)
 };
 

@@ -28,8 +28,8 @@ struct PlayOptions {
 };
 
 struct PlayReport {
-    bool Recognised = false;  // a WMF or EMF header was found
-    std::string Error;        // why playing stopped early, empty when it did not
+    bool Recognised = false;             // a WMF or EMF header was found
+    std::string Error;                   // why playing stopped early, empty when it did not
     std::vector<std::uint32_t> Skipped;  // record kinds not drawn, each once
 };
 

@@ -13,7 +13,7 @@
 namespace fol {
 
 struct JanCode {
-    std::string Digits;  // 13 or 8 digits, check digit last
+    std::string Digits;         // 13 or 8 digits, check digit last
     std::vector<bool> Modules;  // 95 (EAN-13) or 67 (EAN-8)
     // Modules of the guard bars (left, centre, right), drawn longer.
     std::vector<bool> Guard;

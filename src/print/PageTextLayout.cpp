@@ -96,7 +96,8 @@ void PaintTurned(QPainter& p, const QFont& font, const QRectF& cell, const QStri
 
 bool TurnsInVerticalText(const QString& c)
 {
-    static const QString turning = QString::fromUtf8("ー～〜－―—‐…‥＝（）「」『』【】〔〕［］｛｝〈〉《》＜＞()[]{}<>-~");
+    static const QString turning =
+        QString::fromUtf8("ー～〜－―—‐…‥＝（）「」『』【】〔〕［］｛｝〈〉《》＜＞()[]{}<>-~");
     return c.size() == 1 && turning.contains(c);
 }
 
@@ -217,8 +218,7 @@ void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
     if (janCode) {
         // The code takes the text's place: its height is the font's, its
         // width the record's when it gives one.
-        const double boxWidth =
-            t.Width > 0 ? s.H(Round(t.Width * in.HFactor)) : JanNaturalWidth(*janCode, height);
+        const double boxWidth = t.Width > 0 ? s.H(Round(t.Width * in.HFactor)) : JanNaturalWidth(*janCode, height);
         double left = s.H(Round(t.X * in.HFactor));
         if (t.Align == TextAlign::Centre)
             left -= boxWidth / 2;
@@ -282,8 +282,8 @@ void PageTextLayout::DrawText(const FolRecord& r, PageState& s)
                 const QFont turned = g.Chars[i] == QString::fromUtf8("ー")
                                          ? RecordFont(face, pixelHeight(std::max(1, size - 1)), t.Style)
                                          : font;
-                PaintTurned(p, turned, QRectF(base + x0, y, fm.horizontalAdvance(g.Chars[i]), fm.height()),
-                            g.Chars[i], fill, colour);
+                PaintTurned(p, turned, QRectF(base + x0, y, fm.horizontalAdvance(g.Chars[i]), fm.height()), g.Chars[i],
+                            fill, colour);
                 continue;
             }
             Paint(p, font, QPointF(base + x0, y), g.Chars[i], fill, colour);

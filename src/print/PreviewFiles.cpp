@@ -52,8 +52,8 @@ bool Exists(const std::string& path)
 
 }  // namespace
 
-std::vector<std::string> RewriteForSave(const std::vector<std::string>& lines, bool withForm,
-                                        const std::string& folder, const std::string& name,
+std::vector<std::string> RewriteForSave(const std::vector<std::string>& lines, bool withForm, const std::string& folder,
+                                        const std::string& name,
                                         std::vector<std::pair<std::string, std::string>>& copies)
 {
     const std::string base = Join(folder, name);

@@ -28,8 +28,8 @@ struct SavedPrintFile {
 // record its copied form, the first CHART record becomes a picture of the
 // chart, every IMAGE record names its copied picture. copies receives the
 // files to copy, source then destination.
-std::vector<std::string> RewriteForSave(const std::vector<std::string>& lines, bool withForm,
-                                        const std::string& folder, const std::string& name,
+std::vector<std::string> RewriteForSave(const std::vector<std::string>& lines, bool withForm, const std::string& folder,
+                                        const std::string& name,
                                         std::vector<std::pair<std::string, std::string>>& copies);
 
 // Saves the shown print file and form file as the set folder/name. A form

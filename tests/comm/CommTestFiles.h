@@ -50,7 +50,10 @@ inline std::string ReadFileBytes(const std::string& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
+inline bool FileExists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
 
 // Files in a folder (names), for "nothing left behind" checks.
 inline std::vector<std::string> FolderEntries(const std::string& folder)

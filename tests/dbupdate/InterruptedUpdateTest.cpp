@@ -139,7 +139,8 @@ bool RowIsHeld(const std::string& database)
 {
     db::Database attachment;
     attachment.Attach(database, dbtest::User, dbtest::Password);
-    db::Transaction transaction(attachment, db::TransactionOptions(db::TransactionOptions::ReadCommitted()).SetWait(false));
+    db::Transaction transaction(attachment,
+                                db::TransactionOptions(db::TransactionOptions::ReadCommitted()).SetWait(false));
     transaction.Start();
     bool held = false;
     try {
@@ -239,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"AmidItsTablesWithTheTool", "CREATE TABLE KAMOKU_KOSEI_GROUP", true, "8.0.2", "8.0.2", false},
         KillCase{"AtTheStampUpdaterAlone", "UPDATE ACCVERSION SET MAJOR=8", false, "8.0.2", "8.0.2", true},
         KillCase{"InTheThirdUnitOfARunUpdaterAlone", "KURIKOSI1 = TAXDEFUH", false, "9.0.0", "8.0.2～9.0.0", false}),
-                         [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 // An update killed while it copies the database, before the journal marks
 // the copy, leaves a copy nothing names; the next start removes it, and

@@ -216,11 +216,13 @@ TEST_P(JournalTotalsTest, LineWithoutTaxClassPostsItsTaxAsClassZero)
     const DepartmentCase& c = GetParam();
     Session s(Copy());
     s.Exec("UPDATE ACCDEF1 SET BUMON = " + std::to_string(c.bumon) + " WHERE REC = 1");
-    const std::string classZero = "SELECT CAST(KAR AS INTEGER), CAST(KAS AS INTEGER) FROM KAMOKU_TAX"
-                                  " WHERE SCODE = ' ' AND BCODE = '" +
-                                  std::string(c.taxBcode) + "' AND KKUBUN = 0 AND MNUM = 1";
-    s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, ZEI)"
-           " VALUES (1, 1, 1, 0, 1, ' ', '6110', ' ', '00', 1, NULL, 1000, 80)");
+    const std::string classZero =
+        "SELECT CAST(KAR AS INTEGER), CAST(KAS AS INTEGER) FROM KAMOKU_TAX"
+        " WHERE SCODE = ' ' AND BCODE = '" +
+        std::string(c.taxBcode) + "' AND KKUBUN = 0 AND MNUM = 1";
+    s.Exec(
+        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, ZEI)"
+        " VALUES (1, 1, 1, 0, 1, ' ', '6110', ' ', '00', 1, NULL, 1000, 80)");
     InsertSide(s, {2, 2, "1101", " ", " ", 1, 0, 1080, 0}, 0, " ");
     EXPECT_EQ(s.Line(classZero), "80|0");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after inserting";
@@ -640,16 +642,17 @@ TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheMendsGetsThemAtT
 
     Session s(CompanyDbPath());
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after the mend";
-    s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
-           " ZEI) VALUES (5, 3, 3, 0, 1, ' ', '6110', ' ', ' ', 3, NULL, 2000, 160)");
+    s.Exec(
+        "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
+        " ZEI) VALUES (5, 3, 3, 0, 1, ' ', '6110', ' ', ' ', 3, NULL, 2000, 160)");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "a new line without a tax class";
     try {
         s.Exec("UPDATE SIWAKE SET MNUM = NULL WHERE REC = 1");
         ADD_FAILURE() << "a live line without its month was taken";
     } catch (const db::FbError& error) {
-        EXPECT_NE(std::string(error.what()).find(
-                      "仕訳の施設、部門、科目、補助または月が空のため、残高に集計できません。"),
-                  std::string::npos)
+        EXPECT_NE(
+            std::string(error.what()).find("仕訳の施設、部門、科目、補助または月が空のため、残高に集計できません。"),
+            std::string::npos)
             << error.what();
     }
     s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 2");

@@ -56,26 +56,26 @@ std::string Wmf()
 {
     WmfWriter w;
     w.Placeable(0, 0, 1000, 1000, 1000);
-    w.Record(0x020B, Words({0, 0}))                                            // window origin
-        .Record(0x020C, Words({1000, 1000}))                                   // window extent
-        .Record(0x02FA, U16(0) + Words({20, 0}) + U32(Red))                    // pen 0
-        .Record(0x02FC, U16(0) + U32(Blue) + U16(0))                           // brush 1
-        .Record(0x02FA, U16(5) + Words({0, 0}) + U32(0))                       // null pen 2
-        .Record(0x012D, Words({0}))                                            // select the red pen
-        .Record(0x0214, Words({100, 0}))                                       // move to (0, 100)
-        .Record(0x0213, Words({100, 1000}))                                    // line to (1000, 100)
+    w.Record(0x020B, Words({0, 0}))                          // window origin
+        .Record(0x020C, Words({1000, 1000}))                 // window extent
+        .Record(0x02FA, U16(0) + Words({20, 0}) + U32(Red))  // pen 0
+        .Record(0x02FC, U16(0) + U32(Blue) + U16(0))         // brush 1
+        .Record(0x02FA, U16(5) + Words({0, 0}) + U32(0))     // null pen 2
+        .Record(0x012D, Words({0}))                          // select the red pen
+        .Record(0x0214, Words({100, 0}))                     // move to (0, 100)
+        .Record(0x0213, Words({100, 1000}))                  // line to (1000, 100)
         .Record(0x0214, Words({1200, 0}))
-        .Record(0x0213, Words({1200, 1000}))                                   // below the frame
+        .Record(0x0213, Words({1200, 1000}))  // below the frame
         .Record(0x012D, Words({1}))
         .Record(0x012D, Words({2}))
-        .Record(0x0324, Words({4, 100, 300, 500, 300, 500, 600, 100, 600}))    // polygon
-        .Record(0x0999, Words({1, 2, 3}));                                     // unknown
+        .Record(0x0324, Words({4, 100, 300, 500, 300, 500, 600, 100, 600}))  // polygon
+        .Record(0x0999, Words({1, 2, 3}));                                   // unknown
     std::string face = "IPAGothic";
     face.resize(32, '\0');
     w.Record(0x02FB, Words({-200, 0, 0, 0, 400}) + std::string{0, 0, 0, static_cast<char>(128), 0, 0, 0, 0} + face)
         .Record(0x012D, Words({3}))
         .Record(0x0209, U32(Green))
-        .Record(0x0102, Words({1, 0}));                                        // transparent
+        .Record(0x0102, Words({1, 0}));  // transparent
     const std::string square = cp932::FromUtf8("■");
     w.Record(0x0521, U16(static_cast<std::uint16_t>(square.size())) + square + Words({300, 600}));
     w.Record(0x0F43, U32(0x00CC0020) + Words({0, 2, 2, 0, 0, 200, 200, 700, 100}) + SolidDib(2, 2, Yellow));
@@ -138,9 +138,9 @@ TEST_P(PictureTest, DrawsItsRecordsWhereTheyBelong)
     const QImage image = Play(GetParam().Make(), &report);
     EXPECT_TRUE(report.Recognised);
     EXPECT_EQ(report.Error, "");
-    EXPECT_EQ(image.pixelColor(300, 140), QColor(255, 0, 0));   // the line
-    EXPECT_EQ(image.pixelColor(220, 280), QColor(0, 0, 255));   // the polygon
-    EXPECT_EQ(image.pixelColor(180, 420), QColor(255, 255, 0));  // the bitmap
+    EXPECT_EQ(image.pixelColor(300, 140), QColor(255, 0, 0));                     // the line
+    EXPECT_EQ(image.pixelColor(220, 280), QColor(0, 0, 255));                     // the polygon
+    EXPECT_EQ(image.pixelColor(180, 420), QColor(255, 255, 0));                   // the bitmap
     EXPECT_GT(CountOf(image, QRect(340, 220, 80, 80), QColor(0, 255, 0)), 1500);  // the square
     // Nothing outside the picture's rectangle.
     EXPECT_EQ(CountOf(image, QRect(0, 0, 600, 100), QColor(Qt::white)), 600 * 100);
@@ -148,8 +148,7 @@ TEST_P(PictureTest, DrawsItsRecordsWhereTheyBelong)
     ASSERT_EQ(report.Skipped.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, PictureTest,
-                         ::testing::Values(PictureCase{"Wmf", &Wmf}, PictureCase{"Emf", &Emf}),
+INSTANTIATE_TEST_SUITE_P(Formats, PictureTest, ::testing::Values(PictureCase{"Wmf", &Wmf}, PictureCase{"Emf", &Emf}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MetafilePlayerTest, ClipRectangleLimitsTheFill)
@@ -215,7 +214,8 @@ std::string Mutate(std::string bytes, std::mt19937& random)
             bytes.insert(at, bytes.substr(at, random() % 64));
             break;
         case 2:  // a large or negative 16- or 32-bit value
-            bytes.replace(at, 4, random() % 2 ? std::string("\xFF\xFF\xFF\x7F", 4) : std::string("\x00\x80\x00\x80", 4));
+            bytes.replace(at, 4,
+                          random() % 2 ? std::string("\xFF\xFF\xFF\x7F", 4) : std::string("\x00\x80\x00\x80", 4));
             break;
         default:
             bytes[at] = static_cast<char>(random());
@@ -251,10 +251,11 @@ TEST_P(FoundFaultTest, PlaysWithoutWarnings)
     face.resize(64, '\0');
     const std::string picture = w.Bytes();
     // The fault's records go in before the end-of-file record.
-    std::string bytes = picture.substr(0, picture.size() - 20) + GetParam().Records + picture.substr(picture.size() - 20);
+    std::string bytes =
+        picture.substr(0, picture.size() - 20) + GetParam().Records + picture.substr(picture.size() - 20);
     warnings.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtWarningMsg && text.startsWith("QPen"))
                 warnings << text;
         });
@@ -270,21 +271,21 @@ std::string Record(std::uint32_t type, const std::string& payload)
     return U32(type) + U32(static_cast<std::uint32_t>(8 + payload.size())) + payload;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fuzz, FoundFaultTest,
-    ::testing::Values(
-        // A font turned by the lowest 32-bit escapement: its negation overflowed.
-        FoundFault{"EscapementOfTheLowestInteger",
-                   Record(82, U32(1) + Longs({-40, 0, -2147483647 - 1, 0, 400}) + std::string(8, '\0') +
-                                  std::string(64, '\0')) +
-                       Record(37, U32(1)) +
-                       Record(84, Longs({0, 0, 0, 0, 1, 0, 0, 100, 100, 1, 76, 0, 0, 0, 0, 0, 0}) + U16(0x41) + U16(0))},
-        // A pen wider than the toolkit takes: refused with a warning, the line
-        // drawn with the previous width.
-        FoundFault{"PenWiderThanTheToolkitTakes",
-                   Record(38, Longs({2, 0, 50472, 0}) + U32(0)) + Record(37, U32(2)) + Record(27, Longs({0, 0})) +
-                       Record(54, Longs({100, 100}))}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Fuzz, FoundFaultTest,
+                         ::testing::Values(
+                             // A font turned by the lowest 32-bit escapement: its negation overflowed.
+                             FoundFault{"EscapementOfTheLowestInteger",
+                                        Record(82, U32(1) + Longs({-40, 0, -2147483647 - 1, 0, 400}) +
+                                                       std::string(8, '\0') + std::string(64, '\0')) +
+                                            Record(37, U32(1)) +
+                                            Record(84, Longs({0, 0, 0, 0, 1, 0, 0, 100, 100, 1, 76, 0, 0, 0, 0, 0, 0}) +
+                                                           U16(0x41) + U16(0))},
+                             // A pen wider than the toolkit takes: refused with a warning, the line
+                             // drawn with the previous width.
+                             FoundFault{"PenWiderThanTheToolkitTakes",
+                                        Record(38, Longs({2, 0, 50472, 0}) + U32(0)) + Record(37, U32(2)) +
+                                            Record(27, Longs({0, 0})) + Record(54, Longs({100, 100}))}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MetafileFuzzTest, DamagedPicturesNeverCrash)
 {

@@ -42,8 +42,8 @@ inline std::string Longs(std::initializer_list<int> values)
 // A packed 24-bit DIB of one colour (COLORREF order: red low).
 inline std::string SolidDib(int width, int height, std::uint32_t colour)
 {
-    std::string out = U32(40) + S32(width) + S32(height) + U16(1) + U16(24) + U32(0) + U32(0) + U32(0) + U32(0) +
-                      U32(0) + U32(0);
+    std::string out =
+        U32(40) + S32(width) + S32(height) + U16(1) + U16(24) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0) + U32(0);
     const int stride = (width * 3 + 3) / 4 * 4;
     for (int y = 0; y < height; ++y) {
         std::string row;
@@ -61,8 +61,8 @@ public:
     // The placeable header: the picture's box in logical units.
     WmfWriter& Placeable(int left, int top, int right, int bottom, int inch)
     {
-        placeable_ = U32(0x9AC6CDD7) + U16(0) + Words({left, top, right, bottom}) + U16(static_cast<std::uint16_t>(inch)) +
-                     U32(0);
+        placeable_ = U32(0x9AC6CDD7) + U16(0) + Words({left, top, right, bottom}) +
+                     U16(static_cast<std::uint16_t>(inch)) + U32(0);
         std::uint16_t sum = 0;
         for (std::size_t i = 0; i < placeable_.size(); i += 2)
             sum ^= static_cast<std::uint16_t>(static_cast<unsigned char>(placeable_[i]) |
@@ -82,8 +82,8 @@ public:
     std::string Bytes() const
     {
         const std::string body = records_ + U32(3) + U16(0);
-        const std::string header = U16(1) + U16(9) + U16(0x0300) + U32(static_cast<std::uint32_t>(9 + body.size() / 2)) +
-                                   U16(16) + U32(0) + U16(0);
+        const std::string header = U16(1) + U16(9) + U16(0x0300) +
+                                   U32(static_cast<std::uint32_t>(9 + body.size() / 2)) + U16(16) + U32(0) + U16(0);
         return placeable_ + header + body;
     }
 
@@ -110,8 +110,8 @@ public:
         std::string header = U32(1) + U32(88) + Longs({0, 0, width_ - 1, height_ - 1}) +
                              Longs({0, 0, width_ * 10 - 1, height_ * 10 - 1}) + U32(0x464D4520) + U32(0x10000);
         const std::size_t total = 88 + records_.size() + eof.size();
-        header += U32(static_cast<std::uint32_t>(total)) + U32(static_cast<std::uint32_t>(count_ + 2)) + U16(16) + U16(0) +
-                  U32(0) + U32(0) + U32(0) + Longs({width_, height_, width_ / 10, height_ / 10});
+        header += U32(static_cast<std::uint32_t>(total)) + U32(static_cast<std::uint32_t>(count_ + 2)) + U16(16) +
+                  U16(0) + U32(0) + U32(0) + U32(0) + Longs({width_, height_, width_ / 10, height_ / 10});
         return header + records_ + eof;
     }
 

@@ -43,8 +43,8 @@ TEST_P(JanCodeTest, EncodesValidCodesOnly)
 INSTANTIATE_TEST_SUITE_P(Texts, JanCodeTest,
                          ::testing::Values(CodeCase{"4901234567894", "4901234567894"},
                                            CodeCase{"490123456789", "4901234567894"},  // check digit added
-                                           CodeCase{"4912345678904", "4912345678904"},
-                                           CodeCase{"49123456", "49123456"}, CodeCase{"4912345", "49123456"},
+                                           CodeCase{"4912345678904", "4912345678904"}, CodeCase{"49123456", "49123456"},
+                                           CodeCase{"4912345", "49123456"},
                                            CodeCase{"4901234567890", ""},  // wrong check digit
                                            CodeCase{"49123457", ""}, CodeCase{"12345", ""},
                                            CodeCase{"49O1234567894", ""}, CodeCase{"", ""},

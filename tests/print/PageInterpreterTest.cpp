@@ -309,8 +309,8 @@ TEST_F(InterpreterTest, BrokenPicturesAndNoCodesAreLogged)
     const std::string wmf = (folder / "p.WMF").string();
     std::ofstream(wmf) << "not a metafile";
     const std::string image = "IMAGE;0;0;100;100;" + wmf + ";0;";
-    Record({image.c_str(), "TEXT;0;0;4901234567890;JAN;10;", "CHART;x;0;0;100;100;1;",
-            "IMAGE;0;0;10;10;/no/such.BMP;0;"});
+    Record(
+        {image.c_str(), "TEXT;0;0;4901234567890;JAN;10;", "CHART;x;0;0;100;100;1;", "IMAGE;0;0;10;10;/no/such.BMP;0;"});
     EXPECT_TRUE(device.Of(Drawn::Image).empty());
     // A wrong check digit is no code: the digits are drawn as text.
     const auto texts = device.Of(Drawn::Text);

@@ -10,10 +10,7 @@ namespace {
 
 class TDataTusinCloudShare final : public ICloudShareTransfer {
 public:
-    explicit TDataTusinCloudShare(QWidget* owner)
-        : screen_(new TfmDataTusin(owner, comm::ProgramRelaySettings()))
-    {
-    }
+    explicit TDataTusinCloudShare(QWidget* owner) : screen_(new TfmDataTusin(owner, comm::ProgramRelaySettings())) {}
     ~TDataTusinCloudShare() override { delete screen_.data(); }
     TDataTusinCloudShare(const TDataTusinCloudShare&) = delete;
     TDataTusinCloudShare& operator=(const TDataTusinCloudShare&) = delete;
@@ -23,8 +20,7 @@ public:
     {
         return screen_ ? screen_->ReceiveCloudShareData(folder, automatic, checkInUse) : 1;
     }
-    std::int32_t SendCloudShareData(const std::string& folder, const std::string& text,
-                                    std::int32_t automatic) override
+    std::int32_t SendCloudShareData(const std::string& folder, const std::string& text, std::int32_t automatic) override
     {
         return screen_ ? screen_->SendCloudShareData(folder, text, automatic) : 1;
     }

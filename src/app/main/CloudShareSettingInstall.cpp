@@ -67,6 +67,7 @@ private:
 
 void InstallCloudShareSetting()
 {
-    SetCloudShareSettingFactory(
-        [](QWidget* owner) -> std::unique_ptr<ICloudShareSetting> { return std::make_unique<TCloudShareSettingDialog>(owner); });
+    SetCloudShareSettingFactory([](QWidget* owner) -> std::unique_ptr<ICloudShareSetting> {
+        return std::make_unique<TCloudShareSettingDialog>(owner);
+    });
 }

@@ -85,7 +85,7 @@ std::unique_ptr<std::FILE, FileClose> OpenSource(const std::string& source, std:
 {
     std::unique_ptr<std::FILE, FileClose> in(std::fopen(source.c_str(), "rb"));
     Require(in != nullptr, "open");
-    struct stat info{};
+    struct stat info {};
     Require(::fstat(::fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode), "not a file");
     size = static_cast<std::uint64_t>(info.st_size);
     return in;

@@ -32,11 +32,14 @@ int UsedCount(const std::vector<std::uint8_t>& lengths)
     return n;
 }
 
-int OffsetClass(unsigned offset) { return offset == 0 ? 0 : std::bit_width(offset); }
+int OffsetClass(unsigned offset)
+{
+    return offset == 0 ? 0 : std::bit_width(offset);
+}
 
 struct TToken {
-    std::uint16_t Code;     // 0-255 a literal, 256 and above a match length
-    std::uint16_t Offset;   // distance - 1 of a match
+    std::uint16_t Code;    // 0-255 a literal, 256 and above a match length
+    std::uint16_t Offset;  // distance - 1 of a match
 };
 
 }  // namespace
@@ -48,9 +51,9 @@ struct Lh5Encoder::State {
     int bitCount = 0;
 
     std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kBufferSize);
-    std::int64_t base = 0;   // absolute position of buffer[0]
-    std::int64_t pos = 0;    // next position to code
-    std::int64_t end = 0;    // end of the data read so far
+    std::int64_t base = 0;  // absolute position of buffer[0]
+    std::int64_t pos = 0;   // next position to code
+    std::int64_t end = 0;   // end of the data read so far
     std::vector<std::int64_t> head = std::vector<std::int64_t>(std::size_t{1} << kHashBits, -1);
     std::vector<std::int64_t> prev = std::vector<std::int64_t>(kWindow, -1);
     std::vector<TToken> tokens;
@@ -134,7 +137,8 @@ struct Lh5Encoder::State {
             }
             const auto [length, distance] = FindMatch(limit);
             if (length >= kThreshold) {
-                AddToken({static_cast<std::uint16_t>(256 + length - kThreshold), static_cast<std::uint16_t>(distance - 1)});
+                AddToken(
+                    {static_cast<std::uint16_t>(256 + length - kThreshold), static_cast<std::uint16_t>(distance - 1)});
                 for (int k = 1; k < length; ++k)
                     if (end - (pos + k) >= kThreshold)
                         Insert(pos + k);

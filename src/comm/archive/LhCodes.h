@@ -7,19 +7,19 @@
 namespace comm::lh {
 
 constexpr int kMaxMatch = 256;
-constexpr int kThreshold = 3;                                  // shortest match
-constexpr int kNC = 255 + kMaxMatch + 2 - kThreshold;          // 510 C symbols
-constexpr int kCBits = 9;                                      // bits of a C count
-constexpr int kNT = 16 + 3;                                    // 19 T symbols
+constexpr int kThreshold = 3;                          // shortest match
+constexpr int kNC = 255 + kMaxMatch + 2 - kThreshold;  // 510 C symbols
+constexpr int kCBits = 9;                              // bits of a C count
+constexpr int kNT = 16 + 3;                            // 19 T symbols
 constexpr int kTBits = 5;
-constexpr int kTSpecial = 3;                                   // T lengths: zero run after the 3rd
+constexpr int kTSpecial = 3;  // T lengths: zero run after the 3rd
 constexpr int kMaxCodeLength = 16;
 
 // The window and offset-table size of one method.
 struct TMethod final {
-    int DicBits;   // log2 of the window
-    int NP;        // P symbols: DicBits + 1
-    int PBits;     // bits of a P count
+    int DicBits;  // log2 of the window
+    int NP;       // P symbols: DicBits + 1
+    int PBits;    // bits of a P count
 };
 
 constexpr TMethod kLh5{13, 14, 4};

@@ -51,12 +51,12 @@ private:
             if (size_ > 0) {
                 byte = buffer_[pos_++];
             } else {
-                ++padding_;   // past the end: zero bits, counted
+                ++padding_;  // past the end: zero bits, counted
             }
             bits_ = (bits_ << 8) | byte;
             count_ += 8;
         }
-        bits_ &= (std::uint64_t{1} << count_) - 1;   // count_ stays below 32
+        bits_ &= (std::uint64_t{1} << count_) - 1;  // count_ stays below 32
     }
 
     const ByteSource& source_;
@@ -93,7 +93,8 @@ public:
             for (std::size_t s = 0; s < lengths.size(); ++s)
                 if (lengths[s] == len) {
                     const std::uint32_t span = 1u << (16 - len);
-                    std::fill_n(table_.begin() + static_cast<std::ptrdiff_t>(code), span, static_cast<std::uint16_t>(s));
+                    std::fill_n(table_.begin() + static_cast<std::ptrdiff_t>(code), span,
+                                static_cast<std::uint16_t>(s));
                     code += span;
                 }
     }

@@ -59,7 +59,8 @@ void DecodeMember(std::FILE* archive, const TLzhMember& member, const ByteSink& 
     const auto dataStart = ::ftello(archive);
     std::uint64_t left = member.CompressedSize;
     const ByteSource source = [&](std::uint8_t* data, std::size_t size) -> std::size_t {
-        const std::size_t n = std::fread(data, 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, left)), archive);
+        const std::size_t n =
+            std::fread(data, 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, left)), archive);
         left -= n;
         return n;
     };
@@ -87,7 +88,10 @@ void DecodeMember(std::FILE* archive, const TLzhMember& member, const ByteSink& 
         throw LzhError("the archive is damaged");
 }
 
-bool IsDirectoryEntry(const TLzhMember& member) { return member.Method == "-lhd-"; }
+bool IsDirectoryEntry(const TLzhMember& member)
+{
+    return member.Method == "-lhd-";
+}
 
 // A member's name as a file name of its own: no folders, no way out of the
 // target folder.
@@ -110,7 +114,8 @@ void CopyBytes(std::FILE* from, std::FILE* to, std::uint64_t size, const std::st
 {
     std::vector<std::uint8_t> buffer(kChunk);
     while (size > 0) {
-        const std::size_t n = std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunk)), from);
+        const std::size_t n =
+            std::fread(buffer.data(), 1, static_cast<std::size_t>(std::min<std::uint64_t>(size, kChunk)), from);
         if (n == 0)
             throw LzhError("the archive " + name + " ends early");
         WriteAll(to, buffer.data(), n, name);
@@ -149,7 +154,7 @@ std::vector<std::string> SplitCommandLine(const std::string& line)
 void PackFile(const std::string& archive, const std::string& file)
 {
     const FilePtr source = OpenForReading(file);
-    struct stat info{};
+    struct stat info {};
     if (::fstat(::fileno(source.get()), &info) != 0 || !S_ISREG(info.st_mode))
         throw LzhError(file + " is not a file");
 
@@ -196,7 +201,7 @@ void PackFile(const std::string& archive, const std::string& file)
     member.OriginalSize = read;
     member.DataCrc = crc;
 
-    const auto header = BuildLevel2Header(member);   // same size: only numbers changed
+    const auto header = BuildLevel2Header(member);  // same size: only numbers changed
     const auto endAt = ::ftello(out);
     if (::fseeko(out, headerAt, SEEK_SET) != 0)
         throw std::system_error(errno, std::generic_category(), "cannot write " + archive);
@@ -244,9 +249,8 @@ void ExtractArchive(const std::string& archive, const std::string& folder)
         CheckMemberName(member.Name);
         const std::string target = prefix + member.Name;
         PendingFile out(target);
-        DecodeMember(in.get(), member, [&](const std::uint8_t* data, std::size_t size) {
-            WriteAll(out.Stream(), data, size, target);
-        });
+        DecodeMember(in.get(), member,
+                     [&](const std::uint8_t* data, std::size_t size) { WriteAll(out.Stream(), data, size, target); });
         out.Commit();
         const struct timespec times[2] = {{static_cast<time_t>(member.ModifiedTime), 0},
                                           {static_cast<time_t>(member.ModifiedTime), 0}};

@@ -27,7 +27,10 @@ std::uint32_t Get16(const std::vector<std::uint8_t>& b, std::size_t at)
     return static_cast<std::uint32_t>(b[at] | (b[at + 1] << 8));
 }
 
-std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) { return Get16(b, at) | (Get16(b, at + 2) << 16); }
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at)
+{
+    return Get16(b, at) | (Get16(b, at + 2) << 16);
+}
 
 // An extended header: its type and data; the size of the next one follows.
 void PutExtended(std::vector<std::uint8_t>& b, std::uint8_t type, const std::vector<std::uint8_t>& data)
@@ -49,7 +52,7 @@ std::vector<std::uint8_t> BuildLevel2Header(const TLzhMember& member)
     std::vector<TExtended> extended{
         {0x00, {0, 0}},
         {0x01, std::vector<std::uint8_t>(member.Name.begin(), member.Name.end())},
-        {0x50, {0x80, 0x01}},   // mode 0600: the data is private
+        {0x50, {0x80, 0x01}},  // mode 0600: the data is private
     };
     auto total = [&] {
         std::size_t size = kFixedSize;
@@ -75,7 +78,7 @@ std::vector<std::uint8_t> BuildLevel2Header(const TLzhMember& member)
     Put32(b, static_cast<std::uint32_t>(member.CompressedSize));
     Put32(b, static_cast<std::uint32_t>(member.OriginalSize));
     Put32(b, member.ModifiedTime);
-    b.push_back(0x20);   // the archive attribute
+    b.push_back(0x20);  // the archive attribute
     b.push_back(kLevel);
     Put16(b, member.DataCrc);
     b.push_back(kUnixOs);

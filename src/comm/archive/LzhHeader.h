@@ -16,7 +16,7 @@
 namespace comm {
 
 struct TLzhMember final {
-    std::string Method;              // "-lh5-", "-lh0-", ...
+    std::string Method;  // "-lh5-", "-lh0-", ...
     std::uint64_t CompressedSize = 0;
     std::uint64_t OriginalSize = 0;
     std::uint32_t ModifiedTime = 0;  // Unix time

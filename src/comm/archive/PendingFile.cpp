@@ -15,7 +15,7 @@ PendingFile::PendingFile(std::string target) : target_(std::move(target))
     std::string pattern = folder + "/.pending-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
-    const int fd = ::mkstemp(name.data());   // mode 0600
+    const int fd = ::mkstemp(name.data());  // mode 0600
     if (fd < 0)
         throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + folder);
     temporary_ = name.data();

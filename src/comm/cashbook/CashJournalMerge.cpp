@@ -194,9 +194,9 @@ MatchedLine CashJournalMerge::Lookup(const std::string& condition, const std::fu
 {
     // Several local lines can match (the fallbacks over an entry's lines):
     // the lowest REC is taken, so the choice never rests on the engine.
-    db::Query query = s_.OnCompany(
-        "SELECT COUNT(REC) AS RECCNT,REC,SWKNO,LINKREC,RESERVE1,RESERVE2,DELFLG FROM SIWAKE " + condition +
-        " GROUP BY REC,SWKNO,LINKREC,RESERVE1,RESERVE2,DELFLG ORDER BY REC");
+    db::Query query =
+        s_.OnCompany("SELECT COUNT(REC) AS RECCNT,REC,SWKNO,LINKREC,RESERVE1,RESERVE2,DELFLG FROM SIWAKE " + condition +
+                     " GROUP BY REC,SWKNO,LINKREC,RESERVE1,RESERVE2,DELFLG ORDER BY REC");
     bind(query);
     query.Open();
     MatchedLine matched;
@@ -228,10 +228,11 @@ MatchedLine CashJournalMerge::FindCounterpart(const ReceivedLine& line, int line
         return Lookup("WHERE (DELFLG IN (0,1)) AND (RESERVE1 IN (" + (recs.empty() ? std::string("-1") : recs) + "))",
                       [](db::Query&) {});
     }
-    MatchedLine matched = Lookup("WHERE (DELFLG IN (0,1)) AND (LINKKEY=:LINKKEY AND LINKKUB=:LINKKUB)", [&](db::Query& q) {
-        q.ParamByName("LINKKEY").SetString(AsText(line.RESERVE1));
-        q.ParamByName("LINKKUB").SetInteger(10);
-    });
+    MatchedLine matched =
+        Lookup("WHERE (DELFLG IN (0,1)) AND (LINKKEY=:LINKKEY AND LINKKUB=:LINKKUB)", [&](db::Query& q) {
+            q.ParamByName("LINKKEY").SetString(AsText(line.RESERVE1));
+            q.ParamByName("LINKKUB").SetInteger(10);
+        });
     if (matched.found)
         return matched;
     return Lookup("WHERE (DELFLG IN (0,1)) AND (TAISHAKU=1) AND (SWKNO=(SELECT SWKNO FROM SIWAKE WHERE REC=:REC))",

@@ -11,8 +11,9 @@ std::string TCashBookImportSession::ReceivedVersionText() const
 
 void TCashBookImportSession::ReadReceivedVersion()
 {
-    db::Query query = OnReceived("SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION "
-                                 "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC");
+    db::Query query = OnReceived(
+        "SELECT MAJOR,MINOR1,MINOR2 FROM ACCVERSION "
+        "ORDER BY MAJOR DESC,MINOR1 DESC,MINOR2 DESC");
     query.Open();
     if (query.Eof())
         return;
@@ -21,8 +22,7 @@ void TCashBookImportSession::ReadReceivedVersion()
     Minor2 = query.FieldByName("MINOR2").AsInteger();
 }
 
-void RunImportStep(TCashBookImportSession& session, const std::string& failureText,
-                   const std::function<void()>& step)
+void RunImportStep(TCashBookImportSession& session, const std::string& failureText, const std::function<void()>& step)
 {
     try {
         step();

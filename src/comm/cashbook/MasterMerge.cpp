@@ -13,8 +13,8 @@
 
 namespace {
 
-std::string Format(const char* pattern, const std::string& a, const std::string& b = {},
-                   const std::string& c = {}, const std::string& d = {})
+std::string Format(const char* pattern, const std::string& a, const std::string& b = {}, const std::string& c = {},
+                   const std::string& d = {})
 {
     // The patterns hold only %s placeholders; the arguments fill them in order.
     std::string out;
@@ -117,9 +117,9 @@ bool CheckAccountStructure(TCashBookImportSession& session)
             account.usercode = theirs.FieldByName("USERCODE").AsString();
             account.name = AccountName(theirs.FieldByName("KNAME").AsString());
             account.use = theirs.FieldByName("USE").AsInteger();
-            account.key = MappedGroup(session, theirs.FieldByName("GROUPM0").AsString(),
-                                      theirs.FieldByName("KCODE").AsString()) +
-                          "-" + std::to_string(account.use) + "-" + theirs.FieldByName("HOJOSW").AsString();
+            account.key =
+                MappedGroup(session, theirs.FieldByName("GROUPM0").AsString(), theirs.FieldByName("KCODE").AsString()) +
+                "-" + std::to_string(account.use) + "-" + theirs.FieldByName("HOJOSW").AsString();
             received.emplace(account.usercode, account);
         }
 
@@ -130,7 +130,8 @@ bool CheckAccountStructure(TCashBookImportSession& session)
             const std::int32_t use = ours.FieldByName("USE").AsInteger();
             const auto found = received.find(usercode);
             if (found == received.end()) {
-                session.Add(SyoriKindError, -104, Format("(使用データ:%s %s) 科目コードが見つかりません。", usercode, name));
+                session.Add(SyoriKindError, -104,
+                            Format("(使用データ:%s %s) 科目コードが見つかりません。", usercode, name));
                 continue;
             }
             const std::string key = ours.FieldByName("GROUPM0").AsString() + "-" + std::to_string(use) + "-" +
@@ -138,19 +139,22 @@ bool CheckAccountStructure(TCashBookImportSession& session)
             if (key == found->second.key)
                 continue;
             if (session.ImportKind == 0 && session.MergeMode == 1 && use > 0 && found->second.use == 0)
-                session.Add(SyoriKindWarning, 101,
-                            Format("(使用データ:%s %s) 受信データの当科目は[使用しない]に設定されています。", usercode, name));
+                session.Add(
+                    SyoriKindWarning, 101,
+                    Format("(使用データ:%s %s) 受信データの当科目は[使用しない]に設定されています。", usercode, name));
             else
-                session.Add(SyoriKindError, -105,
-                            Format("(使用データ:%s %s ≠ 受信データ:%s %s) 受信データの科目の設定内容に違いがありました。",
-                                   usercode, name, found->second.usercode, found->second.name));
+                session.Add(
+                    SyoriKindError, -105,
+                    Format("(使用データ:%s %s ≠ 受信データ:%s %s) 受信データの科目の設定内容に違いがありました。",
+                           usercode, name, found->second.usercode, found->second.name));
         }
 
         if (session.Result() < 0) {
-            session.Add(SyoriKindError, -103,
-                        session.ImportKind == 0
-                            ? "データの設定変更により科目体系に差異が発生しています。マスター送信を行って下さい。"
-                            : "データ送信元の設定変更により科目体系に差異が発生しています。データ送信元にご連絡して下さい。");
+            session.Add(
+                SyoriKindError, -103,
+                session.ImportKind == 0
+                    ? "データの設定変更により科目体系に差異が発生しています。マスター送信を行って下さい。"
+                    : "データ送信元の設定変更により科目体系に差異が発生しています。データ送信元にご連絡して下さい。");
             return;
         }
         passed = true;
@@ -183,8 +187,8 @@ void MergeSubAccounts(TCashBookImportSession& session)
         db::Query facilityRows = session.OnCompany("SELECT OUT_SCODE FROM SP_HOJO_KAMOKUSZ_INS(:SCODE,:KCODE,:HCODE)");
         const std::string firstFacility = session.Facilities.Count > 0 ? session.Facilities.GetSitenCode(0) : " ";
 
-        db::Query theirs =
-            session.OnReceived("SELECT KCODE,HCODE,HKANA,HNAME,TAX_LCODE,TAX_RCODE,BPFLG FROM HOJOMST ORDER BY KCODE,HCODE");
+        db::Query theirs = session.OnReceived(
+            "SELECT KCODE,HCODE,HKANA,HNAME,TAX_LCODE,TAX_RCODE,BPFLG FROM HOJOMST ORDER BY KCODE,HCODE");
         for (theirs.Open(); !theirs.Eof(); theirs.Next()) {
             const std::string kcode = theirs.FieldByName("KCODE").AsString();
             const std::string hcode = theirs.FieldByName("HCODE").AsString();
@@ -245,9 +249,10 @@ namespace {
 Currency CashBalance(TCashBookImportSession& session, bool received, std::int32_t dac)
 {
     auto query = [&](const std::string& sql) { return received ? session.OnReceived(sql) : session.OnCompany(sql); };
-    const std::string opening = received && session.Major < 6
-                                    ? "SELECT SUM(KAISIZAN) AS KAISI_KOMIZAN,SUM(KAISIZAN) AS KAISI_NUKIZAN FROM KAMOKU_SZ "
-                                    : "SELECT SUM(KISHU_KOMI) AS KAISI_KOMIZAN,SUM(KISHU_NUKI) AS KAISI_NUKIZAN FROM KAMOKU_SZ ";
+    const std::string opening =
+        received && session.Major < 6
+            ? "SELECT SUM(KAISIZAN) AS KAISI_KOMIZAN,SUM(KAISIZAN) AS KAISI_NUKIZAN FROM KAMOKU_SZ "
+            : "SELECT SUM(KISHU_KOMI) AS KAISI_KOMIZAN,SUM(KISHU_NUKI) AS KAISI_NUKIZAN FROM KAMOKU_SZ ";
     Currency balance = 0;
     db::Query start = query(opening + "WHERE KCODE=:KCODE");
     start.ParamByName("KCODE").SetString(session.Facts.CashAccount);

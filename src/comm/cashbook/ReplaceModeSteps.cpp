@@ -59,7 +59,8 @@ void CarryDataListName(TCashBookImportSession& session)
         }
         ours.Close();
         db::Query theirs = session.OnReceived(
-            std::string("UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,PASWORD=:PASWORD,WEB_HOLDER=:WEB_HOLDER,DATALOCK=:DATALOCK") +
+            std::string(
+                "UPDATE ACCDEF1 SET ENTTEXT=:ENTTEXT,PASWORD=:PASWORD,WEB_HOLDER=:WEB_HOLDER,DATALOCK=:DATALOCK") +
             (VersionAtLeast(session.ReceivedVersionText(), "12.0.0") ? ",READ_ONLY=0" : "") + " WHERE REC=1");
         theirs.ParamByName("ENTTEXT").SetString(name);
         theirs.ParamByName("PASWORD").SetString("");

@@ -79,8 +79,9 @@ TCashBookSendResult TCashBookExchange::Send(int folder)
     TRoadHooks hooks = ScreenRoadHooks(screen_);
     hooks.BackupDataForSend = [this](const std::string& path) { return screen_.BackupDataForSend(path, ""); };
     hooks.Complete = [this, folder] { return Complete(folder); };
-    const TRoadRequest request = TransferRoadRequest(relay_, TransferEnvironmentOf(company_), TRoadFamily::CashBook,
-                                                     backupFileName_, folder, relay_.CashBookId, company_.CashBookPassword);
+    const TRoadRequest request =
+        TransferRoadRequest(relay_, TransferEnvironmentOf(company_), TRoadFamily::CashBook, backupFileName_, folder,
+                            relay_.CashBookId, company_.CashBookPassword);
     if (!RunSendRoad(request, hooks))
         return TCashBookSendResult::Failed;
     screen_.CloseProgress();

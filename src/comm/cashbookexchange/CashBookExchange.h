@@ -29,9 +29,9 @@
 namespace comm {
 
 enum class TCashBookSendResult {
-    Sent,            // on the server, completed and marked
-    Failed,          // the road or the completion failed
-    MarkingFailed,   // the journal marking before or after the send failed
+    Sent,           // on the server, completed and marked
+    Failed,         // the road or the completion failed
+    MarkingFailed,  // the journal marking before or after the send failed
 };
 
 class TCashBookExchange final {
@@ -43,8 +43,7 @@ public:
           windows_(windows),
           backupFileName_(std::move(backupFileName)),
           company_(std::move(company))
-    {
-    }
+    {}
 
     TCashBookSendResult SendCashBookData();
     // True when the data was received, restored and imported.

@@ -9,7 +9,10 @@
 namespace comm {
 namespace {
 
-void Warn(const char* text) { ShowUserMessage(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK}); }
+void Warn(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+}
 
 void ShowException(const char* head, const std::exception& e)
 {

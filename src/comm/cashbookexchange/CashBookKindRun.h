@@ -24,8 +24,7 @@ public:
           windows_(windows),
           company_(company),
           exchange_(relay, screen, windows, backupFileName, company)
-    {
-    }
+    {}
 
     int Run();
 

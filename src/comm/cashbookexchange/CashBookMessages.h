@@ -7,7 +7,8 @@ inline constexpr const char* kSenderErrorBefore = "　\r\nデータセンダー�
 inline constexpr const char* kSenderErrorAfter = "　\r\nデータセンダーエラー2\r\n ";
 inline constexpr const char* kLoaderError = "　\r\n出納帳データローダーエラー\r\n ";
 
-inline constexpr const char* kMasterDataWaiting = "　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n ";
+inline constexpr const char* kMasterDataWaiting =
+    "　\r\n中継サーバーに未受信の全データが存在しますので送信できません。\r\n ";
 inline constexpr const char* kReceiveFirst = "　\r\n受信処理を行ってから、マスター送信して下さい。\r\n ";
 inline constexpr const char* kCashBookDataDeleted =
     "中継サーバーに現金出納帳データが存在します。\r\nこのままマスター送信をすると、削除されます。続行しますか？";

@@ -9,9 +9,15 @@
 
 namespace comm {
 
-bool FolderHasData(const TRelayAreaRecord& folder) { return !TrimZen(folder.DataName).empty(); }
+bool FolderHasData(const TRelayAreaRecord& folder)
+{
+    return !TrimZen(folder.DataName).empty();
+}
 
-std::string FolderDate(const std::string& periodText) { return periodText.substr(0, 10); }
+std::string FolderDate(const std::string& periodText)
+{
+    return periodText.substr(0, 10);
+}
 
 std::string FiscalStartText(const TCashBookCompany& company)
 {

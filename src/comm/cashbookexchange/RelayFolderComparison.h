@@ -12,9 +12,9 @@ namespace comm {
 
 struct TRelayFolderDifferences final {
     bool Password = false, Name = false, Period = false;
-    std::string CurrentName, ServerName;      // UTF-8
-    std::string CurrentStart, CurrentEnd;     // "yyyy/mm/dd"
-    std::string ServerStart, ServerEnd;       // "yyyy/mm/dd"
+    std::string CurrentName, ServerName;   // UTF-8
+    std::string CurrentStart, CurrentEnd;  // "yyyy/mm/dd"
+    std::string ServerStart, ServerEnd;    // "yyyy/mm/dd"
     bool Any() const { return Password || Name || Period; }
 };
 

@@ -15,14 +15,20 @@ namespace {
 
 constexpr const char* kCloudBackupName = "cpacc.fbk";
 
-void Tell(const char* text, TMsgDlgType type) { ShowUserMessage(text, type, {TMsgDlgBtn::mbOK}); }
+void Tell(const char* text, TMsgDlgType type)
+{
+    ShowUserMessage(text, type, {TMsgDlgBtn::mbOK});
+}
 
 void ShowFailure(const char* head, const std::exception& e)
 {
     ShowUserMessage(ExceptionReport(head, e), TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
 }
 
-bool Blank(const std::string& text) { return TrimZen(text).empty(); }
+bool Blank(const std::string& text)
+{
+    return TrimZen(text).empty();
+}
 
 // Runs body; an exception is reported under the head and stops (1).
 template <class Body>

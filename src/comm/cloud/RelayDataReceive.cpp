@@ -13,7 +13,10 @@
 namespace comm {
 namespace {
 
-void ShowError(const char* text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
+void ShowError(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+}
 
 }  // namespace
 
@@ -189,7 +192,8 @@ void TRelayDataReceive::KeepMergedSettings(const std::string& receivedData)
 
 bool TRelayDataReceive::CompleteRelayReceive(int folder)
 {
-    const auto value = relay_.RunValueCommand(ReceiveCompletionCommand(relay_.CommId, folder), kReceiveCompletionMessages);
+    const auto value =
+        relay_.RunValueCommand(ReceiveCompletionCommand(relay_.CommId, folder), kReceiveCompletionMessages);
     if (!value)
         return false;
     TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];

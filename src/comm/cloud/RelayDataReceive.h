@@ -28,8 +28,8 @@
 namespace comm {
 
 struct TReceiveTarget final {
-    std::string DataPath;          // the data folder replaced (kinds 2, 21) or whose area is read (22)
-    std::string BackupFileName;    // the relay kinds' backup name
+    std::string DataPath;        // the data folder replaced (kinds 2, 21) or whose area is read (22)
+    std::string BackupFileName;  // the relay kinds' backup name
     // The data in use, as its accounting information describes it.
     TOpenDataFacts Data;
 };

@@ -23,7 +23,10 @@ std::string PeriodDate(bool eraDates, TDateTime date)
     return text;
 }
 
-void ShowError(const char* text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
+void ShowError(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+}
 
 }  // namespace
 
@@ -164,8 +167,8 @@ bool TRelayDataSend::Complete(const TSendSource& source, int folder, bool& areaT
         values.OperatorParam = relay_.OperatorParam;
         values.PcNameParam = relay_.PcNameParam;
     }
-    const auto value =
-        relay_.RunValueCommand(SendCompletionCommand(cloudKind ? 1823 : 1820, relay_.CommId, values), kSendCompletionMessages);
+    const auto value = relay_.RunValueCommand(SendCompletionCommand(cloudKind ? 1823 : 1820, relay_.CommId, values),
+                                              kSendCompletionMessages);
     if (!value)
         return false;
     TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];

@@ -38,10 +38,10 @@
 namespace comm {
 
 struct TSendSource final {
-    std::string DataPath;          // the data folder sent
-    std::string BackupFileName;    // the relay kinds' backup name
-    std::string Caption;           // kind 20: the progress window's caption, when not empty
-    int VersionMajor = 0, VersionMinor1 = 0, VersionMinor2 = 0;   // kind 20: the data file's version
+    std::string DataPath;        // the data folder sent
+    std::string BackupFileName;  // the relay kinds' backup name
+    std::string Caption;         // kind 20: the progress window's caption, when not empty
+    int VersionMajor = 0, VersionMinor1 = 0, VersionMinor2 = 0;  // kind 20: the data file's version
     // Kind 1: the data's web-analysis switch (1: the analysis dump follows
     // the relay send, into the service's folder of the same number) and
     // the service it goes to.

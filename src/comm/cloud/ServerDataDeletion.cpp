@@ -9,7 +9,10 @@
 namespace comm {
 namespace {
 
-void Inform(const char* text) { ShowUserMessage(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes}); }
+void Inform(const char* text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
+}
 
 }  // namespace
 

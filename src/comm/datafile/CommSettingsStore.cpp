@@ -64,7 +64,8 @@ std::optional<TSavedCommLogin> SaveCommSettings(db::Database& company, int kind,
                                                 std::optional<int> cloudLine, const char* message)
 {
     const bool cashBook = kind == kCashBookSettings;
-    const std::string id = cashBook ? std::string(ascii::TrimBlanksAndControls(StoredCommId(values.IdField))) : StoredCommId(values.IdField);
+    const std::string id = cashBook ? std::string(ascii::TrimBlanksAndControls(StoredCommId(values.IdField)))
+                                    : StoredCommId(values.IdField);
     const bool ok = Reported(message, [&] {
         db::WriteUnit unit(company);
         db::Query q(company, unit.Tx());

@@ -66,7 +66,8 @@ TKindCheck CheckProcessKind(const TKindFacts& given)
         return TKindCheck{true, -1, kind};
     }
     if (kind != ProcessKind::AutoSend && facts.OpenScreens && facts.OpenScreens() > 0) {
-        Warn("　\r\n現在メニュー以外の画面を表示中なので、" + ProcessWord(facts.EditionFlag) + "処理は行えません。\r\n ");
+        Warn("　\r\n現在メニュー以外の画面を表示中なので、" + ProcessWord(facts.EditionFlag) +
+             "処理は行えません。\r\n ");
         return Stop(facts, -1);
     }
     // The automatic receive of the cash-book side ends quietly with 0.

@@ -22,8 +22,8 @@ struct TKindFacts final {
     int ProgramKind = 0;
     db::ConnectionMode ConnectionMode = db::ConnectionMode::StandAlone;
     int EditionFlag = 0;
-    int CloudLine = 0;     // CLOUD_LINE of the data
-    int MergedKind = 0;    // the merged-data kind
+    int CloudLine = 0;                         // CLOUD_LINE of the data
+    int MergedKind = 0;                        // the merged-data kind
     std::string CommId, CommPassword;          // ACCDEF1
     std::string CashBookId, CashBookPassword;  // TUSIN_ID
     // How many screens besides the menu are open (the menu's command 10).
@@ -33,8 +33,8 @@ struct TKindFacts final {
 };
 
 struct TKindCheck final {
-    bool Go = false;  // every check passed
-    int Result = -1;  // the screen's result when a check stopped it
+    bool Go = false;                       // every check passed
+    int Result = -1;                       // the screen's result when a check stopped it
     ProcessKind Kind = ProcessKind::None;  // the kind to run (the management program receives only)
 };
 

@@ -16,8 +16,8 @@ std::vector<std::string> FolderRow(const std::string& label, const TRelayAreaRec
 {
     if (r.DataName.empty())
         return {label, "", "", "", "", "", "", ""};
-    return {label,          r.DataName,        r.FiscalYear + "期", Period(r), r.SentAtText, r.ReceivedAtText,
-            VersionLabelOf(r.Version), ""};
+    return {label,        r.DataName,       r.FiscalYear + "期",       Period(r),
+            r.SentAtText, r.ReceivedAtText, VersionLabelOf(r.Version), ""};
 }
 
 }  // namespace

@@ -19,7 +19,10 @@ bool AsksAreaInformation(ProcessKind kind)
            kind == ProcessKind::AreaChoiceForCommSettings;
 }
 
-std::string DateParam(TDateTime date) { return FormatDateTime("yyyymmdd", date) + "0000"; }
+std::string DateParam(TDateTime date)
+{
+    return FormatDateTime("yyyymmdd", date) + "0000";
+}
 
 // Reads the six numbers at the given positions; RelayReplyError unless
 // they make a valid time.
@@ -68,8 +71,8 @@ TRelayCommand AreaShareFlagCommand(const std::string& commId, int area, int flag
 {
     return {1730,
             commId,
-            {Plain("fSname", FolderCode(area)), Plain("fShare", std::to_string(flag)), Encoded("fOpName", operatorParam),
-             Encoded("fPcName", pcNameParam)},
+            {Plain("fSname", FolderCode(area)), Plain("fShare", std::to_string(flag)),
+             Encoded("fOpName", operatorParam), Encoded("fPcName", pcNameParam)},
             false};
 }
 
@@ -101,10 +104,11 @@ TRelayCommand ReceiveCompletionCommand(const std::string& commId, int folder)
 TRelayCommand AreaStartCommand(const std::string& commId, int cloudLine, const std::string& operatorParam,
                                const std::string& pcNameParam)
 {
-    return {1833,
-            commId,
-            {Plain("fSname", FolderCode(cloudLine)), Encoded("fOpName", operatorParam), Encoded("fPcName", pcNameParam)},
-            true};
+    return {
+        1833,
+        commId,
+        {Plain("fSname", FolderCode(cloudLine)), Encoded("fOpName", operatorParam), Encoded("fPcName", pcNameParam)},
+        true};
 }
 
 std::string NameParam(const std::string& utf8Name)
@@ -114,8 +118,14 @@ std::string NameParam(const std::string& utf8Name)
     return EscapeQueryValue(base64);
 }
 
-TDateTime StampOf1833(const std::string& value) { return StampAt(value, {0, 5, 8, 11, 14, 17}, 19); }
+TDateTime StampOf1833(const std::string& value)
+{
+    return StampAt(value, {0, 5, 8, 11, 14, 17}, 19);
+}
 
-TDateTime StampOf1823(const std::string& value) { return StampAt(value, {0, 4, 6, 8, 10, 12}, 14); }
+TDateTime StampOf1823(const std::string& value)
+{
+    return StampAt(value, {0, 4, 6, 8, 10, 12}, 14);
+}
 
 }  // namespace comm

@@ -22,12 +22,12 @@ TRelayCommand DeleteDataCommand(int code, const std::string& id, int folder);
 // The values a send completion carries.
 struct TSendCompletion final {
     int Folder = 0;
-    std::string Name;              // UTF-8: the company or data name (fSg)
+    std::string Name;  // UTF-8: the company or data name (fSg)
     int Nendo = 0;
     TDateTime Kishu = 0, Kimatu = 0;
     std::string Password;
     std::string Version = "0000";
-    std::string OperatorParam, PcNameParam;   // 1823 only
+    std::string OperatorParam, PcNameParam;  // 1823 only
 };
 // 1810 (cash-book send), 1820 (relay send), 1823 (cloud send).
 TRelayCommand SendCompletionCommand(int code, const std::string& id, const TSendCompletion& values);

@@ -13,7 +13,10 @@
 namespace comm {
 namespace {
 
-void ShowError(const std::string& text) { ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK}); }
+void ShowError(const std::string& text)
+{
+    ShowUserMessage(text, TMsgDlgType::mtError, {TMsgDlgBtn::mbOK});
+}
 
 std::string EscapedBase64(const std::string& sjis)
 {
@@ -31,7 +34,10 @@ std::string CodeMessage(const std::string& code)
 
 }  // namespace
 
-std::string ServerErrorText(const char* head, const std::string& code) { return head + code + kMsgErrorTail; }
+std::string ServerErrorText(const char* head, const std::string& code)
+{
+    return head + code + kMsgErrorTail;
+}
 
 TRelayCommands::TRelayCommands(TRelaySettings settings) : settings_(std::move(settings)) {}
 

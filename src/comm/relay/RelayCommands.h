@@ -29,8 +29,8 @@ public:
     int SyoriType = 0;  // the kind as the screen was handed it
     ProcessKind Kind() const { return ToProcessKind(SyoriType); }
     bool AutoMode = false;
-    std::string CommId;       // WEB_HOLDER
-    std::string CashBookId;   // HOLDER of TUSIN_ID
+    std::string CommId;      // WEB_HOLDER
+    std::string CashBookId;  // HOLDER of TUSIN_ID
 
     // Made by PrepareOperatorNames.
     std::string OperatorNo, OperatorText, OperatorParam, PcNameText, PcNameParam;

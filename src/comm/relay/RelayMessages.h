@@ -14,7 +14,7 @@ inline constexpr const char* kMsgSendTimeWrite = "ローカルデータの送信
 // The three messages of a command sent inside a transfer.
 struct TCommandMessages final {
     const char* CannotConnect;
-    const char* ServerErrorHead;   // followed by the code and kMsgErrorTail
+    const char* ServerErrorHead;  // followed by the code and kMsgErrorTail
     const char* IoError;
 };
 

@@ -20,7 +20,10 @@ std::string DecodeName(std::string_view base64)
     }
 }
 
-bool Blank(std::string_view text) { return text.find_first_not_of(' ') == std::string_view::npos; }
+bool Blank(std::string_view text)
+{
+    return text.find_first_not_of(' ') == std::string_view::npos;
+}
 
 }  // namespace
 

@@ -28,8 +28,8 @@ using LineReader = std::function<std::string()>;
 std::string ReplyPart(std::string_view line, std::size_t from);
 
 struct TCommandReply final {
-    std::string Value;   // line 5 from its 8th byte, for commands with a value
-    std::string Code;    // bytes 11 to 13 of the code line
+    std::string Value;  // line 5 from its 8th byte, for commands with a value
+    std::string Code;   // bytes 11 to 13 of the code line
 };
 
 // Reads lines 1 to 5 (and 6 for a command with a value).

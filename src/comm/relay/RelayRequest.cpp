@@ -49,9 +49,15 @@ std::string FolderCode(int number)
     return text.substr(text.size() - 2);
 }
 
-TQueryParam Plain(std::string key, std::string_view value) { return {std::move(key), PlainQueryValue(value)}; }
+TQueryParam Plain(std::string key, std::string_view value)
+{
+    return {std::move(key), PlainQueryValue(value)};
+}
 
-TQueryParam Encoded(std::string key, std::string value) { return {std::move(key), std::move(value)}; }
+TQueryParam Encoded(std::string key, std::string value)
+{
+    return {std::move(key), std::move(value)};
+}
 
 std::string RelayRequestLine(const TRelayCommand& command, std::string_view serial)
 {

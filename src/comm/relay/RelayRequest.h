@@ -25,7 +25,7 @@ std::string FolderCode(int number);
 
 struct TQueryParam final {
     std::string Key;
-    std::string Value;   // in request form
+    std::string Value;  // in request form
 };
 
 TQueryParam Plain(std::string key, std::string_view value);
@@ -33,9 +33,9 @@ TQueryParam Encoded(std::string key, std::string value);
 
 struct TRelayCommand final {
     int Code = 0;
-    std::string Id;                     // sFName, a plain value
-    std::vector<TQueryParam> Params;    // after sFName, in order
-    bool HasValue = false;              // the reply carries a value line before the code
+    std::string Id;                   // sFName, a plain value
+    std::vector<TQueryParam> Params;  // after sFName, in order
+    bool HasValue = false;            // the reply carries a value line before the code
 };
 
 // "GET /request.php?Scode=...&sSno=...&sFName=...[&key=value...] HTTP/1.0"

@@ -9,7 +9,7 @@ namespace comm {
 
 struct TRelayAreaRecord final {
     std::string RecordKey;
-    std::string DataName;                     // UTF-8
+    std::string DataName;  // UTF-8
     std::string FiscalYear;
     std::string PeriodStart, PeriodStartText;
     std::string PeriodEnd, PeriodEndText;
@@ -17,15 +17,15 @@ struct TRelayAreaRecord final {
     std::string Password;
     std::string Version;
     std::string ReceivedAt, ReceivedAtText;
-    std::string AreaStatus;                   // "2": in use
-    std::string AreaUser;                     // UTF-8, operator number and name
-    std::string AreaPcName;                   // UTF-8
+    std::string AreaStatus;  // "2": in use
+    std::string AreaUser;    // UTF-8, operator number and name
+    std::string AreaPcName;  // UTF-8
 };
 
 struct TRelayServerInfo final {
     std::string FtpHost;
     std::string FtpPassword;
-    std::array<TRelayAreaRecord, 10> Areas;   // Areas[0] is folder or area 1
+    std::array<TRelayAreaRecord, 10> Areas;  // Areas[0] is folder or area 1
 };
 
 }  // namespace comm

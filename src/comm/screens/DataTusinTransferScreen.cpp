@@ -95,9 +95,10 @@ void TDataTusinTransferScreen::OpenCheckWindow()
 {
     check_ = std::make_unique<TfmWaitMess2>(&form_);
     const QString text = QStringLiteral("クラウドシェア認証チェック");
-    check_->SetTexts({{text + QStringLiteral("　実行中"), text + QStringLiteral("　実行中"), text + QStringLiteral("　終了")}});
+    check_->SetTexts(
+        {{text + QStringLiteral("　実行中"), text + QStringLiteral("　実行中"), text + QStringLiteral("　終了")}});
     check_->setFixedSize(ScalePPI(WaitWidth, form_.PixelsPerInch(), 96),
-                          ScalePPI(WaitHeight, form_.PixelsPerInch(), 96));
+                         ScalePPI(WaitHeight, form_.PixelsPerInch(), 96));
     ShowNow(*check_);
 }
 
@@ -107,9 +108,15 @@ void TDataTusinTransferScreen::CheckWindowDone()
         check_->Step(1, comm::TProgressStep::Done);
 }
 
-void TDataTusinTransferScreen::CloseCheckWindow() { check_.reset(); }
+void TDataTusinTransferScreen::CloseCheckWindow()
+{
+    check_.reset();
+}
 
-int TDataTusinTransferScreen::SelectedRow() const { return form_.PerfectGrid1->CurRow(); }
+int TDataTusinTransferScreen::SelectedRow() const
+{
+    return form_.PerfectGrid1->CurRow();
+}
 
 void TDataTusinTransferScreen::SetCell(int row, int col, const std::string& text)
 {
@@ -206,7 +213,10 @@ void TDataTusinTransferScreen::ShowAnalysisLine(bool shown)
     progress_->repaint();
 }
 
-int TDataTusinTransferScreen::CompareRelayData(int folderIndex) { return form_.CompareRelayData(folderIndex); }
+int TDataTusinTransferScreen::CompareRelayData(int folderIndex)
+{
+    return form_.CompareRelayData(folderIndex);
+}
 
 void TDataTusinTransferScreen::RefuseReceive(const comm::TRelayFolderDifferences& differences, bool switchData)
 {
@@ -219,8 +229,8 @@ bool TDataTusinTransferScreen::AskReceiveUnderOtherName(const comm::TRelayFolder
 }
 
 comm::TCashBookImportOutcome TDataTusinTransferScreen::ImportReceivedData(std::uint8_t importKind,
-                                                                         std::uint8_t mergeMode,
-                                                                         const std::string& source)
+                                                                          std::uint8_t mergeMode,
+                                                                          const std::string& source)
 {
     // Owned by the application, as the import window always is.
     TCashBookLoaderBox box(nullptr);

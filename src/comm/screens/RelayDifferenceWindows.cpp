@@ -12,9 +12,15 @@ using TLayout = TfmHikakuMess2::TLayout;
 
 constexpr int Title2Top = 36;
 
-QString Q(const std::string& text) { return QString::fromStdString(text); }
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
-QString Period(const std::string& start, const std::string& end) { return Q(start) + QStringLiteral(" ～ ") + Q(end); }
+QString Period(const std::string& start, const std::string& end)
+{
+    return Q(start) + QStringLiteral(" ～ ") + Q(end);
+}
 
 // The name and period lines; era: the dates as the operator's era display
 // shows them.
@@ -23,8 +29,10 @@ void FillLines(TfmHikakuMess2& window, const TRelayFolderDifferences& d, bool er
     const auto date = [era](const std::string& text) { return era ? comm::ComparisonDateText(text) : text; };
     window.Label5->setText(QStringLiteral("現在利用中の商号　：　") + Q(d.CurrentName));
     window.Label6->setText(QStringLiteral("中継サーバーの商号：　") + Q(d.ServerName));
-    window.Label8->setText(QStringLiteral("現在利用中の会計期間　：　") + Period(date(d.CurrentStart), date(d.CurrentEnd)));
-    window.Label9->setText(QStringLiteral("中継サーバーの会計期間：　") + Period(date(d.ServerStart), date(d.ServerEnd)));
+    window.Label8->setText(QStringLiteral("現在利用中の会計期間　：　") +
+                           Period(date(d.CurrentStart), date(d.CurrentEnd)));
+    window.Label9->setText(QStringLiteral("中継サーバーの会計期間：　") +
+                           Period(date(d.ServerStart), date(d.ServerEnd)));
     for (QLabel* label : {window.Label5, window.Label6, window.Label8, window.Label9})
         label->adjustSize();
 }
@@ -52,12 +60,20 @@ TLayout RefusalLayout(const TRelayFolderDifferences& d, bool title2)
     const int shift = title2 ? 0 : 20;
     if (d.Name && d.Period) {
         const int both = title2 ? 0 : 30;
-        return {title2 ? Title2Top : 0, 0, {69 - both, 90 - both, 106 - both}, {133 - both, 154 - both, 170 - both},
-                220 - both, 300 - both};
+        return {title2 ? Title2Top : 0,
+                0,
+                {69 - both, 90 - both, 106 - both},
+                {133 - both, 154 - both, 170 - both},
+                220 - both,
+                300 - both};
     }
     const std::array<int, 3> lines{69 - shift, 90 - shift, 106 - shift};
-    return {title2 ? Title2Top : 0, 0, d.Name ? lines : std::array<int, 3>{}, d.Name ? std::array<int, 3>{} : lines,
-            150 - shift, 230 - shift};
+    return {title2 ? Title2Top : 0,
+            0,
+            d.Name ? lines : std::array<int, 3>{},
+            d.Name ? std::array<int, 3>{} : lines,
+            150 - shift,
+            230 - shift};
 }
 
 }  // namespace
@@ -99,9 +115,10 @@ int AskOverwriteRelayData(QWidget* owner, const TRelayFolderDifferences& d)
     if (!d.Any())
         return 2;
     if (!d.Name && !d.Period)
-        return ShowUserMessage("中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？"
-                               "\r\n\r\nパスワードが違います。",
-                               TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes
+        return ShowUserMessage(
+                   "中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？"
+                   "\r\n\r\nパスワードが違います。",
+                   TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbYes, TMsgDlgBtn::mbNo}) == mrYes
                    ? 1
                    : -1;
     NewOverwriteWindow(owner, d)->exec();

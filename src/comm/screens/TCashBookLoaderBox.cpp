@@ -37,9 +37,9 @@ struct Titles {
 
 const Titles& TitlesOf(std::uint8_t importKind)
 {
-    static const Titles cashBook{"現金出納帳データの取り込みを行います。",
-                                 "この処理を実行することにより、顧問先と現金残高の同期が行われます。",
-                                 "現金出納帳データの取り込みを行いました。", "現金出納帳データの取り込みが中止されました。"};
+    static const Titles cashBook{
+        "現金出納帳データの取り込みを行います。", "この処理を実行することにより、顧問先と現金残高の同期が行われます。",
+        "現金出納帳データの取り込みを行いました。", "現金出納帳データの取り込みが中止されました。"};
     static const Titles office{"データの取り込みを行います。",
                                "この処理を実行することにより、送信元とデータの同期が行われます。",
                                "データの取り込みを行いました。", "データの取り込みが中止されました。"};
@@ -249,7 +249,8 @@ void TCashBookLoaderBox::FillList()
 void TCashBookLoaderBox::ListView1SelectItem()
 {
     RichEdit1->clear();
-    const int index = ListView1->currentItem() != nullptr ? ListView1->indexOfTopLevelItem(ListView1->currentItem()) : -1;
+    const int index =
+        ListView1->currentItem() != nullptr ? ListView1->indexOfTopLevelItem(ListView1->currentItem()) : -1;
     const auto& items = import_.Log().Items();
     if (index >= 0 && static_cast<std::size_t>(index) < items.size())
         RichEdit1->setPlainText(Q(items[static_cast<std::size_t>(index)].Message));

@@ -103,7 +103,8 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     txtConID->setMaxLength(14);
     txtConID->setAttribute(Qt::WA_InputMethodEnabled, false);
     lblConIDNote = Note(QStringLiteral("lblConIDNote"), QStringLiteral("（英数半角１２桁）"), pnlSetting, 310, 226);
-    lblConIDExample = Note(QStringLiteral("lblConIDExample"), QStringLiteral("例： abcd-1234-5678"), pnlSetting, 160, 250);
+    lblConIDExample =
+        Note(QStringLiteral("lblConIDExample"), QStringLiteral("例： abcd-1234-5678"), pnlSetting, 160, 250);
     lblConPasswd = MakeLabel(QStringLiteral("lblConPasswd"), QStringLiteral("パスワード:"), pnlSetting, 64, 282);
     txtConPasswd = MakeEdit(QStringLiteral("txtConPasswd"), pnlSetting, 160, 278, 80);
     txtConPasswd->setMaxLength(6);
@@ -113,17 +114,20 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
         Note(QStringLiteral("lblConPasswdNote"), QStringLiteral("（英数半角６桁以内）"), pnlSetting, 310, 282);
     lblConPasswdExample =
         Note(QStringLiteral("lblConPasswdExample"), QStringLiteral("例： ABC123"), pnlSetting, 160, 306);
-    btnMailAddress = MakeDialogButton(QStringLiteral("btnMailAddress"), QStringLiteral("メールアドレス登録"), 0, pnlSetting);
+    btnMailAddress =
+        MakeDialogButton(QStringLiteral("btnMailAddress"), QStringLiteral("メールアドレス登録"), 0, pnlSetting);
     btnMailAddress->setGeometry(474, 298, 150, 30);
 
     pnlContact = new QWidget(this);
     pnlContact->setGeometry(0, PanelHeight, FormWidth, PanelHeight);
-    Label2 = MakeLabel(QStringLiteral("Label2"),
-                       QStringLiteral("このデータにはWeb会議用のＵＲＬが設定されていますので、Ledrix経営Navigoreクラウドで指定した"),
-                       pnlContact, 16, 16);
-    Label3 = MakeLabel(QStringLiteral("Label3"),
-                       QStringLiteral("アドレス宛に、Web会議のURLとミーティング開始日時を記載したお知らせメールを送信します。"),
-                       pnlContact, 16, 38);
+    Label2 = MakeLabel(
+        QStringLiteral("Label2"),
+        QStringLiteral("このデータにはWeb会議用のＵＲＬが設定されていますので、Ledrix経営Navigoreクラウドで指定した"),
+        pnlContact, 16, 16);
+    Label3 = MakeLabel(
+        QStringLiteral("Label3"),
+        QStringLiteral("アドレス宛に、Web会議のURLとミーティング開始日時を記載したお知らせメールを送信します。"),
+        pnlContact, 16, 38);
     btnContactHizuke = new TxRadioButton(QStringLiteral("開始日時を記載する"), pnlContact);
     btnContactHizuke->setObjectName(QStringLiteral("btnContactHizuke"));
     btnContactHizuke->setGeometry(24, 76, 300, 24);
@@ -143,8 +147,8 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     btnContactLater = new TxRadioButton(QStringLiteral("開始日時を「別途連絡」とする"), pnlContact);
     btnContactLater->setObjectName(QStringLiteral("btnContactLater"));
     btnContactLater->setGeometry(24, 150, 400, 24);
-    btnContactNone =
-        new TxRadioButton(QStringLiteral("今回はWeb会議を行わない（お知らせメールのWeb会議についての記載を省略）"), pnlContact);
+    btnContactNone = new TxRadioButton(
+        QStringLiteral("今回はWeb会議を行わない（お知らせメールのWeb会議についての記載を省略）"), pnlContact);
     btnContactNone->setObjectName(QStringLiteral("btnContactNone"));
     btnContactNone->setGeometry(24, 182, 600, 24);
 
@@ -159,15 +163,19 @@ TMeetingToolSettingBox::TMeetingToolSettingBox(QWidget* owner) : TBSDI(owner, bs
     btnCancel = MakeDialogButton(QStringLiteral("btnCancel"), QStringLiteral("ESC:ｷｬﾝｾﾙ"), mrCancel, this);
 
     SetHint(cboxMeetingUse, "Web会議の使用の有無を設定します。|ZoomなどのWeb会議を使用する場合はチェックを入れます。");
-    const char* urlHint = "Web会議のURLを入力します。|Web会議のURLを入力します。\r\n"
-                          "[Ctrl]+[v]キーまたは[貼り付け]ボタンでクリップボードの内容を貼り付けます。";
+    const char* urlHint =
+        "Web会議のURLを入力します。|Web会議のURLを入力します。\r\n"
+        "[Ctrl]+[v]キーまたは[貼り付け]ボタンでクリップボードの内容を貼り付けます。";
     SetHint(MemoUrl, urlHint);
     SetHint(btnPaste, urlHint);
-    SetHint(cboxMailSousin, "メールを使って自動通知する場合は設定します。|メールを使って自動通知する場合はチェックを入れます。");
-    SetHint(txtConID, "通信ＩＤを入力します。|通信ＩＤとパスワードは通信相手と同一の設定を行います。\r\n"
-                      "この設定は、現在利用中のデータのみ有効となります。");
-    SetHint(txtConPasswd, "パスワードを入力します。|通信ＩＤとパスワードは通信相手と同一の設定を行います。\r\n"
-                          "この設定は、現在利用中のデータのみ有効となります。");
+    SetHint(cboxMailSousin,
+            "メールを使って自動通知する場合は設定します。|メールを使って自動通知する場合はチェックを入れます。");
+    SetHint(txtConID,
+            "通信ＩＤを入力します。|通信ＩＤとパスワードは通信相手と同一の設定を行います。\r\n"
+            "この設定は、現在利用中のデータのみ有効となります。");
+    SetHint(txtConPasswd,
+            "パスワードを入力します。|通信ＩＤとパスワードは通信相手と同一の設定を行います。\r\n"
+            "この設定は、現在利用中のデータのみ有効となります。");
     SetHint(btnMailAddress, "メールアドレスを登録します。|通知先のメールアドレスを登録します。");
     for (QWidget* radio : {static_cast<QWidget*>(btnContactHizuke), static_cast<QWidget*>(btnContactLater),
                            static_cast<QWidget*>(btnContactNone)})
@@ -312,7 +320,7 @@ void TMeetingToolSettingBox::FocusChoice()
     if (SyoriType == 0) {
         cboxMeetingUse->setFocus();
     } else if (SyoriType == 1) {
-        TxRadioButton* choice = Settings.DateChoice == mdGiven          ? btnContactHizuke
+        TxRadioButton* choice = Settings.DateChoice == mdGiven            ? btnContactHizuke
                                 : Settings.DateChoice == mdAnnouncedLater ? btnContactLater
                                                                           : btnContactNone;
         choice->setFocus();
@@ -341,8 +349,9 @@ void TMeetingToolSettingBox::cboxMeetingUseClick(QObject* sender)
             w->setEnabled(use);
     }
     const bool on = cboxMeetingUse->isChecked() && cboxMailSousin->isChecked();
-    QWidget* const idControls[] = {txtConID,     txtConPasswd,     btnMailAddress,      Panel1,      lblConID,
-                                   lblConIDNote, lblConIDExample, lblConPasswd, lblConPasswdNote, lblConPasswdExample};
+    QWidget* const idControls[] = {txtConID,         txtConPasswd,       btnMailAddress,  Panel1,
+                                   lblConID,         lblConIDNote,       lblConIDExample, lblConPasswd,
+                                   lblConPasswdNote, lblConPasswdExample};
     for (QWidget* w : idControls)
         w->setEnabled(on);
     lblConIDNote->setText(QStringLiteral("（英数半角１２桁）"));
@@ -377,9 +386,9 @@ std::string TMeetingToolSettingBox::CommunicationIdText() const
 bool TMeetingToolSettingBox::ValidateInput()
 {
     if (SyoriType == 0) {
-        const TMeetingCheck check = CheckMeetingSettings(cboxMeetingUse->isChecked(),
-                                                         MemoUrl->toPlainText().toStdString(), txtConID->isEnabled(),
-                                                         CommunicationIdText());
+        const TMeetingCheck check =
+            CheckMeetingSettings(cboxMeetingUse->isChecked(), MemoUrl->toPlainText().toStdString(),
+                                 txtConID->isEnabled(), CommunicationIdText());
         if (check.Field == TMeetingField::None)
             return true;
         Inform(check.Message);
@@ -423,7 +432,7 @@ void TMeetingToolSettingBox::btnOKClick()
         SaveMeetingSettings(DM->IBDatabaseDAT, cboxMeetingUse->isChecked(), Settings.MeetingUrl,
                             cboxMailSousin->isChecked(), id, password);
     } else if (SyoriType == 1) {
-        const TMeetingDateChoice choice = btnContactHizuke->isChecked() ? mdGiven
+        const TMeetingDateChoice choice = btnContactHizuke->isChecked()  ? mdGiven
                                           : btnContactLater->isChecked() ? mdAnnouncedLater
                                                                          : mdNoMeeting;
         const TDateTime start = choice == mdGiven ? txtContactHizuke->GetExDateEditValue() : 0;

@@ -848,7 +848,8 @@ void TfmDataTusin::WriteProcessHistory()
 
 int TfmDataTusin::RunCashBookKind()
 {
-    comm::TCashBookKindRun run(relay_, *transferScreen_, *transferScreen_, backupFileName_, comm::OpenCashBookCompany());
+    comm::TCashBookKindRun run(relay_, *transferScreen_, *transferScreen_, backupFileName_,
+                               comm::OpenCashBookCompany());
     const int result = run.Run();
     masterReceive_ = run.MasterReceive;
     receiveSource_ = run.ReceiveSource;

@@ -10,7 +10,8 @@ std::uint8_t HikakuMess2Result = 1;
 
 namespace {
 
-QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top, const QColor& colour = Qt::black)
+QLabel* Label(QWidget* parent, const char* name, const QString& text, int left, int top,
+              const QColor& colour = Qt::black)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));

@@ -20,13 +20,13 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    QLabel* Label3;   // password differs
-    QLabel* Label4;   // company name differs
-    QLabel* Label5;   // blue: one company name
-    QLabel* Label6;   // maroon: the other
-    QLabel* Label7;   // period differs
-    QLabel* Label8;   // blue: one period
-    QLabel* Label9;   // maroon: the other
+    QLabel* Label3;  // password differs
+    QLabel* Label4;  // company name differs
+    QLabel* Label5;  // blue: one company name
+    QLabel* Label6;  // maroon: the other
+    QLabel* Label7;  // period differs
+    QLabel* Label8;  // blue: one period
+    QLabel* Label9;  // maroon: the other
     QPushButton* Button1;
     QPushButton* Button2;
 

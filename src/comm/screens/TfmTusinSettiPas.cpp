@@ -84,7 +84,10 @@ void TfmTusinSettiPas::btnOKClick()
     txtConPasswd->setFocus();
 }
 
-void TfmTusinSettiPas::txtConPasswdKeyPress(QChar& key) { FilterKey(key, IsCommTextKey); }
+void TfmTusinSettiPas::txtConPasswdKeyPress(QChar& key)
+{
+    FilterKey(key, IsCommTextKey);
+}
 
 void TfmTusinSettiPas::txtConPasswdExit()
 {

@@ -23,7 +23,7 @@ public:
     TxEdit* txtConPasswd;
     QLabel* Label1;
     QLabel* Label3;
-    QLabel* Label2;   // invisible: the expected password
+    QLabel* Label2;  // invisible: the expected password
     QPlainTextEdit* HintArea;
     TxPlButton* btnOK;
     TxPlButton* ESC;

@@ -13,8 +13,8 @@ namespace {
 constexpr int FormWidth = 435;
 constexpr int FormHeight = 214;
 constexpr int LinesLeft = 88;
-const QColor RunningColour(0, 0, 255);       // blue
-const QColor DoneColour(128, 128, 128);      // grey
+const QColor RunningColour(0, 0, 255);   // blue
+const QColor DoneColour(128, 128, 128);  // grey
 
 void Colour(QCheckBox* box, const QColor& colour)
 {
@@ -33,7 +33,8 @@ TfmWaitMess::TfmWaitMess(QWidget* owner)
     Lines.front()->setChecked(true);
 }
 
-TfmWaitMess::TfmWaitMess(QWidget* owner, const QStringList& captions) : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
+TfmWaitMess::TfmWaitMess(QWidget* owner, const QStringList& captions)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("fmWaitMess"));
     setFixedSize(FormWidth, FormHeight);
@@ -89,7 +90,8 @@ void TfmWaitMess::SetTexts(const std::vector<TLineTexts>& texts)
 
 void TfmWaitMess::UseSendTexts(bool cloudShare)
 {
-    const QString server = cloudShare ? QStringLiteral("クラウドへデータ送信") : QStringLiteral("中継サーバーへデータ送信");
+    const QString server =
+        cloudShare ? QStringLiteral("クラウドへデータ送信") : QStringLiteral("中継サーバーへデータ送信");
     SetTexts({{QStringLiteral("送信用データ保存　実行中"), QStringLiteral("送信用データ保存　実行中"),
                QStringLiteral("送信用データ保存　終了")},
               {QStringLiteral("送信用データ圧縮"), QStringLiteral("送信用データ圧縮　実行中"),
@@ -116,14 +118,16 @@ void TfmWaitMess::ShowAnalysisLine(bool shown)
 
 void TfmWaitMess::UseReceiveTexts(bool cloudShare)
 {
-    const QString server = cloudShare ? QStringLiteral("クラウドからデータ受信") : QStringLiteral("中継サーバーからデータ受信");
-    SetTexts({{server + QStringLiteral("　実行中"), server + QStringLiteral("　実行中"), server + QStringLiteral("　終了")},
-              {QStringLiteral("受信データ暗号解読"), QStringLiteral("受信データ暗号解読　実行中"),
-               QStringLiteral("受信データ暗号解読　終了")},
-              {QStringLiteral("受信データ圧縮解凍"), QStringLiteral("受信データ圧縮解凍　実行中"),
-               QStringLiteral("受信データ圧縮解凍　終了")},
-              {QStringLiteral("受信データ復元・照合"), QStringLiteral("受信データ復元・照合　実行中"),
-               QStringLiteral("受信データ復元　終了")}});
+    const QString server =
+        cloudShare ? QStringLiteral("クラウドからデータ受信") : QStringLiteral("中継サーバーからデータ受信");
+    SetTexts(
+        {{server + QStringLiteral("　実行中"), server + QStringLiteral("　実行中"), server + QStringLiteral("　終了")},
+         {QStringLiteral("受信データ暗号解読"), QStringLiteral("受信データ暗号解読　実行中"),
+          QStringLiteral("受信データ暗号解読　終了")},
+         {QStringLiteral("受信データ圧縮解凍"), QStringLiteral("受信データ圧縮解凍　実行中"),
+          QStringLiteral("受信データ圧縮解凍　終了")},
+         {QStringLiteral("受信データ復元・照合"), QStringLiteral("受信データ復元・照合　実行中"),
+          QStringLiteral("受信データ復元　終了")}});
 }
 
 void TfmWaitMess::Step(int line, comm::TProgressStep step)

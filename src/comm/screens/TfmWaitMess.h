@@ -24,7 +24,7 @@ class TfmWaitMess : public QDialog {
 public:
     explicit TfmWaitMess(QWidget* owner = nullptr);
 
-    std::vector<QCheckBox*> Lines;   // CheckBox1 to CheckBox5
+    std::vector<QCheckBox*> Lines;  // CheckBox1 to CheckBox5
     QLabel* Animate;
     QMovie* Animation() const { return movie_; }
 

@@ -142,8 +142,9 @@ TfrmTusinSettei::TfrmTusinSettei(QWidget* owner) : TBSDI(owner, bsDialog), Relay
     SkipOtherScreensCheck = false;
     UseSizeMemory = false;
     ReloadAccInfo = true;
-    HintArea->setPlainText(QStringLiteral("通信ＩＤとパスワードは通信相手と同一の設定を行います。\n"
-                                          "この設定は、現在利用中のデータのみ有効となります。"));
+    HintArea->setPlainText(
+        QStringLiteral("通信ＩＤとパスワードは通信相手と同一の設定を行います。\n"
+                       "この設定は、現在利用中のデータのみ有効となります。"));
     CreatedOK = true;
 }
 
@@ -248,8 +249,9 @@ std::int32_t TfrmTusinSettei::Execute(bool modal)
             return -1;
         }
         if (ProgramKind != 2 && ProgramKind != 3)
-            HintArea->setPlainText(QStringLiteral("現金出納帳用の通信ＩＤとパスワードをセットします。\n"
-                                                  "この設定は、現在利用中のデータのみ有効となります。"));
+            HintArea->setPlainText(
+                QStringLiteral("現金出納帳用の通信ＩＤとパスワードをセットします。\n"
+                               "この設定は、現在利用中のデータのみ有効となります。"));
     }
     if (!modal) {
         show();
@@ -307,8 +309,14 @@ void TfrmTusinSettei::ArrangeControls()
         CheckBox1->hide();
         xURLButton->hide();
         setFixedWidth(CashBookFormWidth);
-        for (auto [widget, left] : {std::pair<QWidget*, int>{Label1, 55}, {txtConID, 128}, {Label3, 130},
-                                    {Label2, 260}, {Label4, 41}, {txtConPasswd, 128}, {Label7, 130}, {Label6, 197}})
+        for (auto [widget, left] : {std::pair<QWidget*, int>{Label1, 55},
+                                    {txtConID, 128},
+                                    {Label3, 130},
+                                    {Label2, 260},
+                                    {Label4, 41},
+                                    {txtConPasswd, 128},
+                                    {Label7, 130},
+                                    {Label6, 197}})
             widget->move(left, widget->y());
     } else if (mode_ < CloudSetting) {
         CheckBox1->setText(QStringLiteral("Ledrix経営Navigore（クラウド）へ送信する"));
@@ -331,9 +339,14 @@ void TfrmTusinSettei::UseCloudShareLayout()
     for (QWidget* shown : {static_cast<QWidget*>(RadioButton1), static_cast<QWidget*>(RadioButton2),
                            static_cast<QWidget*>(Label5), static_cast<QWidget*>(btnKyouyu)})
         shown->show();
-    for (auto [widget, left, top] :
-         {std::tuple<QWidget*, int, int>{Label1, 51, 74}, {txtConID, 132, 68}, {Label3, 137, 96}, {Label2, 265, 74},
-          {Label4, 51, 134}, {txtConPasswd, 132, 130}, {Label7, 137, 159}, {Label6, 203, 134}})
+    for (auto [widget, left, top] : {std::tuple<QWidget*, int, int>{Label1, 51, 74},
+                                     {txtConID, 132, 68},
+                                     {Label3, 137, 96},
+                                     {Label2, 265, 74},
+                                     {Label4, 51, 134},
+                                     {txtConPasswd, 132, 130},
+                                     {Label7, 137, 159},
+                                     {Label6, 203, 134}})
         widget->move(left, top);
     TxRadioButton* use = ChosenArea != 0 || mode_ == CloudChoice ? RadioButton1 : RadioButton2;
     use->setChecked(true);

@@ -33,8 +33,7 @@ std::string DataKindText(std::int32_t dataType)
 
 TBaseLoader::TBaseLoader(db::Database& database, db::Transaction& transaction)
     : database_(&database), transaction_(&transaction)
-{
-}
+{}
 
 std::string TBaseLoader::EscapeText(std::string_view text, int strip)
 {

@@ -164,13 +164,12 @@ void TJisyoLoader::ExportDictionary(const TDictionaryTables& tables)
 
     const std::string entryCode = codes_[tables.entryKind][versionIndex_];
     const bool internalCodes = entryCode == "201" || entryCode == "301";
-    db::Query entries(
-        Database(), Transaction(),
-        std::string("SELECT T.CREC,T.KANA,T.TEXT,") + (tables.partners ? "T.TEKTEXT," : "") + "T.SCODE,\n" +
-            AccountColumns + "T.WAITFLG,T.TAXOLD,T.TAXNUM,T.MOVEMENT," + (tables.partners ? "0 AS HAIBUN" : "T.HAIBUN") +
-            ",T.RTIME FROM " + tables.entryTable + " T\n" + "INNER JOIN " + tables.classTable +
-            " H ON (H.CREC=T.CREC)\n" + AccountJoins + (AllFacilities == 0 ? "WHERE H.SCODE=:SCODE\n" : "") +
-            "ORDER BY H.SCODE,H.SORTCODE,T.KANA");
+    db::Query entries(Database(), Transaction(),
+                      std::string("SELECT T.CREC,T.KANA,T.TEXT,") + (tables.partners ? "T.TEKTEXT," : "") +
+                          "T.SCODE,\n" + AccountColumns + "T.WAITFLG,T.TAXOLD,T.TAXNUM,T.MOVEMENT," +
+                          (tables.partners ? "0 AS HAIBUN" : "T.HAIBUN") + ",T.RTIME FROM " + tables.entryTable +
+                          " T\n" + "INNER JOIN " + tables.classTable + " H ON (H.CREC=T.CREC)\n" + AccountJoins +
+                          (AllFacilities == 0 ? "WHERE H.SCODE=:SCODE\n" : "") + "ORDER BY H.SCODE,H.SORTCODE,T.KANA");
     if (AllFacilities == 0)
         entries.ParamByName("SCODE").SetString(FacilityCode);
     const auto text = [&](const char* name) { return entries.FieldByName(name).OptionalString().value_or(""); };
@@ -248,7 +247,8 @@ std::string TJisyoLoader::LineFacility(const std::string& fileFacility) const
 void TJisyoLoader::ClearEntriesAndRenumber(const TDictionaryTables& tables)
 {
     const std::string facilityCondition = AllFacilities == 0 ? "WHERE SCODE=:SCODE\n" : "";
-    db::Query clear(Database(), Transaction(), std::string("DELETE FROM ") + tables.entryTable + "\n" + facilityCondition);
+    db::Query clear(Database(), Transaction(),
+                    std::string("DELETE FROM ") + tables.entryTable + "\n" + facilityCondition);
     if (AllFacilities == 0)
         clear.ParamByName("SCODE").SetString(FacilityCode);
     clear.ExecSQL();
@@ -285,12 +285,12 @@ void TJisyoLoader::ImportDictionary(const TDictionaryTables& tables)
     const std::string classCode = codes_[tables.classKind][0];
     const std::vector<std::string> entryCodes =
         tables.partners ? std::vector<std::string>{"301", "302", "303"} : std::vector<std::string>{"201", "202"};
-    db::Query rename(Database(), Transaction(),
-                     std::string("UPDATE ") + tables.classTable +
-                         " SET TEXT=:TEXT\nWHERE SCODE=:SCODE AND SORTCODE=:SORTCODE");
-    db::Query findClass(Database(), Transaction(),
-                        std::string("SELECT CREC FROM ") + tables.classTable +
-                            "\nWHERE SCODE=:SCODE AND SORTCODE=:SORTCODE");
+    db::Query rename(
+        Database(), Transaction(),
+        std::string("UPDATE ") + tables.classTable + " SET TEXT=:TEXT\nWHERE SCODE=:SCODE AND SORTCODE=:SORTCODE");
+    db::Query findClass(
+        Database(), Transaction(),
+        std::string("SELECT CREC FROM ") + tables.classTable + "\nWHERE SCODE=:SCODE AND SORTCODE=:SORTCODE");
     db::Query insert(Database(), Transaction(), tables.partners ? PartnerInsert : DescriptionInsert);
 
     std::string previousFacility;
@@ -346,7 +346,8 @@ void TJisyoLoader::ImportDictionary(const TDictionaryTables& tables)
             insert.ParamByName("MCODE").SetString("0");
         else
             insert.ParamByName("FNUM").SetInteger(0);
-        insert.ParamByName("TEXT").SetString(TrimZen(FixLenStrL(UnescapeText(fields[4], 1), tables.partners ? 40 : 50)));
+        insert.ParamByName("TEXT").SetString(
+            TrimZen(FixLenStrL(UnescapeText(fields[4], 1), tables.partners ? 40 : 50)));
         if (tables.partners)
             insert.ParamByName("TEKTEXT").SetString(TrimZen(FixLenStrL(UnescapeText(fields[5], 1), 50)));
         insert.ParamByName("SCODE").SetString(facility);

@@ -19,7 +19,10 @@ struct FileClose {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
+std::size_t Discard(char*, std::size_t size, std::size_t count, void*)
+{
+    return size * count;
+}
 
 std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* stream)
 {
@@ -68,8 +71,8 @@ struct FtpClient::State {
         curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(login.TimeoutSeconds));
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(login.TimeoutSeconds));
-        curl_easy_setopt(curl, CURLOPT_FTP_USE_EPRT, 0L);   // passive only
-        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);   // binary
+        curl_easy_setopt(curl, CURLOPT_FTP_USE_EPRT, 0L);  // passive only
+        curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);  // binary
         curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
         error[0] = '\0';

@@ -32,6 +32,7 @@ inline constexpr const char* kDecipheredMissing = "　\r\n解読ファイルが�
 inline constexpr const char* kOldRestoreFile = "旧復元ファイルが削除出来ません。";
 inline constexpr const char* kUnpackException = "　\r\n解凍失敗\r\n ";
 inline constexpr const char* kUnpackedMissing = "　\r\n解凍ファイルが見つかりません。\r\n ";
-inline constexpr const char* kUnpackedMissingCashProgram = "解凍ファイルが見つかりません。\r\nプログラムの更新を実行して下さい。\r\n ";
+inline constexpr const char* kUnpackedMissingCashProgram =
+    "解凍ファイルが見つかりません。\r\nプログラムの更新を実行して下さい。\r\n ";
 
 }  // namespace comm::road

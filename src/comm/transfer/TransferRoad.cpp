@@ -22,7 +22,10 @@ bool Fail(const TRoadHooks& hooks, const char* text, TMsgDlgType type = TMsgDlgT
     return false;
 }
 
-bool FailOk(const TRoadHooks& hooks, const char* text) { return Fail(hooks, text, TMsgDlgType::mtError, TMsgDlgBtn::mbOK); }
+bool FailOk(const TRoadHooks& hooks, const char* text)
+{
+    return Fail(hooks, text, TMsgDlgType::mtError, TMsgDlgBtn::mbOK);
+}
 
 void Step(const TRoadHooks& hooks, int done, bool pause)
 {
@@ -52,7 +55,10 @@ TRoadFiles RoadFiles(const TRoadRequest& request, const RoadWorkFolder& work)
             folder + "/" + request.Names.Cipher};
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
 
 // Puts the previous remote file back when the new one could not take its
 // name after the previous one stepped aside.
@@ -74,9 +80,15 @@ TTransferNames RelayTransferNames(const std::string& dataBackupFile)
     return {dataBackupFile.empty() ? "qhacc.fbk" : dataBackupFile, "qhacc.lzh", "qhacc.wen", "qhacc.wen"};
 }
 
-TTransferNames CloudShareTransferNames() { return {"cpacc.fbk", "cpacc.lzh", "cpacc.wen", "cpacc.wen"}; }
+TTransferNames CloudShareTransferNames()
+{
+    return {"cpacc.fbk", "cpacc.lzh", "cpacc.wen", "cpacc.wen"};
+}
 
-std::string TransferPassphrase(const std::string& password) { return "JM7385" + password; }
+std::string TransferPassphrase(const std::string& password)
+{
+    return "JM7385" + password;
+}
 
 bool UploadWithRollback(const TRoadRequest& request, const std::string& localPath, std::int64_t localSize,
                         const TRoadHooks& hooks)

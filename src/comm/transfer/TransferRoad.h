@@ -25,10 +25,10 @@ namespace comm {
 enum class TRoadFamily { Relay, CloudShare, CashBook };
 
 struct TTransferNames final {
-    std::string Backup;    // "qhacc.fbk" or the data backup file name, "cpacc.fbk"
-    std::string Archive;   // "qhacc.lzh", "cpacc.lzh"
-    std::string Cipher;    // "qhacc.wen", "cpacc.wen"
-    std::string Remote;    // the remote file name, as the enciphered file
+    std::string Backup;   // "qhacc.fbk" or the data backup file name, "cpacc.fbk"
+    std::string Archive;  // "qhacc.lzh", "cpacc.lzh"
+    std::string Cipher;   // "qhacc.wen", "cpacc.wen"
+    std::string Remote;   // the remote file name, as the enciphered file
 };
 
 // The names of the relay and cash-book kinds (with the data backup file
@@ -41,11 +41,11 @@ std::string TransferPassphrase(const std::string& password);
 
 struct TRoadRequest final {
     TRoadFamily Family = TRoadFamily::Relay;
-    std::string WorkFolder;   // the TEMP folder
+    std::string WorkFolder;  // the TEMP folder
     TTransferNames Names;
-    int FolderNumber = 1;     // the FTP folder /NN
-    std::string Password;     // the communication or cash-book password
-    TFtpLogin Ftp;            // host and password from the server information
+    int FolderNumber = 1;  // the FTP folder /NN
+    std::string Password;  // the communication or cash-book password
+    TFtpLogin Ftp;         // host and password from the server information
     int ProgramKind = 0;
 };
 

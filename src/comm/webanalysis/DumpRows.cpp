@@ -161,8 +161,8 @@ void DumpRows::Header(std::string_view header)
         file_.SystemLine(line);
 }
 
-void DumpRows::AppendRow(std::string& row, const std::vector<TValueForm>& values,
-                         const std::vector<db::Field>& fields, int rowNumber) const
+void DumpRows::AppendRow(std::string& row, const std::vector<TValueForm>& values, const std::vector<db::Field>& fields,
+                         int rowNumber) const
 {
     using K = TValueForm::Kind;
     row += '(';

@@ -44,7 +44,7 @@ std::vector<std::string> BunsanBalanceClears()
 std::vector<std::string> BunsanJournalClears()
 {
     std::vector<std::string> statements = {
-        "DELETE FROM SIWAKE;", "DELETE FROM KAKOSIWAKE1;", "DELETE FROM KAKOSIWAKE2;",
+        "DELETE FROM SIWAKE;",   "DELETE FROM KAKOSIWAKE1;",           "DELETE FROM KAKOSIWAKE2;",
         "DELETE FROM KS_SISAN;", "SET GENERATOR SIWAKE_REC_GEN TO 0;",
     };
     for (int series = 0; series <= 99; ++series) {

@@ -66,8 +66,7 @@ private:
     TRestoreResult RunFrom(const std::function<TBackupSource(const std::string&)>& source, bool keepCloud);
     // The restore once the backup file is ready: the checks, then the
     // restore itself.
-    TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,
-                                  bool keepCloud);
+    TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged, bool keepCloud);
     bool RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData);
     void TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud);
     void KeepRestoreSource(const TDataInfomationRec& source);

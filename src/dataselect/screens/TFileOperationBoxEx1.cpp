@@ -71,8 +71,9 @@ void TFileOperationBoxEx1::ApplySettings()
 void TFileOperationBoxEx1::SetHints()
 {
     TFileOperationBox::SetHints();
-    btnSelect1->setToolTip(QStringLiteral("選択した場所に保存されているﾃﾞｰﾀを復元する場合に選択します。|"
-                                          "選択した場所に保存されているﾃﾞｰﾀを復元する場合に選択します。"));
+    btnSelect1->setToolTip(
+        QStringLiteral("選択した場所に保存されているﾃﾞｰﾀを復元する場合に選択します。|"
+                       "選択した場所に保存されているﾃﾞｰﾀを復元する場合に選択します。"));
     btnSelect2->setToolTip(QStringLiteral(
         "ｼｽﾃﾑが随所で行う自動ﾊﾞｯｸｱｯﾌﾟﾃﾞｰﾀを復元し、ﾃﾞｰﾀを元に戻す場合に選択します。|"
         "「仕訳の全削除」、「仕訳のｲﾝﾎﾟｰﾄ」は処理実行時に実行前ﾃﾞｰﾀをﾊﾞｯｸｱｯﾌﾟするように設定されています。\r\n"

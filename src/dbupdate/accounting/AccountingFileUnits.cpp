@@ -83,8 +83,8 @@ std::vector<std::string> NumberedFiles(int count)
 {
     std::vector<std::string> names;
     for (int n = 1; n <= count; ++n) {
-        names.push_back(std::string("qhzup") + static_cast<char>('0' + n / 10 % 10) +
-                        static_cast<char>('0' + n % 10) + ".sql");
+        names.push_back(std::string("qhzup") + static_cast<char>('0' + n / 10 % 10) + static_cast<char>('0' + n % 10) +
+                        ".sql");
     }
     return names;
 }

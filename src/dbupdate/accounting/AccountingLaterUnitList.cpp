@@ -61,19 +61,19 @@ std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyFacts&)
 }  // namespace
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate802, TLaterUnit{8,
-                                                        0,
-                                                        2,
-                                                        TMemoForm::Short,
-                                                        "予算管理機能強化",
-                                                        "１）法人データの予算管理を強化します。",
-                                                        {"qhzup07.sql", "qhzup01.sql", "qhzup02.sql", "qhzup03.sql",
-                                                         "qhzup04.sql", "qhzup05.sql", "qhzup06.sql"},
-                                                        {"qhzup03.sql", "qhzup04.sql"},
-                                                        {"qhzup01.sql", "qhzup02.sql"},
-                                                        {},
-                                                        {&SeedCorporateAnalysisData, &ConvertDataJobControl},
-                                                        {},
-                                                        false})
+                                                0,
+                                                2,
+                                                TMemoForm::Short,
+                                                "予算管理機能強化",
+                                                "１）法人データの予算管理を強化します。",
+                                                {"qhzup07.sql", "qhzup01.sql", "qhzup02.sql", "qhzup03.sql",
+                                                 "qhzup04.sql", "qhzup05.sql", "qhzup06.sql"},
+                                                {"qhzup03.sql", "qhzup04.sql"},
+                                                {"qhzup01.sql", "qhzup02.sql"},
+                                                {},
+                                                {&SeedCorporateAnalysisData, &ConvertDataJobControl},
+                                                {},
+                                                false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate803,
@@ -93,33 +93,33 @@ LEDRIX_LATER_UNIT(
         false})
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate900,
-                 TLaterUnit{9,
-                                     0,
-                                     0,
-                                     TMemoForm::Short,
-                                     "１７のデータ形式に変換",
-                                     "１７のデータ形式に変換する。",
-                                     {"qhzup01.sql", "qhzup02.sql", "qhzup03.sql", "qhzup04.sql", "qhzup05.sql"},
-                                     {"qhzup05.sql"},
-                                     {"qhzup04.sql"},
-                                     {},
-                                     {},
-                                     {},
-                                     true})
+                  TLaterUnit{9,
+                             0,
+                             0,
+                             TMemoForm::Short,
+                             "１７のデータ形式に変換",
+                             "１７のデータ形式に変換する。",
+                             {"qhzup01.sql", "qhzup02.sql", "qhzup03.sql", "qhzup04.sql", "qhzup05.sql"},
+                             {"qhzup05.sql"},
+                             {"qhzup04.sql"},
+                             {},
+                             {},
+                             {},
+                             true})
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate901, TLaterUnit{9,
-                                                        0,
-                                                        1,
-                                                        TMemoForm::Short,
-                                                        "補助の削除処理障害に対応",
-                                                        "１）補助の削除処理が適正におこなえるように対応します。",
-                                                        {"qhzup01.sql"},
-                                                        {},
-                                                        {},
-                                                        {},
-                                                        {},
-                                                        {},
-                                                        false})
+                                                0,
+                                                1,
+                                                TMemoForm::Short,
+                                                "補助の削除処理障害に対応",
+                                                "１）補助の削除処理が適正におこなえるように対応します。",
+                                                {"qhzup01.sql"},
+                                                {},
+                                                {},
+                                                {},
+                                                {},
+                                                {},
+                                                false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate902,
@@ -139,18 +139,18 @@ LEDRIX_LATER_UNIT(
         false})
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate903, TLaterUnit{9,
-                                                        0,
-                                                        3,
-                                                        TMemoForm::Short,
-                                                        "法人全体試算表の科目内訳の取得方法を変更 他",
-                                                        "１）法人全体試算表の科目内訳の取得方法を変更しました。",
-                                                        {"qhzup01.sql", "qhzup02.sql"},
-                                                        {"qhzup02.sql"},
-                                                        {"qhzup01.sql"},
-                                                        {},
-                                                        {&NormalizeBudgetAmounts},
-                                                        {},
-                                                        false})
+                                                0,
+                                                3,
+                                                TMemoForm::Short,
+                                                "法人全体試算表の科目内訳の取得方法を変更 他",
+                                                "１）法人全体試算表の科目内訳の取得方法を変更しました。",
+                                                {"qhzup01.sql", "qhzup02.sql"},
+                                                {"qhzup02.sql"},
+                                                {"qhzup01.sql"},
+                                                {},
+                                                {&NormalizeBudgetAmounts},
+                                                {},
+                                                false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate904,
@@ -169,20 +169,19 @@ LEDRIX_LATER_UNIT(
         {},
         false})
 
-LEDRIX_LATER_UNIT(z5UserDbUpdate905,
-                 TLaterUnit{9,
-                                     0,
-                                     5,
-                                     TMemoForm::Short,
-                                     "中期予算作成の一括調整機能の不具合修正",
-                                     "１）中期予算作成の実績調整の一括調整機能の不具合を修正しました。",
-                                     {"qhzup01.sql", "qhzup02.sql"},
-                                     {"qhzup02.sql"},
-                                     {"qhzup01.sql"},
-                                     {},
-                                     {&ResetJournalDNum},
-                                     &EditionWantsJournalReset,
-                                     false})
+LEDRIX_LATER_UNIT(z5UserDbUpdate905, TLaterUnit{9,
+                                                0,
+                                                5,
+                                                TMemoForm::Short,
+                                                "中期予算作成の一括調整機能の不具合修正",
+                                                "１）中期予算作成の実績調整の一括調整機能の不具合を修正しました。",
+                                                {"qhzup01.sql", "qhzup02.sql"},
+                                                {"qhzup02.sql"},
+                                                {"qhzup01.sql"},
+                                                {},
+                                                {&ResetJournalDNum},
+                                                &EditionWantsJournalReset,
+                                                false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate1000,
@@ -253,18 +252,18 @@ LEDRIX_LATER_UNIT(
         false})
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate1005, TLaterUnit{10,
-                                                         0,
-                                                         5,
-                                                         TMemoForm::Padded,
-                                                         "過去仕訳の検索時の不具合修正",
-                                                         "１）過去仕訳の検索時の不具合を修正しました。\r",
-                                                         {"qhzup01.sql"},
-                                                         {},
-                                                         {},
-                                                         {},
-                                                         {},
-                                                         {},
-                                                         false})
+                                                 0,
+                                                 5,
+                                                 TMemoForm::Padded,
+                                                 "過去仕訳の検索時の不具合修正",
+                                                 "１）過去仕訳の検索時の不具合を修正しました。\r",
+                                                 {"qhzup01.sql"},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate1100,
@@ -302,18 +301,18 @@ LEDRIX_LATER_UNIT(
         false})
 
 LEDRIX_LATER_UNIT(z5UserDbUpdate1110, TLaterUnit{11,
-                                                         1,
-                                                         0,
-                                                         TMemoForm::Long,
-                                                         "１９ 消費税改正版のデータ形式に変換",
-                                                         "１）２０１９年１０月の消費税改正 に対応しました。",
-                                                         {"qhzup01.sql", "qhzup02.sql", "qhzup03.sql", "qhzup04.sql"},
-                                                         {"qhzup02.sql"},
-                                                         {"qhzup01.sql"},
-                                                         {},
-                                                         {},
-                                                         {},
-                                                         false})
+                                                 1,
+                                                 0,
+                                                 TMemoForm::Long,
+                                                 "１９ 消費税改正版のデータ形式に変換",
+                                                 "１）２０１９年１０月の消費税改正 に対応しました。",
+                                                 {"qhzup01.sql", "qhzup02.sql", "qhzup03.sql", "qhzup04.sql"},
+                                                 {"qhzup02.sql"},
+                                                 {"qhzup01.sql"},
+                                                 {},
+                                                 {},
+                                                 {},
+                                                 false})
 
 LEDRIX_LATER_UNIT(
     z5UserDbUpdate1200,

@@ -3,11 +3,11 @@
 
 #include "dbupdate/accounting/AccountingLaterUnits.h"
 
-#define LEDRIX_LATER_UNIT_DECLARATION(name)        \
-    namespace name {                              \
-    const accupdate::TLaterUnit& Unit(); \
-    std::int32_t DoUpdate();                      \
-    void GetUpdateInfo(TDbUpdateListRec& rec);    \
+#define LEDRIX_LATER_UNIT_DECLARATION(name)    \
+    namespace name {                           \
+    const accupdate::TLaterUnit& Unit();       \
+    std::int32_t DoUpdate();                   \
+    void GetUpdateInfo(TDbUpdateListRec& rec); \
     }
 
 LEDRIX_LATER_UNIT_DECLARATION(z5UserDbUpdate802)

@@ -96,19 +96,19 @@ void DescribeLaterUnit(const TLaterUnit& unit, TDbUpdateFunc updateFunc, TDbUpda
 }  // namespace accupdate
 
 // A file unit's namespace: Unit(), DoUpdate and GetUpdateInfo.
-#define LEDRIX_LATER_UNIT(unitNamespace, ...)                            \
-    namespace unitNamespace {                                           \
-    const accupdate::TLaterUnit& Unit()                        \
-    {                                                                   \
-        static const accupdate::TLaterUnit unit = __VA_ARGS__; \
-        return unit;                                                    \
-    }                                                                   \
-    std::int32_t DoUpdate()                                             \
-    {                                                                   \
-        return accupdate::RunLaterUnit(Unit(), #unitNamespace);          \
-    }                                                                   \
-    void GetUpdateInfo(TDbUpdateListRec& rec)                           \
-    {                                                                   \
-        accupdate::DescribeLaterUnit(Unit(), &DoUpdate, rec);            \
-    }                                                                   \
+#define LEDRIX_LATER_UNIT(unitNamespace, ...)                   \
+    namespace unitNamespace {                                   \
+    const accupdate::TLaterUnit& Unit()                         \
+    {                                                           \
+        static const accupdate::TLaterUnit unit = __VA_ARGS__;  \
+        return unit;                                            \
+    }                                                           \
+    std::int32_t DoUpdate()                                     \
+    {                                                           \
+        return accupdate::RunLaterUnit(Unit(), #unitNamespace); \
+    }                                                           \
+    void GetUpdateInfo(TDbUpdateListRec& rec)                   \
+    {                                                           \
+        accupdate::DescribeLaterUnit(Unit(), &DoUpdate, rec);   \
+    }                                                           \
     }

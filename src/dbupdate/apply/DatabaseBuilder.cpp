@@ -153,7 +153,7 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
         if (toRun.size() > 1) {
             try {
                 runGuard.emplace(kind == UpdateListKind::SystemDatabase ? TUpdateTarget::SystemDatabase
-                                                                         : TUpdateTarget::CompanyDatabase,
+                                                                        : TUpdateTarget::CompanyDatabase,
                                  UpdateRunText(toRun.front().Text(), toRun.back().Text()));
             } catch (const std::exception& e) {
                 throw DatabaseUpdateError("the copy before the updates of " + database + ": " + e.what());

@@ -27,8 +27,8 @@ constexpr const char* StagedSuffix = ".storing";
 // Taken out by another operator, or being written by another store.
 bool HeldByAnother(const TDataInfomationRec& rec)
 {
-    const bool takenByAnother = rec.SHARE_STATUS == ShareStatusTakenOut && rec.SHARE_OPCODE != 0 &&
-                                rec.SHARE_OPCODE != SystemDef.OPCODE;
+    const bool takenByAnother =
+        rec.SHARE_STATUS == ShareStatusTakenOut && rec.SHARE_OPCODE != 0 && rec.SHARE_OPCODE != SystemDef.OPCODE;
     const bool beingWritten = rec.STATUS == DataStatusPasting && rec.OPCODE != 0 && rec.OPCODE != SystemDef.OPCODE;
     return takenByAnother || beingWritten;
 }

@@ -78,8 +78,7 @@ void TLoginUserListOnDef::Execute(std::int32_t groupId, std::int32_t ownOperator
 
 std::int32_t TLoginUserListOnDef::GetLoginUserCode(int index) const
 {
-    return index >= 0 && index < static_cast<int>(Rows.size()) ? Rows[static_cast<std::size_t>(index)].OPERATORCODE
-                                                               : 0;
+    return index >= 0 && index < static_cast<int>(Rows.size()) ? Rows[static_cast<std::size_t>(index)].OPERATORCODE : 0;
 }
 
 std::string TLoginUserListOnDef::GetLoginUserText(int index) const

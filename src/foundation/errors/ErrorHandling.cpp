@@ -274,8 +274,8 @@ void ShowErrorMessage(const std::string& Message, const std::string& Detail, TMs
 void ShowFBError(const db::FbError& E, const std::string& Title)
 {
     const std::string text = Title + "\r\nErrCode<" + std::to_string(E.IBErrorCode()) + ">  SQLCODE<" +
-                             std::to_string(E.SQLCode()) + ">\r\n" + E.Message() + "\r\r\n" +
-                             GetIBErrorMessage(E) + "\r\n";
+                             std::to_string(E.SQLCode()) + ">\r\n" + E.Message() + "\r\r\n" + GetIBErrorMessage(E) +
+                             "\r\n";
     ShowUserMessage(text, TMsgDlgType::mtError);
 
     std::vector<std::string> lines = SplitLines(text);

@@ -7,26 +7,26 @@
 #include <string>
 
 enum class TSiwakeMessageId {
-    Period,                   // 1
-    Audited,                  // 2
-    AuditedDate,              // 3
-    CostCode,                 // 4
-    Facility,                 // 5
-    DebitAccount,             // 11
-    DebitSubAccountRequired,  // 11
-    DebitDepartment,          // 11
-    DebitTaxCode,             // 12
-    CreditAccount,            // 21
-    CreditSubAccountRequired, // 21
-    CreditDepartment,         // 21
-    CreditTaxCode,            // 22
-    AmountMissing,            // 31
-    AmountNegative,           // 31
-    AmountTooLarge,           // 31
-    Approved,                 // 40
-    RateMismatch,             // 41
-    DebitSubAccount,          // kept in the table, used by no check
-    CreditSubAccount,         // kept in the table, used by no check
+    Period,                    // 1
+    Audited,                   // 2
+    AuditedDate,               // 3
+    CostCode,                  // 4
+    Facility,                  // 5
+    DebitAccount,              // 11
+    DebitSubAccountRequired,   // 11
+    DebitDepartment,           // 11
+    DebitTaxCode,              // 12
+    CreditAccount,             // 21
+    CreditSubAccountRequired,  // 21
+    CreditDepartment,          // 21
+    CreditTaxCode,             // 22
+    AmountMissing,             // 31
+    AmountNegative,            // 31
+    AmountTooLarge,            // 31
+    Approved,                  // 40
+    RateMismatch,              // 41
+    DebitSubAccount,           // kept in the table, used by no check
+    CreditSubAccount,          // kept in the table, used by no check
 };
 
 // The wording of the refusal in the message mode (0 or 1; any other value

@@ -268,8 +268,7 @@ bool TSiwakeWrite::GetKamokuArray(const std::string& scode)
         q.ParamByName("SCODE").SetString(scode);
         // Rows another writer adds after the count are left for the next
         // read: the table holds what was counted.
-        for (q.Open(); !q.Eof() && KamokuArray.size() < count; q.Next())
-            {
+        for (q.Open(); !q.Eof() && KamokuArray.size() < count; q.Next()) {
             TFoundKamoku row = ReadKamoku(q);
             KamokuArray.push_back(TKamokuRec{row.Kamoku, row.Hojo, row.Bumon, 0, 0});
         }

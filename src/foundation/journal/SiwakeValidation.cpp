@@ -83,7 +83,8 @@ std::optional<TSiwakeWrite::Refusal> TSiwakeWrite::Validate(TSWKREC& rec)
         const int width = CodeWidths[std::min<std::size_t>(info.IndividualCostCodeDigits, CodeWidths.size() - 1)];
         const std::string code = ZeroPadLeft(std::to_string(rec.SNUM), width);
         const auto found = std::find(KobetuGenkaList.begin(), KobetuGenkaList.end(), code);
-        KobetuGenkaIndex = found == KobetuGenkaList.end() ? -1 : static_cast<std::int32_t>(found - KobetuGenkaList.begin());
+        KobetuGenkaIndex =
+            found == KobetuGenkaList.end() ? -1 : static_cast<std::int32_t>(found - KobetuGenkaList.begin());
         if (KobetuGenkaIndex < 0) {
             std::string text = Text(TSiwakeMessageId::CostCode);
             if (!info.IndividualCostName.empty())
@@ -190,13 +191,12 @@ std::optional<TSiwakeWrite::Refusal> TSiwakeWrite::CheckSide(TSWKREC& rec, bool 
     }
     if (Blank(side.HCODE) &&
         CountRows("WHERE (K.SCODE=:SCODE) AND (KM.USERCODE=:USERCODE) AND (K.BCODE=' ')", rec.SCODE, side.KCODE) > 1)
-        return Refusal{code, Text(debit ? TSiwakeMessageId::DebitSubAccountRequired
-                                        : TSiwakeMessageId::CreditSubAccountRequired)};
+        return Refusal{
+            code, Text(debit ? TSiwakeMessageId::DebitSubAccountRequired : TSiwakeMessageId::CreditSubAccountRequired)};
     if (Blank(side.BCODE) &&
-        CountRows("WHERE (K.SCODE=:SCODE) AND (KM.USERCODE=:USERCODE) AND (K.HCODE=' ') AND (K.BCODE<>' ')",
-                  rec.SCODE, side.KCODE) > 0)
-        return Refusal{code,
-                       Text(debit ? TSiwakeMessageId::DebitDepartment : TSiwakeMessageId::CreditDepartment)};
+        CountRows("WHERE (K.SCODE=:SCODE) AND (KM.USERCODE=:USERCODE) AND (K.HCODE=' ') AND (K.BCODE<>' ')", rec.SCODE,
+                  side.KCODE) > 0)
+        return Refusal{code, Text(debit ? TSiwakeMessageId::DebitDepartment : TSiwakeMessageId::CreditDepartment)};
     return std::nullopt;
 }
 

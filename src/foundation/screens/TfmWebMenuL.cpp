@@ -57,10 +57,11 @@ TfmWebMenuL::TfmWebMenuL(QWidget* parent) : TBSDI(parent, bsDialog)
     Memo1->setGeometry(12, 4, FormWidth - 24, 104);
     Memo1->setReadOnly(true);
     Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setPlainText(QStringLiteral("他のオペレーターがLedrix財務を利用中のため、バ\n"
-                                       "ージョンアップができません。\n"
-                                       "他のオペレータの利用がない状態で、管理者権限に\n"
-                                       "て、バージョンアップを実行してください。"));
+    Memo1->setPlainText(
+        QStringLiteral("他のオペレーターがLedrix財務を利用中のため、バ\n"
+                       "ージョンアップができません。\n"
+                       "他のオペレータの利用がない状態で、管理者権限に\n"
+                       "て、バージョンアップを実行してください。"));
     const int keysTop = FormHeight - 236 - 38;
     ESC = KeyButton("ESC", "ESC:ｷｬﾝｾﾙ", pnlBottom, 12, keysTop);
     F1 = KeyButton("F1", "F1:ヘルプ", pnlBottom, 112, keysTop);

@@ -81,8 +81,8 @@ std::string ScaledToText(std::int64_t value, int scale)
     const std::uint64_t magnitude =
         negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
     char buffer[24];
-    const std::string_view digits(buffer, static_cast<std::size_t>(
-                                              std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr - buffer));
+    const std::string_view digits(
+        buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr - buffer));
     const auto places = static_cast<std::size_t>(-scale);
     const std::size_t wholeDigits = digits.size() > places ? digits.size() - places : 0;
     std::string_view fraction = digits.substr(wholeDigits);

@@ -21,8 +21,7 @@ void WriteUnit::Commit()
 
 const TransactionOptions& ReadSnapshot::Options()
 {
-    static const TransactionOptions options =
-        TransactionOptions(TransactionOptions::Snapshot()).SetReadOnly(true);
+    static const TransactionOptions options = TransactionOptions(TransactionOptions::Snapshot()).SetReadOnly(true);
     return options;
 }
 

@@ -18,8 +18,7 @@ class Database;
 class WriteUnit final {
 public:
     // Throws FbError when the transaction cannot be started.
-    explicit WriteUnit(Database& database,
-                       const TransactionOptions& options = TransactionOptions::ReadCommitted());
+    explicit WriteUnit(Database& database, const TransactionOptions& options = TransactionOptions::ReadCommitted());
     ~WriteUnit();
     WriteUnit(const WriteUnit&) = delete;
     WriteUnit& operator=(const WriteUnit&) = delete;

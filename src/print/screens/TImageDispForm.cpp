@@ -84,8 +84,11 @@ void TPreviewPaintBox::mouseReleaseEvent(QMouseEvent*)
 }
 
 TImageDispForm::TImageDispForm(TFOLDEF& record, QWidget* parent)
-    : QDialog(parent), record_(record), interp_(std::make_unique<PageInterpreter>(record)),
-      shownData_(record.DataFile()), shownForm_(record.FormFile())
+    : QDialog(parent),
+      record_(record),
+      interp_(std::make_unique<PageInterpreter>(record)),
+      shownData_(record.DataFile()),
+      shownForm_(record.FormFile())
 {
     setObjectName("ImageDispForm");
     setWindowTitle("印刷ﾌﾟﾚﾋﾞｭｰ");
@@ -126,8 +129,8 @@ TImageDispForm::TImageDispForm(TFOLDEF& record, QWidget* parent)
         SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0);
     };
     AskSaveName = [this](const QString& suggested) -> std::optional<QString> {
-        const QString file = QFileDialog::getSaveFileName(this, QString(), suggested,
-                                                          "印刷（プレビュー）ファイルの保存 (*.FOL)");
+        const QString file =
+            QFileDialog::getSaveFileName(this, QString(), suggested, "印刷（プレビュー）ファイルの保存 (*.FOL)");
         if (file.isEmpty())
             return std::nullopt;
         return QFileInfo(file).suffix().isEmpty() ? file + ".FOL" : file;
@@ -388,8 +391,7 @@ void TImageDispForm::ImageBoxPaint(QPainter& painter)
             in.EvenSheet = current_ % 2 == 0;
             in.Page = numbering_;
             FolFile form;
-            if (!Trimmed(shownForm_).isEmpty() && form.Open(shownForm_) &&
-                SeekPage(form, current_, true)) {
+            if (!Trimmed(shownForm_).isEmpty() && form.Open(shownForm_) && SeekPage(form, current_, true)) {
                 in.Kind = DrawKind::Fom;
                 interp_->DrawPrintPage(form, painter, in);
             }

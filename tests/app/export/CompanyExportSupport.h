@@ -99,9 +99,10 @@ protected:
         std::vector<std::vector<std::string>> callers;
         {
             schematest::Session s(DataFile());
-            callers = s.Rows("SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES"
-                             " WHERE RDB$DEPENDED_ON_NAME = '" +
-                             name + "' AND RDB$DEPENDENT_TYPE = 5 AND RDB$DEPENDENT_NAME <> '" + name + "'");
+            callers = s.Rows(
+                "SELECT DISTINCT TRIM(RDB$DEPENDENT_NAME) FROM RDB$DEPENDENCIES"
+                " WHERE RDB$DEPENDED_ON_NAME = '" +
+                name + "' AND RDB$DEPENDENT_TYPE = 5 AND RDB$DEPENDENT_NAME <> '" + name + "'");
         }
         for (const auto& caller : callers)
             DropProcedureAndCallers(caller[0]);

@@ -73,8 +73,9 @@ int main(int argc, char** argv)
         DM->fnAccDatDisConnected(world.Folder(1), false, false);
         {
             TfmWaitMess wait;
-            wait.SetTexts({{}, {QStringLiteral("認証チェック　実行中"), QStringLiteral("認証チェック　実行中"),
-                                QStringLiteral("認証チェック　終了")},
+            wait.SetTexts({{},
+                           {QStringLiteral("認証チェック　実行中"), QStringLiteral("認証チェック　実行中"),
+                            QStringLiteral("認証チェック　終了")},
                            {QStringLiteral("クラウドシェア情報確認"), QStringLiteral("クラウドシェア情報確認　実行中"),
                             QStringLiteral("クラウドシェア情報確認　終了")}});
             wait.Lines[0]->hide();

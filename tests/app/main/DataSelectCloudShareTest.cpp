@@ -139,8 +139,8 @@ TEST_F(DataSelectCloudShareTest, ASaveWhoseReceiveIsRefusedOrFailsStopsAndLeaves
              // The other installation sends its work back: the area is free
              // and newer, but its file cannot be fetched.
              ASSERT_EQ(0, AtOther([](TfmDataTusin& s, const std::string& path) {
-                 return s.SendCloudShareData(path, "", 0);
-             }));
+                           return s.SendCloudShareData(path, "", 0);
+                       }));
              servers_->StopFtp();
          },
          ""},

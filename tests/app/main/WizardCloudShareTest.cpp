@@ -58,9 +58,10 @@ protected:
         }
         schematest::Session sys((sysDir_ / SysDbFileName).string());
         for (const auto& [rec, path] : {std::pair{1, local_.string()}, std::pair{2, other_.string()}})
-            sys.Exec("INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, KYOYULOCK, NENDO,"
-                     " DATATYPE, CODETYPE, GASSAN) VALUES (" +
-                     std::to_string(rec) + ", 10000, '東京商事', '東京商事', '" + path + "', 0, 0, 1, 1, 0, 0)");
+            sys.Exec(
+                "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, KYOYULOCK, NENDO,"
+                " DATATYPE, CODETYPE, GASSAN) VALUES (" +
+                std::to_string(rec) + ", 10000, '東京商事', '東京商事', '" + path + "', 0, 0, 1, 1, 0, 0)");
     }
     void TearDown() override
     {
@@ -89,14 +90,18 @@ protected:
         return schematest::Session((folder / "qhacc.fdb").string()).Value(sql).value_or("(null)");
     }
     std::string JournalsOf(const fs::path& folder) { return ValueOf(folder, "SELECT COUNT(*) FROM SIWAKE"); }
-    std::string StampOf(const fs::path& folder) { return ValueOf(folder, "SELECT CLOUD_TIME FROM ACCDEF1 WHERE REC=1"); }
+    std::string StampOf(const fs::path& folder)
+    {
+        return ValueOf(folder, "SELECT CLOUD_TIME FROM ACCDEF1 WHERE REC=1");
+    }
 
     // The data page with the data chosen through the selection screen; a
     // selection opened again is cancelled.
     void ChooseData()
     {
         int runs = 0;
-        ProcessLauncherHook = [this, runs](const std::string&, std::int32_t, const std::string&) mutable -> std::int32_t {
+        ProcessLauncherHook = [this, runs](const std::string&, std::int32_t,
+                                           const std::string&) mutable -> std::int32_t {
             if (++runs > 1)
                 return 2;
             SystemDef.DataDir = local_.string();
@@ -116,8 +121,9 @@ TEST_F(WizardCloudShareTest, TheNewerCopyIsReceivedBeforeUseAndSentBackAtClose)
 {
     // The other installation posts a journal and sends its copy first.
     schematest::Session((other_ / "qhacc.fdb").string())
-        .Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
-              " ZEI) VALUES (9001, 4501, 4501, 0, 0, ' ', '111', ' ', ' ', 4, 0, 12345, 0)");
+        .Exec(
+            "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK,"
+            " ZEI) VALUES (9001, 4501, 4501, 0, 0, ' ', '111', ' ', ' ', 4, 0, 12345, 0)");
     ASSERT_EQ(0, AtOther([](TfmDataTusin& s, const std::string& path) { return s.SendCloudShareData(path, "", 0); }));
     const std::string journals = JournalsOf(other_);
     ASSERT_NE(journals, JournalsOf(local_));
@@ -142,17 +148,18 @@ TEST_F(WizardCloudShareTest, TheNewerCopyIsReceivedBeforeUseAndSentBackAtClose)
 TEST_F(WizardCloudShareTest, AReceiveTheAreasHolderRefusesEndsTheWizardWithResultTwo)
 {
     ASSERT_EQ(0, AtOther([](TfmDataTusin& s, const std::string& path) {
-        const std::int32_t sent = s.SendCloudShareData(path, "", 0);
-        return sent != 0 ? sent : s.ReceiveCloudShareData(path, 0, 0);
-    }));
+                  const std::int32_t sent = s.SendCloudShareData(path, "", 0);
+                  return sent != 0 ? sent : s.ReceiveCloudShareData(path, 0, 0);
+              }));
     ASSERT_EQ("2", Area().AreaStatus);
     const std::string journals = JournalsOf(local_);
     const std::string stamp = StampOf(local_);
 
     Start({CallerArgument(3, (folder_ / "ug.xml").string())});
     ChooseData();
-    EXPECT_TRUE(messages_.Shows("現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]\r\n"
-                                "オペレータ名:     [ 営業 花子 ]\r\nコンピュータ名:   [ PC-B ]"));
+    EXPECT_TRUE(
+        messages_.Shows("現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]\r\n"
+                        "オペレータ名:     [ 営業 花子 ]\r\nコンピュータ名:   [ PC-B ]"));
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
     EXPECT_EQ(journals, JournalsOf(local_));
     EXPECT_EQ(stamp, StampOf(local_));

@@ -71,8 +71,8 @@ TEST_F(WizardProgramExitTest, ARefusedStartPostsTwoAndFails)
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.code, 2);
     EXPECT_EQ(Received(), (std::vector<platform::WindowEvent>{{WindowEventKind::BroughtToFront, 0, 0, 0},
-                                                            {WindowEventKind::Enabled, 0, 0, 0},
-                                                            {WindowEventKind::Posted, 1025, 0, WizardFailed}}));
+                                                              {WindowEventKind::Enabled, 0, 0, 0},
+                                                              {WindowEventKind::Posted, 1025, 0, WizardFailed}}));
 }
 
 // The caller closing the wizard it started cancels it: result 1, and the

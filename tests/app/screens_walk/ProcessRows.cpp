@@ -34,7 +34,10 @@
 namespace screenwalk {
 namespace {
 
-std::shared_ptr<void> PlainWorld() { return std::make_shared<ScreenWorld>(); }
+std::shared_ptr<void> PlainWorld()
+{
+    return std::make_shared<ScreenWorld>();
+}
 
 // A data list of a few rows over a real system database, the data folders
 // under the home folder, one shared drive "Z" with one area.
@@ -69,7 +72,10 @@ private:
     dstest::DataSentakuWorld data_;
 };
 
-std::shared_ptr<void> MakeSelectionWorld() { return std::make_shared<SelectionWorld>(); }
+std::shared_ptr<void> MakeSelectionWorld()
+{
+    return std::make_shared<SelectionWorld>();
+}
 
 TDataSentakuBox* SelectionBox(const TProcessParams& lines)
 {
@@ -131,19 +137,22 @@ std::vector<ScreenRow> ProcessRows()
 {
     std::vector<ScreenRow> rows;
     rows.push_back({"DataSelection", MakeSelectionWorld,
-                    [] { return Own(SelectionBox({"SyoriType=0", "FormStyle=2"})); }, GridOnFirstRow});
+                    [] {
+                        return Own(SelectionBox({"SyoriType=0", "FormStyle=2"}));
+                    },
+                    GridOnFirstRow});
     rows.push_back({"DataSelectionForWizard", MakeSelectionWorld,
                     [] {
                         return Own(SelectionBox({"SyoriType=3", "JyokenSet=1", "DataType=-13", "CodeType=0",
                                                  "DataVerMajor=15", "FormStyle=2"}));
                     },
                     GridOnFirstRow});
-    rows.push_back({"DataSelectionCarrying", MakeSelectionWorld,
-                    [] {
-                        return Own(SelectionBox(
-                            {"SyoriType=5", "OnlySA_Syori=Restore", "OnlySA_BackupPath=/tmp", "FormStyle=2"}));
-                    },
-                    GridOnFirstRow});
+    rows.push_back(
+        {"DataSelectionCarrying", MakeSelectionWorld,
+         [] {
+             return Own(SelectionBox({"SyoriType=5", "OnlySA_Syori=Restore", "OnlySA_BackupPath=/tmp", "FormStyle=2"}));
+         },
+         GridOnFirstRow});
     rows.push_back({"QuestionOverDataSelection", MakeSelectionWorld, [] {
                         TDataSentakuBox* box = SelectionBox({"SyoriType=0", "FormStyle=2"});
                         box->show();

@@ -36,8 +36,7 @@ struct ScreenRow {
     ScreenRow(const char* name, std::function<std::shared_ptr<void>()> world, std::function<BuiltScreen()> build,
               std::function<void(QWidget*)> shown = {})
         : Name(name), World(std::move(world)), Build(std::move(build)), Shown(std::move(shown))
-    {
-    }
+    {}
 
     const char* Name;
     // What the screen works in (databases, folders, settings), made once
@@ -58,7 +57,10 @@ struct ScreenRow {
     std::vector<QString> Skipped;
 };
 
-inline void PrintTo(const ScreenRow& row, std::ostream* out) { *out << row.Name; }
+inline void PrintTo(const ScreenRow& row, std::ostream* out)
+{
+    *out << row.Name;
+}
 
 // The rows of the framework's dialogs (messages, input, logon and
 // settings, printing and preview, the update box).

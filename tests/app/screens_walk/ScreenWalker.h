@@ -75,7 +75,10 @@ inline QString PlainOf(const QLabel* label)
     return label->text();
 }
 
-inline bool Shown(const QWidget* w, const QWidget* window) { return w->isVisibleTo(window) && w->isVisible(); }
+inline bool Shown(const QWidget* w, const QWidget* window)
+{
+    return w->isVisibleTo(window) && w->isVisible();
+}
 
 inline QRect ButtonRoom(const QAbstractButton* b)
 {
@@ -114,8 +117,8 @@ inline std::vector<ShownText> VisibleTexts(QWidget* window, bool items = true)
             const QString text = label->buddy() ? Drawn(PlainOf(label)) : PlainOf(label);
             if (text.isEmpty())
                 continue;
-            QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                        -label->margin());
+            QRect room =
+                label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
             const int indent = label->indent() > 0 ? label->indent() : 0;
             room.setLeft(room.left() + ((label->alignment() & Qt::AlignLeft) ? indent : 0));
             texts.push_back({NameOf(w), text, true, !label->wordWrap() && !text.contains('\n'), room, label->font()});
@@ -135,8 +138,8 @@ inline std::vector<ShownText> VisibleTexts(QWidget* window, bool items = true)
             }
         } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (!group->title().isEmpty())
-                texts.push_back({NameOf(w), Drawn(group->title()), true, true, group->rect().adjusted(8, 0, -8, 0),
-                                 group->font()});
+                texts.push_back(
+                    {NameOf(w), Drawn(group->title()), true, true, group->rect().adjusted(8, 0, -8, 0), group->font()});
         } else if (auto* combo = qobject_cast<QComboBox*>(w); combo && items) {
             // An editable list offers values to choose or type (names of
             // computers, folders), not captions.
@@ -146,8 +149,8 @@ inline std::vector<ShownText> VisibleTexts(QWidget* window, bool items = true)
                 QStyleOptionComboBox opt;
                 opt.initFrom(combo);
                 opt.editable = false;
-                const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt,
-                                                                  QStyle::SC_ComboBoxEditField, combo);
+                const QRect room =
+                    combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
                 texts.push_back({NameOf(w), combo->currentText(), true, true, room, combo->font()});
             }
         } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
@@ -214,8 +217,8 @@ inline QString FitFault(const ShownText& t)
         return {};
     }
     // Wrapping text: the lines it wraps into must fit the height.
-    const QRect needed = fm.boundingRect(QRect(0, 0, std::max(1, t.Room.width()), 100000),
-                                         Qt::TextWordWrap | Qt::AlignLeft, t.Text);
+    const QRect needed =
+        fm.boundingRect(QRect(0, 0, std::max(1, t.Room.width()), 100000), Qt::TextWordWrap | Qt::AlignLeft, t.Text);
     if (needed.height() > t.Room.height() + 2)
         return QStringLiteral("wraps into %1 px down, has %2").arg(needed.height()).arg(t.Room.height());
     return {};
@@ -360,10 +363,7 @@ public:
     }
 
     void Know(QWidget* window) { known_.emplace_back(window); }
-    void Forget(QWidget* window)
-    {
-        known_.erase(std::remove(known_.begin(), known_.end(), window), known_.end());
-    }
+    void Forget(QWidget* window) { known_.erase(std::remove(known_.begin(), known_.end(), window), known_.end()); }
     int Opened() const { return opened_; }
 
     // A text or fit fault of a window that opened on the way.
@@ -372,8 +372,8 @@ public:
     void Sweep()
     {
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible() || Known(top) || qobject_cast<QMenu*>(top) ||
-                top->windowType() == Qt::ToolTip || top->windowType() == Qt::Popup)
+            if (!top->isVisible() || Known(top) || qobject_cast<QMenu*>(top) || top->windowType() == Qt::ToolTip ||
+                top->windowType() == Qt::Popup)
                 continue;
             // The row answers it, now or at a later sweep once it is
             // ready for its user; it counts as opened once.
@@ -393,9 +393,8 @@ public:
             for (const ShownText& t : VisibleTexts(top, false))
                 if (!IsPath(t.Text) && (toolkit || !t.Where.startsWith(QStringLiteral("QLabel"))) &&
                     !EnglishWords(t.Text).isEmpty() && !Allowed(screen, t.Text))
-                    Faults.push_back(QStringLiteral("%1 shows English: %2 \"%3\"")
-                                         .arg(title, t.Where, t.Text)
-                                         .toStdString());
+                    Faults.push_back(
+                        QStringLiteral("%1 shows English: %2 \"%3\"").arg(title, t.Where, t.Text).toStdString());
             if (auto* dialog = qobject_cast<QDialog*>(top))
                 dialog->reject();
             else
@@ -407,9 +406,7 @@ public:
     // sweep while the window shows, so it acts once the window is ready.
     std::function<bool(QWidget*)> Answer;
     // Whether a window (named by its class) may show a text in English.
-    std::function<bool(const QString&, const QString&)> Allowed = [](const QString&, const QString&) {
-        return false;
-    };
+    std::function<bool(const QString&, const QString&)> Allowed = [](const QString&, const QString&) { return false; };
 
 private:
     // A window the walk knows, while it lives: a box made on the stack

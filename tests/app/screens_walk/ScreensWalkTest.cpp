@@ -296,7 +296,8 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
             const QString before = screen.Look();
             UserKeyClick(static_cast<Qt::Key>(Qt::Key_F1 + key - 1));
             Settle();
-            EXPECT_TRUE(screen.Look() != before) << "the key F" << key << " of " << name.toStdString() << " does nothing";
+            EXPECT_TRUE(screen.Look() != before)
+                << "the key F" << key << " of " << name.toStdString() << " does nothing";
         });
     }
     for (const std::string& fault : sweeper.Faults)

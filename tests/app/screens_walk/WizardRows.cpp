@@ -56,7 +56,10 @@ public:
     std::filesystem::path Documents() const { return world_.Root() / "documents"; }
 };
 
-std::shared_ptr<void> MakeWizardWorld() { return std::make_shared<WizardScreenWorld>(); }
+std::shared_ptr<void> MakeWizardWorld()
+{
+    return std::make_shared<WizardScreenWorld>();
+}
 
 // The wizard started as the program starts it, the operator logged on by the
 // row's answer to the logon box.
@@ -72,7 +75,10 @@ TForm1* StartedWizard()
     return form;
 }
 
-void Next(TForm1* form) { QTest::mouseClick(form->Button2, Qt::LeftButton); }
+void Next(TForm1* form)
+{
+    QTest::mouseClick(form->Button2, Qt::LeftButton);
+}
 
 // The wizard on its page (1 to 5) as the operator reaches it.
 TForm1* WizardOnPage(int page)
@@ -88,7 +94,8 @@ TForm1* WizardOnPage(int page)
         Next(form);
     if (page >= 5) {
         if (form->Edit4a->text().isEmpty())
-            form->Edit4a->setText(QString::fromStdString((WizardScreenWorld::current->Documents() / "uchiwake.xml").string()));
+            form->Edit4a->setText(
+                QString::fromStdString((WizardScreenWorld::current->Documents() / "uchiwake.xml").string()));
         Next(form);
     }
     EXPECT_EQ(form->CurrentPageName(), QStringLiteral("page%1").arg(page));
@@ -196,15 +203,14 @@ std::vector<ScreenRow> WizardRows()
     const char* pages[] = {"WizardPage1", "WizardPage2", "WizardPage3", "WizardPage4", "WizardPage5"};
     for (int page = 1; page <= 5; ++page)
         rows.push_back(WizardRow(pages[page - 1], [page] { return Own(WizardOnPage(page)); }));
-    rows.push_back(WizardRow("WizardNoData", [] {
-        return BoxOverWizard(2, mrOk, [](TForm1* form) { Next(form); });
-    }));
+    rows.push_back(WizardRow("WizardNoData", [] { return BoxOverWizard(2, mrOk, [](TForm1* form) { Next(form); }); }));
     rows.push_back(WizardRow("WizardCancelQuestion", [] {
         return BoxOverWizard(1, mrNo, [](TForm1* form) { QTest::mouseClick(form->btnCancel, Qt::LeftButton); });
     }));
     rows.push_back(WizardRow("WizardCreated", [] {
         return BoxAtTheEnd([](TForm1* form) {
-            form->Edit4a->setText(QString::fromStdString((WizardScreenWorld::current->Documents() / "ug.xml").string()));
+            form->Edit4a->setText(
+                QString::fromStdString((WizardScreenWorld::current->Documents() / "ug.xml").string()));
         });
     }));
     rows.push_back(WizardRow("WizardFailed", [] {

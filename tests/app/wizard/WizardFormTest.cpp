@@ -173,12 +173,12 @@ TEST_F(WizardFormTest, ReadOnlyFileFailsWithResultTwoAndStaysAsItWas)
     std::filesystem::permissions(file, std::filesystem::perms(0444));
     Start({CallerArgument(3, file.string())});
     RunToTheFinish();
-    EXPECT_EQ(Texts(), (std::vector<std::string>{FailedText + "「" + folder_.string() +
-                                                 "」に書き込めません。\rファイルまたはフォルダに書き込む権限がありません。\r"}));
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{FailedText + "「" + folder_.string() +
+                                        "」に書き込めません。\rファイルまたはフォルダに書き込む権限がありません。\r"}));
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
     EXPECT_EQ(FileBytes(file.string()), "kept");
-    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms(0444));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms(0444));
 }
 
 // A folder that cannot be written: one message that says why, the wizard
@@ -227,8 +227,9 @@ TEST_F(WizardFormTest, ReturnClicksTheFocusedButton)
     messages_.shown.clear();
     messages_.answers = {mrNo};
     press(form_->btnCancel);
-    EXPECT_EQ(Texts(), std::vector<std::string>{
-                           "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r"});
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{
+                  "[キャンセル]ボタンが押されました。\r連動データの作成ウィザードを終了してもよろしいですか？\r"});
     EXPECT_TRUE(form_->isVisible());
 }
 
@@ -429,7 +430,8 @@ TEST_F(WizardFormTest, TheStripShowsTheWholeRangeAfterEveryChoice)
     Next();
     form_->Edit4a->setText(QString::fromStdString((folder_ / "ug.xml").string()));
     Next();
-    EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').value(6), QStringLiteral(" 計算対象期間  : 2025年 7月 ～ 25年12月"));
+    EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').value(6),
+              QStringLiteral(" 計算対象期間  : 2025年 7月 ～ 25年12月"));
 }
 
 TEST_F(WizardFormTest, CancelledFirstChoiceLeavesNoData)
@@ -486,20 +488,20 @@ TEST_P(WizardStartFailureTest, BadCommandLinesAreRefused)
         EXPECT_TRUE(events.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, WizardStartFailureTest,
-                         testing::Values(StartCase{"TwoArguments", {"<caller>,1025,3,ug.xml", "more"}, false},
-                                         StartCase{"HandleNotANumber", {"window,1025,3,ug.xml"}, false},
-                                         StartCase{"FunctionNotANumber", {"<caller>,1025,three,ug.xml"}, true},
-                                         // Refused at the start, not after the whole wizard.
-                                         StartCase{"FunctionNegative", {"<caller>,1025,-3,ug.xml"}, true},
-                                         StartCase{"NoFileName", {"<caller>,1025,3"}, true},
-                                         StartCase{"FolderWithoutAName", {"<caller>,1025,3,<folder>/"}, true},
-                                         StartCase{"NameTooLong", {"<caller>,1025,3," + std::string(10000, 'u')}, true},
-                                         StartCase{"PartTooLong", {"<caller>,1025,3,<folder>/" + std::string(256, 'u')},
-                                                   true},
-                                         StartCase{"MissingFolder", {"<caller>,1025,3,<folder>/missing/ug.xml"}, true},
-                                         StartCase{"SystemDriveRoot", {"<caller>,1025,3,/ug.xml"}, true}),
-                         [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Lines, WizardStartFailureTest,
+    testing::Values(StartCase{"TwoArguments", {"<caller>,1025,3,ug.xml", "more"}, false},
+                    StartCase{"HandleNotANumber", {"window,1025,3,ug.xml"}, false},
+                    StartCase{"FunctionNotANumber", {"<caller>,1025,three,ug.xml"}, true},
+                    // Refused at the start, not after the whole wizard.
+                    StartCase{"FunctionNegative", {"<caller>,1025,-3,ug.xml"}, true},
+                    StartCase{"NoFileName", {"<caller>,1025,3"}, true},
+                    StartCase{"FolderWithoutAName", {"<caller>,1025,3,<folder>/"}, true},
+                    StartCase{"NameTooLong", {"<caller>,1025,3," + std::string(10000, 'u')}, true},
+                    StartCase{"PartTooLong", {"<caller>,1025,3,<folder>/" + std::string(256, 'u')}, true},
+                    StartCase{"MissingFolder", {"<caller>,1025,3,<folder>/missing/ug.xml"}, true},
+                    StartCase{"SystemDriveRoot", {"<caller>,1025,3,/ug.xml"}, true}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(WizardTest, MissingApplicationInformationEndsWithResultTwo)
 {
@@ -531,7 +533,8 @@ TEST_F(WizardTest, UnreadableRegistryStoreIsReportedAsSuch)
     EXPECT_FALSE(form.Created());
     const std::vector<std::string> texts = Texts();
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].rfind("インストールされている製品の情報(レジストリ)を読み込めませんでした。\r", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].rfind("インストールされている製品の情報(レジストリ)を読み込めませんでした。\r", 0), 0u)
+        << texts[0];
     EXPECT_NE(texts[0].find("HKEY_LOCAL_MACHINE.ini"), std::string::npos) << texts[0];
     EXPECT_EQ(EndAndCollect(), Handed(3, WizardFailed));
 }

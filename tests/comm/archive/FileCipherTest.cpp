@@ -66,7 +66,7 @@ TEST(FileCipher, AWrongPassphraseOrDamagedFileLeavesNoTarget)
     WriteFileBytes(folder / "out.lzh", "earlier");
     EXPECT_FALSE(DecryptFile(folder / "a.wen", folder / "out.lzh", "JM7385wrong"));
     EXPECT_EQ("earlier", ReadFileBytes(folder / "out.lzh"));
-    EXPECT_EQ(4u, FolderEntries(folder.Path()).size());   // a.lzh, a.wen, in.wen, out.lzh
+    EXPECT_EQ(4u, FolderEntries(folder.Path()).size());  // a.lzh, a.wen, in.wen, out.lzh
 }
 
 TEST(FileCipher, AMissingSourceGivesNoTarget)

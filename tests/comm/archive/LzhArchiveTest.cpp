@@ -62,14 +62,20 @@ bool LhasaTests(const std::string& archive)
     return lha.Wait().Succeeded();
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+std::string Quoted(const std::string& path)
+{
+    return "\"" + path + "\"";
+}
 
 struct TPackCase {
     const char* Name;
     std::string Bytes;
 };
 
-void PrintTo(const TPackCase& c, std::ostream* os) { *os << c.Name << " (" << c.Bytes.size() << " bytes)"; }
+void PrintTo(const TPackCase& c, std::ostream* os)
+{
+    *os << c.Name << " (" << c.Bytes.size() << " bytes)";
+}
 
 class PackedArchive : public testing::TestWithParam<TPackCase> {};
 
@@ -172,8 +178,7 @@ std::string HandMadeStoredArchive(const std::string& name, const std::string& da
 {
     auto le16 = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)}; };
     auto le32 = [&](unsigned v) { return le16(v & 0xFFFF) + le16(v >> 16); };
-    const std::uint16_t dataCrc =
-        UpdateCrc16(0, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    const std::uint16_t dataCrc = UpdateCrc16(0, reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
     // Base header, then the CRC header (type 0) and the name header (type 1).
     const unsigned size = 26 + 5 + 3 + static_cast<unsigned>(name.size());
     std::string h = le16(size) + "-lh0-" + le32(static_cast<unsigned>(data.size())) +
@@ -191,7 +196,7 @@ TEST(LzhArchive, ExtractsAHandMadeStoredArchive)
     TempFolder folder;
     const std::string archive = HandMadeStoredArchive("plain.txt", "stored, not compressed");
     WriteFileBytes(folder / "h.lzh", archive);
-    ASSERT_TRUE(LhasaTests(folder / "h.lzh"));   // the hand-made bytes are a sound archive
+    ASSERT_TRUE(LhasaTests(folder / "h.lzh"));  // the hand-made bytes are a sound archive
     EXPECT_TRUE(UnlhaCheckArchive(folder / "h.lzh", 2));
     ASSERT_EQ(0, Unlha("e " + Quoted(folder / "h.lzh") + " " + Quoted(folder.Path() + "/")));
     EXPECT_EQ("stored, not compressed", ReadFileBytes(folder / "plain.txt"));

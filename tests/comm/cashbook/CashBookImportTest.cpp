@@ -42,8 +42,9 @@ protected:
     void ExpectTotalsMatchJournals()
     {
         const std::string totals =
-            Value(CompanyPath(), "SELECT COALESCE(SUM(KAR_NUK),0)||'/'||COALESCE(SUM(KAS_NUK),0) FROM KAMOKU_MS "
-                                 "WHERE KCODE='1101'");
+            Value(CompanyPath(),
+                  "SELECT COALESCE(SUM(KAR_NUK),0)||'/'||COALESCE(SUM(KAS_NUK),0) FROM KAMOKU_MS "
+                  "WHERE KCODE='1101'");
         const std::string lines = Value(
             CompanyPath(),
             "SELECT COALESCE((SELECT SUM(NUK) FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND KCODE='1101'),0)||'/'||"
@@ -68,8 +69,9 @@ TEST_F(CashBookImportTest, CashBookDataIsMergedWithItsLinksAndTheTotalsFollowThe
     EXPECT_EQ("1 取り込み処理が成功しました。", messages[1]);
     EXPECT_EQ(1, result_);
 
-    const auto merged = dbtest::QueryRows(CompanyPath(), "SELECT RESERVE1,RESERVE2,LOCALFLG,KINGAKU,TEKTEXT FROM SIWAKE "
-                                            "WHERE RESERVE1>0 AND TAISHAKU=1 ORDER BY RESERVE1");
+    const auto merged = dbtest::QueryRows(CompanyPath(),
+                                          "SELECT RESERVE1,RESERVE2,LOCALFLG,KINGAKU,TEKTEXT FROM SIWAKE "
+                                          "WHERE RESERVE1>0 AND TAISHAKU=1 ORDER BY RESERVE1");
     ASSERT_EQ(2u, merged.size());
     EXPECT_EQ(std::to_string(sale) + ",0,10,11000,現金取引", merged[0]);
     EXPECT_EQ(std::to_string(purchase) + ",0,10,3300,", merged[1]);
@@ -98,7 +100,8 @@ TEST_F(CashBookImportTest, ARepeatedImportTakesOverOnlyNewerRevisionsAndDeletion
     messages = Import(0, 1);
     EXPECT_EQ(1, result_);
     ASSERT_GE(messages.size(), 2u);
-    EXPECT_NE(std::string::npos, messages[0].find("金額:16,500) 受信データの訂正仕訳が優先されました。")) << messages[0];
+    EXPECT_NE(std::string::npos, messages[0].find("金額:16,500) 受信データの訂正仕訳が優先されました。"))
+        << messages[0];
     EXPECT_EQ(0u, messages[1].find("12 (仕訳番号:")) << messages[1];
     EXPECT_NE(std::string::npos, messages[1].find("受信データの削除仕訳が優先されました。"));
     EXPECT_EQ("16500", Value(CompanyPath(), "SELECT KINGAKU FROM SIWAKE WHERE DELFLG=0 AND TAISHAKU=1 AND RESERVE1=" +
@@ -167,21 +170,41 @@ TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
         const char* firstError;
     };
     const std::vector<Case> cases = {
-        {"account structure", 0, 1,
-         {"UPDATE ACCDEF1 SET SITEN=1", "UPDATE KAMOKUMST SET GROUPM0='9999' WHERE KCODE='4101'"}, 0,
+        {"account structure",
+         0,
+         1,
+         {"UPDATE ACCDEF1 SET SITEN=1", "UPDATE KAMOKUMST SET GROUPM0='9999' WHERE KCODE='4101'"},
+         0,
          "-106 (使用データ:本・支店管理を行わない ≠ 受信データ:本・支店管理を行う)"},
         // The sub-accounts and the first journal are written before the
         // line the writer refuses (a date beyond the fiscal year).
-        {"refused journal", 0, 1, {"UPDATE SIWAKE SET HIZUKE='2030-01-10' WHERE KINGAKU=2200"}, 0, "-111 (仕訳番号:-  日付:2030/01/10"},
+        {"refused journal",
+         0,
+         1,
+         {"UPDATE SIWAKE SET HIZUKE='2030-01-10' WHERE KINGAKU=2200"},
+         0,
+         "-111 (仕訳番号:-  日付:2030/01/10"},
         // Lines that fit no class of the merge are refused, not passed over.
-        {"debit/credit code 3", 0, 1, {"UPDATE SIWAKE SET TAISHAKU=3 WHERE KINGAKU=2200 AND TAISHAKU=2"}, 0,
+        {"debit/credit code 3",
+         0,
+         1,
+         {"UPDATE SIWAKE SET TAISHAKU=3 WHERE KINGAKU=2200 AND TAISHAKU=2"},
+         0,
          "-111 (仕訳番号:-  日付:"},
-        {"deletion flag 2", 0, 1, {"UPDATE SIWAKE SET DELFLG=2 WHERE KINGAKU=2200"}, 0, ")または削除区分(2)が正しくない仕訳です。"},
+        {"deletion flag 2",
+         0,
+         1,
+         {"UPDATE SIWAKE SET DELFLG=2 WHERE KINGAKU=2200"},
+         0,
+         ")または削除区分(2)が正しくない仕訳です。"},
         {"balance comparison", 0, 1, {}, 2, "-100 「科目残高の比較」に失敗しました。 原因: "},
-        {"replace finishing", 1, 0,
+        {"replace finishing",
+         1,
+         0,
          {"INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (1, ' ')", "CREATE EXCEPTION KEEP_ROWS 'kept'",
           "CREATE TRIGGER KEEP_OPDEFSISETU FOR OPDEFSISETU BEFORE DELETE AS BEGIN EXCEPTION KEEP_ROWS; END"},
-         0, "-100 取り込み後処理に失敗しました。 原因: "},
+         0,
+         "-100 取り込み後処理に失敗しました。 原因: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,8 +239,9 @@ TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
 TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThisDataListName)
 {
     ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET ENTTEXT='本社データ',DATALOCK=1");
-    ExecOn(ReceivedPath(), std::vector<std::string>{"UPDATE ACCDEF1 SET SHOUGOU='事務所送信',PASWORD='ABC',WEB_HOLDER='123456789012'",
-                            "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('仕訳入力', 1)"});
+    ExecOn(ReceivedPath(),
+           std::vector<std::string>{"UPDATE ACCDEF1 SET SHOUGOU='事務所送信',PASWORD='ABC',WEB_HOLDER='123456789012'",
+                                    "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('仕訳入力', 1)"});
     const std::int32_t sent = WriteCashEntry(ReceivedPath(), 5, 11000);
 
     const auto messages = Import(1, 0);
@@ -227,7 +251,8 @@ TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThis
     EXPECT_EQ("事務所送信,本社データ,1,,",
               Value(CompanyPath(), "SELECT SHOUGOU,ENTTEXT,DATALOCK,PASWORD,WEB_HOLDER FROM ACCDEF1"));
     EXPECT_EQ("0", Value(CompanyPath(), "SELECT COUNT(*) FROM OPINF"));
-    EXPECT_EQ("1", Value(CompanyPath(), "SELECT COUNT(*) FROM SIWAKE WHERE TAISHAKU=1 AND REC=" + std::to_string(sent)));
+    EXPECT_EQ("1",
+              Value(CompanyPath(), "SELECT COUNT(*) FROM SIWAKE WHERE TAISHAKU=1 AND REC=" + std::to_string(sent)));
     // The data module has the new data open, with its information read.
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
     EXPECT_EQ("事務所送信", AccInf.SHOUGOU);
@@ -256,8 +281,9 @@ TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabase
         ExecOn(ReceivedPath(), "INSERT INTO TEKDICTI(CREC,SCODE,SORTCODE,TEXT,MOVEMENT) VALUES(31,'',1,'旧分類',0)");
         if (refused)
             ExecOn(ReceivedPath(),
-                   std::vector<std::string>{"CREATE EXCEPTION NO_ENTRY 'refused'",
-                                            "CREATE TRIGGER NO_TORDIC FOR TORDIC BEFORE INSERT AS BEGIN EXCEPTION NO_ENTRY; END"});
+                   std::vector<std::string>{
+                       "CREATE EXCEPTION NO_ENTRY 'refused'",
+                       "CREATE TRIGGER NO_TORDIC FOR TORDIC BEFORE INSERT AS BEGIN EXCEPTION NO_ENTRY; END"});
         const auto company = Contents(CompanyPath());
         const auto received = Contents(ReceivedPath());
         TCashBookImport import;
@@ -275,10 +301,12 @@ TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabase
         } else {
             EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
             EXPECT_EQ("売上,ｳﾘｱｹﾞ,商品売上,1101,4101",
-                      Value(CompanyPath(), "SELECT H.TEXT,T.KANA,T.TEXT,T.KAR_KCODE,T.KAS_KCODE FROM TEKDIC T "
-                                           "JOIN TEKDICTI H ON H.CREC=T.CREC"));
-            EXPECT_EQ("得意先,青空商店,卸し", Value(CompanyPath(), "SELECT H.TEXT,T.TEXT,T.TEKTEXT FROM TORDIC T "
-                                                               "JOIN TORDICTI H ON H.CREC=T.CREC"));
+                      Value(CompanyPath(),
+                            "SELECT H.TEXT,T.KANA,T.TEXT,T.KAR_KCODE,T.KAS_KCODE FROM TEKDIC T "
+                            "JOIN TEKDICTI H ON H.CREC=T.CREC"));
+            EXPECT_EQ("得意先,青空商店,卸し", Value(CompanyPath(),
+                                                    "SELECT H.TEXT,T.TEXT,T.TEKTEXT FROM TORDIC T "
+                                                    "JOIN TORDICTI H ON H.CREC=T.CREC"));
         }
     }
 }
@@ -310,29 +338,30 @@ TEST_F(CashBookImportTest, AFailedReplacementKeepsTheOnlyCopyOfTheCompanyData)
         const TDataFileOperations real = ServerFiles();
         import.FileOperations = real;
         int moves = 0;
-        import.FileOperations.Copy = [](const std::string&, const std::string&) { return false; };
-        import.FileOperations.Move = [&](const std::string& from, const std::string& to) {
-            return (++moves == 2 && moveBackFails) ? false : real.Move(from, to);
-        };
+        import.FileOperations.Copy = [](const std::string&, const std::string&) { return false;
+    };
+    import.FileOperations.Move = [&](const std::string& from, const std::string& to) {
+        return (++moves == 2 && moveBackFails) ? false : real.Move(from, to);
+};
 
-        const auto messages = Import(1, 0, &import);
-        EXPECT_EQ(-100, result_);
-        ASSERT_GE(messages.size(), 2u) << messages.at(0);
-        EXPECT_EQ("1 取り込み処理が成功しました。", messages[0]);
-        EXPECT_EQ("-100 受信データの移行処理後のコピーに失敗しました。", messages[1]);
-        const fs::path keep = Data() / "qhacc.f00";
-        if (moveBackFails) {
-            ASSERT_TRUE(fs::exists(keep));
-            EXPECT_EQ("元のデータ", Value(keep.string(), "SELECT SHOUGOU FROM ACCDEF1"));
-            ASSERT_EQ(3u, messages.size());
-            EXPECT_NE(std::string::npos, messages[2].find(keep.string()));
-            fs::rename(keep, CompanyPath());
-        } else {
-            EXPECT_FALSE(fs::exists(keep));
-            EXPECT_EQ(2u, messages.size());
-        }
-        EXPECT_EQ("元のデータ", Value(CompanyPath(), "SELECT SHOUGOU FROM ACCDEF1"));
-    }
+const auto messages = Import(1, 0, &import);
+EXPECT_EQ(-100, result_);
+ASSERT_GE(messages.size(), 2u) << messages.at(0);
+EXPECT_EQ("1 取り込み処理が成功しました。", messages[0]);
+EXPECT_EQ("-100 受信データの移行処理後のコピーに失敗しました。", messages[1]);
+const fs::path keep = Data() / "qhacc.f00";
+if (moveBackFails) {
+    ASSERT_TRUE(fs::exists(keep));
+    EXPECT_EQ("元のデータ", Value(keep.string(), "SELECT SHOUGOU FROM ACCDEF1"));
+    ASSERT_EQ(3u, messages.size());
+    EXPECT_NE(std::string::npos, messages[2].find(keep.string()));
+    fs::rename(keep, CompanyPath());
+} else {
+    EXPECT_FALSE(fs::exists(keep));
+    EXPECT_EQ(2u, messages.size());
+}
+EXPECT_EQ("元のデータ", Value(CompanyPath(), "SELECT SHOUGOU FROM ACCDEF1"));
+}  // namespace
 }
 
 TEST_F(CashBookImportTest, RunsThatCannotStartLeaveTheirReason)

@@ -251,7 +251,7 @@ TEST_F(CashBookExchangeTest, AMasterSendWaitsForReceivedCashBookDataAndDropsFold
     EXPECT_TRUE(InFolder(3));
     const std::vector<std::string> all = Requests();
     const std::vector<std::string> requests(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
-    ASSERT_EQ(3u, requests.size());   // information, the deletion of "/02", the completion into "/03"
+    ASSERT_EQ(3u, requests.size());  // information, the deletion of "/02", the completion into "/03"
     EXPECT_TRUE(Is(requests[1], 1750));
     EXPECT_NE(std::string::npos, requests[1].find("&fSname=02"));
     EXPECT_TRUE(Is(requests[2], 1810));

@@ -50,10 +50,12 @@ TEST(AreaUseTest, TheInUseMessageNamesTheRecordedOperatorAndComputer)
          "現在使用中のため削除できません。\r\nオペレータコード: [ 7 ]\r\nオペレータ名:     [ 営業 花子 ]\r\n"
          "コンピュータ名:   [ PC-B ]"},
         // A code that is no number is left out; the name stays.
-        {"    経理", "現在使用中のため削除できません。\r\nオペレータコード: [  ]\r\nオペレータ名:     [ 経理 ]\r\n"
-                   "コンピュータ名:   [ PC-B ]"},
-        {"ab12経理", "現在使用中のため削除できません。\r\nオペレータコード: [  ]\r\nオペレータ名:     [ 経理 ]\r\n"
-                     "コンピュータ名:   [ PC-B ]"},
+        {"    経理",
+         "現在使用中のため削除できません。\r\nオペレータコード: [  ]\r\nオペレータ名:     [ 経理 ]\r\n"
+         "コンピュータ名:   [ PC-B ]"},
+        {"ab12経理",
+         "現在使用中のため削除できません。\r\nオペレータコード: [  ]\r\nオペレータ名:     [ 経理 ]\r\n"
+         "コンピュータ名:   [ PC-B ]"},
     };
     for (const auto& c : cases) {
         TRelayAreaRecord area;

@@ -26,8 +26,9 @@ protected:
 TEST_F(CloudShareClientServerTest, TheServerCarriesTheDataAndAnotherComputersStampIsNotCurrent)
 {
     PostJournal(A);
-    ExecOn(B, "UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATEXT) VALUES ('基本設定', '合算データ区分', '10') "
-              "MATCHING (AGROUP, ACODE)");
+    ExecOn(B,
+           "UPDATE OR INSERT INTO ACCREG (AGROUP, ACODE, ATEXT) VALUES ('基本設定', '合算データ区分', '10') "
+           "MATCHING (AGROUP, ACODE)");
     ASSERT_EQ(0, Run(A, [&](TfmDataTusin& s) { return s.SendCloudShareData(DataOf(A), "", 0); }));
     ASSERT_EQ(0, ReceiveAt(B));
     EXPECT_EQ(1, JournalsOf(B));

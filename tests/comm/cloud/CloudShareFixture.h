@@ -27,7 +27,7 @@ inline const std::string kCommPassword = "pw12AB";
 constexpr int kArea = 3;
 
 struct TInstallation {
-    std::string Name;          // "a" or "b": the installation's folder
+    std::string Name;  // "a" or "b": the installation's folder
     int OperatorCode = 0;
     std::string OperatorName;
     std::string Computer;
@@ -139,8 +139,8 @@ protected:
         const TDateTime local = CloudTimeOf(i);
         if (comm::SameStamp(local, comm::StampOf1833(area)))
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << i.Name << " holds " << FormatDateTime("yyyy/mm/dd hh:nn:ss", local)
-                                             << ", the area " << area;
+        return ::testing::AssertionFailure()
+               << i.Name << " holds " << FormatDateTime("yyyy/mm/dd hh:nn:ss", local) << ", the area " << area;
     }
     // A journal line only the data that took it has.
     void PostJournal(const TInstallation& i)

@@ -16,7 +16,6 @@ using namespace cloudtest;
 
 namespace {
 
-
 class CloudShareTwoInstallationsTest : public CloudShareTest {
 protected:
     // The selection screen's paste and backup: the newer copy, then the
@@ -62,9 +61,10 @@ TEST_F(CloudShareTwoInstallationsTest, TheInstallationsTakeTheAreaInTurn)
     presenter.shown.clear();
     EXPECT_EQ(1, ReceiveAt(A));
     ASSERT_EQ(1u, presenter.shown.size());
-    EXPECT_EQ("現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]\r\nオペレータ名:     [ 営業 花子 ]\r\n"
-              "コンピュータ名:   [ PC-B ]",
-              presenter.shown[0].Text);
+    EXPECT_EQ(
+        "現在使用中のため選択できません。\r\nオペレータコード: [ 7 ]\r\nオペレータ名:     [ 営業 花子 ]\r\n"
+        "コンピュータ名:   [ PC-B ]",
+        presenter.shown[0].Text);
 
     // B's copy is the area's: only the area is stamped, no file moves (the
     // server's file is away meanwhile, so a download could not succeed).

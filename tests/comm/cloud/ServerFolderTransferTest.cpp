@@ -58,7 +58,7 @@ TEST_F(ServerFolderTransferTest, AFolderSentWithF12IsReceivedAtTheOtherData)
         EXPECT_EQ(QStringLiteral("東京商事"), Cell(s, 9, 1));
         EXPECT_EQ(QStringLiteral("1期"), Cell(s, 9, 2));
         EXPECT_EQ(QStringLiteral("-"), Cell(s, 9, 5));
-        EXPECT_FALSE(s.isVisible());   // closed after the send
+        EXPECT_FALSE(s.isVisible());  // closed after the send
     });
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_EQ("　\r\n中継サーバーの No.10 フォルダに、現在利用中のデータを送信します。実行しますか？\r\n ",
@@ -71,7 +71,7 @@ TEST_F(ServerFolderTransferTest, AFolderSentWithF12IsReceivedAtTheOtherData)
     presenter.shown.clear();
     OnList(B, 2, 9, [&](TfmDataTusin& s) {
         QTest::keyClick(&s, Qt::Key_F12);
-        EXPECT_NE(QStringLiteral("-"), Cell(s, 9, 5));   // the receive time
+        EXPECT_NE(QStringLiteral("-"), Cell(s, 9, 5));  // the receive time
     });
     EXPECT_EQ("　\r\nデータ受信処理が終了しました。\r\n ", presenter.shown.back().Text);
     EXPECT_EQ(1, JournalsOf(B));
@@ -103,7 +103,7 @@ TEST_F(ServerFolderTransferTest, F5DeletesAFolderAfterTheQuestionAndAnAreaAfterI
         QTest::keyClick(&s, Qt::Key_F5);
     });
     EXPECT_TRUE(presenter.shown.empty());
-    EXPECT_EQ(sent + 1, Requests().size());   // the list's information only
+    EXPECT_EQ(sent + 1, Requests().size());  // the list's information only
 
     // Free again, it is deleted once the password is confirmed; the data's
     // own area is then no longer chosen.

@@ -32,7 +32,7 @@ struct Case {
     bool Go = true;
     int Result = -1;
     comm::ProcessKind RunKind = comm::ProcessKind::None;  // None: the kind itself
-    const char* LastMessage = "";  // empty: nothing shown
+    const char* LastMessage = "";                         // empty: nothing shown
 };
 
 std::ostream& operator<<(std::ostream& out, const Case& c)

@@ -18,10 +18,7 @@ protected:
         CompanyDataTest::SetUp();
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
     }
-    std::vector<std::string> Stored(const std::string& sql) const
-    {
-        return dbtest::QueryRows(DM->IBDatabaseDAT, sql);
-    }
+    std::vector<std::string> Stored(const std::string& sql) const { return dbtest::QueryRows(DM->IBDatabaseDAT, sql); }
     std::vector<std::string> MeetingRows() const
     {
         return Stored("SELECT ACODE,ATYPE,ATEXT FROM ACCREG WHERE AGROUP='ＷＥＢ会議設定' ORDER BY ACODE");

@@ -24,7 +24,6 @@ const std::string& kCommId = kServersCommId;
 
 class RelayCommandsTest : public CommServersTest {
 protected:
-
     void SetUp() override
     {
         SystemDef.OPCODE = 10003;
@@ -88,7 +87,8 @@ TEST_F(RelayCommandsTest, ACloudAreaIsMarkedInUseStampedAndFreedAgain)
     ASSERT_TRUE(c.PrepareOperatorNames());
     EXPECT_EQ("0003", c.OperatorNo);
 
-    const auto stamp = c.RunValueCommand(AreaStartCommand(kCommId, 3, c.OperatorParam, c.PcNameParam), kSendStartMessages);
+    const auto stamp =
+        c.RunValueCommand(AreaStartCommand(kCommId, 3, c.OperatorParam, c.PcNameParam), kSendStartMessages);
     ASSERT_TRUE(stamp.has_value());
     EXPECT_NO_THROW(StampOf1833(*stamp));
 
@@ -96,7 +96,7 @@ TEST_F(RelayCommandsTest, ACloudAreaIsMarkedInUseStampedAndFreedAgain)
     EXPECT_EQ("127.0.0.1:", c.ServerInfo.FtpHost.substr(0, 10));
     EXPECT_EQ("ftp-secret", c.ServerInfo.FtpPassword);
     const TRelayAreaRecord& area = c.ServerInfo.Areas[2];
-    EXPECT_EQ("", area.DataName);   // nothing sent yet: a blank record
+    EXPECT_EQ("", area.DataName);  // nothing sent yet: a blank record
 
     TSendCompletion values = SampleCompletion();
     values.Folder = 3;
@@ -104,7 +104,8 @@ TEST_F(RelayCommandsTest, ACloudAreaIsMarkedInUseStampedAndFreedAgain)
     values.Version = "1500";
     values.OperatorParam = c.OperatorParam;
     values.PcNameParam = c.PcNameParam;
-    const auto sent = c.RunValueCommand(AreaStartCommand(kCommId, 3, c.OperatorParam, c.PcNameParam), kSendStartMessages);
+    const auto sent =
+        c.RunValueCommand(AreaStartCommand(kCommId, 3, c.OperatorParam, c.PcNameParam), kSendStartMessages);
     ASSERT_TRUE(sent.has_value());
 
     const auto newStamp = c.RunValueCommand(SendCompletionCommand(1823, kCommId, values), kSendCompletionMessages);
@@ -112,7 +113,7 @@ TEST_F(RelayCommandsTest, ACloudAreaIsMarkedInUseStampedAndFreedAgain)
     ASSERT_EQ(1, c.QueryServerInfo());
     EXPECT_EQ("クラウド会社", c.ServerInfo.Areas[2].DataName);
     EXPECT_EQ("1500", c.ServerInfo.Areas[2].Version);
-    EXPECT_EQ("1", c.ServerInfo.Areas[2].AreaStatus);   // the completion frees the area
+    EXPECT_EQ("1", c.ServerInfo.Areas[2].AreaStatus);  // the completion frees the area
     EXPECT_EQ(FormatDateTime("yyyy/mm/dd hh:nn:ss", StampOf1823(*newStamp)), c.ServerInfo.Areas[2].SentAtFull);
 
     // Taken again by this operator, the list shows who holds it.
@@ -238,7 +239,7 @@ TEST_F(RelayCommandsTest, AResetConnectionIsAFailedCommandNotTheProgramsEnd)
 TEST_F(RelayCommandsTest, AreaFlagErrorsReachTheCaller)
 {
     TRelaySettings settings = servers_->Settings();
-    settings.Port = 1;   // nothing listens there
+    settings.Port = 1;  // nothing listens there
     EXPECT_THROW(Commands(20, settings).SetCloudAreaShareFlag(1, 1), RelayConnectError);
 }
 

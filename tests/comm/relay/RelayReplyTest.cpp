@@ -61,8 +61,8 @@ TEST(RelayReply, AReplyThatEndsEarlyIsAnError)
 // One record's lines with the prefixes our server writes (widths 13, 10,
 // 10, 11, 11, 10, 10, 12, 10 and 13, 14, 14).
 void AddRecord(std::deque<std::string>& lines, const std::string& name64, const std::string& sent,
-               const std::string& received, bool cloud, const std::string& status = "1",
-               const std::string& user64 = "", const std::string& pc64 = "")
+               const std::string& received, bool cloud, const std::string& status = "1", const std::string& user64 = "",
+               const std::string& pc64 = "")
 {
     for (const std::string& line :
          {std::string("Record-Key = K1"), "DataName: " + name64, std::string("FiscalYr: 2024"),
@@ -89,9 +89,9 @@ TEST(RelayServerInfoReply, RelayFoldersWithBlankRecordsAndReceiveTimes)
 {
     SystemDef.EraDisplay = 0;
     std::deque<std::string> lines = InfoHead();
-    AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-07 10:11:12", false);   // received later
-    AddRecord(lines, "", kNoTime, kNoTime, false);                                      // blank record
-    AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-06 07:08:09", false);   // not later: "-"
+    AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-07 10:11:12", false);  // received later
+    AddRecord(lines, "", kNoTime, kNoTime, false);                                   // blank record
+    AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-06 07:08:09", false);  // not later: "-"
     for (int i = 3; i < 10; ++i)
         AddRecord(lines, "", kNoTime, kNoTime, false);
     const TRelayServerInfo info = ReadServerInfo(Lines(lines), false);
@@ -109,7 +109,7 @@ TEST(RelayServerInfoReply, RelayFoldersWithBlankRecordsAndReceiveTimes)
     EXPECT_EQ("pw12AB", a.Password);
     EXPECT_EQ("0000", a.Version);
     EXPECT_EQ("2024/05/07 10:11", a.ReceivedAtText);
-    EXPECT_EQ("", a.SentAtFull);   // relay kinds only show minutes
+    EXPECT_EQ("", a.SentAtFull);  // relay kinds only show minutes
 
     EXPECT_EQ("", info.Areas[1].DataName);
     EXPECT_EQ("", info.Areas[1].SentAtText);
@@ -132,7 +132,7 @@ TEST(RelayServerInfoReply, CloudAreasInUseCarryUserAndComputer)
     EXPECT_EQ("0001ﾃﾝﾄ", info.Areas[0].AreaUser);
     EXPECT_EQ("PC-01", info.Areas[0].AreaPcName);
     EXPECT_EQ("2024/05/06 07:08:09", info.Areas[0].SentAtFull);
-    EXPECT_EQ("-", info.Areas[0].ReceivedAtText);   // "0000" receive time
+    EXPECT_EQ("-", info.Areas[0].ReceivedAtText);  // "0000" receive time
     EXPECT_EQ("1", info.Areas[1].AreaStatus);
     EXPECT_EQ("", info.Areas[1].AreaUser);
     EXPECT_EQ("", info.Areas[1].AreaPcName);

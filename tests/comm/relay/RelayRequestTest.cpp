@@ -17,9 +17,12 @@ struct TRequestCase {
     const char* Line;
 };
 
-void PrintTo(const TRequestCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TRequestCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
 
-const std::string kOp = "MDAwMeeuoeeQhuiAhQ%3d%3d";   // any already-escaped text
+const std::string kOp = "MDAwMeeuoeeQhuiAhQ%3d%3d";  // any already-escaped text
 const std::string kPc = "UEMtMDE%3d";
 
 class RequestLines : public testing::TestWithParam<TRequestCase> {};

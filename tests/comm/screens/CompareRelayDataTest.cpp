@@ -18,7 +18,7 @@ namespace {
 struct TCase {
     const char* What;
     std::string Name, Start, End, Password;
-    bool Yes;              // the operator's answer
+    bool Yes;  // the operator's answer
     int Expected;
     // What the operator was shown: the question (no window), or the window
     // with these lines at this height (96 dpi); nothing at all when neither.
@@ -81,31 +81,31 @@ TEST_P(CompareRelayDataTest, AsksOnlyAboutWhatDiffers)
     EXPECT_EQ(window, windowShown) << c.What;
     if (c.Question) {
         ASSERT_EQ(1u, presenter.shown.size()) << c.What;
-        EXPECT_EQ("中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？\r\n\r\n"
-                  "パスワードが違います。",
-                  presenter.shown[0].Text);
+        EXPECT_EQ(
+            "中継サーバーに下記相違点のあるデータが存在します。このまま送信して上書きしてもいいですか？\r\n\r\n"
+            "パスワードが違います。",
+            presenter.shown[0].Text);
     } else {
         EXPECT_TRUE(presenter.shown.empty()) << c.What;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, CompareRelayDataTest,
-    testing::Values(
-        TCase{"the same data", "東京商事", "2025/04/01", "2026/03/31", "cb1234", true, 2, false, false, false, false, 0},
-        TCase{"another fiscal end only", "東京商事", "2025/04/01", "2026/06/30", "cb1234", false, 2, false, false,
-              false, false, 0},
-        TCase{"another password, agreed", "東京商事", "2025/04/01", "2026/03/31", "xx", true, 1, true, false, false,
-              false, 0},
-        TCase{"another password, refused", "東京商事", "2025/04/01", "2026/03/31", "xx", false, -1, true, false,
-              false, false, 0},
-        TCase{"another name, agreed", "大阪商事", "2025/04/01", "2026/03/31", "cb1234", true, 1, false, false, true,
-              false, 230},
-        TCase{"another name and start", "大阪商事", "2024/04/01", "2025/03/31", "cb1234", true, 1, false, false, true,
-              true, 300},
-        TCase{"password and start, refused", "東京商事", "2024/04/01", "2025/03/31", "xx", false, -1, false, true,
-              false, true, 250},
-        TCase{"everything, refused", "大阪商事", "2024/04/01", "2025/03/31", "xx", false, -1, false, true, true, true,
-              302}));
+INSTANTIATE_TEST_SUITE_P(Outcomes, CompareRelayDataTest,
+                         testing::Values(TCase{"the same data", "東京商事", "2025/04/01", "2026/03/31", "cb1234", true,
+                                               2, false, false, false, false, 0},
+                                         TCase{"another fiscal end only", "東京商事", "2025/04/01", "2026/06/30",
+                                               "cb1234", false, 2, false, false, false, false, 0},
+                                         TCase{"another password, agreed", "東京商事", "2025/04/01", "2026/03/31", "xx",
+                                               true, 1, true, false, false, false, 0},
+                                         TCase{"another password, refused", "東京商事", "2025/04/01", "2026/03/31",
+                                               "xx", false, -1, true, false, false, false, 0},
+                                         TCase{"another name, agreed", "大阪商事", "2025/04/01", "2026/03/31", "cb1234",
+                                               true, 1, false, false, true, false, 230},
+                                         TCase{"another name and start", "大阪商事", "2024/04/01", "2025/03/31",
+                                               "cb1234", true, 1, false, false, true, true, 300},
+                                         TCase{"password and start, refused", "東京商事", "2024/04/01", "2025/03/31",
+                                               "xx", false, -1, false, true, false, true, 250},
+                                         TCase{"everything, refused", "大阪商事", "2024/04/01", "2025/03/31", "xx",
+                                               false, -1, false, true, true, true, 302}));
 
 }  // namespace

@@ -70,10 +70,7 @@ protected:
         QTest::qWait(0);
         return *dialog;
     }
-    std::vector<std::string> Stored(const std::string& sql) const
-    {
-        return dbtest::QueryRows(DM->IBDatabaseDAT, sql);
-    }
+    std::vector<std::string> Stored(const std::string& sql) const { return dbtest::QueryRows(DM->IBDatabaseDAT, sql); }
 
     RecordingMessagePresenter messages;
     std::unique_ptr<TMeetingToolSettingBox> dialog;

@@ -186,7 +186,8 @@ TEST_F(TfmDataTusinTest, ChoosingAnArea)
     const TCase cases[] = {
         {"kind 25, data row", 25, 2, "pw12AB", true, ""},
         {"kind 25, free row", 25, 5, "pw12AB", true, "お手元のデータをアップロードしてクラウドシェアを開始します。"},
-        {"other password", 25, 2, "other", false, "クラウド領域のデータと現在選択中のデータのパスワードが一致しません。"},
+        {"other password", 25, 2, "other", false,
+         "クラウド領域のデータと現在選択中のデータのパスワードが一致しません。"},
         {"kind 26, data row", 26, 2, "pw12AB", false, "翌年度更新処理中の場合は、空白行を選択してください。"},
         {"kind 26, free row", 26, 5, "pw12AB", true, ""},
     };

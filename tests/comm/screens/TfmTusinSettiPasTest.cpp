@@ -37,7 +37,7 @@ TEST_F(TfmTusinSettiPasTest, OkNeedsTheTickAndTheRightPassword)
         bool Tick;
         const char* Typed;
         QString BoxCaption;
-        std::string Message;   // empty: the dialog closes with OK
+        std::string Message;  // empty: the dialog closes with OK
     };
     const TCase cases[] = {
         {"not ticked, delete", false, "AB12cd", QStringLiteral("削除処理を実行します"),
@@ -67,7 +67,7 @@ TEST_F(TfmTusinSettiPasTest, OkNeedsTheTickAndTheRightPassword)
             EXPECT_EQ(c.Message, messages.shown[0].Text);
             EXPECT_EQ(0, dialog.result());
             EXPECT_TRUE(dialog.isVisible());
-            EXPECT_EQ(QString::fromLatin1(c.Typed), dialog.txtConPasswd->text());   // kept in place
+            EXPECT_EQ(QString::fromLatin1(c.Typed), dialog.txtConPasswd->text());  // kept in place
         }
     }
 }
@@ -76,7 +76,8 @@ TEST_F(TfmTusinSettiPasTest, TheEditTakesSixLettersOrDigitsOnly)
 {
     // Typed key by key; a full-width letter arrives as the key's text.
     for (const QChar c : QStringLiteral("a-Ｂ1 2345678")) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier,
+                        QString(c));
         QApplication::sendEvent(dialog.txtConPasswd, &press);
     }
     EXPECT_EQ(QStringLiteral("a12345"), dialog.txtConPasswd->text());
@@ -84,7 +85,7 @@ TEST_F(TfmTusinSettiPasTest, TheEditTakesSixLettersOrDigitsOnly)
 
 TEST_F(TfmTusinSettiPasTest, APastedBlankIsReportedWhenLeavingTheEdit)
 {
-    dialog.txtConPasswd->setText(QStringLiteral("ab 12"));   // as a paste leaves it
+    dialog.txtConPasswd->setText(QStringLiteral("ab 12"));  // as a paste leaves it
     dialog.CheckBox1->setFocus();
     ASSERT_EQ(1u, messages.shown.size());
     EXPECT_EQ("パスワードはスペース（空白）なしの英数６桁以内で入力して下さい。", messages.shown[0].Text);

@@ -61,16 +61,18 @@ protected:
     }
     std::vector<std::string> Descriptions(const char* name) const
     {
-        return Rows(name, "SELECT H.SORTCODE,H.TEXT,T.KANA,T.TEXT,T.KAR_KCODE,COALESCE(T.KAR_HCODE,'NULL'),"
-                          "COALESCE(T.KAS_KCODE,'NULL'),T.KAR_TAXCODE,T.KAS_TAXCODE,T.WAITFLG,T.MOVEMENT,"
-                          "COALESCE(CAST(T.RTIME AS VARCHAR(24)),'NULL') "
-                          "FROM TEKDIC T JOIN TEKDICTI H ON (H.CREC=T.CREC) ORDER BY H.SORTCODE,T.KANA");
+        return Rows(name,
+                    "SELECT H.SORTCODE,H.TEXT,T.KANA,T.TEXT,T.KAR_KCODE,COALESCE(T.KAR_HCODE,'NULL'),"
+                    "COALESCE(T.KAS_KCODE,'NULL'),T.KAR_TAXCODE,T.KAS_TAXCODE,T.WAITFLG,T.MOVEMENT,"
+                    "COALESCE(CAST(T.RTIME AS VARCHAR(24)),'NULL') "
+                    "FROM TEKDIC T JOIN TEKDICTI H ON (H.CREC=T.CREC) ORDER BY H.SORTCODE,T.KANA");
     }
     std::vector<std::string> Partners(const char* name) const
     {
-        return Rows(name, "SELECT H.SORTCODE,T.KANA,T.TEXT,T.TEKTEXT,COALESCE(T.KAR_KCODE,'NULL'),"
-                          "COALESCE(CAST(T.RTIME AS VARCHAR(24)),'NULL') "
-                          "FROM TORDIC T JOIN TORDICTI H ON (H.CREC=T.CREC) ORDER BY H.SORTCODE,T.KANA");
+        return Rows(name,
+                    "SELECT H.SORTCODE,T.KANA,T.TEXT,T.TEKTEXT,COALESCE(T.KAR_KCODE,'NULL'),"
+                    "COALESCE(CAST(T.RTIME AS VARCHAR(24)),'NULL') "
+                    "FROM TORDIC T JOIN TORDICTI H ON (H.CREC=T.CREC) ORDER BY H.SORTCODE,T.KANA");
     }
     // Runs one call of a loader of the version on the named database, with
     // the file; the loader ends the transaction it started.
@@ -121,22 +123,25 @@ TEST_F(JisyoLoaderTest, DictionariesTravelThroughTheFileIntoAnotherDatabase)
     const std::vector<std::string> lines = ReadSettingFileLines(File());
     ASSERT_GE(lines.size(), 10U);
     const std::vector<std::string> head(lines.begin(), lines.begin() + 10);
-    EXPECT_EQ((std::vector<std::string>{
-                  KindLine,
-                  "// ファイルVer : 1.1",
-                  "// データ名    : テスト商事",
-                  "// データ種別  : 法人",
-                  "// データVer   : ",
-                  "// 作成日      : " + FormatDateTime("yyyy/mm/dd", Now()),
-                  R"("200",11," ",1,"売上",0,)",
-                  R"("200",12," ",2,"仕入",1,)",
-                  R"("202",11," ","ｳﾘｱｹﾞ","商品''A''売上","","1101","","","910","1102","","","130",1,0,0,3,0,"2026/01/02 03:04:05",)",
-                  R"("202",12," ","ｼｲﾚ","仕入れ","","","","","910","","","","910",0,0,0,0,0,"",)",
-              }),
-              head);
-    const auto partnerEntry = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("\"302\""); });
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            KindLine,
+            "// ファイルVer : 1.1",
+            "// データ名    : テスト商事",
+            "// データ種別  : 法人",
+            "// データVer   : ",
+            "// 作成日      : " + FormatDateTime("yyyy/mm/dd", Now()),
+            R"("200",11," ",1,"売上",0,)",
+            R"("200",12," ",2,"仕入",1,)",
+            R"("202",11," ","ｳﾘｱｹﾞ","商品''A''売上","","1101","","","910","1102","","","130",1,0,0,3,0,"2026/01/02 03:04:05",)",
+            R"("202",12," ","ｼｲﾚ","仕入れ","","","","","910","","","","910",0,0,0,0,0,"",)",
+        }),
+        head);
+    const auto partnerEntry =
+        std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("\"302\""); });
     ASSERT_NE(lines.end(), partnerEntry);
-    EXPECT_TRUE(partnerEntry->ends_with(R"(," ","ｱｵｿﾞﾗ","青空商店","卸し","1102","","","910","","","","910",0,0,0,0,0,"2026/02/03 04:05:06",)"))
+    EXPECT_TRUE(partnerEntry->ends_with(
+        R"(," ","ｱｵｿﾞﾗ","青空商店","卸し","1102","","","910","","","","910",0,0,0,0,0,"2026/02/03 04:05:06",)"))
         << *partnerEntry;
 
     ASSERT_TRUE(Import());
@@ -175,16 +180,15 @@ TEST_F(JisyoLoaderTest, ClassificationsAreRenamedInOrderAndAccountsMatchedAgains
 {
     // A file of version 1.1 read by a loader of 1.2: its "302" line is not
     // counted but still read.
-    WriteFile({KindLine, "// ファイルVer : 1.1",
-               R"("200",5," ",1,"一",0,)",
-               R"("200",6," ",2,"二",0,)",
+    WriteFile({KindLine, "// ファイルVer : 1.1", R"("200",5," ",1,"一",0,)", R"("200",6," ",2,"二",0,)",
                R"("200",7," ",3,"三",0,)",
                R"("202",5," ","ｱ","既知","","1101","77","","x","9001","1","2","130",1,0,0,0,0,"",)",
                R"("202",7," ","ｲ","落ちる","","1101","","","910","","","","910",0,0,0,0,0,"",)",
                R"("300",1," ",1,"得",0,)",
                R"("302",1," ","ｳ","相手","摘要","1102","","","910","","","","910",0,0,0,0,0,"2026/03/04 05:06:07",)"});
     ASSERT_TRUE(Import());
-    EXPECT_EQ((std::vector<std::string>{"1,一", "2,二"}), Rows("to.fdb", "SELECT SORTCODE,TEXT FROM TEKDICTI ORDER BY SORTCODE"));
+    EXPECT_EQ((std::vector<std::string>{"1,一", "2,二"}),
+              Rows("to.fdb", "SELECT SORTCODE,TEXT FROM TEKDICTI ORDER BY SORTCODE"));
     // A known account keeps its code but loses a sub-account it does not
     // have; an unknown account loses all three codes; the entry under the
     // third classification, which this data lacks, is dropped.
@@ -228,10 +232,12 @@ TEST_F(JisyoLoaderTest, ABadFileChangesNothing)
     };
     const Case cases[] = {
         {"another kind", cp932::FromUtf8("// ファイル種別: 仕訳辞書設定\r\n") + goodClass, ""},
-        {"another major version", cp932::FromUtf8(std::string(KindLine) + "\r\n// ファイルVer : 2.0\r\n") + goodClass, ""},
+        {"another major version", cp932::FromUtf8(std::string(KindLine) + "\r\n// ファイルVer : 2.0\r\n") + goodClass,
+         ""},
         {"no records", header, ""},
         {"empty", std::string(), ""},
-        {"record cut short", header + goodClass + cp932::FromUtf8(R"("202",5," ","ｱ",)") + "\r\n", "4行目は項目が足りません"},
+        {"record cut short", header + goodClass + cp932::FromUtf8(R"("202",5," ","ｱ",)") + "\r\n",
+         "4行目は項目が足りません"},
         {"not Shift-JIS", header + goodClass + "\"200\",6,\" \",2,\"\x81\x20\",0,\r\n", "4行目はShift-JIS"},
         {"missing", std::nullopt, "を開けません"},
     };

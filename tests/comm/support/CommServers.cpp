@@ -54,7 +54,8 @@ ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::st
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
         const std::string output = FileExists(outputFile) ? ReadFileBytes(outputFile) : std::string();
-        if (const auto at = output.find("PORT "); at != std::string::npos && output.find('\n', at) != std::string::npos) {
+        if (const auto at = output.find("PORT ");
+            at != std::string::npos && output.find('\n', at) != std::string::npos) {
             port_ = std::stoi(output.substr(at + 5));
             return;
         }

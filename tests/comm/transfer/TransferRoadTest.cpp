@@ -25,7 +25,6 @@ const std::string kBackupBytes = "backup of the company data " + std::string(100
 
 class TransferRoadTest : public CommServersTest {
 protected:
-
     TRoadRequest Request(int folder = 1) const
     {
         TRoadRequest r;
@@ -85,7 +84,7 @@ protected:
         EXPECT_EQ(work_.Path(), folder.parent_path().string());
         EXPECT_EQ(0u, folder.filename().string().rfind(sub + "-", 0)) << folder;
         EXPECT_GT(folder.filename().string().size(), sub.size() + 1) << folder;
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(0, ::stat(folder.c_str(), &info));
         EXPECT_EQ(0700u, info.st_mode & 0777u) << folder;
     }

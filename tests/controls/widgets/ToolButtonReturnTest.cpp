@@ -25,7 +25,7 @@ TEST(ToolButtonReturnTest, ReturnClicksTheFocusedToolButtonOfTheFileDialog)
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const std::pair<const char*, QFileDialog::ViewMode> modes[] = {{"detailModeButton", QFileDialog::Detail},
-                                                                  {"listModeButton", QFileDialog::List}};
+                                                                   {"listModeButton", QFileDialog::List}};
     for (const auto& [name, mode] : modes) {
         SCOPED_TRACE(name);
         auto* button = dialog.findChild<QToolButton*>(QString::fromLatin1(name));
@@ -42,8 +42,7 @@ TEST(ToolButtonReturnTest, ReturnClicksTheFocusedToolButtonOfTheFileDialog)
     newFolder->setFocus();
     QTest::keyClick(newFolder, Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
-        << "no folder was made";
+    EXPECT_FALSE(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty()) << "no folder was made";
 }
 
 }  // namespace

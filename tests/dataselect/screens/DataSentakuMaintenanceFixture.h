@@ -100,18 +100,20 @@ protected:
     void AnswerLocation(const std::string& folder, QStringList* offered = nullptr,
                         qint64 deadlineMs = modal_driver::ShowDeadlineMs)
     {
-        WhenModalShows([folder, offered](QWidget* window) {
-            auto* box = qobject_cast<TFileOperationBox*>(window);
-            ASSERT_NE(nullptr, box);
-            if (offered)
-                for (int i = 0; i < box->cmbFileSelect->count(); ++i)
-                    offered->append(box->cmbFileSelect->itemText(i));
-            if (auto* ex1 = qobject_cast<TFileOperationBoxEx1*>(box); ex1 && folder.empty())
-                ex1->SetChoice(2);
-            else
-                box->SelectHistoryFolder(folder);
-            box->btnOK->Click();
-        }, deadlineMs);
+        WhenModalShows(
+            [folder, offered](QWidget* window) {
+                auto* box = qobject_cast<TFileOperationBox*>(window);
+                ASSERT_NE(nullptr, box);
+                if (offered)
+                    for (int i = 0; i < box->cmbFileSelect->count(); ++i)
+                        offered->append(box->cmbFileSelect->itemText(i));
+                if (auto* ex1 = qobject_cast<TFileOperationBoxEx1*>(box); ex1 && folder.empty())
+                    ex1->SetChoice(2);
+                else
+                    box->SelectHistoryFolder(folder);
+                box->btnOK->Click();
+            },
+            deadlineMs);
     }
     std::string History() const { return ReadIniSection(SystemDef.IniDir + "/history.ini", "DataBackFolder"); }
 

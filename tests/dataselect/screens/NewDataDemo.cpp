@@ -62,8 +62,7 @@ int main(int argc, char** argv)
         const std::filesystem::path root = folder / "srv" / "data";
         dstest::MoveWorldOntoServer(folder, root);
         dbtest::ExecOnSystemDb("UPDATE OR INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT) VALUES(1,10000,'" +
-                               (root / "0001").string() +
-                               "','株式会社青葉商事') MATCHING (REC)");
+                               (root / "0001").string() + "','株式会社青葉商事') MATCHING (REC)");
         dbtest::ExecOnSystemDb("UPDATE OR INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT) VALUES(2,10000,'" +
                                (root / "0002").string() + "','') MATCHING (REC)");
         dstest::DataSentakuWorld::PutCompanyData((root / "0001").string(), {"株式会社青葉商事", "A0101", 1, 5, 0});

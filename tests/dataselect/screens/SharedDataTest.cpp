@@ -459,7 +459,6 @@ TEST_F(SharedDataTest, DetailsClearAStuckStateAndRenameTheData)
     EXPECT_EQ(form_->GetRowRecord(RowOf(20))->ENTTEXT, "ローカル商店（本年度）");
 }
 
-
 // Every key and button that shows a function does something: it asks, it
 // tells, or it opens its window. The copy, new-data, delete, save and
 // restore keys (F2, F3, F5, F6, F7) are the maintenance commands, which come
@@ -529,8 +528,10 @@ TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
         DataSentakuWorld::PutCompanyData(Local(pcA_, 7), {"株式会社新緑", "A01", 1, 3, 1});
         DataSentakuWorld::PutCompanyData(Local(pcA_, 7) + "/01", {"新緑 本店", "A01", 1, 3, 10});
         dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=7");
-        dbtest::ExecOnSystemDb("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
-                               "VALUES(7,1,10000,'新緑 本店','新緑 本店','" + Local(pcA_, 7) + "/01',0,10)");
+        dbtest::ExecOnSystemDb(
+            "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+            "VALUES(7,1,10000,'新緑 本店','新緑 本店','" +
+            Local(pcA_, 7) + "/01',0,10)");
         return 1;
     };
     Open();

@@ -30,12 +30,12 @@ enum class Before { NoFolder, EmptyFolder };
 
 struct NewDataCase {
     int mode;
-    int place;             // 0 the standard place (DATALIST), else a named place (DATALIST_EX)
-    int answer;            // the basic-settings program's answer
-    Before before;         // the blank row's folder before F3
-    bool programMakesData; // the program leaves a company database in the folder
+    int place;              // 0 the standard place (DATALIST), else a named place (DATALIST_EX)
+    int answer;             // the basic-settings program's answer
+    Before before;          // the blank row's folder before F3
+    bool programMakesData;  // the program leaves a company database in the folder
     bool folderStays;
-    const char* name;      // the row's name afterwards, in the list and on the screen
+    const char* name;  // the row's name afterwards, in the list and on the screen
 };
 
 std::ostream& operator<<(std::ostream& out, const NewDataCase& c)
@@ -77,9 +77,8 @@ protected:
     }
     static std::string Column(const char* column, int place, int rec)
     {
-        return dbtest::SingleFromSystemDb(std::string("SELECT ") + column + " FROM " + TableOf(place) +
-                                              WhereOf(place, rec),
-                                          "<none>");
+        return dbtest::SingleFromSystemDb(
+            std::string("SELECT ") + column + " FROM " + TableOf(place) + WhereOf(place, rec), "<none>");
     }
     // What the basic-settings program does with the row it was given: the
     // company's data in the folder and its name in the row.
@@ -183,27 +182,27 @@ TEST_F(NewDataServerTest, AFolderTheServerCannotMakeIsReportedAndNothingStarts)
     EXPECT_EQ("", Column("ENTTEXT", 0, BlankRec));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, NewDataServerTest,
-    ::testing::Values(
-        // Data made: the row as the program registered it (the lock's save
-        // must not write the blank row back over it).
-        NewDataCase{1, 0, 1, Before::NoFolder, true, true, RegisteredName},
-        NewDataCase{2, 0, 1, Before::NoFolder, true, true, RegisteredName},
-        NewDataCase{1, 3, 1, Before::NoFolder, true, true, RegisteredName},
-        // Cancelled, or the program is not there (the launcher answers -1):
-        // the folder made for it goes again.
-        NewDataCase{1, 0, 2, Before::NoFolder, false, false, ""},
-        NewDataCase{1, 0, -1, Before::NoFolder, false, false, ""},
-        NewDataCase{2, 3, -1, Before::NoFolder, false, false, ""},
-        // A folder that was there before, or one that holds data, stays.
-        NewDataCase{1, 0, -1, Before::EmptyFolder, false, true, ""},
-        NewDataCase{2, 0, 2, Before::NoFolder, true, true, NewCompany}),
-    [](const ::testing::TestParamInfo<NewDataCase>& info) {
-        const NewDataCase& c = info.param;
-        return "Mode" + std::to_string(c.mode) + "Place" + std::to_string(c.place) + "Answer" +
-               (c.answer < 0 ? "Minus" + std::to_string(-c.answer) : std::to_string(c.answer)) +
-               (c.before == Before::EmptyFolder ? "FolderBefore" : "") + (c.programMakesData ? "WithData" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Answers, NewDataServerTest,
+                         ::testing::Values(
+                             // Data made: the row as the program registered it (the lock's save
+                             // must not write the blank row back over it).
+                             NewDataCase{1, 0, 1, Before::NoFolder, true, true, RegisteredName},
+                             NewDataCase{2, 0, 1, Before::NoFolder, true, true, RegisteredName},
+                             NewDataCase{1, 3, 1, Before::NoFolder, true, true, RegisteredName},
+                             // Cancelled, or the program is not there (the launcher answers -1):
+                             // the folder made for it goes again.
+                             NewDataCase{1, 0, 2, Before::NoFolder, false, false, ""},
+                             NewDataCase{1, 0, -1, Before::NoFolder, false, false, ""},
+                             NewDataCase{2, 3, -1, Before::NoFolder, false, false, ""},
+                             // A folder that was there before, or one that holds data, stays.
+                             NewDataCase{1, 0, -1, Before::EmptyFolder, false, true, ""},
+                             NewDataCase{2, 0, 2, Before::NoFolder, true, true, NewCompany}),
+                         [](const ::testing::TestParamInfo<NewDataCase>& info) {
+                             const NewDataCase& c = info.param;
+                             return "Mode" + std::to_string(c.mode) + "Place" + std::to_string(c.place) + "Answer" +
+                                    (c.answer < 0 ? "Minus" + std::to_string(-c.answer) : std::to_string(c.answer)) +
+                                    (c.before == Before::EmptyFolder ? "FolderBefore" : "") +
+                                    (c.programMakesData ? "WithData" : "");
+                         });
 
 }  // namespace

@@ -113,8 +113,9 @@ TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesT
     Press(3, Qt::Key_F2);
     EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
     EXPECT_EQ(QStringLiteral("データ貼り付け処理の続行に同意します。"), seen.agree);
-    EXPECT_TRUE(seen.lines.startsWith(QStringLiteral("会社名に違いがありました。\n　【貼り付け元】：株式会社青葉商事\n"
-                                                     "　【貼り付け先】：合同会社ひかり")))
+    EXPECT_TRUE(
+        seen.lines.startsWith(QStringLiteral("会社名に違いがありました。\n　【貼り付け元】：株式会社青葉商事\n"
+                                             "　【貼り付け先】：合同会社ひかり")))
         << seen.lines.toStdString();
     EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
     EXPECT_EQ(QString::fromUtf8(Hikari), NameShown(3));

@@ -126,7 +126,7 @@ TEST_F(DataSentakuSaveRestoreTest, RestoreOverOtherDataGoesOnOnlyWhenTheOperator
     EXPECT_EQ(QStringLiteral("データ復元処理の続行に同意します。"), seen.agree);
     EXPECT_TRUE(
         seen.lines.startsWith(QStringLiteral("会社名に違いがありました。\n　【復元元】：株式会社青葉商事\n"
-                                           "　【復元先】：合同会社ひかり")))
+                                             "　【復元先】：合同会社ひかり")))
         << seen.lines.toStdString();
     EXPECT_EQ("", f.ChosenPath());
     EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
@@ -155,7 +155,7 @@ TEST_F(DataSentakuSaveRestoreTest, NormalDataIsNeverRestoredOverMergedData)
         seen.text.replace('\r', '\n'));
     EXPECT_TRUE(
         seen.lines.startsWith(QStringLiteral("以下のパターンの復元（貼付）は禁止されています。\n"
-                                           " ①通常データ       を 合算データ（合算本支店データ） へ")))
+                                             " ①通常データ       を 合算データ（合算本支店データ） へ")))
         << seen.lines.toStdString();
     EXPECT_EQ(QString(), seen.agree);
     EXPECT_EQ("", f.ChosenPath());
@@ -256,7 +256,8 @@ TEST_F(DataSentakuSaveRestoreTest, F6SavesWhereTheOperatorChoosesAndRemembersThe
                            QString::fromStdString(SystemDef.DocumentsDir)}),
               offered);
     ASSERT_EQ(2u, presenter.shown.size());
-    EXPECT_EQ("この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？", presenter.shown[1].Text);
+    EXPECT_EQ("この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？",
+              presenter.shown[1].Text);
     EXPECT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
 }
 
@@ -378,9 +379,11 @@ TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsN
     DataRow(4, "合算本社", 1);
     dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=4");
     for (int child = 1; child <= 99; ++child)
-        dbtest::ExecOnSystemDb("INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
-                               "VALUES(4," + std::to_string(child) + ",10000,'子','子','" + Folder(4) + "/" +
-                               std::to_string(1000 + child).substr(1) + "',0,10)");
+        dbtest::ExecOnSystemDb(
+            "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+            "VALUES(4," +
+            std::to_string(child) + ",10000,'子','子','" + Folder(4) + "/" + std::to_string(1000 + child).substr(1) +
+            "',0,10)");
     OpenMaintenance();
     Press(4, Qt::Key_F3);
     ASSERT_EQ(1u, presenter.shown.size());

@@ -29,8 +29,8 @@ TEST(WhichDataSetBoxTest, DataTakenOutCanOnlyComeBack)
         box.show();
         EXPECT_EQ(box.btnMochidashi->isEnabled(), c.OutEnabled);
         EXPECT_EQ(box.btnMochikaeri->isChecked(), c.BackChecked);
-        EXPECT_EQ(box.focusWidget(), c.BackChecked ? static_cast<QWidget*>(box.btnMochikaeri)
-                                                   : static_cast<QWidget*>(box.btnMochidashi));
+        EXPECT_EQ(box.focusWidget(),
+                  c.BackChecked ? static_cast<QWidget*>(box.btnMochikaeri) : static_cast<QWidget*>(box.btnMochidashi));
         QTest::keyClick(box.focusWidget(), Qt::Key_F12);
         EXPECT_EQ(box.result(), 1);
         EXPECT_EQ(box.Answer, c.Answer);

@@ -279,8 +279,9 @@ TEST_F(BackupRestoreThreadTest, MyNumberLogRowsOnlyWithTheLogSwitch)
     ManageMyNumber(Live());
     fs::create_directories(fs::path(Other()).parent_path());
     const auto logRows = [](const std::string& path) {
-        return Text(path, "SELECT LIST(R, ',') FROM (SELECT FSTATE || ':' || FPROCNAME AS R FROM MYNUMBER_LOG"
-                          " WHERE FSTATE IN (6, 7) ORDER BY FSTATE)");
+        return Text(path,
+                    "SELECT LIST(R, ',') FROM (SELECT FSTATE || ':' || FPROCNAME AS R FROM MYNUMBER_LOG"
+                    " WHERE FSTATE IN (6, 7) ORDER BY FSTATE)");
     };
     for (const std::uint8_t log : {0, 1}) {
         SCOPED_TRACE(static_cast<int>(log));

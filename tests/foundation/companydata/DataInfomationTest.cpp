@@ -261,8 +261,7 @@ TEST_F(ShareFilesTest, PutBackThatFailsHalfWayLeavesTheShareAsItWas)
     EXPECT_EQ(info.PutShareFiles(share_, local_, 1), 0);
     EXPECT_EQ(dbtest::ReadWholeFile(share_ + "/qhacc.fdb"), "data");
     for (const auto& entry : fs::directory_iterator(share_))
-        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "qhacc.fdb" ? ".fdb" : ".ini")
-            << entry.path();
+        EXPECT_EQ(entry.path().extension(), entry.path().filename() == "qhacc.fdb" ? ".fdb" : ".ini") << entry.path();
     EXPECT_EQ(Ini(share_).ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
 }
 

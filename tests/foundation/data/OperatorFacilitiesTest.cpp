@@ -53,10 +53,11 @@ protected:
         AccInf.MedicalChart = kind == dbtest::DataKind::Medical ? 1 : 0;
         // One attachment for the set-up: each attachment of its own would
         // open and close the whole database (no other attachment holds it yet).
-        dbtest::ExecOn(path_, {"DELETE FROM SISETUMST",
-                               "INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, XSTR) VALUES ('01', '本店', 8, 'A=1' || "
-                               "ASCII_CHAR(13) || ASCII_CHAR(10) || 'color=255')",
-                               "INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, XSTR) VALUES ('02', '北支店', 4, '')"});
+        dbtest::ExecOn(path_,
+                       {"DELETE FROM SISETUMST",
+                        "INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, XSTR) VALUES ('01', '本店', 8, 'A=1' || "
+                        "ASCII_CHAR(13) || ASCII_CHAR(10) || 'color=255')",
+                        "INSERT INTO SISETUMST (SCODE, SNAME, MB_JIGYOU, XSTR) VALUES ('02', '北支店', 4, '')"});
         dbtest::OpenAsCompanyData(path_);
     }
 

@@ -54,12 +54,11 @@ protected:
         AppTerminating = false;
         path_ = DbPath("qhacc.fdb");
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), path_);
-        std::vector<std::string> setUp = {
-            "UPDATE ACCDEF1 SET BUMON = 2",
-            "INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('01', '第一施設')",
-            "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '01', '得意先A')",
-            "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '02', '得意先B')",
-            "INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', '営業部')"};
+        std::vector<std::string> setUp = {"UPDATE ACCDEF1 SET BUMON = 2",
+                                          "INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('01', '第一施設')",
+                                          "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '01', '得意先A')",
+                                          "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('1202', '02', '得意先B')",
+                                          "INSERT INTO BUMONMST (BCODE, BNAME) VALUES ('10', '営業部')"};
         for (const char* facility : {" ", "01"})
             for (const char* key : {"'1202', '01', ' '", "'1202', '02', ' '", "'6110', ' ', '10'"})
                 setUp.push_back(std::string("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('") +
@@ -269,81 +268,84 @@ TEST_P(SiwakeRefusalTest, RefusesWithItsMessageAndWritesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Checks, SiwakeRefusalTest,
-    ::testing::Values(
-        Refusal{"before the data's start", [](TSWKREC& r) { r.HIZUKE = EncodeDate(2025, 3, 31); }, 1,
-                "日付が会計期間外または、決算区分の指定が不正です。",
-                "日付が会計期間外または、決算区分の設定が不正です。"},
-        Refusal{"after the fiscal end", [](TSWKREC& r) { r.HIZUKE = EncodeDate(2026, 4, 1); }, 1,
-                "日付が会計期間外または、決算区分の指定が不正です。",
-                "日付が会計期間外または、決算区分の設定が不正です。"},
-        Refusal{"audited entry under the audit lock",
-                [](TSWKREC& r) {
-                    AccInf.KANSA_LOCK = 1;
-                    r.CTIME = EncodeDate(2025, 7, 1);
-                },
-                2, "監査済みの仕訳は訂正できません。", "監査済みの仕訳が設定されました。"},
-        Refusal{"audited date",
-                [](TSWKREC&) {
-                    AccInf.KANSA_LOCK = 1;
-                    AccInf.KANSA_DATE = EncodeDate(2025, 7, 1);
-                    AccInf.KANSA_FIXDATE = EncodeDate(2025, 6, 30);
-                },
-                3, "監査済みの日付は入力できません。", "日付に監査済みの日付が設定されました。"},
-        Refusal{"approved", [](TSWKREC& r) { r.SHONIN_HIZUKE = EncodeDate(2025, 7, 1); }, 40,
-                "承認済みの仕訳は訂正できません。", "承認済みの仕訳が設定されました。"},
-        Refusal{"unknown individual cost code, named by the data",
-                [](TSWKREC& r) {
-                    AccInf.IndividualCostUse = 1;
-                    AccInf.IndividualCostName = "工事";
-                    AccInf.IndividualCostCodeDigits = 0;
-                    r.SNUM = 2;
-                },
-                4, "工事コードが見つかりません。", "工事コードの設定が不正です。"},
-        Refusal{"blank facility", [](TSWKREC&) { AccInf.SITEN = 1; }, 5,
-                "本・支店コードが不正です。データを選択し直してください。", "本・支店コードが不正です。"},
-        Refusal{"blank facility of medical data",
-                [](TSWKREC&) {
-                    AccInf.SITEN = 1;
-                    AccInf.DATATYPE = 3;
-                },
-                5, "施設コードが不正です。データを選択し直してください。", "施設コードが不正です。"},
-        Refusal{"debit account of seven characters", [](TSWKREC& r) { r.Debit.KCODE = "1101000"; }, 11,
-                "借方の科目コードが見つかりません。", "借方の科目コードの設定が不正です。"},
-        Refusal{"debit account without a balance row in the facility", [](TSWKREC& r) { r.SCODE = "99"; }, 11,
-                "借方の科目コードが見つかりません。", "借方の科目コードの設定が不正です。"},
-        Refusal{"debit sub-account required", [](TSWKREC& r) { r.Debit.KCODE = "1202"; }, 11,
-                "借方の補助コードを入力してください。", "借方の補助コードの設定が不正です。"},
-        Refusal{"debit department required",
-                [](TSWKREC& r) {
-                    r.Debit.KCODE = "6110";
-                    r.Debit.TAXCODE = 511;
-                },
-                11, "借方の部門コードが見つかりません。", "借方の部門コードの設定が不正です。"},
-        Refusal{"unknown debit tax code", [](TSWKREC& r) { r.Debit.TAXCODE = 999; }, 12,
-                "借方の消費税コードを確認してください。", "借方の消費税コードの設定が不正です。"},
-        Refusal{"suspense-received code on the cash account", [](TSWKREC& r) { r.Debit.TAXCODE = 610; }, 13,
-                "税コードが[600番台]は、科目に仮受消費税を使用してください。",
-                "税コードが[600番台]は、科目に仮受消費税を使用してください。"},
-        Refusal{"unknown credit account", [](TSWKREC& r) { r.Credit.KCODE = "ZZ99"; }, 21,
-                "貸方の科目コードが見つかりません。", "貸方の科目コードの設定が不正です。"},
-        Refusal{"credit sub-account required", [](TSWKREC& r) { r.Credit.KCODE = "1202"; r.Credit.TAXCODE = 910; },
-                21, "貸方の補助コードを入力してください。", "貸方の補助コードの設定が不正です。"},
-        Refusal{"unknown credit tax code", [](TSWKREC& r) { r.Credit.TAXCODE = 0; }, 22,
-                "貸方の消費税コードを確認してください。", "貸方の消費税コードの設定が不正です。"},
-        Refusal{"two tax rates",
-                [](TSWKREC& r) {
-                    r.Debit.RIT = Yen(8);
-                    r.Debit.RateCode = r.Credit.RateCode + 1;
-                },
-                41, "借方と貸方の消費税率が違います。", "借方と貸方の消費税率が違います。"},
-        Refusal{"amount 0", [](TSWKREC& r) { r.KINGAKU = 0; }, 31, "金額を入力してください。",
-                "金額の設定が不正です。（０円 または null）"},
-        Refusal{"amount below one yen", [](TSWKREC& r) { r.KINGAKU = CurrencyScale - 1; }, 31,
-                "金額を入力してください。", "金額の設定が不正です。（０円 または null）"},
-        Refusal{"negative amount", [](TSWKREC& r) { r.KINGAKU = -Yen(1); }, 31, "マイナス金額は入力できません。",
-                "金額にマイナス値が設定されました。"},
-        Refusal{"amount of eleven digits", [](TSWKREC& r) { r.KINGAKU = Yen(10'000'000'000LL); }, 31,
-                "金額桁数がオーバーしています。", "金額の設定が不正です。（桁数オーバー）"}),
+    ::testing::Values(Refusal{"before the data's start", [](TSWKREC& r) { r.HIZUKE = EncodeDate(2025, 3, 31); }, 1,
+                              "日付が会計期間外または、決算区分の指定が不正です。",
+                              "日付が会計期間外または、決算区分の設定が不正です。"},
+                      Refusal{"after the fiscal end", [](TSWKREC& r) { r.HIZUKE = EncodeDate(2026, 4, 1); }, 1,
+                              "日付が会計期間外または、決算区分の指定が不正です。",
+                              "日付が会計期間外または、決算区分の設定が不正です。"},
+                      Refusal{"audited entry under the audit lock",
+                              [](TSWKREC& r) {
+                                  AccInf.KANSA_LOCK = 1;
+                                  r.CTIME = EncodeDate(2025, 7, 1);
+                              },
+                              2, "監査済みの仕訳は訂正できません。", "監査済みの仕訳が設定されました。"},
+                      Refusal{"audited date",
+                              [](TSWKREC&) {
+                                  AccInf.KANSA_LOCK = 1;
+                                  AccInf.KANSA_DATE = EncodeDate(2025, 7, 1);
+                                  AccInf.KANSA_FIXDATE = EncodeDate(2025, 6, 30);
+                              },
+                              3, "監査済みの日付は入力できません。", "日付に監査済みの日付が設定されました。"},
+                      Refusal{"approved", [](TSWKREC& r) { r.SHONIN_HIZUKE = EncodeDate(2025, 7, 1); }, 40,
+                              "承認済みの仕訳は訂正できません。", "承認済みの仕訳が設定されました。"},
+                      Refusal{"unknown individual cost code, named by the data",
+                              [](TSWKREC& r) {
+                                  AccInf.IndividualCostUse = 1;
+                                  AccInf.IndividualCostName = "工事";
+                                  AccInf.IndividualCostCodeDigits = 0;
+                                  r.SNUM = 2;
+                              },
+                              4, "工事コードが見つかりません。", "工事コードの設定が不正です。"},
+                      Refusal{"blank facility", [](TSWKREC&) { AccInf.SITEN = 1; }, 5,
+                              "本・支店コードが不正です。データを選択し直してください。", "本・支店コードが不正です。"},
+                      Refusal{"blank facility of medical data",
+                              [](TSWKREC&) {
+                                  AccInf.SITEN = 1;
+                                  AccInf.DATATYPE = 3;
+                              },
+                              5, "施設コードが不正です。データを選択し直してください。", "施設コードが不正です。"},
+                      Refusal{"debit account of seven characters", [](TSWKREC& r) { r.Debit.KCODE = "1101000"; }, 11,
+                              "借方の科目コードが見つかりません。", "借方の科目コードの設定が不正です。"},
+                      Refusal{"debit account without a balance row in the facility", [](TSWKREC& r) { r.SCODE = "99"; },
+                              11, "借方の科目コードが見つかりません。", "借方の科目コードの設定が不正です。"},
+                      Refusal{"debit sub-account required", [](TSWKREC& r) { r.Debit.KCODE = "1202"; }, 11,
+                              "借方の補助コードを入力してください。", "借方の補助コードの設定が不正です。"},
+                      Refusal{"debit department required",
+                              [](TSWKREC& r) {
+                                  r.Debit.KCODE = "6110";
+                                  r.Debit.TAXCODE = 511;
+                              },
+                              11, "借方の部門コードが見つかりません。", "借方の部門コードの設定が不正です。"},
+                      Refusal{"unknown debit tax code", [](TSWKREC& r) { r.Debit.TAXCODE = 999; }, 12,
+                              "借方の消費税コードを確認してください。", "借方の消費税コードの設定が不正です。"},
+                      Refusal{"suspense-received code on the cash account", [](TSWKREC& r) { r.Debit.TAXCODE = 610; },
+                              13, "税コードが[600番台]は、科目に仮受消費税を使用してください。",
+                              "税コードが[600番台]は、科目に仮受消費税を使用してください。"},
+                      Refusal{"unknown credit account", [](TSWKREC& r) { r.Credit.KCODE = "ZZ99"; }, 21,
+                              "貸方の科目コードが見つかりません。", "貸方の科目コードの設定が不正です。"},
+                      Refusal{"credit sub-account required",
+                              [](TSWKREC& r) {
+                                  r.Credit.KCODE = "1202";
+                                  r.Credit.TAXCODE = 910;
+                              },
+                              21, "貸方の補助コードを入力してください。", "貸方の補助コードの設定が不正です。"},
+                      Refusal{"unknown credit tax code", [](TSWKREC& r) { r.Credit.TAXCODE = 0; }, 22,
+                              "貸方の消費税コードを確認してください。", "貸方の消費税コードの設定が不正です。"},
+                      Refusal{"two tax rates",
+                              [](TSWKREC& r) {
+                                  r.Debit.RIT = Yen(8);
+                                  r.Debit.RateCode = r.Credit.RateCode + 1;
+                              },
+                              41, "借方と貸方の消費税率が違います。", "借方と貸方の消費税率が違います。"},
+                      Refusal{"amount 0", [](TSWKREC& r) { r.KINGAKU = 0; }, 31, "金額を入力してください。",
+                              "金額の設定が不正です。（０円 または null）"},
+                      Refusal{"amount below one yen", [](TSWKREC& r) { r.KINGAKU = CurrencyScale - 1; }, 31,
+                              "金額を入力してください。", "金額の設定が不正です。（０円 または null）"},
+                      Refusal{"negative amount", [](TSWKREC& r) { r.KINGAKU = -Yen(1); }, 31,
+                              "マイナス金額は入力できません。", "金額にマイナス値が設定されました。"},
+                      Refusal{"amount of eleven digits", [](TSWKREC& r) { r.KINGAKU = Yen(10'000'000'000LL); }, 31,
+                              "金額桁数がオーバーしています。", "金額の設定が不正です。（桁数オーバー）"}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(SiwakeWriteTest, EdgesThatPass)
@@ -388,7 +390,7 @@ TEST_F(SiwakeWriteTest, EdgesThatPass)
 class SiwakeTotalsTest : public SiwakeWriteTest {
 protected:
     using Key = std::tuple<std::string, std::string, std::string, std::string, int>;  // S, B, K, H, MNUM
-    using Amounts = std::array<Currency, 4>;                                          // KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX
+    using Amounts = std::array<Currency, 4>;  // KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX
 
     static std::string Code(const std::string& code) { return code.empty() ? " " : code; }
 
@@ -409,8 +411,9 @@ protected:
     std::map<Key, Amounts> Posted()
     {
         std::map<Key, Amounts> sums;
-        for (const auto& row : Rows("SELECT SCODE, BCODE, KCODE, HCODE, MNUM, KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX "
-                                    "FROM KAMOKU_MS WHERE KAR_NUK <> 0 OR KAR_TAX <> 0 OR KAS_NUK <> 0 OR KAS_TAX <> 0"))
+        for (const auto& row :
+             Rows("SELECT SCODE, BCODE, KCODE, HCODE, MNUM, KAR_NUK, KAR_TAX, KAS_NUK, KAS_TAX "
+                  "FROM KAMOKU_MS WHERE KAR_NUK <> 0 OR KAR_TAX <> 0 OR KAS_NUK <> 0 OR KAS_TAX <> 0"))
             sums[{Code(row[0]), Code(row[1]), row[2], Code(row[3]), std::stoi(row[4])}] = {
                 StrToCurr(row[5]), StrToCurr(row[6]), StrToCurr(row[7]), StrToCurr(row[8])};
         return sums;
@@ -570,8 +573,7 @@ TEST_F(SiwakeTotalsTest, RestoreNumbersTheEntryAfterTheDaysLiveEntries)
     writer_.DeleteSiwake(alone);
     writer_.OwnTransaction = 1;
     ASSERT_EQ(writer_.RestoreSiwake(alone), 1);
-    const std::string highest =
-        Rows("SELECT MAX(SDAYNUM) FROM SIWAKE WHERE SWKREC = " + std::to_string(other))[0][0];
+    const std::string highest = Rows("SELECT MAX(SDAYNUM) FROM SIWAKE WHERE SWKREC = " + std::to_string(other))[0][0];
     EXPECT_EQ(Rows("SELECT DISTINCT SDAYNUM FROM SIWAKE WHERE SWKREC = " + std::to_string(alone)),
               (std::vector<std::vector<std::string>>{{std::to_string(std::stoi(highest) + 1)}}));
 }

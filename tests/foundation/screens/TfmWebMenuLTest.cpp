@@ -46,10 +46,12 @@ protected:
         path_ = DbPath("qhaccdef.fdb");
         CopyMasterFile(SystemMasterFile(), path_);
         server_ = "127.0.0.1/" + std::to_string(TestFirebird::Get().Port()) + ":" + path_;
-        Exec("INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD) VALUES (10000, 20, '経理花子', 9, "
-             "'a')");
-        Exec("INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD) VALUES (10000, 30, '入力次郎', 9, "
-             "'b')");
+        Exec(
+            "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD) VALUES (10000, 20, '経理花子', 9, "
+            "'a')");
+        Exec(
+            "INSERT INTO OPERATOR (GROUPID, OPCODE, OPNAME, JOBLEVEL, PASWORD) VALUES (10000, 30, '入力次郎', 9, "
+            "'b')");
         // The operator's colours as a new settings row has them.
         SystemDef.ColHeaderColor = DefColHeaderColor;
         SystemDef.ClientColor = DefClientColor;
@@ -74,8 +76,7 @@ protected:
     {
         db::Transaction transaction(database);
         transaction.Start();
-        db::Query query(database, transaction,
-                        "SELECT NUM FROM LOGONUSERTEST(:PC, 10000, :CODE, 2, :PW)");
+        db::Query query(database, transaction, "SELECT NUM FROM LOGONUSERTEST(:PC, 10000, :CODE, 2, :PW)");
         query.ParamByName("PC").SetString(pc);
         query.ParamByName("CODE").SetInteger(code);
         query.ParamByName("PW").SetString(password);

@@ -161,7 +161,7 @@ void TestFirebird::SetUpServerLogin()
 }
 
 ToolRun TestFirebird::RunServerSetUp(std::vector<std::string> arguments, const std::string& password,
-                                      const std::vector<std::pair<std::string, std::string>>& environment)
+                                     const std::vector<std::pair<std::string, std::string>>& environment)
 {
     // The password goes in a file only this user reads, never on a
     // command line.
@@ -171,8 +171,12 @@ ToolRun TestFirebird::RunServerSetUp(std::vector<std::string> arguments, const s
         out << password << '\n';
     }
     fs::permissions(passwordFile, fs::perms::owner_read | fs::perms::owner_write);
-    std::vector<std::string> command{"bash", std::string(LEDRIX_SOURCE_DIR) + "/scripts/setup-firebird-server.sh",
-                                     "--password-file", passwordFile.string(), "--build", LEDRIX_BUILD_DIR};
+    std::vector<std::string> command{"bash",
+                                     std::string(LEDRIX_SOURCE_DIR) + "/scripts/setup-firebird-server.sh",
+                                     "--password-file",
+                                     passwordFile.string(),
+                                     "--build",
+                                     LEDRIX_BUILD_DIR};
     command.insert(command.end(), arguments.begin(), arguments.end());
     proc::ChildOptions options;
     for (const auto& [name, value] : environment)
@@ -187,8 +191,7 @@ ToolRun TestFirebird::RunServerSetUp(std::vector<std::string> arguments, const s
     return run;
 }
 
-std::unique_ptr<proc::ChildProcess> StartFirebirdServer(proc::ChildOptions options, int port,
-                                                        const fs::path& log)
+std::unique_ptr<proc::ChildProcess> StartFirebirdServer(proc::ChildOptions options, int port, const fs::path& log)
 {
     options.stdoutTarget = proc::OutputTarget::ToFile(log.string());
     options.stderrTarget = proc::OutputTarget::SameAsStdout();

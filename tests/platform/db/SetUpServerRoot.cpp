@@ -1,6 +1,5 @@
 #include "platform/db/SetUpServerRoot.h"
 
-
 namespace fs = std::filesystem;
 
 namespace dbtest {
@@ -15,8 +14,8 @@ SetUpServerRoot::~SetUpServerRoot()
 ToolRun SetUpServerRoot::SetUp(std::vector<std::string> arguments, const std::string& password,
                                const std::vector<std::pair<std::string, std::string>>& environment)
 {
-    std::vector<std::string> all{"--root", root_.string(), "--port", std::to_string(port_), "--module",
-                                 LEDRIX_FILEPROC_MODULE};
+    std::vector<std::string> all{"--root",   root_.string(),        "--port", std::to_string(port_),
+                                 "--module", LEDRIX_FILEPROC_MODULE};
     all.insert(all.end(), arguments.begin(), arguments.end());
     return TestFirebird::Get().RunServerSetUp(std::move(all), password, environment);
 }

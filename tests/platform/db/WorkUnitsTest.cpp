@@ -93,7 +93,9 @@ TEST_F(DbWorkUnitsTest, UnitsNeverTouchTheConnectionsOtherTransactions)
         Insert(database_, unit.Tx(), 2);
         unit.Commit();
     }
-    { db::ReadSnapshot snapshot(database_); }
+    {
+        db::ReadSnapshot snapshot(database_);
+    }
     EXPECT_TRUE(shared.InTransaction());
     EXPECT_EQ(2, Count(database_, shared));
     shared.Rollback();

@@ -37,7 +37,11 @@ public:
     // accept); nullptr when there is none.
     const TTotalName* Find(const std::string& group, const std::function<bool(const TTotalName&)>& accept = {}) const;
 
-    void Clear() { names_.clear(); read_.clear(); }
+    void Clear()
+    {
+        names_.clear();
+        read_.clear();
+    }
 
 private:
     std::vector<TTotalName> names_;
