@@ -139,10 +139,9 @@ TDateTime SaleDay(int entry)
 // Writes entries cash sales through the journal writer as the program
 // does: the checks, then the journal procedure in a transaction of the
 // entry's own.
-double WriteEntries(TSiwakeWrite& writer, int firstEntry, int entries, double& checking)
+double WriteEntries(TSiwakeWrite& writer, int firstEntry, int entries)
 {
     const auto start = Clock::now();
-    checking = 0;
     for (int e = firstEntry; e < firstEntry + entries; ++e) {
         const std::int64_t amount = SaleAmount(e), tax = amount / 11;
         TSWKREC r;
@@ -160,10 +159,8 @@ double WriteEntries(TSiwakeWrite& writer, int firstEntry, int entries, double& c
         std::int32_t code = 0;
         std::string message;
         writer.OwnTransaction = 1;
-        const auto check = Clock::now();
         if (!writer.TestSiwake(r, code, message))
             throw std::runtime_error("the writer refused an entry: " + std::to_string(code) + " " + message);
-        checking += SecondsSince(check);
         writer.OwnTransaction = 1;
         if (writer.PutSiwake(r) <= 0)
             throw std::runtime_error("the writer did not write an entry");
@@ -291,12 +288,9 @@ int main(int argc, char** argv)
         writer.SetSiwakeTransaction(DM->IBDatabaseDAT, DM->IBTransactionDAT);
         const int entries = writerRows / 2;
         int nextEntry = 0;
-        std::vector<double> checks;
         const auto [written, bare] = Alternately(
             [&] {
-                double checking = 0;
-                const double seconds = WriteEntries(writer, nextEntry, entries, checking);
-                checks.push_back(checking);
+                const double seconds = WriteEntries(writer, nextEntry, entries);
                 nextEntry += entries;
                 return seconds;
             },
@@ -309,7 +303,7 @@ int main(int argc, char** argv)
         std::printf("into a copy without triggers: %.2f s\n", plain);
         std::printf("ratio: %.2f (goal: at most 1.80)\n", posted / plain);
         std::printf("writer rows: %d, a commit per entry, medians of %d runs each\n", writerRows, Pairs);
-        std::printf("through the journal writer: %.2f s (its checks: %.2f s)\n", written, Median(checks));
+        std::printf("through the journal writer: %.2f s\n", written);
         std::printf("straight into the journal: %.2f s\n", bare);
         std::printf("ratio: %.2f (goal: at most 1.25)\n", written / bare);
     } catch (const std::exception& error) {

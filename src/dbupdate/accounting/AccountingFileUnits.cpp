@@ -1,7 +1,6 @@
 #include "dbupdate/accounting/AccountingFileUnits.h"
 
 #include "dbupdate/runner/IsqlRunner.h"
-#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -126,7 +125,7 @@ std::int32_t RunCompanyDataFix(const std::string& location,
                                const std::function<void(db::Query& sql, const TCompanyFacts& facts)>& fix)
 {
     TDataModuleLease dataModule;
-    if (!OpenCompanyConnection())
+    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
         return UpdateResultConversionError;  // reported by the connect
     std::int32_t result = UpdateResultOk;
     {
@@ -148,7 +147,11 @@ std::int32_t RunCompanyDataFix(const std::string& location,
             result = UpdateResultConversionError;
         }
     }
-    CloseCompanyConnection();
+    try {
+        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+    } catch (const std::exception&) {
+        // The fix is decided; the next connect closes what is left open.
+    }
     return result;
 }
 

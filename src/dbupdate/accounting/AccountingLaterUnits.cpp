@@ -1,6 +1,5 @@
 #include "dbupdate/accounting/AccountingLaterUnits.h"
 
-#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -55,7 +54,7 @@ TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyFacts& kind,
 std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFacts& kind, const std::string& location)
 {
     TDataModuleLease dataModule;
-    if (!OpenCompanyConnection())
+    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
         return UpdateResultConversionError;
     std::int32_t result = UpdateResultOk;
     try {
@@ -76,7 +75,11 @@ std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFact
         HandleIBError(error, location, "");
         result = UpdateResultConversionError;
     }
-    CloseCompanyConnection();
+    try {
+        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+    } catch (const std::exception&) {
+        // The next connect closes what is left open.
+    }
     return result;
 }
 

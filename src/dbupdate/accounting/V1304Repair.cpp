@@ -1,6 +1,5 @@
 #include "dbupdate/accounting/V1304Repair.h"
 
-#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/data/DataModule.h"
@@ -74,7 +73,7 @@ TRepairFacts ReadRepairFacts()
 {
     TRepairFacts facts;
     TDataModuleLease dataModule;
-    if (!OpenCompanyConnection())
+    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
         return facts;
     try {
         db::JoinedTransaction transaction(DM->IBTransactionDAT);
@@ -101,7 +100,11 @@ TRepairFacts ReadRepairFacts()
     }
     if (facts.RowsRead && !facts.Unmarked.empty())
         facts.ColumnExists = DM->fnExistence_Field("MEISAI_JYOKEN_RULE", "FTEKIYOA_TIKAN_FIELD7");
-    CloseCompanyConnection();
+    try {
+        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+    } catch (const std::exception&) {
+        // The next connect closes what is left open.
+    }
     return facts;
 }
 

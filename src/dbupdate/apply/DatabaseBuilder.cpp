@@ -1,6 +1,5 @@
 #include "dbupdate/apply/DatabaseBuilder.h"
 
-#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/accounting/AccountingUpdates.h"
@@ -159,10 +158,6 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
                 throw DatabaseUpdateError("the copy before the updates of " + database + ": " + e.what());
             }
         }
-        // The units' questions share one company connection for the run.
-        std::optional<TCompanyConnectionHold> questions;
-        if (kind == UpdateListKind::CompanyData)
-            questions.emplace();
         for (const TDbUpdateListRec& rec : list) {
             const UpdateVersion version = VersionOf(rec);
             if (version <= report.reached)
@@ -189,7 +184,6 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
             if (settings.afterUnit)
                 settings.afterUnit(rec);
         }
-        questions.reset();
         // Company data of the newest version without the newest posting
         // triggers, which no unit of the list would bring.
         if (kind == UpdateListKind::CompanyData && report.Succeeded() && !report.unregisteredAt) {

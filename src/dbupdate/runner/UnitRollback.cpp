@@ -1,6 +1,5 @@
 #include "dbupdate/runner/UnitRollback.h"
 
-#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -77,9 +76,7 @@ class TOwnConnectionPause final {
 public:
     explicit TOwnConnectionPause(TUpdateTarget target) : target_(target), path_(UpdateDatabasePath(target))
     {
-        // Under a run's hold the next question opens it again when it needs
-        // it; the hold puts back what was open before the run.
-        reopen_ = Holds() && !(target == TUpdateTarget::CompanyDatabase && TCompanyConnectionHold::Active());
+        reopen_ = Holds();
         Close();
     }
     ~TOwnConnectionPause()
