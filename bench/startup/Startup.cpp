@@ -2,7 +2,7 @@
 //
 // How long the conversion wizard takes from the start of its process to its
 // first page drawn on the screen, beside the same time for a bare Qt dialog,
-// and their ratio (goal: at most 2). Each is started RUNS times (5 unless
+// and their ratio (goal: at most 1.3). Each is started RUNS times (5 unless
 // RUNS says otherwise) as a child process of this command, alternately, and
 // the medians are compared; a child reports the time from the moment its
 // parent started it (the monotonic clock is shared between processes).
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         std::printf("runs: %d\n", runs);
         std::printf("wizard, process start to first page: %.1f ms\n", w);
         std::printf("bare Qt dialog, process start to first paint: %.1f ms\n", b);
-        std::printf("ratio: %.2f (goal: at most 2.00)\n", w / b);
+        std::printf("ratio: %.2f (goal: at most 1.30)\n", w / b);
         return 0;
     } catch (const std::exception& error) {
         std::error_code ignored;
