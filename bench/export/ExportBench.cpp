@@ -38,6 +38,43 @@
 // writes and reads, the trial-balance procedure's sort of every balance row
 // (twice) outgrowing the engine's in-memory sort space and going to its
 // temporary files. No step of the program's own code showed there.
+//
+// Why the general chart's trial balance keeps its single ordered pass
+// (10,000 sub-accounts, 1,000,000 journal lines; isql-fb with SET STATS,
+// each body and the aggregate SELECT in turn in one attachment, processor
+// time, load average 22-30 on 8 cores; every other body below gave the
+// same rows, call for call, in both tax modes):
+//
+//   the aggregate SELECT of KAMOKU_MS                          0.13-0.25 s
+//   the pass in use (every non-zero balance row twice, one
+//   sort, the loop adding periods)                             0.37-0.44 s
+//   two grouped reads merged in the loop (the parts grouped by
+//   account and part, the accounts grouped by account, the
+//   periods as conditional sums, names and order by join)      0.43-0.62 s
+//   one grouped read with window sums for the account rows
+//   (the query alone, without the loop)                        0.57-0.72 s
+//   narrow rows with window sums by account and period
+//   (the query alone)                                          0.35-0.48 s
+//
+// Through this bench, taken in turn with the pass in use, the two grouped
+// reads gave the export 2.92-2.95 times the SELECT (medians), the pass in
+// use 2.45-2.52. The grouped read of the parts alone, names and order
+// included, costs about what the SELECT does (0.23-0.25 s): the account
+// row that has to come before its parts, with their totals and count, is
+// what the other bodies pay for. Firebird 3 evaluates a WITH element at
+// each reference and keeps no grouped result to read twice, so the totals
+// cost a second scan and sort, or window functions, which sort the rows
+// once more (wide rows twice). A grouped derived table on the inner side
+// of a join (the accounts joined first, their parts outer-joined) is
+// grouped again for every account: 30 s. Reading only the non-zero period
+// rows is what the pass in use already does; the scan that finds them
+// takes 0.07 s, so an index to find them would save little more. Of the
+// pass in use, its ordered query takes 0.33-0.39 s, the loop the rest,
+// the sub-accounts' names read one by one at most 0.03 s of it; ordering
+// by the account's three codes joined in, in place of its number, costs
+// 0.06-0.1 s more. At 100,000 sub-accounts (200,000 journal lines) the
+// pass in use took 3.7 s, the two grouped reads 4.1-4.6 s, the SELECT
+// 1.2 s.
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"
