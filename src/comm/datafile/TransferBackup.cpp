@@ -10,7 +10,6 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
-#include "foundation/program/ProgramGlobals.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
 #include "platform/db/Query.h"
@@ -168,7 +167,7 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
             job.SIWAKE = counts.GetYukouSiwakeCount("");
             job.TOTALSIWAKE = counts.GetSiwakeCounts("");
         }
-        job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(DataVersionNumbers);
+        job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(setting.DataVersion);
         job.GASSAN = setting.MergedKind;
         job.USEMYNUMBER = setting.MyNumberUse;
         job.AppendTrailer = 1;

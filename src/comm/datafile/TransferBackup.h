@@ -22,6 +22,7 @@
 #include "comm/relay/ProcessKind.h"
 #include "foundation/backup/BackupRestoreThread.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/text/VersionRecords.h"
 #include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
@@ -60,6 +61,9 @@ struct TTransferSetting final {
     std::string TempDir;       // the program's temp folder
     std::int32_t GroupId = 0;  // the operator's group, whose data list a restore updates
     bool EraDates = false;     // dates shown in the Japanese era
+    // The data version this program keeps, which the trailer of a relay
+    // send carries.
+    TVersionNumbers DataVersion;
 
     // The open data's accounting facts: the trailer of a send carries them,
     // a restore checks the received data's merged kind against its own.

@@ -59,6 +59,7 @@ TTransferSetting OpenTransferSetting()
     s.TempDir = SystemDef.TempDir;
     s.GroupId = SystemDef.GROUPID;
     s.EraDates = SystemDef.EraDisplay == 1;
+    s.DataVersion = DataVersionNumbers;
     s.CompanyName = AccInf.SHOUGOU;
     s.Kishu = AccInf.KISHU;
     s.Kimatu = AccInf.KIMATU;

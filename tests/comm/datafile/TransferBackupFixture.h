@@ -92,6 +92,7 @@ protected:
         s.Kishu = StrToDate(kishu_);
         s.Kimatu = StrToDate(kimatu_);
         s.MergedKind = mergedKind_;
+        s.DataVersion = {15, 1, 2};
         return s;
     }
 

@@ -26,7 +26,7 @@ TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOver
     TBackupTrailerValues trailer;
     ASSERT_TRUE(trailer.GetBackupFileInfo(Sent().string(), false));
     EXPECT_EQ(companyName_, trailer.SHOUGOU);
-    EXPECT_EQ("0.0.0", trailer.DATAVARSION);
+    EXPECT_EQ("15.1.2", trailer.DATAVARSION);
     EXPECT_EQ(1, Status());
 
     Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','送信後')");
