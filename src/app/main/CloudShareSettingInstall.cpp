@@ -4,6 +4,7 @@
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfrmTusinSettei.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
+#include "foundation/program/SystemDef.h"
 
 #include <QPointer>
 
@@ -39,7 +40,10 @@ public:
     {
         return Screen().ReceiveCloudShareDataForServer(folder, 0);
     }
-    std::string CloudReceiveFolder() const override { return TTransferBackup::TemporaryReceiveFolder(); }
+    std::string CloudReceiveFolder() const override
+    {
+        return TTransferBackup::TemporaryReceiveFolder(SystemDef.TempDir);
+    }
     std::int32_t ReleaseCloudShareArea(const std::string& folder) override
     {
         return Screen().ReleaseCloudShareArea(folder);

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "comm/datafile/TransferDataFile.h"
 #include "platform/DateTime.h"
 
 namespace db {
@@ -25,6 +26,8 @@ struct TCashBookCompany final {
     int Nendo = 0;                         // the fiscal year (NENDO)
     int ProgramKind = 0;                   // which program of the family runs
     std::string WorkFolder;                // where the roads make their folders
+    std::string TempFolder;                // the program's temp folder, where a receive restores
+    TDataFileLogin Login;                  // how the data file is opened
 };
 
 }  // namespace comm

@@ -115,12 +115,12 @@ bool TCashBookExchange::ReceiveCashBookData(int source)
     screen_.OpenProgress(true, false, "");
     screen_.Pause();
     screen_.SetBusy(true);
-    const std::string importSource = TTransferBackup::RestoreWorkFolder() + "/" + DataDbFileName;
+    const std::string importSource = TTransferBackup::RestoreWorkFolder(company_.TempFolder) + "/" + DataDbFileName;
     const auto finish = [&] {
         // The received books never outlive the receive, imported or not.
         RemoveIfExists(importSource);
         if (kind == ProcessKind::AutoReceive || kind == ProcessKind::CashBookSideReceive)
-            TTransferDataFile(company_.DataFolder).ReadVersionOrClearCloudLine(0);
+            TTransferDataFile(company_.Login, company_.DataFolder).ReadVersionOrClearCloudLine(0);
         screen_.SetBusy(false);
         screen_.CloseProgress();
     };

@@ -129,7 +129,7 @@ std::int32_t TCloudShareOperations::SendCloudShareData(const std::string& path, 
     parts_.Data.UseCloudData(path);
     relay_.AutoMode = automatic != 0;
     return WithDataConnected([&]() -> std::int32_t {
-        TTransferDataFile file(path);
+        TTransferDataFile file(parts_.Environment.Login, path);
         if (!file.ReadVersionOrClearCloudLine(1)) {
             Tell(cloud::kVersionUnreadable, TMsgDlgType::mtWarning);
             return 1;
@@ -219,7 +219,7 @@ std::int32_t TCloudShareOperations::ReceiveOrStamp(const std::string& path, cons
         fetch = !inUse;
     } else if (current) {
         const auto write = [&](TDateTime stamp) {
-            if (!TTransferDataFile(path).WriteCloudTime(stamp))
+            if (!TTransferDataFile(parts_.Environment.Login, path).WriteCloudTime(stamp))
                 return false;
             Keep(stamp);
             return true;

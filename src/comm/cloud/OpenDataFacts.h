@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "comm/datafile/TransferDataFile.h"
 #include "platform/DateTime.h"
 #include "platform/db/ConnectionMode.h"
 
@@ -30,6 +31,10 @@ struct TTransferEnvironment final {
     bool EraDates = false;
     // The work folder the roads make their own folders in.
     std::string WorkFolder;
+    // How the data files of the transfers are opened, and the program's temp
+    // folder a restore works in.
+    TDataFileLogin Login;
+    std::string TempDir;
 };
 
 }  // namespace comm

@@ -80,13 +80,14 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
     const ProcessKind kind = ToProcessKind(relay_.SyoriType);
     const bool cloudKind = IsCloudShareKind(kind);
     const bool ownCopy = parts_.Environment.ProgramKind != 2;
-    const std::string receivedData =
-        kind == ProcessKind::CloudShareReceiveForServer ? TTransferBackup::TemporaryReceiveFolder() : target.DataPath;
+    const std::string receivedData = kind == ProcessKind::CloudShareReceiveForServer
+                                         ? TTransferBackup::TemporaryReceiveFolder(parts_.Environment.TempDir)
+                                         : target.DataPath;
     screen_.SetBusy(true);
     mergedKind_.clear();
     mergedCount_.clear();
     if (StandAloneKeepsMerged()) {
-        TTransferDataFile local(target.DataPath);
+        TTransferDataFile local(parts_.Environment.Login, target.DataPath);
         local.ReadMergedDataSettings();
         mergedKind_ = local.MergedKindText;
         mergedCount_ = local.MergedCountText;
@@ -117,13 +118,13 @@ int TRelayDataReceive::Receive(const TReceiveTarget& target, int folder)
     // The received data is the area's copy: whatever unsent mark its
     // sender's data carried when it was saved is not this data's.
     if (kind == ProcessKind::CloudShareReceive && ownCopy) {
-        if (!TTransferDataFile(target.DataPath).WriteCloudState(stamp, false)) {
+        if (!TTransferDataFile(parts_.Environment.Login, target.DataPath).WriteCloudState(stamp, false)) {
             ShowError(kMsgCloudTimeWrite);
             return 1;
         }
         cloudTime_ = stamp;
     } else if (cloudKind) {
-        TTransferDataFile(receivedData).WriteUnsentMark(false);
+        TTransferDataFile(parts_.Environment.Login, receivedData).WriteUnsentMark(false);
     }
     return 0;
 }
@@ -155,7 +156,7 @@ bool TRelayDataReceive::StartCloudReceive(int folder, TDateTime& stamp)
 bool TRelayDataReceive::AskBeforeReplacingUnsent(const TReceiveTarget& target, int folder)
 {
     bool unsent = false;
-    if (!TTransferDataFile(target.DataPath).ReadUnsentMark(unsent))
+    if (!TTransferDataFile(parts_.Environment.Login, target.DataPath).ReadUnsentMark(unsent))
         return false;
     if (!unsent)
         return true;
@@ -168,7 +169,7 @@ bool TRelayDataReceive::AskBeforeReplacingUnsent(const TReceiveTarget& target, i
 
 void TRelayDataReceive::KeepMergedSettings(const std::string& receivedData)
 {
-    TTransferDataFile received(receivedData);
+    TTransferDataFile received(parts_.Environment.Login, receivedData);
     if (parts_.Environment.Mode != db::ConnectionMode::StandAlone) {
         received.MergedKindText = "0";
         received.MergedCountText = "0";

@@ -148,7 +148,7 @@ bool TRelayDataSend::TakeArea(const TSendSource& source, int folder, bool& areaT
 
 bool TRelayDataSend::WriteCloudState(const TSendSource& source, TDateTime stamp, bool unsent, const char* failure)
 {
-    if (!TTransferDataFile(source.DataPath).WriteCloudState(stamp, unsent)) {
+    if (!TTransferDataFile(parts_.Environment.Login, source.DataPath).WriteCloudState(stamp, unsent)) {
         screen_.CloseProgress();
         ShowError(failure);
         return false;

@@ -1,12 +1,12 @@
 #include "comm/datafile/DataComparison.h"
 
-#include "foundation/data/DataModule.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "foundation/data/ServerFileOperations.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/EraText.h"
-#include "foundation/companydata/DataInfoFile.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
+#include "platform/db/Database.h"
 
 namespace {
 
@@ -22,13 +22,11 @@ void Warn(const std::string& text)
 
 // A stored date as the comparison shows it: in era form when the operator
 // has the era display on, otherwise as stored.
-std::string ShownDate(const std::string& stored)
+std::string ShownDate(const std::string& stored, bool eraDates)
 {
-    if (SystemDef.EraDisplay != 1)
+    if (!eraDates)
         return stored;
-    std::string shown;
-    FormatWarekiDate("yy/mm/dd", 2, shown, TextToDateTime(stored));
-    return shown;
+    return WarekiDateText("yy/mm/dd", 2, TextToDateTime(stored), true);
 }
 
 void AddBlock(std::vector<std::string>& lines, const char* head, const std::string& kindText, const std::string& source,
@@ -43,15 +41,17 @@ void AddBlock(std::vector<std::string>& lines, const char* head, const std::stri
 }  // namespace
 
 std::vector<std::string> DataDifferenceLines(const std::string& kindText, const TDataInfomationRec& source,
-                                             const TDataInfomationRec& target)
+                                             const TDataInfomationRec& target, bool eraDates)
 {
     std::vector<std::string> lines;
     if (source.SHOUGOU != target.SHOUGOU)
         AddBlock(lines, "会社名に違いがありました。", kindText, source.SHOUGOU, target.SHOUGOU);
     if (source.KISHU != target.KISHU)
-        AddBlock(lines, "期首に違いがありました。", kindText, ShownDate(source.KISHU), ShownDate(target.KISHU));
+        AddBlock(lines, "期首に違いがありました。", kindText, ShownDate(source.KISHU, eraDates),
+                 ShownDate(target.KISHU, eraDates));
     if (source.KIMATU != target.KIMATU)
-        AddBlock(lines, "期末に違いがありました。", kindText, ShownDate(source.KIMATU), ShownDate(target.KIMATU));
+        AddBlock(lines, "期末に違いがありました。", kindText, ShownDate(source.KIMATU, eraDates),
+                 ShownDate(target.KIMATU, eraDates));
     if (source.TOTALSIWAKE < target.TOTALSIWAKE)
         AddBlock(lines, "仕訳件数(修正・削除仕訳含む)が減っています。", kindText,
                  FormatFloat("#,##0", source.TOTALSIWAKE) + " 件", FormatFloat("#,##0", target.TOTALSIWAKE) + " 件");
@@ -71,14 +71,15 @@ bool TDataComparison::CompareDataInfo(const std::string& kindText, const TDataIn
         return false;
     }
     Lines = Notice;
-    const std::vector<std::string> differences = DataDifferenceLines(kindText, source, target);
+    const std::vector<std::string> differences = DataDifferenceLines(kindText, source, target, EraDates);
     Lines.insert(Lines.end(), differences.begin(), differences.end());
     if (Lines.empty())
         return true;
     return Consent && Consent(kindText, Lines);
 }
 
-TDataComparison::TargetState TDataComparison::ReadTarget(const std::string& kindText, const std::string& targetFolder,
+TDataComparison::TargetState TDataComparison::ReadTarget(TServerFileOperations& files, db::Database& company,
+                                                         const std::string& kindText, const std::string& targetFolder,
                                                          TDataInfomationRec& target)
 {
     if (targetFolder.empty()) {
@@ -86,29 +87,32 @@ TDataComparison::TargetState TDataComparison::ReadTarget(const std::string& kind
         return TargetState::Refused;
     }
     const std::uint8_t mode = Information.ConnectionMode;
-    if (!DM->ServerDirExists(targetFolder, mode))
-        return DM->ServerMkDir(targetFolder, mode) ? TargetState::Passes : TargetState::Refused;
-    if (!DM->ServerFileExists(DataDbFileOfFolder(targetFolder), mode))
+    if (!files.ServerDirExists(targetFolder, mode))
+        return files.ServerMkDir(targetFolder, mode) ? TargetState::Passes : TargetState::Refused;
+    if (!files.ServerFileExists(DataDbFileOfFolder(targetFolder), mode))
         return TargetState::Passes;
     Information.RefreshDataInfo(targetFolder, "");
     Information.ReadDataIni(targetFolder, target);
-    if (DM->IBDatabaseDAT.Connected())
-        DM->IBDatabaseDAT.Detach();
+    // The restore that follows replaces the file the refresh opened.
+    if (company.Connected())
+        company.Detach();
     return TargetState::Read;
 }
 
-bool TDataComparison::CompareWithTrailerInfo(const std::string& kindText, const TDataInfomationRec& source,
+bool TDataComparison::CompareWithTrailerInfo(TServerFileOperations& files, db::Database& company,
+                                             const std::string& kindText, const TDataInfomationRec& source,
                                              const std::string& targetFolder)
 {
     Lines.clear();
     TDataInfomationRec target;
-    const TargetState state = ReadTarget(kindText, targetFolder, target);
+    const TargetState state = ReadTarget(files, company, kindText, targetFolder, target);
     if (state != TargetState::Read)
         return state == TargetState::Passes;
     return CompareDataInfo(kindText, source, target);
 }
 
-bool TDataComparison::CompareWithRestoredCopy(const std::string& kindText, const std::string& sourceHost,
+bool TDataComparison::CompareWithRestoredCopy(TServerFileOperations& files, db::Database& company,
+                                              const std::string& kindText, const std::string& sourceHost,
                                               const std::string& targetFolder, const std::string& sourceFolder)
 {
     Lines.clear();
@@ -117,7 +121,7 @@ bool TDataComparison::CompareWithRestoredCopy(const std::string& kindText, const
         return false;
     }
     TDataInfomationRec target;
-    const TargetState state = ReadTarget(kindText, targetFolder, target);
+    const TargetState state = ReadTarget(files, company, kindText, targetFolder, target);
     if (state != TargetState::Read)
         return state == TargetState::Passes;
     TDataInfomationRec source;

@@ -13,6 +13,12 @@
 #include <string>
 #include <vector>
 
+class TServerFileOperations;
+
+namespace db {
+class Database;
+}
+
 class TDataComparison final {
 public:
     // Shown the kind text ("復元") and the lines of differences; true goes
@@ -25,25 +31,32 @@ public:
     std::vector<std::string> Notice;
     // Reads the folders' information; its ConnectionMode is the caller's.
     TDataInfomation Information;
+    // Dates shown in the Japanese era (the operator's display setting).
+    bool EraDates = false;
 
     bool CompareDataInfo(const std::string& kindText, const TDataInfomationRec& source,
                          const TDataInfomationRec& target);
     // source: from the received backup's trailer. A target folder that does
-    // not exist is created; one without a data file passes.
-    bool CompareWithTrailerInfo(const std::string& kindText, const TDataInfomationRec& source,
-                                const std::string& targetFolder);
+    // not exist is created (through files); one without a data file passes.
+    // Reading the target's facts opens its data file on the company
+    // connection, which is closed again afterwards.
+    bool CompareWithTrailerInfo(TServerFileOperations& files, db::Database& company, const std::string& kindText,
+                                const TDataInfomationRec& source, const std::string& targetFolder);
     // source: read from the folder the received backup was restored into
     // on sourceHost.
-    bool CompareWithRestoredCopy(const std::string& kindText, const std::string& sourceHost,
-                                 const std::string& targetFolder, const std::string& sourceFolder);
+    bool CompareWithRestoredCopy(TServerFileOperations& files, db::Database& company, const std::string& kindText,
+                                 const std::string& sourceHost, const std::string& targetFolder,
+                                 const std::string& sourceFolder);
 
 private:
     // Empty target folder refused; a missing folder created; true in outTarget
     // read when the folder holds a data file.
     enum class TargetState { Refused, Passes, Read };
-    TargetState ReadTarget(const std::string& kindText, const std::string& targetFolder, TDataInfomationRec& target);
+    TargetState ReadTarget(TServerFileOperations& files, db::Database& company, const std::string& kindText,
+                           const std::string& targetFolder, TDataInfomationRec& target);
 };
 
-// The lines of the differences (each block ends with an empty line).
+// The lines of the differences (each block ends with an empty line); with
+// eraDates the dates in the Japanese era.
 std::vector<std::string> DataDifferenceLines(const std::string& kindText, const TDataInfomationRec& source,
-                                             const TDataInfomationRec& target);
+                                             const TDataInfomationRec& target, bool eraDates);

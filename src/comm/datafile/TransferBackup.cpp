@@ -2,21 +2,22 @@
 
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "foundation/companydata/DataInfoFile.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
+#include "foundation/data/JournalCounts.h"
+#include "foundation/data/ServerFileOperations.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FolderOps.h"
 #include "comm/datafile/TransferDataFile.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
+#include "platform/db/Query.h"
+#include "platform/db/WorkUnits.h"
 
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -58,19 +59,6 @@ const char* MergedKindName(int kind)
     }
 }
 
-// Merged data (1) and merged head-office data (2) take only data of their
-// own kind; other data takes any.
-std::string MergedKindRefusal(int current, int received)
-{
-    if ((current != 1 && current != 2) || received == current)
-        return {};
-    const char* name = MergedKindName(received);
-    if (*name == '\0')
-        return {};
-    return std::string("現在の処理データは、") + MergedKindName(current) + "ですが、受信したデータは、" + name +
-           "なので、復元出来ません。";
-}
-
 std::string VersionText(const TVersionNumbers& v)
 {
     return std::to_string(v.MAJOR) + "." + std::to_string(v.MINOR1) + "." + std::to_string(v.MINOR2);
@@ -102,18 +90,41 @@ void Call(const std::function<void()>& f)
 
 }  // namespace
 
+std::string MergedKindRefusal(int current, int received)
+{
+    if ((current != 1 && current != 2) || received == current)
+        return {};
+    const char* name = MergedKindName(received);
+    if (*name == '\0')
+        return {};
+    return std::string("現在の処理データは、") + MergedKindName(current) + "ですが、受信したデータは、" + name +
+           "なので、復元出来ません。";
+}
+
 TTransferBackup::TTransferBackup(TTransferScreenHooks hooks) : hooks_(std::move(hooks)) {}
 
 TTransferBackup::~TTransferBackup() = default;
 
-std::string TTransferBackup::RestoreWorkFolder()
+std::string TTransferBackup::RestoreWorkFolder(const std::string& tempDir)
 {
-    return ExcludePathDelim(SystemDef.TempDir);
+    return ExcludePathDelim(tempDir);
 }
 
-std::string TTransferBackup::TemporaryReceiveFolder()
+std::string TTransferBackup::TemporaryReceiveFolder(const std::string& tempDir)
 {
-    return Joined(RestoreWorkFolder(), "receive");
+    return Joined(RestoreWorkFolder(tempDir), "receive");
+}
+
+TTransferSetting TTransferBackup::Setting() const
+{
+    if (!hooks_.Setting)
+        throw std::logic_error("a transferred-data job started without its setting");
+    return hooks_.Setting();
+}
+
+TDataListPlace TTransferBackup::ListPlace(const TTransferSetting& setting) const
+{
+    return TDataListPlace{setting.System, setting.GroupId, Mode};
 }
 
 void TTransferBackup::SetCurrentDataStatus(const std::string& folder, std::uint8_t status)
@@ -123,13 +134,8 @@ void TTransferBackup::SetCurrentDataStatus(const std::string& folder, std::uint8
 
 bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool showFailure)
 {
+    const TTransferSetting setting = Setting();
     Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
-    // The journal counts of the trailer are read in the company data's
-    // transaction; one started for them ends with the backup, so that the
-    // writes that follow a send (the journal marking) are not held in it.
-    const bool started = !DM->IBTransactionDAT.InTransaction();
-    if (started)
-        DM->IBTransactionDAT.Start();
     SetCurrentDataStatus(DataPath, DataStatusSaving);
     bool ok = false;
     {
@@ -143,19 +149,27 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         TBackupRestoreThread job;
         job.Mode = 0;
         job.Method = Mode != db::ConnectionMode::StandAlone ? 1 : 0;
-        job.ServerName = SystemDef.HOSTNAME;
+        job.ServerName = setting.Login.Host;
         job.DatabasePath = DataDbFileOfFolder(DataPath);
         job.BackupFilePath = backupPath;
         job.RestoreWithIndexes = 1;
         job.ClearBackupResult();
-        job.SHOUGOU = AccInf.SHOUGOU;
-        job.KISHU = FormatDateTime("yyyy/mm/dd", AccInf.KISHU);
-        job.KIMATU = FormatDateTime("yyyy/mm/dd", AccInf.KIMATU);
-        job.SIWAKE = DM->GetYukouSiwakeCount("");
-        job.TOTALSIWAKE = DM->JournalCounts.GetSiwakeCounts("");
-        job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(DataVersionNumbers);
-        job.GASSAN = AccInf.GassanKind;
-        job.USEMYNUMBER = AccInf.MyNumberUse;
+        job.SHOUGOU = setting.CompanyName;
+        job.KISHU = FormatDateTime("yyyy/mm/dd", setting.Kishu);
+        job.KIMATU = FormatDateTime("yyyy/mm/dd", setting.Kimatu);
+        {
+            // The counts of the trailer see one state of the journals; the
+            // snapshot ends before the backup, so that the writes that follow
+            // a send (the journal marking) are never held behind it.
+            db::ReadSnapshot snapshot(setting.Company);
+            db::Query query(setting.Company, snapshot.Tx());
+            TJournalCounts counts(snapshot.Tx(), query);
+            job.SIWAKE = counts.GetYukouSiwakeCount("");
+            job.TOTALSIWAKE = counts.GetSiwakeCounts("");
+        }
+        job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(setting.DataVersion);
+        job.GASSAN = setting.MergedKind;
+        job.USEMYNUMBER = setting.MyNumberUse;
         job.AppendTrailer = 1;
         job.AskMyNumber = 0;
         job.OfferMyNumberChoice = 0;
@@ -165,20 +179,18 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         if (!ok)
             Warn(FailureText(job));
     }
-    if (started && DM->IBTransactionDAT.InTransaction())
-        DM->IBTransactionDAT.Commit();
     if (!ok && showFailure)
         ShowUserMessage("データの保存に失敗しました。\r保存処理を中止しました。", TMsgDlgType::mtError,
                         {TMsgDlgBtn::mbYes});
     return ok;
 }
 
-bool TTransferBackup::Preconditions()
+bool TTransferBackup::Preconditions(const TTransferSetting& setting)
 {
     if (IsCloudShareKind(Kind())) {
-        if (DataList.GetDataListRecord() < 1)
+        if (DataList.GetDataListRecord(ListPlace(setting)) < 1)
             return false;
-        if (DM->AccDatInConnection(1, SystemDef.HOSTNAME, DataPath, false)) {
+        if (setting.DataInUse(DataPath)) {
             ShowUserMessage("このデータは他のオペレータが使用中です。 ", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
             return false;
         }
@@ -188,28 +200,24 @@ bool TTransferBackup::Preconditions()
 
 bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
 {
+    const TTransferSetting setting = Setting();
+    TServerFileOperations& files = setting.Files;
     Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
-    // The data list's reads leave the system transaction open for the
-    // writes that follow; this operation ends what it started.
-    const bool listWasActive = DM->IBTransactionDEF.InTransaction();
-    const AtScopeEnd listEnded([listWasActive] {
-        if (!listWasActive && DM->IBTransactionDEF.InTransaction())
-            DM->IBTransactionDEF.Commit();
-    });
+    Comparison.EraDates = setting.EraDates;
     // Data of this computer that an interrupted receive left set aside goes
     // back before anything reads the data file.
     if (Mode == db::ConnectionMode::StandAlone &&
-        !RecoverSetAsideData(RestoreWorkFolder(), DataDbFileOfFolder(DataPath)))
+        !RecoverSetAsideData(RestoreWorkFolder(setting.TempDir), DataDbFileOfFolder(DataPath)))
         return false;
-    if (!Preconditions())
+    if (!Preconditions(setting))
         return false;
     const std::string backupName = fs::path(receivedBackup).filename().string();
-    if (!DM->ServerFileExists(receivedBackup, 0)) {
+    if (!files.ServerFileExists(receivedBackup, 0)) {
         ShowUserMessage("この場所には、バックアップファイル(" + backupName + ")がありませんでした。\r",
                         TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
         return false;
     }
-    const std::string work = RestoreWorkFolder();
+    const std::string work = RestoreWorkFolder(setting.TempDir);
     const std::string backup = Joined(work, backupName);
     // The cash-book kinds restore into the work folder for their import,
     // which takes the data from there.
@@ -231,7 +239,7 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         RemoveLocal(Joined(work, name));
     std::error_code ec;
     fs::create_directories(work, ec);
-    if (!DM->ServerFileCopy(receivedBackup, backup, 0)) {
+    if (!files.ServerFileCopy(receivedBackup, backup, 0)) {
         ShowUserMessage("ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。",
                         TMsgDlgType::mtInformation, {TMsgDlgBtn::mbYes});
         return false;
@@ -239,36 +247,38 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     TBackupTrailerValues trailer;
     const bool intoTemporary = Kind() == ProcessKind::CloudShareReceiveForServer;
     const bool hasTrailer = !intoTemporary && trailer.GetBackupFileInfo(backup, true);
-    if (!intoTemporary && DM->ServerFileExists(DataDbFileOfFolder(DataPath), db::ModeNumber(Mode)) &&
-        !ChecksPass(backup, trailer, hasTrailer))
+    if (!intoTemporary && files.ServerFileExists(DataDbFileOfFolder(DataPath), db::ModeNumber(Mode)) &&
+        !ChecksPass(setting, backup, trailer, hasTrailer))
         return false;
     if (intoTemporary) {
-        const std::string temporary = TemporaryReceiveFolder();
-        if (DM->ServerDirExists(temporary, db::ModeNumber(Mode)))
-            DM->ServerRmDir(temporary, db::ModeNumber(Mode), false);
-        DM->ServerMkDir(temporary, db::ModeNumber(Mode));
+        const std::string temporary = TemporaryReceiveFolder(setting.TempDir);
+        if (files.ServerDirExists(temporary, db::ModeNumber(Mode)))
+            files.ServerRmDir(temporary, db::ModeNumber(Mode), false);
+        files.ServerMkDir(temporary, db::ModeNumber(Mode));
     }
-    if (!Restore(backup, trailer, hasTrailer))
+    if (!Restore(setting, backup, trailer, hasTrailer))
         return false;
     importSourceRestored = IsCashBookReceiveKind(Kind());
     if (Kind() == ProcessKind::RelayReceive || Kind() == ProcessKind::CloudShareReceive)
-        TakeRestoredData();
+        TakeRestoredData(setting);
     return true;
 }
 
-bool TTransferBackup::ChecksPass(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer)
+bool TTransferBackup::ChecksPass(const TTransferSetting& setting, const std::string& backup,
+                                 const TBackupTrailerValues& trailer, bool hasTrailer)
 {
     if (hooks_.SetProgressLabel)
         hooks_.SetProgressLabel("照合チェック中、しばらくお待ちください…");
     if (hasTrailer) {
         if (Kind() != ProcessKind::RelayReceive && Kind() != ProcessKind::CloudShareReceive)
             return true;
-        const std::string refusal = MergedKindRefusal(AccInf.GassanKind, trailer.GASSAN);
+        const std::string refusal = MergedKindRefusal(setting.MergedKind, trailer.GASSAN);
         if (!refusal.empty()) {
             Warn(refusal);
             return false;
         }
-        return Comparison.CompareWithTrailerInfo(Restoration, InfoOf(trailer), DataPath);
+        return Comparison.CompareWithTrailerInfo(setting.Files, setting.Company, Restoration, InfoOf(trailer),
+                                                 DataPath);
     }
     // A backup without its trailer tells what it holds only once it is a
     // database again: a work copy in the temp folder answers for it.
@@ -276,7 +286,7 @@ bool TTransferBackup::ChecksPass(const std::string& backup, const TBackupTrailer
     job.Mode = 1;
     job.Method = 0;
     job.ServerName = LocalHost;
-    job.DatabasePath = Joined(RestoreWorkFolder(), DataDbFileName);
+    job.DatabasePath = Joined(RestoreWorkFolder(setting.TempDir), DataDbFileName);
     job.BackupFilePath = backup;
     job.RestoreWithIndexes = 0;
     job.AskMyNumber = 0;
@@ -284,20 +294,24 @@ bool TTransferBackup::ChecksPass(const std::string& backup, const TBackupTrailer
         Warn(FailureText(job));
         return false;
     }
-    return Comparison.CompareWithRestoredCopy(Restoration, LocalHost, DataPath, RestoreWorkFolder());
+    return Comparison.CompareWithRestoredCopy(setting.Files, setting.Company, Restoration, LocalHost, DataPath,
+                                              RestoreWorkFolder(setting.TempDir));
 }
 
-bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer)
+bool TTransferBackup::Restore(const TTransferSetting& setting, const std::string& backup,
+                              const TBackupTrailerValues& trailer, bool hasTrailer)
 {
+    TServerFileOperations& files = setting.Files;
+    const std::string work = RestoreWorkFolder(setting.TempDir);
     if (hooks_.SetProgressLabel)
         hooks_.SetProgressLabel("復元中、しばらくお待ちください…");
     const bool intoTemporary = Kind() == ProcessKind::CloudShareReceiveForServer;
     const bool intoWork = IsCashBookReceiveKind(Kind()) || intoTemporary;
-    const std::string target = intoTemporary ? TemporaryReceiveFolder() : intoWork ? RestoreWorkFolder() : DataPath;
+    const std::string target = intoTemporary ? TemporaryReceiveFolder(setting.TempDir) : intoWork ? work : DataPath;
     const db::ConnectionMode place = intoWork ? db::ConnectionMode::StandAlone : Mode;
     const std::uint8_t mode = db::ModeNumber(place);
-    if (!DM->ServerDirExists(target, mode))
-        DM->ServerMkDir(target, mode);
+    if (!files.ServerDirExists(target, mode))
+        files.ServerMkDir(target, mode);
     SetCurrentDataStatus(target, DataStatusRestoring);
 
     TBackupRestoreThread job;
@@ -308,12 +322,12 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     job.ProcessName = IsCloudShareKind(Kind()) ? "クラウドシェア受信" : "データ受信";
     job.USEMYNUMBER = hasTrailer ? trailer.USEMYNUMBER : 0;
     job.Method = Mode != db::ConnectionMode::StandAlone ? 1 : 0;
-    job.ServerName = SystemDef.HOSTNAME;
+    job.ServerName = setting.Login.Host;
     if (intoWork) {
         job.ServerName = LocalHost;
         job.Method = 0;
-        if (Kind() == ProcessKind::CashBookReceive && DM->fnFileManConnected(SystemDef.HOSTNAME))
-            DM->IBFileMan.Detach();
+        if (Kind() == ProcessKind::CashBookReceive)
+            setting.ReleaseFileManager();
     }
     const std::string dataFile = Joined(target, DataDbFileName);
     job.DatabasePath = dataFile;
@@ -324,12 +338,12 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     // computer it is journaled, so that it comes back at the next start
     // should the program never see the restore end.
     const std::string kept = Joined(target, KeptDataFile);
-    const bool hadData = DM->ServerFileExists(dataFile, mode);
+    const bool hadData = files.ServerFileExists(dataFile, mode);
     if (place == db::ConnectionMode::StandAlone) {
         std::optional<TDataFileSetAside> aside;
         if (hadData) {
             try {
-                aside.emplace(RestoreWorkFolder(), dataFile, kept, job.ProcessName, TDataFileSetAside::TBy::Copy);
+                aside.emplace(work, dataFile, kept, job.ProcessName, TDataFileSetAside::TBy::Copy);
             } catch (const std::exception&) {
                 Warn(SetAsideFailed);
                 return false;
@@ -350,21 +364,21 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
         return false;
     }
     if (hadData) {
-        if (DM->ServerFileExists(kept, mode))
-            DM->ServerFileDelete(kept, mode, false);
-        if (!DM->ServerFileCopy(dataFile, kept, mode)) {
+        if (files.ServerFileExists(kept, mode))
+            files.ServerFileDelete(kept, mode, false);
+        if (!files.ServerFileCopy(dataFile, kept, mode)) {
             Warn(SetAsideFailed);
             return false;
         }
     }
     const bool ok = RunBackupJob(job);
-    if (!ok && DM->ServerFileExists(dataFile, mode))
-        DM->ServerFileDelete(dataFile, mode, false);
+    if (!ok && files.ServerFileExists(dataFile, mode))
+        files.ServerFileDelete(dataFile, mode, false);
     if (hadData) {
         if (ok)
-            DM->ServerFileDelete(kept, mode, false);
+            files.ServerFileDelete(kept, mode, false);
         else
-            DM->ServerFileMove(kept, dataFile, mode);
+            files.ServerFileMove(kept, dataFile, mode);
     }
     if (!ok) {
         Warn(FailureText(job));
@@ -373,13 +387,14 @@ bool TTransferBackup::Restore(const std::string& backup, const TBackupTrailerVal
     return true;
 }
 
-void TTransferBackup::TakeRestoredData()
+void TTransferBackup::TakeRestoredData(const TTransferSetting& setting)
 {
     TDataInfomation& info = Comparison.Information;
     TDataInfomationRec restored;
     info.GetDataInfoRecOfFolder(DataPath, restored);
-    info.UpdateDataInfomation(SystemDef.HOSTNAME, DataPath, restored);
-    if (DataList.Rows.empty() && DataList.GetDataListRecord() < 1)
+    info.UpdateDataInfomation(setting.Login.Host, DataPath, restored);
+    const TDataListPlace place = ListPlace(setting);
+    if (DataList.Rows.empty() && DataList.GetDataListRecord(place) < 1)
         return;
     TDataListRec& row = DataList.Rows[0];
     row.ENTTEXT = restored.DATALISTNAME;
@@ -393,7 +408,7 @@ void TTransferBackup::TakeRestoredData()
     row.VER_MINOR2 = restored.VERSION1[2];
     row.VER_TEXT = restored.VERSION2;
     row.READ_ONLY = restored.READ_ONLY;
-    DataList.UpdateDataListRecord(0, DataPath, MergedKindText);
+    DataList.UpdateDataListRecord(place, 0, DataPath, MergedKindText);
     if (Kind() == ProcessKind::RelayReceive)
-        TTransferDataFile(DataPath).ReadVersionOrClearCloudLine(0);
+        TTransferDataFile(setting.Login, DataPath).ReadVersionOrClearCloudLine(0);
 }

@@ -17,17 +17,66 @@
 // (1) whenever it ends.
 
 #include "comm/datafile/DataComparison.h"
+#include "comm/datafile/TransferDataFile.h"
 #include "comm/datafile/TransferDataList.h"
 #include "comm/relay/ProcessKind.h"
 #include "foundation/backup/BackupRestoreThread.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/text/VersionRecords.h"
 #include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-// What the screen does around a backup or restore.
+class TServerFileOperations;
+
+namespace db {
+class Database;
+}
+
+// The refusal a restore gives received data of another merged kind (the
+// data's 合算データ区分), empty when the data may be taken: merged data (1)
+// and merged head-office data (2) take only data of their own kind; other
+// data takes any.
+std::string MergedKindRefusal(int current, int received);
+
+// What a backup or restore works with: the program's connections, borrowed
+// for the job, and the facts of the program and of the data open when the
+// job starts, as the caller's records give them.
+struct TTransferSetting final {
+    TTransferSetting(db::Database& system, db::Database& company, TServerFileOperations& files)
+        : System(system), Company(company), Files(files)
+    {}
+
+    db::Database& System;          // the system database: the data list
+    db::Database& Company;         // the open company data: the journal counts of a send
+    TServerFileOperations& Files;  // files by connection mode
+    // Whether other operators have the data of a folder open.
+    std::function<bool(const std::string& folder)> DataInUse;
+    // Closes the file-manager database, which a cash-book receive restores beside.
+    std::function<void()> ReleaseFileManager;
+
+    TDataFileLogin Login;      // the database server and the program's login
+    std::string TempDir;       // the program's temp folder
+    std::int32_t GroupId = 0;  // the operator's group, whose data list a restore updates
+    bool EraDates = false;     // dates shown in the Japanese era
+    // The data version this program keeps, which the trailer of a relay
+    // send carries.
+    TVersionNumbers DataVersion;
+
+    // The open data's accounting facts: the trailer of a send carries them,
+    // a restore checks the received data's merged kind against its own.
+    std::string CompanyName;  // SHOUGOU
+    TDateTime Kishu = 0;
+    TDateTime Kimatu = 0;
+    int MergedKind = 0;  // 0 normal, 1 merged, 2 merged head office, 10 distributed
+    int MyNumberUse = 0;
+};
+
+// What the screen does around a backup or restore, and what it tells of the
+// program and the open data when one starts (a job without it throws
+// std::logic_error).
 struct TTransferScreenHooks {
     std::function<void(const std::string& text)> SetProgressLabel;
     std::function<void()> CloseProgress;
@@ -35,6 +84,7 @@ struct TTransferScreenHooks {
     // runs and show it again afterwards.
     std::function<void()> NotTopMost;
     std::function<void()> ShowAgain;
+    std::function<TTransferSetting()> Setting;
 };
 
 class TTransferBackup final {
@@ -62,8 +112,9 @@ public:
     TTransferDataList DataList;
     TDataComparison Comparison;
 
-    // Backs the current data (open on the data module) up into backupPath,
-    // with its trailer.
+    // Backs the current data (open on the setting's company connection) up
+    // into backupPath, with its trailer. The journal counts of the trailer
+    // are read in a snapshot of their own.
     bool BackupDataForSend(const std::string& backupPath, bool showFailure);
     // Restores receivedBackup (the received backup file). Every failure has
     // shown its message when it answers false.
@@ -72,14 +123,18 @@ public:
 
     // The temp folder (without a trailing separator) and kind 22's
     // temporary receive folder in it.
-    static std::string RestoreWorkFolder();
-    static std::string TemporaryReceiveFolder();
+    static std::string RestoreWorkFolder(const std::string& tempDir);
+    static std::string TemporaryReceiveFolder(const std::string& tempDir);
 
 private:
-    bool Preconditions();
-    bool ChecksPass(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer);
-    bool Restore(const std::string& backup, const TBackupTrailerValues& trailer, bool hasTrailer);
-    void TakeRestoredData();
+    TTransferSetting Setting() const;
+    TDataListPlace ListPlace(const TTransferSetting& setting) const;
+    bool Preconditions(const TTransferSetting& setting);
+    bool ChecksPass(const TTransferSetting& setting, const std::string& backup, const TBackupTrailerValues& trailer,
+                    bool hasTrailer);
+    bool Restore(const TTransferSetting& setting, const std::string& backup, const TBackupTrailerValues& trailer,
+                 bool hasTrailer);
+    void TakeRestoredData(const TTransferSetting& setting);
 
     TTransferScreenHooks hooks_;
 };

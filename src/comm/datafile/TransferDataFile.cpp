@@ -6,7 +6,6 @@
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/program/InstallationNames.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/db/FbError.h"
 #include "platform/db/Query.h"
 
@@ -36,14 +35,16 @@ bool LaterThan1100(int major, int minor1, int minor2)
     return major >= 12 || (major == 11 && (minor1 > 0 || minor2 > 0));
 }
 
-TTransferDataFile::TTransferDataFile(std::string dataPath) : dataPath_(std::move(dataPath)) {}
+TTransferDataFile::TTransferDataFile(TDataFileLogin login, std::string dataPath)
+    : login_(std::move(login)), dataPath_(std::move(dataPath))
+{}
 
 bool TTransferDataFile::Connect()
 {
     Disconnect();
     try {
-        database_.Attach(TDM::DatabaseConnectionName(SystemDef.HOSTNAME, dataPath_, DataDbFileName), SystemDef.USER,
-                         SystemDef.PASSWORD);
+        database_.Attach(TDM::DatabaseConnectionName(login_.Host, dataPath_, DataDbFileName), login_.User,
+                         login_.Password);
         unit_.emplace(database_);
         return true;
     } catch (const std::exception& e) {

@@ -18,9 +18,17 @@
 #include <optional>
 #include <string>
 
+// How a data file is reached: the database server ("" or this computer's
+// engine in stand-alone mode) and the program's database login.
+struct TDataFileLogin final {
+    std::string Host;
+    std::string User;
+    std::string Password;
+};
+
 class TTransferDataFile final {
 public:
-    explicit TTransferDataFile(std::string dataPath);
+    TTransferDataFile(TDataFileLogin login, std::string dataPath);
 
     // ACCREG 基本設定 / 合算データ区分 and 合算データ数 (empty when absent).
     std::string MergedKindText;
@@ -67,6 +75,7 @@ private:
     // it returns; a failure is reported with location and rolled back.
     bool ChangeByVersion(const char* location, const std::function<void(int major, int minor1, int minor2)>& body);
 
+    TDataFileLogin login_;
     std::string dataPath_;
     db::Database database_;
     std::optional<db::WriteUnit> unit_;

@@ -1,17 +1,16 @@
 #include "comm/datafile/TransferDataList.h"
 
+#include "dataselect/DataListRow.h"
 #include "dataselect/DataListSql.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/hooks/UserMessage.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
+#include "platform/db/ColumnMap.h"
 #include "platform/db/FbError.h"
-#include "platform/db/JoinedTransaction.h"
 #include "platform/db/Query.h"
+#include "platform/db/WorkUnits.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,18 +41,33 @@ int FolderNumber(const std::string& text)
     return value;
 }
 
+// The columns the communication screen's list reads: a NULL reads as the
+// blank value the store gives it too (ApplyStoredRow).
+constexpr db::ColumnMap ListColumns{"DATALIST",
+                                    db::ColumnOf("REC", &TDataListStoredRow::REC),
+                                    db::ColumnOf("ENTTEXT", &TDataListStoredRow::ENTTEXT),
+                                    db::ColumnOf("SHOUGOU", &TDataListStoredRow::SHOUGOU),
+                                    db::ColumnOf("PASNAME", &TDataListStoredRow::PASNAME),
+                                    db::ColumnOf("NETDRIVE", &TDataListStoredRow::NETDRIVE),
+                                    db::ColumnOf("DATATYPE", &TDataListStoredRow::DATATYPE),
+                                    db::ColumnOf("CODETYPE", &TDataListStoredRow::CODETYPE),
+                                    db::ColumnOf("NENDO", &TDataListStoredRow::NENDO),
+                                    db::DateTimeColumn("KISHU", &TDataListStoredRow::KISHU),
+                                    db::DateTimeColumn("KIMATU", &TDataListStoredRow::KIMATU),
+                                    db::ColumnOf("DATALOCK", &TDataListStoredRow::DATALOCK),
+                                    db::ColumnOf("KYOYULOCK", &TDataListStoredRow::KYOYULOCK),
+                                    db::ColumnOf("TANTOU", &TDataListStoredRow::TANTOU),
+                                    db::ColumnOf("VER_MAJOR", &TDataListStoredRow::VER_MAJOR),
+                                    db::ColumnOf("VER_MINOR1", &TDataListStoredRow::VER_MINOR1),
+                                    db::ColumnOf("VER_MINOR2", &TDataListStoredRow::VER_MINOR2),
+                                    db::ColumnOf("VER_TEXT", &TDataListStoredRow::VER_TEXT)};
+
+// Binds the row's columns the statement sets; the keys of its WHERE are the
+// caller's, bound after this (a key such as REC is not the row's own value
+// in every table).
 void SetRowParams(db::Query& q, const TDataListRec& row)
 {
-    q.ParamByName("ENTTEXT").SetString(row.ENTTEXT);
-    q.ParamByName("NENDO").SetInteger(row.NENDO);
-    q.ParamByName("KISHU").SetDateTime(row.KISHU);
-    q.ParamByName("KIMATU").SetDateTime(row.KIMATU);
-    q.ParamByName("VER_MAJOR").SetInteger(row.VER_MAJOR);
-    q.ParamByName("VER_MINOR1").SetInteger(row.VER_MINOR1);
-    q.ParamByName("VER_MINOR2").SetInteger(row.VER_MINOR2);
-    q.ParamByName("VER_TEXT").SetString(row.VER_TEXT);
-    q.ParamByName("UPDATE_LOCK").SetInteger(row.UPDATE_LOCK);
-    q.ParamByName("READ_ONLY").SetInteger(row.READ_ONLY);
+    db::BindRow(q, StoredRowOf(row), DataListColumns);
 }
 
 void ShowChildRowMissing(int number)
@@ -79,70 +93,43 @@ bool IsDataRootPath(const std::string& dataPath)
     return name == "data";
 }
 
-int TTransferDataList::GetDataListRecord()
+int TTransferDataList::GetDataListRecord(const TDataListPlace& place)
 {
-    const bool started = !DM->IBTransactionDEF.InTransaction();
     try {
-        if (started)
-            DM->IBTransactionDEF.Start();
-        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF,
-                    Lines({"SELECT COUNT(REC) AS RECCNT FROM DATALIST", "WHERE (GROUPID=:GROUPID)"}));
-        q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
-        q.Open();
-        const int count = q.FieldByName("RECCNT").AsInteger();
-        q.Close();
-        Rows.assign(static_cast<std::size_t>(count), TDataListRec{});
-        q.SetSQL(
-            Lines({"SELECT REC,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,"
-                   "KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT FROM DATALIST",
-                   "WHERE (GROUPID=:GROUPID)", "ORDER BY REC"}));
-        q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
-        std::size_t index = 0;
-        for (q.Open(); !q.Eof() && index < Rows.size(); q.Next(), ++index) {
+        db::ReadSnapshot snapshot(place.System);
+        db::Query q(place.System, snapshot.Tx(),
+                    Lines({"SELECT REC,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,DATATYPE,CODETYPE,NENDO,KISHU,KIMATU,DATALOCK,"
+                           "KYOYULOCK,TANTOU,VER_MAJOR,VER_MINOR1,VER_MINOR2,VER_TEXT FROM DATALIST",
+                           "WHERE (GROUPID=:GROUPID)", "ORDER BY REC"}));
+        q.ParamByName("GROUPID").SetInteger(place.GroupId);
+        const std::vector<TDataListStoredRow> stored = db::ReadRows(q, ListColumns);
+        Rows.assign(stored.size(), TDataListRec{});
+        for (std::size_t index = 0; index < stored.size(); ++index) {
             TDataListRec& row = Rows[index];
-            row.REC = q.FieldByName("REC").AsInteger();
-            row.GROUPID = SystemDef.GROUPID;
-            row.ENTTEXT = q.FieldByName("ENTTEXT").AsString();
-            row.SHOUGOU = q.FieldByName("SHOUGOU").AsString();
-            row.NENDO = q.FieldByName("NENDO").AsInteger();
-            row.KISHU = q.FieldByName("KISHU").AsDateTime();
-            row.KIMATU = q.FieldByName("KIMATU").AsDateTime();
-            row.KIKANTEXT = FormatDateTime("yyyy/mm/dd", row.KISHU) + " ～ " + FormatDateTime("yyyy/mm/dd", row.KIMATU);
-            row.NETDRIVE = q.FieldByName("NETDRIVE").AsInteger();
             // Paths stay in this system's own separators.
-            row.PASNAME = q.FieldByName("PASNAME").AsString();
-            row.TANTOU = q.FieldByName("TANTOU").AsInteger();
-            row.DATATYPE = q.FieldByName("DATATYPE").AsInteger();
-            row.CODETYPE = q.FieldByName("CODETYPE").AsInteger();
-            row.DATALOCK = q.FieldByName("DATALOCK").AsInteger();
-            row.KYOYULOCK = q.FieldByName("KYOYULOCK").AsInteger();
-            row.VER_MAJOR = q.FieldByName("VER_MAJOR").AsInteger();
-            row.VER_MINOR1 = q.FieldByName("VER_MINOR1").AsInteger();
-            row.VER_MINOR2 = q.FieldByName("VER_MINOR2").AsInteger();
-            row.VER_TEXT = q.FieldByName("VER_TEXT").AsString();
+            ApplyStoredRow(stored[index], row);
+            row.GROUPID = place.GroupId;
+            row.KIKANTEXT = FormatDateTime("yyyy/mm/dd", row.KISHU) + " ～ " + FormatDateTime("yyyy/mm/dd", row.KIMATU);
         }
-        return count;
-    } catch (const std::exception& e) {
+        return static_cast<int>(Rows.size());
+    } catch (const db::FbError& e) {
         // Logged with its place only: the caller says what failed to the
         // user, and a second box before its own would only repeat it.
-        if (const auto* fb = dynamic_cast<const db::FbError*>(&e))
-            HandleIBError(*fb, GetLocation, "");
-        if (started && DM->IBTransactionDEF.InTransaction())
-            DM->IBTransactionDEF.Commit();
+        HandleIBError(e, GetLocation, "");
         throw;
     }
 }
 
-void TTransferDataList::UpdateDataListRecord(std::size_t index, const std::string& dataPath,
-                                             const std::string& mergedKindText)
+void TTransferDataList::UpdateDataListRecord(const TDataListPlace& place, std::size_t index,
+                                             const std::string& dataPath, const std::string& mergedKindText)
 {
     const TDataListRec& row = Rows.at(index);
     if (TrimZen(row.PASNAME).empty())
         throw std::runtime_error("データフォルダパスが不正です。\r処理を中止します。");
     try {
-        db::JoinedTransaction transaction(DM->IBTransactionDEF);
-        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF);
-        if (ConnectionMode == 1 || ConnectionMode == 2) {
+        db::WriteUnit unit(place.System);
+        db::Query q(place.System, unit.Tx());
+        if (place.Mode == db::ConnectionMode::ClientServer || place.Mode == db::ConnectionMode::ServerBased) {
             q.SetSQL(Lines({IsDataRootPath(dataPath) ? "UPDATE DATALIST" : "UPDATE DATALIST_EX", SetLines,
                             "WHERE PASNAME=:PASNAME"}));
             SetRowParams(q, row);
@@ -185,10 +172,10 @@ void TTransferDataList::UpdateDataListRecord(std::size_t index, const std::strin
             SetRowParams(q, row);
             q.ParamByName("REC").SetInteger(rec);
             q.ParamByName("ROWNO").SetInteger(rowNo);
-            q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
+            q.ParamByName("GROUPID").SetInteger(place.GroupId);
         }
         q.ExecSQL();
-        transaction.Commit();
+        unit.Commit();
     } catch (const db::FbError& e) {
         HandleIBError(e, UpdateLocation, "");
         throw;

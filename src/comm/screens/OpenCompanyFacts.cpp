@@ -40,7 +40,42 @@ TCashBookCompany OpenCashBookCompany()
     c.Nendo = AccInf.NENDO;
     c.ProgramKind = ProgramKind;
     c.WorkFolder = SystemDef.WinTempDir;
+    c.TempFolder = SystemDef.TempDir;
+    c.Login = OpenDataFileLogin();
     return c;
+}
+
+TTransferSetting OpenTransferSetting()
+{
+    TTransferSetting s{DM->IBDatabaseDEF, DM->IBDatabaseDAT, DM->ServerFileOperations};
+    s.DataInUse = [](const std::string& folder) {
+        return DM->AccDatInConnection(1, SystemDef.HOSTNAME, folder, false);
+    };
+    s.ReleaseFileManager = [] {
+        if (DM->fnFileManConnected(SystemDef.HOSTNAME))
+            DM->IBFileMan.Detach();
+    };
+    s.Login = OpenDataFileLogin();
+    s.TempDir = SystemDef.TempDir;
+    s.GroupId = SystemDef.GROUPID;
+    s.EraDates = SystemDef.EraDisplay == 1;
+    s.DataVersion = DataVersionNumbers;
+    s.CompanyName = AccInf.SHOUGOU;
+    s.Kishu = AccInf.KISHU;
+    s.Kimatu = AccInf.KIMATU;
+    s.MergedKind = AccInf.GassanKind;
+    s.MyNumberUse = AccInf.MyNumberUse;
+    return s;
+}
+
+TDataFileLogin OpenDataFileLogin()
+{
+    return TDataFileLogin{SystemDef.HOSTNAME, SystemDef.USER, SystemDef.PASSWORD};
+}
+
+TDataListPlace OpenDataListPlace()
+{
+    return TDataListPlace{DM->IBDatabaseDEF, SystemDef.GROUPID, static_cast<db::ConnectionMode>(ConnectionMode)};
 }
 
 }  // namespace comm

@@ -6,6 +6,8 @@
 
 #include "comm/cashbook/ImportFacts.h"
 #include "comm/cashbookexchange/CashBookCompany.h"
+#include "comm/datafile/TransferBackup.h"
+#include "comm/datafile/TransferDataList.h"
 
 namespace comm {
 
@@ -13,5 +15,12 @@ namespace comm {
 TCashBookImportFacts OpenCompanyImportFacts();
 // For the cash-book kinds of the communication screen.
 TCashBookCompany OpenCashBookCompany();
+// For the backup before a send and the restore after a receive: the data
+// module's connections and the records as they stand when the job starts.
+TTransferSetting OpenTransferSetting();
+// The operator's data list on the data module's system connection.
+TDataListPlace OpenDataListPlace();
+// How the program opens data files.
+TDataFileLogin OpenDataFileLogin();
 
 }  // namespace comm

@@ -179,7 +179,8 @@ TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings, webana
                                      [this] {
                                          if (!isVisible())
                                              show();
-                                     }}),
+                                     },
+                                     comm::OpenTransferSetting}),
       webAnalysis_(std::move(webAnalysis))
 {
     transfer_.Comparison.Consent = [this](const std::string& kind, const std::vector<std::string>& lines) {
@@ -322,7 +323,7 @@ void TfmDataTusin::PrepareSyoriType()
 void TfmDataTusin::FillAreaGrid()
 {
     // The operator's group without data has nothing to send or receive.
-    if (DM != nullptr && transfer_.DataList.GetDataListRecord() == 0)
+    if (DM != nullptr && transfer_.DataList.GetDataListRecord(comm::OpenDataListPlace()) == 0)
         return;
     const ProcessKind kind = KindOf(*this);
     const bool areas = comm::IsAreaChoiceKind(kind);
@@ -594,6 +595,8 @@ comm::TTransferParts TfmDataTusin::Parts()
     environment.Mode = static_cast<db::ConnectionMode>(ConnectionMode);
     environment.EraDates = SystemDef.EraDisplay == 1;
     environment.WorkFolder = SystemDef.WinTempDir;
+    environment.Login = comm::OpenDataFileLogin();
+    environment.TempDir = SystemDef.TempDir;
     return {*transferScreen_, *this, transfer_, environment};
 }
 
@@ -774,7 +777,9 @@ std::int32_t TfmDataTusin::Execute(bool modal)
     facts.CashBookId = AccInf.CommHolders[1];
     facts.CashBookPassword = AccInf.CommPasswords[1];
     facts.OpenScreens = OpenScreens;
-    facts.HasApprovedJournals = [] { return TTransferDataFile(SystemDef.DataDir).HasApprovedJournals(); };
+    facts.HasApprovedJournals = [] {
+        return TTransferDataFile(comm::OpenDataFileLogin(), SystemDef.DataDir).HasApprovedJournals();
+    };
     // The cash-book program and its updater do not exist on this platform.
     facts.CashBookUpdaterOpen = [] { return false; };
     analysisSwitch_ = 0;

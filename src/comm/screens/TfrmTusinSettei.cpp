@@ -6,6 +6,7 @@
 #include "comm/datafile/TransferDataFile.h"
 #include "comm/screens/CommPasswordEdit.h"
 #include "comm/screens/ModalRunChecks.h"
+#include "comm/screens/OpenCompanyFacts.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/WaitCursor.h"
 #include "controls/dialogs/HtmlHelp.h"
@@ -230,7 +231,7 @@ void TfrmTusinSettei::CloseSettingData()
 
 bool TfrmTusinSettei::HasApprovedJournals() const
 {
-    return TTransferDataFile(SystemDef.DataDir).HasApprovedJournals();
+    return TTransferDataFile(comm::OpenDataFileLogin(), SystemDef.DataDir).HasApprovedJournals();
 }
 
 std::int32_t TfrmTusinSettei::Execute(bool modal)

@@ -43,6 +43,9 @@ std::string GetKikanText(TDateTime from, TDateTime to);
 // with it off, the pattern is formatted as it is (FormatDateTime). Should
 // anything fail the result is the date as "yyyy/mm/dd".
 void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result, TDateTime date);
+// The same with the era display given by the caller instead of the
+// operator's setting of the moment.
+std::string WarekiDateText(std::string_view pattern, int eraKind, TDateTime date, bool eraDisplay);
 
 // The same for patterns with 年, 月 and 日 (EraKind 3 is the era name here
 // and removes no blanks):

@@ -33,7 +33,7 @@ TEST_F(CloudShareClientServerTest, TheServerCarriesTheDataAndAnotherComputersSta
     ASSERT_EQ(0, ReceiveAt(B));
     EXPECT_EQ(1, JournalsOf(B));
     EXPECT_TRUE(HoldsAreaStamp(B));
-    TTransferDataFile received(DataOf(B));
+    TTransferDataFile received(TDataFileLogin{"127.0.0.1", dbtest::User, dbtest::Password}, DataOf(B));
     ASSERT_TRUE(received.ReadMergedDataSettings());
     EXPECT_EQ("0", received.MergedKindText);
 

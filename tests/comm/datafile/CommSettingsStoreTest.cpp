@@ -6,6 +6,7 @@
 
 #include "comm/datafile/CommIdText.h"
 #include "comm/datafile/CommSettingsStore.h"
+#include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -45,12 +46,12 @@ protected:
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
     }
     // Saves as the settings screen does: stored, then taken into the open
-    // data's accounting information.
+    // data's accounting information (here a record of the test's own).
     bool Save(int kind, const TCommSettingValues& values, std::optional<int> cloudLine)
     {
         const auto saved = SaveCommSettings(DM->IBDatabaseDAT, kind, values, cloudLine, "m");
         if (saved)
-            ApplyCommLogin(*saved, AccInf);
+            ApplyCommLogin(*saved, info);
         return saved.has_value();
     }
     std::optional<TCommSettingValues> Load(int kind) { return LoadCommSettings(DM->IBDatabaseDAT, kind); }
@@ -62,6 +63,7 @@ protected:
         q.Open();
         return q.Eof() ? std::string("(none)") : q.FieldByIndex(0).AsString();
     }
+    TACCINF info;
 };
 
 TEST_F(CommSettingsStoreTest, TheCommunicationIdIsStoredAsTypedAndLoadedOnlyWhenWhole)
@@ -69,8 +71,8 @@ TEST_F(CommSettingsStoreTest, TheCommunicationIdIsStoredAsTypedAndLoadedOnlyWhen
     ASSERT_TRUE(Save(1, {"pw12AB", "abcd-12  -5678"}, std::nullopt));
     EXPECT_EQ("abcd12  5678", Value("SELECT WEB_HOLDER FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ("pw12AB", Value("SELECT PASWORD FROM ACCDEF1 WHERE REC=1"));
-    EXPECT_EQ("abcd12  5678", AccInf.WEB_HOLDER);
-    EXPECT_EQ("pw12AB", AccInf.PASWORD);
+    EXPECT_EQ("abcd12  5678", info.WEB_HOLDER);
+    EXPECT_EQ("pw12AB", info.PASWORD);
     auto loaded = Load(1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ("    -    -    ", loaded->IdField);
@@ -91,7 +93,7 @@ TEST_F(CommSettingsStoreTest, TheCashBookIdGoesTrimmedIntoItsOwnTable)
     ASSERT_TRUE(Save(kCashBookSettings, {"cb34", "WXYZ-9876-    "}, std::nullopt));
     EXPECT_EQ("WXYZ9876", Value("SELECT HOLDER FROM TUSIN_ID WHERE REC=1"));
     EXPECT_EQ("cb34", Value("SELECT PASWORD FROM TUSIN_ID WHERE REC=1"));
-    EXPECT_EQ("WXYZ9876", AccInf.CommHolders[1]);
+    EXPECT_EQ("WXYZ9876", info.CommHolders[1]);
     EXPECT_EQ("ABCD12345678", Value("SELECT WEB_HOLDER FROM ACCDEF1 WHERE REC=1"));
     EXPECT_EQ("    -    -    ", Load(kCashBookSettings)->IdField);
 }

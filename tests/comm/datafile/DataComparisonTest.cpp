@@ -83,7 +83,7 @@ TEST_F(DataComparisonTest, DifferencesAreListedAndTheConsentDecides)
 
 TEST_F(DataComparisonTest, EraDisplayShowsTheDatesInEraForm)
 {
-    SystemDef.EraDisplay = 1;
+    comparison.EraDates = true;
     BuildGengoTable();
     consent = true;
     ASSERT_TRUE(
@@ -115,13 +115,17 @@ TEST_F(DataComparisonTest, DataWithoutCompanyFactsIsRefusedWithItsMessage)
 TEST_F(DataComparisonTest, TargetFolderStatesDecideBeforeAnyComparison)
 {
     const fs::path missing = folder_ / "data" / "0003";
-    EXPECT_TRUE(comparison.CompareWithTrailerInfo("復元", Info("東京商事", "2025/03/31", 1), missing.string()));
+    EXPECT_TRUE(comparison.CompareWithTrailerInfo(DM->ServerFileOperations, DM->IBDatabaseDAT, "復元",
+                                                  Info("東京商事", "2025/03/31", 1), missing.string()));
     EXPECT_TRUE(fs::is_directory(missing));
     // A folder without a data file passes too.
-    EXPECT_TRUE(comparison.CompareWithTrailerInfo("復元", Info("東京商事", "2025/03/31", 1), missing.string()));
+    EXPECT_TRUE(comparison.CompareWithTrailerInfo(DM->ServerFileOperations, DM->IBDatabaseDAT, "復元",
+                                                  Info("東京商事", "2025/03/31", 1), missing.string()));
 
-    EXPECT_FALSE(comparison.CompareWithTrailerInfo("復元", Info("東京商事", "2025/03/31", 1), ""));
-    EXPECT_FALSE(comparison.CompareWithRestoredCopy("復元", "127.0.0.1", missing.string(), ""));
+    EXPECT_FALSE(comparison.CompareWithTrailerInfo(DM->ServerFileOperations, DM->IBDatabaseDAT, "復元",
+                                                   Info("東京商事", "2025/03/31", 1), ""));
+    EXPECT_FALSE(comparison.CompareWithRestoredCopy(DM->ServerFileOperations, DM->IBDatabaseDAT, "復元", "127.0.0.1",
+                                                    missing.string(), ""));
     ASSERT_EQ(2u, presenter.shown.size());
     EXPECT_EQ("復元処理先のデータパスが不正です。\r", presenter.shown[0].Text);
     EXPECT_EQ("復元処理元のデータパスが不正です。\r", presenter.shown[1].Text);
@@ -135,7 +139,8 @@ TEST_F(DataComparisonTest, ATargetWithDataIsComparedWithWhatItsFileSays)
     dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), target / "qhacc.fdb");
     InstallDataModuleServices(*DM);
     consent = false;
-    EXPECT_FALSE(comparison.CompareWithTrailerInfo("復元", Info("別会社", "2099/03/31", 0), target.string()));
+    EXPECT_FALSE(comparison.CompareWithTrailerInfo(DM->ServerFileOperations, DM->IBDatabaseDAT, "復元",
+                                                   Info("別会社", "2099/03/31", 0), target.string()));
     ASSERT_EQ(1u, asked.size());
     EXPECT_EQ("会社名に違いがありました。", shownLines.at(0));
     EXPECT_EQ("　【復元元】：別会社", shownLines.at(1));

@@ -97,7 +97,17 @@ int Receive(const std::string& sysDir, const std::string& dataDir, const std::st
     if (!DM->fnAccDefConnected("", true))
         return 4;
     InstallDataModuleServices(*DM);
-    TTransferBackup backup{TTransferScreenHooks{}};
+    TTransferScreenHooks hooks;
+    hooks.Setting = [&] {
+        TTransferSetting s{DM->IBDatabaseDEF, DM->IBDatabaseDAT, DM->ServerFileOperations};
+        s.DataInUse = [](const std::string& folder) { return DM->AccDatInConnection(1, "", folder, false); };
+        s.ReleaseFileManager = [] {};
+        s.Login = TDataFileLogin{"", SystemDef.USER, SystemDef.PASSWORD};
+        s.TempDir = tempDir;
+        s.GroupId = SystemDef.GROUPID;
+        return s;
+    };
+    TTransferBackup backup{hooks};
     backup.SyoriType = 21;
     backup.DataPath = dataDir;
     DieWhenRewritten(dataDir + "/qhacc.fdb", dataDir + "/qhacc.fdb.keep");

@@ -7,7 +7,6 @@
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
 #include "foundation/companydata/DataInfoFile.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/files/BackupTrailer.h"
 #include "platform/db/Query.h"
 
@@ -32,9 +31,7 @@ protected:
             "UPDATE ACCDEF1 SET SHOUGOU='東京商事',ENTTEXT='東京商事 第1期',KISHU='2024-04-01',KIMATU='2025-03-31' "
             "WHERE REC=1");
         Row(1, "元の会社", 1, Data().string());
-        AccInf.SHOUGOU = CompanyName();
-        AccInf.KISHU = StrToDate(kishu_);
-        AccInf.KIMATU = StrToDate(kimatu_);
+        companyName_ = CompanyName();
         backup.DataPath = Data().string();
         backup.GridRow = 0;
         backup.Comparison.Consent = [](const std::string&, const std::vector<std::string>&) { return false; };
@@ -81,8 +78,27 @@ protected:
     int Status() { return IniFile(DataInfoFileOfFolder(Data().string())).ReadInteger("DATASTS", "STATUS", -1); }
     bool TempHoldsNoBackup() const { return !fs::exists(folder_ / "temp" / "qhacc.fbk"); }
 
-    TTransferBackup backup{TTransferScreenHooks{}};
-    std::string kishu_, kimatu_;
+    // The open data as the screen would tell it: the data module's
+    // connections, this test's temp folder and group, the company facts.
+    TTransferSetting Setting()
+    {
+        TTransferSetting s{DM->IBDatabaseDEF, DM->IBDatabaseDAT, DM->ServerFileOperations};
+        s.DataInUse = [](const std::string& folder) { return DM->AccDatInConnection(1, "", folder, false); };
+        s.ReleaseFileManager = [] {};
+        s.Login = TDataFileLogin{"", dbtest::User, dbtest::Password};
+        s.TempDir = (folder_ / "temp").string();
+        s.GroupId = datalisttest::Group;
+        s.CompanyName = companyName_;
+        s.Kishu = StrToDate(kishu_);
+        s.Kimatu = StrToDate(kimatu_);
+        s.MergedKind = mergedKind_;
+        s.DataVersion = {15, 1, 2};
+        return s;
+    }
+
+    TTransferBackup backup{TTransferScreenHooks{nullptr, nullptr, nullptr, nullptr, [this] { return Setting(); }}};
+    std::string companyName_, kishu_, kimatu_;
+    int mergedKind_ = 0;
 };
 
 }  // namespace commtest

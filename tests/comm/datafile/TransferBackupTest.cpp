@@ -4,7 +4,6 @@
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
 #include "foundation/companydata/DataInfoFile.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/files/BackupTrailer.h"
 #include "platform/db/Query.h"
 
@@ -12,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -25,8 +25,8 @@ TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOver
     SendBackup();
     TBackupTrailerValues trailer;
     ASSERT_TRUE(trailer.GetBackupFileInfo(Sent().string(), false));
-    EXPECT_EQ(AccInf.SHOUGOU, trailer.SHOUGOU);
-    EXPECT_EQ("0.0.0", trailer.DATAVARSION);
+    EXPECT_EQ(companyName_, trailer.SHOUGOU);
+    EXPECT_EQ("15.1.2", trailer.DATAVARSION);
     EXPECT_EQ(1, Status());
 
     Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','送信後')");
@@ -52,7 +52,7 @@ TEST_F(TransferBackupTest, AFailedRestoreLeavesTheDataFolderAsItWas)
     fs::create_directories(damaged.parent_path());
     std::ofstream(damaged, std::ios::binary) << std::string(4096, 'x');
     TBackupTrailerValues trailer;
-    trailer.SHOUGOU = AccInf.SHOUGOU;
+    trailer.SHOUGOU = companyName_;
     trailer.KISHU = kishu_;
     trailer.KIMATU = kimatu_;
     trailer.AppendBackupTrailer(damaged.string());
@@ -94,7 +94,7 @@ TEST_F(TransferBackupTest, MergedDataRefusesOrdinaryDataWithoutRestoring)
 {
     SendBackup();
     Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','送信後')");
-    AccInf.GassanKind = 1;
+    mergedKind_ = 1;
     backup.SyoriType = 2;
     EXPECT_FALSE(backup.RestoreReceivedData(Sent().string()));
     ASSERT_EQ(1u, presenter.shown.size());
@@ -104,6 +104,37 @@ TEST_F(TransferBackupTest, MergedDataRefusesOrdinaryDataWithoutRestoring)
     EXPECT_EQ(1, Status());
     EXPECT_TRUE(TempHoldsNoBackup());
 }
+
+struct MergedKindCase {
+    int current;
+    int received;
+    const char* refusal;  // empty: the data may be taken
+};
+
+void PrintTo(const MergedKindCase& c, std::ostream* os)
+{
+    *os << c.current << " <- " << c.received;
+}
+
+class MergedKindRefusalTest : public ::testing::TestWithParam<MergedKindCase> {};
+
+TEST_P(MergedKindRefusalTest, MergedDataTakesOnlyItsOwnKind)
+{
+    EXPECT_EQ(GetParam().refusal, MergedKindRefusal(GetParam().current, GetParam().received));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MergedKindRefusalTest,
+    ::testing::Values(
+        MergedKindCase{0, 1, ""}, MergedKindCase{10, 2, ""}, MergedKindCase{1, 1, ""}, MergedKindCase{2, 2, ""},
+        MergedKindCase{1, 0,
+                       "現在の処理データは、合算データですが、受信したデータは、通常データなので、復元出来ません。"},
+        MergedKindCase{
+            1, 2, "現在の処理データは、合算データですが、受信したデータは、合算本支店データなので、復元出来ません。"},
+        MergedKindCase{
+            2, 10, "現在の処理データは、合算本支店データですが、受信したデータは、分散データなので、復元出来ません。"},
+        // A kind the data cannot name is not refused.
+        MergedKindCase{2, 5, ""}));
 
 TEST_F(TransferBackupTest, AMissingBackupOrAMissingRowIsRefused)
 {

@@ -23,6 +23,7 @@ protected:
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), Folder() / "qhacc.fdb");
     }
     fs::path Folder() const { return folder_ / "data" / "0001"; }
+    static TDataFileLogin Login() { return TDataFileLogin{"", dbtest::User, dbtest::Password}; }
     std::string Value(const std::string& sql)
     {
         db::Database database;
@@ -53,7 +54,7 @@ TEST_F(TransferDataFileTest, MergedDataSettingsGoBackIntoTheFileTheyWereReadFrom
 {
     Change("UPDATE OR INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('基本設定','合算データ区分','2')");
     Change("DELETE FROM ACCREG WHERE AGROUP='基本設定' AND ACODE='合算データ数'");
-    TTransferDataFile file(Folder().string());
+    TTransferDataFile file(Login(), Folder().string());
     ASSERT_TRUE(file.ReadMergedDataSettings());
     EXPECT_EQ("2", file.MergedKindText);
     EXPECT_EQ("", file.MergedCountText);
@@ -77,7 +78,7 @@ TEST_F(TransferDataFileTest, CloudColumnsAreWrittenOnlyInDataLaterThan1100)
     for (const Case& c : {Case{11, 0, 0, false}, Case{11, 0, 1, true}, Case{10, 9, 9, false}, Case{12, 0, 0, true}}) {
         SetVersion(c.major, c.minor1, c.minor2);
         Change("UPDATE ACCDEF1 SET CLOUD_LINE=4,CLOUD_TIME=NULL WHERE REC=1");
-        TTransferDataFile file(Folder().string());
+        TTransferDataFile file(Login(), Folder().string());
         ASSERT_TRUE(file.ReadVersionOrClearCloudLine(0));
         ASSERT_TRUE(file.WriteCloudTime(stamp));
         EXPECT_EQ(c.written ? "0" : "4", Value("SELECT CLOUD_LINE FROM ACCDEF1 WHERE REC=1")) << c.major << c.minor2;
@@ -85,14 +86,14 @@ TEST_F(TransferDataFileTest, CloudColumnsAreWrittenOnlyInDataLaterThan1100)
         EXPECT_EQ(c.written ? "2026-01-02 03:04:05" : "", time.substr(0, 19)) << c.major << c.minor2;
     }
     // Clearing an area number that is already 0 changes nothing and succeeds.
-    ASSERT_TRUE(TTransferDataFile(Folder().string()).ReadVersionOrClearCloudLine(0));
+    ASSERT_TRUE(TTransferDataFile(Login(), Folder().string()).ReadVersionOrClearCloudLine(0));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
 TEST_F(TransferDataFileTest, VersionIsRead)
 {
     SetVersion(15, 2, 3);
-    TTransferDataFile file(Folder().string());
+    TTransferDataFile file(Login(), Folder().string());
     ASSERT_TRUE(file.ReadVersionOrClearCloudLine(1));
     EXPECT_EQ(15, file.VersionMajor);
     EXPECT_EQ(2, file.VersionMinor1);
@@ -102,7 +103,7 @@ TEST_F(TransferDataFileTest, VersionIsRead)
 
 TEST_F(TransferDataFileTest, ApprovedJournalsAreFoundByTheirApprovingOperator)
 {
-    TTransferDataFile file(Folder().string());
+    TTransferDataFile file(Login(), Folder().string());
     EXPECT_FALSE(file.HasApprovedJournals());
     // An entry's two lines, the credit one deleted; neither approved yet.
     Change(
@@ -122,7 +123,7 @@ TEST_F(TransferDataFileTest, ApprovedJournalsAreFoundByTheirApprovingOperator)
 
 TEST_F(TransferDataFileTest, AMissingDataFileIsReportedOnceAndEveryOperationAnswersFailure)
 {
-    TTransferDataFile file((folder_ / "data" / "0009").string());
+    TTransferDataFile file(Login(), (folder_ / "data" / "0009").string());
     EXPECT_FALSE(file.ReadMergedDataSettings());
     EXPECT_FALSE(file.HasApprovedJournals());
     EXPECT_FALSE(file.ReadVersionOrClearCloudLine(0));
@@ -135,7 +136,7 @@ TEST_F(TransferDataFileTest, ADatabaseErrorIsReportedAndChangesNothing)
 {
     Change("UPDATE ACCDEF1 SET CLOUD_LINE=4 WHERE REC=1");
     Change("ALTER TABLE ACCDEF1 ADD CHECK (CLOUD_LINE <> 0)");
-    TTransferDataFile file(Folder().string());
+    TTransferDataFile file(Login(), Folder().string());
     EXPECT_FALSE(file.ReadVersionOrClearCloudLine(0));
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ("4", Value("SELECT CLOUD_LINE FROM ACCDEF1 WHERE REC=1"));

@@ -37,20 +37,25 @@ protected:
         list.Rows.push_back(row);
         return list;
     }
+    // The operator's list on the system database of the data module.
+    static TDataListPlace Place(db::ConnectionMode mode = db::ConnectionMode::StandAlone)
+    {
+        return TDataListPlace{DM->IBDatabaseDEF, datalisttest::Group, mode};
+    }
     std::string Name(const std::string& table, const std::string& where)
     {
         return Single("SELECT ENTTEXT FROM " + table + " WHERE " + where);
     }
 };
 
-TEST_F(TransferDataListTest, LoadsTheGroupsRowsInOrderAndLeavesTheTransactionOpen)
+TEST_F(TransferDataListTest, LoadsTheGroupsRowsInOrderAndLeavesNoTransactionOpen)
 {
     Row(3, "三番", 7);
     Row(1, "一番", 5);
     Exec("INSERT INTO DATALIST(REC,GROUPID,ENTTEXT,PASNAME) VALUES(2,20000,'他グループ','x')");
 
     TTransferDataList list;
-    ASSERT_EQ(2, list.GetDataListRecord());
+    ASSERT_EQ(2, list.GetDataListRecord(Place()));
     ASSERT_EQ(2u, list.Rows.size());
     EXPECT_EQ(1, list.Rows[0].REC);
     EXPECT_EQ("一番", list.Rows[0].ENTTEXT);
@@ -59,13 +64,13 @@ TEST_F(TransferDataListTest, LoadsTheGroupsRowsInOrderAndLeavesTheTransactionOpe
     EXPECT_EQ("2024/04/01 ～ 2025/03/31", list.Rows[0].KIKANTEXT);
     EXPECT_EQ(Number(1), list.Rows[0].PASNAME.substr(list.Rows[0].PASNAME.size() - 4));
     EXPECT_EQ(3, list.Rows[1].REC);
-    EXPECT_TRUE(DM->IBTransactionDEF.InTransaction());
+    EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
 }
 
 TEST_F(TransferDataListTest, AGroupWithoutRowsLoadsNone)
 {
     TTransferDataList list;
-    EXPECT_EQ(0, list.GetDataListRecord());
+    EXPECT_EQ(0, list.GetDataListRecord(Place()));
     EXPECT_TRUE(list.Rows.empty());
 }
 
@@ -74,7 +79,7 @@ TEST_F(TransferDataListTest, StandAloneWritesTheRowOfTheFolderNumber)
     Row(12, "前");
     Row(13, "隣");
     TTransferDataList list = ListWithRow((folder_ / "sys" / "0012").string());
-    list.UpdateDataListRecord(0, list.Rows[0].PASNAME, "0");
+    list.UpdateDataListRecord(Place(), 0, list.Rows[0].PASNAME, "0");
     EXPECT_EQ("受信後", Name("DATALIST", "REC=12"));
     EXPECT_EQ("2025", Single("SELECT NENDO FROM DATALIST WHERE REC=12"));
     EXPECT_EQ("1", Single("SELECT READ_ONLY FROM DATALIST WHERE REC=12"));
@@ -89,13 +94,16 @@ TEST_F(TransferDataListTest, ServerModesChooseTheTableByTheDataPlaceOfThePath)
     Row(1, "元", 1, root);
     Exec("INSERT INTO DATALIST_EX(DATAPLACEREC,REC,GROUPID,ENTTEXT,PASNAME) VALUES(1,1," +
          std::to_string(datalisttest::Group) + ",'元','" + other + "')");
-    ConnectionMode = 1;
-    for (const std::string& path : {root, other}) {
-        TTransferDataList list = ListWithRow(path);
-        list.UpdateDataListRecord(0, path, "0");
+    for (const db::ConnectionMode mode : {db::ConnectionMode::ClientServer, db::ConnectionMode::ServerBased}) {
+        for (const std::string& path : {root, other}) {
+            TTransferDataList list = ListWithRow(path);
+            list.Rows[0].ENTTEXT = "受信後" + std::to_string(db::ModeNumber(mode));
+            list.UpdateDataListRecord(Place(mode), 0, path, "0");
+        }
+        const std::string expected = "受信後" + std::to_string(db::ModeNumber(mode));
+        EXPECT_EQ(expected, Name("DATALIST", "REC=1"));
+        EXPECT_EQ(expected, Name("DATALIST_EX", "REC=1"));
     }
-    EXPECT_EQ("受信後", Name("DATALIST", "REC=1"));
-    EXPECT_EQ("受信後", Name("DATALIST_EX", "REC=1"));
     EXPECT_TRUE(IsDataRootPath("/srv/ledrixzaimu/DATA/0002/"));
     EXPECT_FALSE(IsDataRootPath("0001"));
 }
@@ -108,7 +116,7 @@ TEST_F(TransferDataListTest, DistributedChildrenAreFoundByTheirParentAndFolderNa
     for (const char* child : {"05", "105"}) {
         TTransferDataList list = ListWithRow((folder_ / "sys" / "0012" / child).string());
         list.Rows[0].ENTTEXT = std::string("子") + child;
-        list.UpdateDataListRecord(0, list.Rows[0].PASNAME, "10");
+        list.UpdateDataListRecord(Place(), 0, list.Rows[0].PASNAME, "10");
     }
     EXPECT_EQ("子05", Name("CHILD_DATALIST", "REC=12 AND ROWNO=1"));
     EXPECT_EQ("子105", Name("CHILD_DATALIST", "REC=12 AND ROWNO=2"));
@@ -129,14 +137,14 @@ TEST_F(TransferDataListTest, UnusableRowsAreRefusedWithoutAWrite)
                           Case{parent + "/07", "C_DATALISTが更新出来ません。(2)"}}) {
         presenter.shown.clear();
         TTransferDataList list = ListWithRow(c.path);
-        list.UpdateDataListRecord(0, c.path, "10");
+        list.UpdateDataListRecord(Place(), 0, c.path, "10");
         ASSERT_EQ(1u, presenter.shown.size()) << c.path;
         EXPECT_EQ(c.message, presenter.shown[0].Text);
     }
     TTransferDataList blank = ListWithRow("　 　");
-    EXPECT_THROW(blank.UpdateDataListRecord(0, parent, "0"), std::runtime_error);
+    EXPECT_THROW(blank.UpdateDataListRecord(Place(), 0, parent, "0"), std::runtime_error);
     TTransferDataList named = ListWithRow((folder_ / "sys" / "kaisya").string());
-    EXPECT_THROW(named.UpdateDataListRecord(0, parent, "0"), std::runtime_error);
+    EXPECT_THROW(named.UpdateDataListRecord(Place(), 0, parent, "0"), std::runtime_error);
     EXPECT_EQ("05", Name("CHILD_DATALIST", "REC=12"));
     EXPECT_EQ("親", Name("DATALIST", "REC=12"));
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
@@ -150,10 +158,10 @@ TEST_F(TransferDataListTest, DatabaseErrorsAreLoggedWithTheirPlaceAndShowNothing
     // A data list without a column both statements name.
     Exec("ALTER TABLE DATALIST DROP VER_TEXT");
     TTransferDataList list;
-    EXPECT_THROW(list.GetDataListRecord(), db::FbError);
+    EXPECT_THROW(list.GetDataListRecord(Place()), db::FbError);
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
     TTransferDataList row = ListWithRow((folder_ / "sys" / "0012").string());
-    EXPECT_THROW(row.UpdateDataListRecord(0, row.Rows[0].PASNAME, "0"), db::FbError);
+    EXPECT_THROW(row.UpdateDataListRecord(Place(), 0, row.Rows[0].PASNAME, "0"), db::FbError);
     EXPECT_FALSE(DM->IBTransactionDEF.InTransaction());
     EXPECT_TRUE(presenter.shown.empty());
     const std::string log = ReadFileBytes((folder_ / "log" / "ErrFbAccess.log").string());
