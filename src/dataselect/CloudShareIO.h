@@ -8,40 +8,39 @@
 // Data of version 11.0.0 and below has no cloud-share setting: nothing is
 // read or written there.
 //
-// Errors, when the call started its own transaction: a database error goes
-// to HandleIBError ("TComCloudShare.ClearSetting"), any other to
-// ShowErrorMessage, then the transaction is rolled back. Inside an outer
-// transaction they are neither reported nor rolled back here. SetSetting
-// answers false after an error, GetSetting what it had read (0 when
-// nothing).
+// Each call is one unit of work of its own on the data. Errors: a database
+// error goes to HandleIBError ("TComCloudShare.ClearSetting"), any other to
+// ShowErrorMessage, and the unit is rolled back. SetSetting answers false
+// after an error, GetSetting what it had read (0 when nothing).
 
-#include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "dataselect/CompanyDataLink.h"
+#include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
 #include <string>
 
 class TCloudShareIO final {
 public:
-    // Needs the data module (DM); works on its company database.
-    TCloudShareIO();
-    ~TCloudShareIO();
+    // Works on the data the company connection opens; mode: the connection
+    // mode, which tells whether the folder's information file mirrors the
+    // setting.
+    TCloudShareIO(ICompanyDataLink& company, db::ConnectionMode mode) : company_(company), mode_(mode) {}
     TCloudShareIO(const TCloudShareIO&) = delete;
     TCloudShareIO& operator=(const TCloudShareIO&) = delete;
 
-    // host: the database server name, folder: the data folder, as
-    // TDM::fnAccDatConnected takes them.
+    // host: the database server name, folder: the data folder, as the
+    // company connection opens them.
     bool ClearSetting(const std::string& host, const std::string& folder);
     bool SetSetting(const std::string& host, const std::string& folder, std::int32_t value);
     std::int32_t GetSetting(const std::string& host, const std::string& folder);
 
 private:
-    // Runs body on the folder's database in the object's transaction with
-    // the conventions above; false when it failed or the data is too old
-    // to carry the setting (then body did not run and ok stays true).
+    // Runs body on the folder's database in a unit of its own with the
+    // conventions above; false when it failed (the data too old to carry the
+    // setting is no failure: body does not run).
     template <typename Body>
     bool Run(const std::string& host, const std::string& folder, const char* message, Body&& body);
 
-    db::Transaction transaction_;
-    db::Query sql_;
+    ICompanyDataLink& company_;
+    db::ConnectionMode mode_;
 };

@@ -1,10 +1,10 @@
 #include "dataselect/DataKensakuRec.h"
 
-#include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/RunReported.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/db/Query.h"
-#include "platform/db/Transaction.h"
+#include "platform/db/FbError.h"
+#include "platform/db/WorkUnits.h"
 
 #include <functional>
 
@@ -64,54 +64,16 @@ void ClearKensakuConditions(TDataKensakuRec& rec)
     rec.SEIHINNAME.clear();
 }
 
-// The operations' own transaction and statement on the system database.
-class TDataListKensakuRecords::Session {
-public:
-    Session() : transaction(DM->IBDatabaseDEF, db::TransactionOptions::ReadCommitted()) {}
-
-    // Runs work in the transaction (started here unless active) and commits
-    // what it started; a failure is reported when the transaction was ours
-    // and answers false.
-    bool Run(const char* location, const char* message, const std::function<void(db::Query&)>& work)
-    {
-        const bool started = !transaction.InTransaction();
-        try {
-            if (started)
-                transaction.Start();
-            db::Query query(DM->IBDatabaseDEF, transaction);
-            work(query);
-            if (started)
-                transaction.Commit();
-            return true;
-        } catch (const db::FbError& error) {
-            if (started) {
-                RollbackQuietly();
-                HandleIBError(error, location, message);
-            }
-        } catch (const std::exception& error) {
-            if (started) {
-                RollbackQuietly();
-                ShowErrorMessage(message, error.what(), TMsgDlgType::mtError);
-            }
-        }
-        return false;
-    }
-
-    db::Transaction transaction;
-
-private:
-    void RollbackQuietly() noexcept
-    {
-        try {
-            if (transaction.InTransaction())
-                transaction.Rollback();
-        } catch (...) {
-        }
-    }
-};
-
-TDataListKensakuRecords::TDataListKensakuRecords() : session_(std::make_unique<Session>()) {}
-TDataListKensakuRecords::~TDataListKensakuRecords() = default;
+bool TDataListKensakuRecords::Run(const char* location, const char* message,
+                                  const std::function<void(db::Query&)>& work)
+{
+    return RunReported(location, message, [&] {
+        db::WriteUnit unit(system_);
+        db::Query query(unit.Db(), unit.Tx());
+        work(query);
+        unit.Commit();
+    });
+}
 
 void TDataListKensakuRecords::ResetRecord(TDataKensakuRec& rec) const
 {
@@ -123,7 +85,7 @@ void TDataListKensakuRecords::ResetRecord(TDataKensakuRec& rec) const
 bool TDataListKensakuRecords::SelectRecord(TDataKensakuRec& rec)
 {
     ResetRecord(rec);
-    return session_->Run("TDataListKensakuBox.SelectRecord", ReadFailed, [&rec](db::Query& query) {
+    return Run("TDataListKensakuBox.SelectRecord", ReadFailed, [&rec](db::Query& query) {
         query.SetSQL(
             "SELECT JYOKENUSE,DATATYPE,CODETYPE,DATACODE,DATANAME,TANTO,DATAVER,SEIHINNAME,SORTCOL,SORTTYPE FROM "
             "KENSAKUJYOKEN\n"
@@ -159,8 +121,7 @@ bool TDataListKensakuRecords::SelectRecord(TDataKensakuRec& rec)
 
 std::int32_t TDataListKensakuRecords::UpdateRecord(const TDataKensakuRec& rec)
 {
-    return session_->Run(
-               "TDataListKensakuBox.UpdateRecord", WriteFailed,
+    return Run("TDataListKensakuBox.UpdateRecord", WriteFailed,
                [&rec](db::Query& query) {
                    query.SetSQL(
                        "UPDATE KENSAKUJYOKEN\n"
@@ -178,15 +139,15 @@ std::int32_t TDataListKensakuRecords::UpdateRecord(const TDataKensakuRec& rec)
 
 std::int32_t TDataListKensakuRecords::UpdateRecordSortField(const TDataKensakuRec& rec)
 {
-    return session_->Run("TDataListKensakuBox.UpdateRecordSortField", WriteFailed,
-                         [&rec](db::Query& query) {
-                             query.SetSQL(
-                                 "UPDATE KENSAKUJYOKEN\n"
-                                 "SET SORTCOL=:SORTCOL,SORTTYPE=:SORTTYPE\n"
-                                 "WHERE (OPCODE=:OPCODE)AND(LISTTYPE=:LISTTYPE)");
-                             BindSort(query, rec);
-                             query.ExecSQL();
-                         })
+    return Run("TDataListKensakuBox.UpdateRecordSortField", WriteFailed,
+               [&rec](db::Query& query) {
+                   query.SetSQL(
+                       "UPDATE KENSAKUJYOKEN\n"
+                       "SET SORTCOL=:SORTCOL,SORTTYPE=:SORTTYPE\n"
+                       "WHERE (OPCODE=:OPCODE)AND(LISTTYPE=:LISTTYPE)");
+                   BindSort(query, rec);
+                   query.ExecSQL();
+               })
                ? 1
                : 0;
 }

@@ -8,15 +8,20 @@
 // code of its own (1 name, 2 fiscal year, 3 period, 4 folder, 5 version,
 // 6 code). A column or code without a counterpart maps to 0 either way.
 //
-// The record operations work on the system database of the data module in a
-// transaction of their own ("read_committed", "rec_version", "nowait"). A
+// The record operations work on the system database they are given, each in
+// a unit of work of its own ("read_committed", "rec_version", "nowait"). A
 // database error is reported (HandleIBError, other errors ShowErrorMessage)
-// with the operation's location and message; the transaction is rolled back
-// and the operation answers false or 0. Nothing is passed on.
+// with the operation's location and message; the unit is rolled back and
+// the operation answers false or 0. Nothing is passed on.
 
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
+
+namespace db {
+class Database;
+class Query;
+}  // namespace db
 
 // How the version condition compares (the data-selection screen's own
 // modes beyond the dialog's 0).
@@ -53,8 +58,8 @@ void ClearKensakuConditions(TDataKensakuRec& rec);
 
 class TDataListKensakuRecords final {
 public:
-    TDataListKensakuRecords();
-    ~TDataListKensakuRecords();
+    // Works on the system database given, each call a unit of its own.
+    explicit TDataListKensakuRecords(db::Database& system) : system_(system) {}
     TDataListKensakuRecords(const TDataListKensakuRecords&) = delete;
     TDataListKensakuRecords& operator=(const TDataListKensakuRecords&) = delete;
 
@@ -72,6 +77,9 @@ public:
     std::int32_t UpdateRecordSortField(const TDataKensakuRec& rec);
 
 private:
-    class Session;
-    std::unique_ptr<Session> session_;
+    // Runs work in a unit of work of its own and commits it; a failure is
+    // reported and answers false.
+    bool Run(const char* location, const char* message, const std::function<void(db::Query&)>& work);
+
+    db::Database& system_;
 };

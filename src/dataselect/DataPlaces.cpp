@@ -7,6 +7,8 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"
+#include "platform/db/Query.h"
+#include "platform/db/WorkUnits.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,26 +19,6 @@ namespace {
 
 constexpr std::int32_t PlaceCount = 100;
 constexpr std::size_t PlaceNameMaxBytes = 40;
-
-// Runs work in the data module's system transaction, starting and ending it
-// only when none is active.
-template <class F>
-void InSystemTransaction(F&& work)
-{
-    db::Transaction& tr = DM->IBTransactionDEF;
-    const bool started = !tr.InTransaction();
-    if (started)
-        tr.Start();
-    try {
-        work();
-    } catch (...) {
-        if (started && tr.InTransaction())
-            tr.Rollback();
-        throw;
-    }
-    if (started)
-        tr.Commit();
-}
 
 std::string TwoDigits(std::int32_t n)
 {
@@ -80,23 +62,25 @@ bool TDataPlaceStore::LoadPlaces(bool namedOnly)
 {
     List.clear();
     try {
-        InSystemTransaction([&] {
-            db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF);
-            if (Count(q, false) == 0)
-                SeedPlaces(q);
-            List.reserve(static_cast<std::size_t>(Count(q, namedOnly)));
-            q.SetSQL(Lines({"SELECT REC,ORDERKBN,NAME,PATH FROM DATAPLACEMAN", namedOnly ? "WHERE NAME<>''" : "",
-                            "ORDER BY ORDERKBN,REC"}));
-            for (q.Open(); !q.Eof(); q.Next()) {
-                TDataPlaceRec place;
-                place.REC = q.FieldByName("REC").AsInteger();
-                place.ORDERKBN = q.FieldByName("ORDERKBN").AsInteger();
-                place.PATH = q.FieldByName("PATH").AsString();
-                place.NAME = q.FieldByName("NAME").AsString();
-                List.push_back(std::move(place));
-            }
-            q.Close();
-        });
+        // An empty table is seeded on the way: the load is a unit that
+        // may write.
+        db::WriteUnit unit(system_);
+        db::Query q(unit.Db(), unit.Tx());
+        if (Count(q, false) == 0)
+            SeedPlaces(q);
+        List.reserve(static_cast<std::size_t>(Count(q, namedOnly)));
+        q.SetSQL(Lines({"SELECT REC,ORDERKBN,NAME,PATH FROM DATAPLACEMAN", namedOnly ? "WHERE NAME<>''" : "",
+                        "ORDER BY ORDERKBN,REC"}));
+        for (q.Open(); !q.Eof(); q.Next()) {
+            TDataPlaceRec place;
+            place.REC = q.FieldByName("REC").AsInteger();
+            place.ORDERKBN = q.FieldByName("ORDERKBN").AsInteger();
+            place.PATH = q.FieldByName("PATH").AsString();
+            place.NAME = q.FieldByName("NAME").AsString();
+            List.push_back(std::move(place));
+        }
+        q.Close();
+        unit.Commit();
         return true;
     } catch (const std::exception&) {
         List.clear();
@@ -106,32 +90,32 @@ bool TDataPlaceStore::LoadPlaces(bool namedOnly)
 
 void TDataPlaceStore::SaveChanges()
 {
-    InSystemTransaction([&] {
-        db::Query update(DM->IBDatabaseDEF, DM->IBTransactionDEF,
-                         Lines({"UPDATE DATAPLACEMAN SET ORDERKBN=:ORDERKBN,NAME=:NAME", "WHERE REC=:REC"}));
-        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF);
-        for (const TDataPlaceRec& place : List) {
-            if (place.State <= StateUnchanged)
-                continue;
-            update.ParamByName("REC").SetInteger(place.REC);
-            update.ParamByName("ORDERKBN").SetInteger(place.ORDERKBN);
-            update.ParamByName("NAME").SetString(place.NAME);
-            update.ExecSQL();
-            if (place.State == StateNamed) {
-                q.SetSQL("SELECT REC FROM SP_DATALIST_INSERT(:REC,:PATH,:MAXCNT)");
-                q.ParamByName("REC").SetInteger(place.REC);
-                q.ParamByName("PATH").SetString(place.PATH);
-                q.ParamByName("MAXCNT").SetInteger(FixedDataAreaCount());
-                for (q.Open(); !q.Eof(); q.Next()) {
-                }
-                q.Close();
-            } else if (place.State == StateDeleted) {
-                q.SetSQL(Lines({"DELETE FROM DATALIST_EX", "WHERE DATAPLACEREC=:REC"}));
-                q.ParamByName("REC").SetInteger(place.REC);
-                q.ExecSQL();
+    db::WriteUnit unit(system_);
+    db::Query update(unit.Db(), unit.Tx(),
+                     Lines({"UPDATE DATAPLACEMAN SET ORDERKBN=:ORDERKBN,NAME=:NAME", "WHERE REC=:REC"}));
+    db::Query q(unit.Db(), unit.Tx());
+    for (const TDataPlaceRec& place : List) {
+        if (place.State <= StateUnchanged)
+            continue;
+        update.ParamByName("REC").SetInteger(place.REC);
+        update.ParamByName("ORDERKBN").SetInteger(place.ORDERKBN);
+        update.ParamByName("NAME").SetString(place.NAME);
+        update.ExecSQL();
+        if (place.State == StateNamed) {
+            q.SetSQL("SELECT REC FROM SP_DATALIST_INSERT(:REC,:PATH,:MAXCNT)");
+            q.ParamByName("REC").SetInteger(place.REC);
+            q.ParamByName("PATH").SetString(place.PATH);
+            q.ParamByName("MAXCNT").SetInteger(FixedDataAreaCount());
+            for (q.Open(); !q.Eof(); q.Next()) {
             }
+            q.Close();
+        } else if (place.State == StateDeleted) {
+            q.SetSQL(Lines({"DELETE FROM DATALIST_EX", "WHERE DATAPLACEREC=:REC"}));
+            q.ParamByName("REC").SetInteger(place.REC);
+            q.ExecSQL();
         }
-    });
+    }
+    unit.Commit();
     for (TDataPlaceRec& place : List)
         place.State = StateUnchanged;
 }
@@ -140,14 +124,13 @@ bool TDataPlaceStore::IsPlaceInUse(std::int32_t rec)
 {
     std::vector<std::string> folders;
     try {
-        InSystemTransaction([&] {
-            db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF,
-                        Lines({"SELECT PASNAME FROM DATALIST_EX", "WHERE (DATAPLACEREC=:REC)", "ORDER BY REC"}));
-            q.ParamByName("REC").SetInteger(rec);
-            for (q.Open(); !q.Eof(); q.Next())
-                folders.push_back(StoredPathToFolder(q.FieldByName("PASNAME").AsString()));
-            q.Close();
-        });
+        db::ReadSnapshot snapshot(system_);
+        db::Query q(snapshot.Db(), snapshot.Tx(),
+                    Lines({"SELECT PASNAME FROM DATALIST_EX", "WHERE (DATAPLACEREC=:REC)", "ORDER BY REC"}));
+        q.ParamByName("REC").SetInteger(rec);
+        for (q.Open(); !q.Eof(); q.Next())
+            folders.push_back(StoredPathToFolder(q.FieldByName("PASNAME").AsString()));
+        q.Close();
     } catch (const std::exception&) {
         return true;
     }

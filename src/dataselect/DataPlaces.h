@@ -4,10 +4,10 @@
 // data root itself with its list in DATALIST; a place 1-99 is in use once it
 // has a name, and then has its own list in DATALIST_EX.
 //
-// The store works on the data module's system database in its ordinary
-// transaction, starting it when none is active and ending only what it
-// started. Loading never reports: a failed load leaves an empty list. A
-// failed save rolls back what it started and passes the error on.
+// The store works on the system database it is given, each load, save and
+// look-up a unit of work of its own. Loading never reports: a failed load
+// leaves an empty list. A failed save is rolled back whole and passes the
+// error on.
 //
 // The lookups answer from the list as the last load left it (after
 // GetDataPlacePathList: the named places only).
@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace db {
+class Database;
+}
 
 struct TDataPlaceRec {
     std::int32_t REC = 0;
@@ -31,6 +35,8 @@ using TDataPlaceList = std::vector<TDataPlaceRec>;
 class TDataPlaceStore {
 public:
     enum : std::int32_t { StateUnchanged = 0, StateNamed = 1, StateChanged = 2, StateDeleted = 9 };
+
+    explicit TDataPlaceStore(db::Database& system) : system_(system) {}
 
     TDataPlaceList List;
 
@@ -53,4 +59,7 @@ public:
     std::string GetDataPlacePath(std::int32_t index) const;
     std::int32_t IndexOfDataPlaceRec(std::int32_t rec) const;
     std::string GetDataPlacePathByRec(std::int32_t rec) const;
+
+private:
+    db::Database& system_;
 };

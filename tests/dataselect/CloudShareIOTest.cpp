@@ -2,6 +2,7 @@
 
 #include "dataselect/CloudShareIO.h"
 #include "dataselect/DataFolderStatus.h"
+#include "dataselect/screens/DataModuleLinks.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "platform/IniFile.h"
 
@@ -42,12 +43,15 @@ protected:
     {
         return IniFile(DataInfoFileOfFolder(folder)).ReadInteger("DATAINFO", "CLOUD_SHARE", -1);
     }
+
+    // The program's company connection over the data module.
+    TDataModuleCompanyLink company;
 };
 
 TEST_F(CloudShareIOTest, SettingOfAClosedDataSetIsWrittenAndMirroredIntoItsInformationFile)
 {
     const std::string folder = DataFolder("");
-    TCloudShareIO io;
+    TCloudShareIO io(company, db::ConnectionMode::StandAlone);
     ASSERT_TRUE(io.SetSetting("", folder, 5));
     EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
     EXPECT_EQ("5", CloudLine(folder));
@@ -65,7 +69,7 @@ TEST_F(CloudShareIOTest, OpenDataStaysOpen)
 {
     const std::string folder = DataFolder("");
     ASSERT_TRUE(DM->fnAccDatConnected("", folder, false));
-    TCloudShareIO io;
+    TCloudShareIO io(company, db::ConnectionMode::StandAlone);
     ASSERT_TRUE(io.SetSetting("", folder, 3));
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
     EXPECT_EQ(3, io.GetSetting("", folder));
@@ -76,7 +80,7 @@ TEST_F(CloudShareIOTest, OpenDataStaysOpen)
 TEST_F(CloudShareIOTest, DataUpToVersion11IsNotTouched)
 {
     const std::string folder = DataFolder("11.0.0");
-    TCloudShareIO io;
+    TCloudShareIO io(company, db::ConnectionMode::StandAlone);
     EXPECT_TRUE(io.SetSetting("", folder, 5));
     EXPECT_EQ(0, io.GetSetting("", folder));
     EXPECT_EQ(1, CloudShare(folder));
@@ -96,7 +100,7 @@ TEST_F(CloudShareIOTest, FailuresAreReportedAndAnswerFalse)
         db::Query(database, tr, "ALTER TABLE ACCDEF1 DROP CLOUD_LINE").ExecSQL();
         tr.Commit();
     }
-    TCloudShareIO io;
+    TCloudShareIO io(company, db::ConnectionMode::StandAlone);
     EXPECT_FALSE(io.SetSetting("", folder, 2));
     EXPECT_EQ(0, io.GetSetting("", folder));
     ASSERT_EQ(2u, presenter.shown.size());
@@ -116,7 +120,7 @@ TEST_F(CloudShareIOTest, ClientServerModeWritesTheDatabaseOnly)
     TestFirebird::Get().StartServer();
     ConnectionMode = 1;
     SystemDef.HOSTNAME = "127.0.0.1";
-    TCloudShareIO io;
+    TCloudShareIO io(company, db::ConnectionMode::ClientServer);
     ASSERT_TRUE(io.SetSetting("127.0.0.1", folder, 4));
     EXPECT_EQ(4, io.GetSetting("127.0.0.1", folder));
     EXPECT_FALSE(DM->IBDatabaseDAT.Connected());

@@ -61,7 +61,7 @@ private:
 
 TEST_F(DataKensakuRecTest, FirstReadCreatesAnEmptyRowAndTheSortCodeMapsBothWays)
 {
-    TDataListKensakuRecords records;
+    TDataListKensakuRecords records(DM->IBDatabaseDEF);
     TDataKensakuRec rec;
     rec.DATACODE = "left over";
     ASSERT_TRUE(records.SelectRecord(rec));
@@ -98,7 +98,7 @@ TEST_F(DataKensakuRecTest, FirstReadCreatesAnEmptyRowAndTheSortCodeMapsBothWays)
 
 TEST_F(DataKensakuRecTest, AFailedWriteIsReportedAndAnswersZero)
 {
-    TDataListKensakuRecords records;
+    TDataListKensakuRecords records(DM->IBDatabaseDEF);
     TDataKensakuRec rec;
     ASSERT_TRUE(records.SelectRecord(rec));
     rec.DATACODE = std::string(11, 'X');  // one more than the column holds

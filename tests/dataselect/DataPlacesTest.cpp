@@ -44,7 +44,7 @@ TEST_F(DataPlacesTest, AnEmptyTableGetsAHundredPlacesNamedAfterTheDataRoot)
         SCOPED_TRACE(c.root);
         Exec("DELETE FROM DATAPLACEMAN");
         SystemDef.SYSDIR = c.root;
-        TDataPlaceStore store;
+        TDataPlaceStore store(DM->IBDatabaseDEF);
         ASSERT_TRUE(store.LoadPlaces(false));
         ASSERT_EQ(100u, store.List.size());
         EXPECT_EQ(c.name, store.List[0].NAME);
@@ -63,7 +63,7 @@ TEST_F(DataPlacesTest, NamingAPlaceFillsItsListAndDeletingEmptiesIt)
 {
     SystemDef.SYSDIR = (folder_ / "data").string();
     const std::string place3 = SystemDef.SYSDIR + "03";
-    TDataPlaceStore store;
+    TDataPlaceStore store(DM->IBDatabaseDEF);
     ASSERT_TRUE(store.LoadPlaces(false));
     Place(store, 3).NAME = "第三";
     Place(store, 3).State = TDataPlaceStore::StateNamed;
@@ -110,7 +110,7 @@ TEST_F(DataPlacesTest, NamingAPlaceFillsItsListAndDeletingEmptiesIt)
 
 TEST_F(DataPlacesTest, AFailedSaveKeepsEveryEarlierChangeOut)
 {
-    TDataPlaceStore store;
+    TDataPlaceStore store(DM->IBDatabaseDEF);
     ASSERT_TRUE(store.LoadPlaces(false));
     Place(store, 2).NAME = "第二";
     Place(store, 2).State = TDataPlaceStore::StateNamed;

@@ -4,7 +4,6 @@
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/GassanDataCtl.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 
 namespace {
@@ -51,13 +50,14 @@ bool TBunsanDataAdd::MakeChild(int row, const std::string& folder)
 {
     const auto progress = ctx_.Screen.OpenProgress("分散データの追加", "分散データの作成中…", false);
     struct Disconnect {
+        ICompanyDataLink& company;
         const std::string& folder;
         ~Disconnect()
         {
-            if (DM->IBDatabaseDAT.Connected())
-                RunAtEdge([this] { DM->fnAccDatDisConnected(folder, false, false); });
+            if (company.Connected())
+                RunAtEdge([this] { company.Disconnect(folder, false, false); });
         }
-    } disconnect{folder};
+    } disconnect{ctx_.CompanyData(), folder};
     // The control outlives this run: it reports to the window only now.
     struct Reporting {
         TGassanDataCtl& gassan;

@@ -7,7 +7,6 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/text/VersionUtils.h"
 #include "platform/IniFile.h"
@@ -79,7 +78,7 @@ bool TCloudShareButton::RowAccepted(int row, const std::string& folder)
     }
     if (!TShareDataTransfer(ctx_).AutoShareData() || !RowFolderSound(ctx_, row, folder))
         return false;
-    if (!DM->SystemLookups.SetJobControl("QvTusinSettei", "SyoriType=1")) {
+    if (!ctx_.Program.MayRunJob("QvTusinSettei", "SyoriType=1")) {
         Inform(NoJobRight);
         return false;
     }

@@ -1,6 +1,5 @@
 #include "dataselect/flows/DataAreaAdd.h"
 
-#include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 
@@ -56,7 +55,7 @@ bool TDataAreaAdd::Run(const std::string& typed)
         Warn("\"" + path + "\"は既にデータリスト上に作成されています。\r");
         return false;
     }
-    if (DM->ServerDirExists(path, db::ModeNumber(ctx_.Facts().Mode))) {
+    if (ctx_.ServerFiles()->DirExists(path)) {
         Warn("\"" + path + "\"に会計データが作成されています。\r");
         return false;
     }

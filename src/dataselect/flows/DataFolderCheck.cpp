@@ -3,7 +3,6 @@
 #include "dataselect/DataFolderStatus.h"
 #include "dataselect/DataListRecords.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/text/StringUtils.h"
 
 #include <cstdio>
@@ -39,7 +38,7 @@ std::optional<bool> TDataFolderCheck::AskDataFileExists(const std::string& folde
 {
     const std::string file = DataDbFileOfFolder(folder);
     if (ctx_.ServerMode())
-        return DM ? DM->AskServer("FEXIST", file, "") : std::optional<bool>(false);
+        return ctx_.ServerFiles()->AskFileExists(file);
     std::error_code error;
     return std::filesystem::is_regular_file(file, error);
 }

@@ -146,8 +146,7 @@ void TDataListRefresh::RefreshRow(int row)
         // Only the server's answer that the data is gone blanks the row: a
         // call that could not run (reported already) says nothing of the
         // data, and the row, its list entry and its information stay.
-        const std::optional<bool> present =
-            DM ? DM->AskServer("FEXIST", DataDbFileOfFolder(folder), "") : std::optional<bool>(false);
+        const std::optional<bool> present = ctx_.ServerFiles()->AskFileExists(DataDbFileOfFolder(folder));
         if (!present)
             return;
         if (*present) {
@@ -301,11 +300,11 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
     std::vector<std::string> folders{parent.PASNAME};
     if (GetShareState(parent) == 2)
         folders.push_back(parent.LOCALPATH);
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
     for (const std::string& folder : folders) {
         std::vector<std::string> names;
         TDataSentakuServerList::GetServerSubFolders(folder, names);
         for (const std::string& name : names)
-            if (DM)
-                DM->ServerRmDir(IncludePathDelim(folder) + name, db::ModeNumber(ctx_.Facts().Mode), false);
+            files->RmDir(IncludePathDelim(folder) + name);
     }
 }

@@ -2,7 +2,6 @@
 
 #include "dataselect/flows/DataFolderCheck.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/program/EraText.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/NumberText.h"
@@ -34,9 +33,9 @@ TOverwriteCheck TDataOverwriteCheck::CheckGassanPattern(const std::string& opera
         ShowUserMessage(operation + "先のデータパスが不正です。\r", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
         return TOverwriteCheck::Refused;
     }
-    const std::uint8_t mode = db::ModeNumber(ctx_.Facts().Mode);
-    if (DM && !DM->ServerDirExists(target, mode)) {
-        DM->ServerMkDir(target, mode);
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
+    if (!files->DirExists(target)) {
+        files->MkDir(target);
         return TOverwriteCheck::Clear;
     }
     if (!TDataFolderCheck(ctx_).DataFileExists(target))

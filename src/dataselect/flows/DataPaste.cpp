@@ -120,8 +120,8 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     const bool damaged = rec->DATA_STATUS == 1;
     if (!TargetAccepted(row, source, target, damaged))
         return TDataPasteResult::Refused;
-    if (damaged && DM)
-        DM->fnAccDatDisConnected(target, false, false);
+    if (damaged)
+        ctx_.CompanyData().Disconnect(target, false, false);
 
     const auto progress = ctx_.Screen.OpenProgress("コピー中", "データのコピー中…", false);
     if (!Consented(source, target, damaged))
@@ -218,14 +218,14 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     ctx_.Screen.SetProgressLabel("データをコピー中…");
     const TRowLockedMeanwhile locked(ctx_, row);
     const TDataSentakuFacts facts = ctx_.Facts();
-    const std::uint8_t mode = db::ModeNumber(facts.Mode);
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
     const std::string workFolder = ExcludePathDelim(facts.ServerTempDir);
-    if (DM && !DM->ServerDirExists(workFolder, mode))
-        DM->ServerMkDir(workFolder, mode);
+    if (!files->DirExists(workFolder))
+        files->MkDir(workFolder);
     std::error_code ec;
     fs::remove(IncludePathDelim(facts.TempDir) + BackupFileName, ec);
 
-    TDataFileAside aside(facts.Mode, facts.TempDir, target, TDataFolderCheck(ctx_).DataFileExists(target));
+    TDataFileAside aside(ctx_, target, TDataFolderCheck(ctx_).DataFileExists(target));
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(TargetNotKept, TMsgDlgType::mtWarning);
@@ -242,7 +242,7 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     aside.Finish(copied);
     // The work file is a whole copy of the company's data: it does not stay
     // on the server.
-    RemoveDataServerFile(facts.Mode, job.BackupFilePath);
+    RemoveDataServerFile(*files, job.BackupFilePath);
     if (!copied) {
         // The engine has told its own failure; the operator also learns
         // that the paste stopped there.
@@ -264,9 +264,9 @@ void TDataPaste::TakePastedData(int row, const TDataCopySource& source, const st
     // now, and says so.
     const auto settings = GassanSettingsAfterCopy(source.Row.GASSAN, kindBefore,
                                                   static_cast<std::int32_t>(source.Children.size()), ctx_.ServerMode());
-    if (settings && DM)
-        WriteGassanSettingsOf(ctx_.Facts().HostName, target, settings->Kind, settings->Count);
-    TCloudShareIO().ClearSetting(ctx_.Facts().HostName, target);
+    if (settings)
+        WriteGassanSettingsOf(ctx_.CompanyData(), ctx_.Facts().HostName, target, settings->Kind, settings->Count);
+    TCloudShareIO(ctx_.CompanyData(), ctx_.Facts().Mode).ClearSetting(ctx_.Facts().HostName, target);
 
     TDataListRec* rec = rows.RowRecord(row);
     TDataInfomationRec data;

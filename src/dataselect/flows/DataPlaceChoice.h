@@ -22,8 +22,11 @@ struct TDataPlaceNames {
 
 class TDataPlaceChoice final {
 public:
-    // dataRoot: the list's path where no place is named.
-    TDataPlaceChoice(TDataSentakuList& list, std::string dataRoot) : list_(list), dataRoot_(std::move(dataRoot)) {}
+    // dataRoot: the list's path where no place is named; system: the
+    // system database that holds the places.
+    TDataPlaceChoice(TDataSentakuList& list, std::string dataRoot, db::Database& system)
+        : list_(list), dataRoot_(std::move(dataRoot)), places_(system)
+    {}
 
     // Reads the named places again and takes the list's place among them,
     // or place 0 in its stead.

@@ -5,7 +5,6 @@
 #include "dataselect/flows/DataCarryStep.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/NewDataCreate.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
 
 #include <stdexcept>
@@ -66,8 +65,7 @@ TFolderCheck TDataRowChoice::CheckChosenFolder()
         // Whatever else fails in reading the folder, the data check decides
         // between damaged data and a plain refusal; data it could not
         // validate is refused unmarked.
-        const std::int32_t answer =
-            DM ? DM->CallDataCheckEvent(ctx_.Facts().HostName, folder, 0, false) : DataCheckSound;
+        const std::int32_t answer = ctx_.CompanyData().DataCheck(ctx_.Facts().HostName, folder, 0, false);
         return answer == DataCheckDamaged ? TFolderCheck::Damaged : TFolderCheck::Refused;
     }
 }

@@ -71,6 +71,10 @@ public:
     // The program's facts now, and whether its data lies on a server.
     TDataSentakuFacts Facts() const { return Program.Facts(); }
     bool ServerMode() const { return Facts().ServerMode(); }
+    // The folders and files of the data places in the connection mode of
+    // now, and the program's connection to company data.
+    std::unique_ptr<IDataServerFiles> ServerFiles() const { return Program.ServerFiles(Facts().Mode); }
+    ICompanyDataLink& CompanyData() const { return Program.CompanyData(); }
 
     // The per-data information object, in the connection mode of now.
     TDataInfomation& DataInfomation();

@@ -2,13 +2,18 @@
 // What the selection screen's flows ask of the program around them: the
 // facts of the moment, the changes a flow makes to the program's choice of
 // data, the verdict the program's data check leaves behind, and a run of
-// the selection screen over this computer's own list. The screen answers
-// from the program's state and applies the changes there; a test answers
-// from values of its own.
+// the selection screen over this computer's own list, the folders and
+// files of the data places, the connection to company data and the
+// operator's rights to the program's jobs. The screen answers from the
+// program's state and applies the changes there; a test answers from
+// values of its own.
 
+#include "dataselect/CompanyDataLink.h"
 #include "dataselect/flows/DataSentakuFacts.h"
+#include "dataselect/DataServerFiles.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -40,4 +45,12 @@ public:
     // computer's list or the server's could not be connected again.
     virtual std::optional<std::int32_t> RunOnThisComputer(const std::string& carryMode,
                                                           const std::string& backupFolder) = 0;
+
+    // The folders and files of the data places in that connection mode.
+    virtual std::unique_ptr<IDataServerFiles> ServerFiles(db::ConnectionMode mode) = 0;
+    // The program's connection to company data.
+    virtual ICompanyDataLink& CompanyData() = 0;
+    // Whether the operator may run the program's job (its menu job id and
+    // the option it is started with).
+    virtual bool MayRunJob(const std::string& jobId, const std::string& option) = 0;
 };

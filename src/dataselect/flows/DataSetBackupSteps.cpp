@@ -35,10 +35,10 @@ void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::strin
         dm.ServerFileDelete(path, connectionMode, false);
 }
 
-void RemoveDataServerFile(db::ConnectionMode mode, const std::string& path)
+void RemoveDataServerFile(IDataServerFiles& files, const std::string& path)
 {
-    if (DM)
-        RemoveDataServerFile(*DM, db::ModeNumber(mode), path);
+    if (files.FileExists(path))
+        files.FileDelete(path);
 }
 
 std::string AcceptedBackupFolder(const std::string& fixedFolder, const std::string& tempDir)
@@ -127,7 +127,7 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
 {
     // Only data found damaged is marked and held back; data the check could
     // not validate is backed up as it is.
-    if (!DM || DM->CallDataCheckEvent(context.Facts().HostName, folder, 0, false) != DataCheckDamaged)
+    if (context.CompanyData().DataCheck(context.Facts().HostName, folder, 0, false) != DataCheckDamaged)
         return true;
     context.Rows.MarkDamaged(row);
     TDataListRefresh(context).Run(row);
@@ -169,11 +169,15 @@ TRowLockedMeanwhile::~TRowLockedMeanwhile()
     }
 }
 
-TDataFileAside::TDataFileAside(db::ConnectionMode mode, std::string tempDir, std::string folder, bool hadData)
-    : mode_(mode), folder_(std::move(folder)), hadData_(hadData)
+TDataFileAside::TDataFileAside(const TDataSentakuContext& context, std::string folder, bool hadData)
+    : mode_(context.Facts().Mode),
+      files_(context.Program.ServerFiles(mode_)),
+      folder_(std::move(folder)),
+      hadData_(hadData)
 {
-    if (!hadData_ || !DM)
+    if (!hadData_)
         return;
+    const std::string tempDir = context.Facts().TempDir;
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
     if (!TDataSentakuFacts::IsServerMode(mode_)) {
         try {
@@ -183,8 +187,8 @@ TDataFileAside::TDataFileAside(db::ConnectionMode mode, std::string tempDir, std
         }
         return;
     }
-    RemoveDataServerFile(mode_, safety);
-    kept_ = DM->ServerFileCopy(DataDbFileOfFolder(folder_), safety, db::ModeNumber(mode_));
+    RemoveDataServerFile(*files_, safety);
+    kept_ = files_->FileCopy(DataDbFileOfFolder(folder_), safety);
 }
 
 TDataFileAside::~TDataFileAside()
@@ -196,7 +200,7 @@ TDataFileAside::~TDataFileAside()
 void TDataFileAside::Finish(bool restored)
 {
     finished_ = true;
-    if (!DM || !kept_)
+    if (!kept_)
         return;
     if (local_) {
         if (restored)
@@ -207,11 +211,11 @@ void TDataFileAside::Finish(bool restored)
     }
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
     if (restored) {
-        RemoveDataServerFile(mode_, safety);
+        RemoveDataServerFile(*files_, safety);
         return;
     }
     const std::string dataFile = DataDbFileOfFolder(folder_);
-    RemoveDataServerFile(mode_, dataFile);
+    RemoveDataServerFile(*files_, dataFile);
     if (hadData_)
-        DM->ServerFileMove(safety, dataFile, db::ModeNumber(mode_));
+        files_->FileMove(safety, dataFile);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -49,8 +50,8 @@ bool Confirmed(const std::string& question);
 // Deletes a file of a data folder in the connection mode (on the data
 // server in the server modes), when it is there.
 void RemoveDataServerFile(TDM& dm, std::uint8_t connectionMode, const std::string& path);
-// The same in the current connection mode.
-void RemoveDataServerFile(db::ConnectionMode mode, const std::string& path);
+// The same over the data places' files of one connection mode.
+void RemoveDataServerFile(IDataServerFiles& files, const std::string& path);
 
 // Runs the job, letting the screens live meanwhile; true when it succeeded.
 bool RunBackupJob(TBackupRestoreThread& job);
@@ -94,8 +95,8 @@ private:
     bool set_ = false;
 };
 
-// The database of a data folder kept aside (in the connection mode given)
-// while a restore goes over it. Finish(true) drops the copy; Finish(false)
+// The database of a data folder kept aside (in the connection mode of its
+// making) while a restore goes over it. Finish(true) drops the copy; Finish(false)
 // (or an end without Finish) takes away what the failed restore left and
 // puts the data that was there back, so a place that held no data stays
 // without any. In stand-alone mode the copy is journaled in tempDir
@@ -103,7 +104,7 @@ private:
 // the next start.
 class TDataFileAside final {
 public:
-    TDataFileAside(db::ConnectionMode mode, std::string tempDir, std::string folder, bool hadData);
+    TDataFileAside(const TDataSentakuContext& context, std::string folder, bool hadData);
     ~TDataFileAside();
     TDataFileAside(const TDataFileAside&) = delete;
     TDataFileAside& operator=(const TDataFileAside&) = delete;
@@ -114,6 +115,7 @@ public:
 
 private:
     db::ConnectionMode mode_;
+    std::unique_ptr<IDataServerFiles> files_;
     std::string folder_;
     bool hadData_;
     bool kept_ = true;

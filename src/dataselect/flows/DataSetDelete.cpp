@@ -99,13 +99,13 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     const bool merged = IsMergedData(rec->GASSAN);
     bool removed = true;
     if (!ctx_.ServerMode()) {
-        removed = DM->ServerRmDir(folder, 0, false);
+        removed = ctx_.ServerFiles()->RmDir(folder);
         if (removed && child)
             UpdateParentOfChild(row);
     } else {
         if (!damaged)
-            DM->AccDatDropDatabase(ctx_.Facts().HostName, folder);
-        removed = DM->ServerRmDir(folder, db::ModeNumber(ctx_.Facts().Mode), false);
+            ctx_.CompanyData().Drop(ctx_.Facts().HostName, folder);
+        removed = ctx_.ServerFiles()->RmDir(folder);
     }
     if (!removed) {
         ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
@@ -133,7 +133,7 @@ bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged
     if (!damaged && Refused(row, folder))
         return true;
     if (damaged) {
-        DM->fnAccDatDisConnected(folder, false, false);
+        ctx_.CompanyData().Disconnect(folder, false, false);
         // A damaged row skips the data's checks, but a folder another
         // operator has open is never removed.
         if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) == DataStatusInUse) {
@@ -208,5 +208,6 @@ void TDataSetDelete::UpdateParentOfChild(int row)
     if (!entry || !IsMergedData(entry->Data.GASSAN))
         return;
     const std::int32_t count = entry->ChildCount > 0 ? entry->ChildCount - 1 : 0;
-    WriteGassanSettingsOf(ctx_.Facts().HostName, rows.RowDataPath(parentRow), entry->Data.GASSAN, count);
+    WriteGassanSettingsOf(ctx_.CompanyData(), ctx_.Facts().HostName, rows.RowDataPath(parentRow), entry->Data.GASSAN,
+                          count);
 }

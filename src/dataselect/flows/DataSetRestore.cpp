@@ -50,17 +50,18 @@ bool RestorableState(std::uint8_t status, bool damagedAllowed, bool serverMode)
 // when missing, removed with what it holds when the restore ends.
 class TServerWorkFolder final {
 public:
-    explicit TServerWorkFolder(const TDataSentakuFacts& facts)
-        : path_(IncludePathDelim(facts.ServerTempDir) + std::to_string(facts.OpCode)), mode_(db::ModeNumber(facts.Mode))
+    explicit TServerWorkFolder(const TDataSentakuContext& context)
+        : path_(IncludePathDelim(context.Facts().ServerTempDir) + std::to_string(context.Facts().OpCode)),
+          files_(context.ServerFiles())
     {
-        if (DM && !DM->ServerDirExists(path_, mode_))
-            DM->ServerMkDir(path_, mode_);
+        if (!files_->DirExists(path_))
+            files_->MkDir(path_);
     }
     ~TServerWorkFolder()
     {
         RunAtEdge([this] {
-            if (DM && DM->ServerDirExists(path_, mode_))
-                DM->ServerRmDir(path_, mode_, false);
+            if (files_->DirExists(path_))
+                files_->RmDir(path_);
         });
     }
     TServerWorkFolder(const TServerWorkFolder&) = delete;
@@ -70,7 +71,7 @@ public:
 
 private:
     std::string path_;
-    std::uint8_t mode_;
+    std::unique_ptr<IDataServerFiles> files_;
 };
 
 }  // namespace
@@ -114,8 +115,9 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     TDataInfomation& info = ctx_.DataInfomation();
     TDataFolderCheck folderCheck(ctx_);
     if (damaged) {
-        if (DM && DM->IBDatabaseDAT.Connected())
-            DM->fnAccDatDisConnected(target, false, false);
+        ICompanyDataLink& company = ctx_.CompanyData();
+        if (company.Connected())
+            company.Disconnect(target, false, false);
     } else {
         if ((rec->KISHU != 0 || rec->KIMATU != 0) && !RowFolderSound(ctx_, row, target))
             return TRestoreResult::Stopped;
@@ -124,7 +126,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
                 ShowUserMessage(CloudShared, TMsgDlgType::mtInformation);
                 return TRestoreResult::Stopped;
             }
-            cloudLine_ = TCloudShareIO().GetSetting(ctx_.Facts().HostName, target);
+            cloudLine_ = TCloudShareIO(ctx_.CompanyData(), ctx_.Facts().Mode).GetSetting(ctx_.Facts().HostName, target);
         }
         if (!RestorableState(folderCheck.CheckDataStatus(target, false, true), false, ctx_.ServerMode()))
             return TRestoreResult::Stopped;
@@ -138,8 +140,8 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
         return TRestoreResult::Stopped;
     const std::string sourceFile = Joined(source.Folder, BackupFileName);
     std::error_code ec;
-    const bool there = source.OnServer ? DM && DM->ServerFileExists(sourceFile, db::ModeNumber(ctx_.Facts().Mode))
-                                       : fs::is_regular_file(sourceFile, ec);
+    const bool there =
+        source.OnServer ? ctx_.ServerFiles()->FileExists(sourceFile) : fs::is_regular_file(sourceFile, ec);
     if (!there) {
         ShowUserMessage("この場所には、バックアップファイル(" + std::string(BackupFileName) + ")がありませんでした。",
                         TMsgDlgType::mtInformation);
@@ -156,7 +158,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     if (source.OnServer) {
         // The backup stays on the server and is read there; what the checks
         // need of it comes from a work copy in the operator's folder there.
-        serverWork.emplace(ctx_.Facts());
+        serverWork.emplace(ctx_);
         backup = {sourceFile, serverWork->Path(), true, {}, false};
     } else {
         const std::string work = Joined(ctx_.Facts().TempDir, BackupFileName);
@@ -224,14 +226,14 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     ctx_.Screen.ShowProgress();
     ctx_.Screen.SetProgressLabel("復元中、しばらくお待ちください…");
     const TDataSentakuFacts facts = ctx_.Facts();
-    const std::uint8_t mode = db::ModeNumber(facts.Mode);
-    if (DM && !DM->ServerDirExists(target, mode))
-        DM->ServerMkDir(target, mode);
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
+    if (!files->DirExists(target))
+        files->MkDir(target);
     TDataInfomation& info = ctx_.DataInfomation();
     info.SetDataStatus(target, DataStatusRestoring);
 
     const std::string dataFile = DataDbFileOfFolder(target);
-    TDataFileAside aside(facts.Mode, facts.TempDir, target, hadData);
+    TDataFileAside aside(ctx_, target, hadData);
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
@@ -259,7 +261,8 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     // Distributed data of a merged target that now holds another company
     // goes with the data it belonged to.
     const TDataListRec* rec = ctx_.Rows.RowRecord(row);
-    if (mode == 0 && rec && IsMergedData(rec->GASSAN) && rec->SHOUGOU != backup.Trailer.SHOUGOU)
+    if (facts.Mode == db::ConnectionMode::StandAlone && rec && IsMergedData(rec->GASSAN) &&
+        rec->SHOUGOU != backup.Trailer.SHOUGOU)
         TDataListRefresh(ctx_).RemoveChildRows(row, true);
     return true;
 }
@@ -275,7 +278,7 @@ void TDataSetRestore::TakeRestoredData(int row, const std::string& target, bool 
     if (!hadData)
         KeepRestoreSource(restored);
     WriteGassanSettings(row);
-    TCloudShareIO cloud;
+    TCloudShareIO cloud(ctx_.CompanyData(), ctx_.Facts().Mode);
     cloud.ClearSetting(host, target);
     // Data carried through its own place keeps the cloud area it had.
     const bool cloudKept = keepCloud && cloudLine_ > 0 && cloud.SetSetting(host, target, cloudLine_);
@@ -317,10 +320,11 @@ void TDataSetRestore::KeepRestoreSource(const TDataInfomationRec& source)
 void TDataSetRestore::WriteGassanSettings(int row)
 {
     const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
-    if (!entry || !DM)
+    if (!entry)
         return;
     const std::optional<TGassanSettings> settings =
         GassanSettingsAfterCopy(ctx_.RestoreSource.GASSAN, entry->Data.GASSAN, entry->ChildCount, ctx_.ServerMode());
     if (settings)
-        WriteGassanSettingsOf(ctx_.Facts().HostName, ctx_.Rows.RowDataPath(row), settings->Kind, settings->Count);
+        WriteGassanSettingsOf(ctx_.CompanyData(), ctx_.Facts().HostName, ctx_.Rows.RowDataPath(row), settings->Kind,
+                              settings->Count);
 }

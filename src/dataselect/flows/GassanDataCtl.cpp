@@ -4,7 +4,6 @@
 #include "dataselect/flows/BunsanChildStatements.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/flows/GassanSettings.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -60,9 +59,11 @@ std::string NextGassanFolderName(const std::string& folder, std::int32_t step)
     return Padded("%.3d", next);
 }
 
-TGassanDataCtl::TGassanDataCtl(db::ConnectionMode mode, std::string host, TGassanFactsReader readFacts)
+TGassanDataCtl::TGassanDataCtl(db::ConnectionMode mode, std::string host, ICompanyDataLink& company,
+                               TGassanFactsReader readFacts)
     : mode_(mode),
       host_(std::move(host)),
+      company_(company),
       readFacts_(std::move(readFacts)),
       list_(std::make_unique<TDataSentakuListCtl>())
 {
@@ -112,18 +113,19 @@ void TGassanDataCtl::LoadGassanChildren()
     children_.clear();
     medical_ = false;
 
-    const bool wasConnected = DM->IBDatabaseDAT.Connected();
-    if (!DM->fnAccDatConnected(host_, path_, false))
+    const bool wasConnected = company_.Connected();
+    if (!company_.Connect(host_, path_, false))
         return;
     struct Disconnect {
+        ICompanyDataLink& company;
         bool keep;
         const std::string& folder;
         ~Disconnect()
         {
             if (!keep)
-                RunAtEdge([this] { DM->fnAccDatDisConnected(folder, true, false); });
+                RunAtEdge([this] { company.Disconnect(folder, true, false); });
         }
-    } disconnect{wasConnected, path_};
+    } disconnect{company_, wasConnected, path_};
     const std::optional<TGassanDataFacts> facts = readFacts_ ? readFacts_() : std::nullopt;
     if (!facts)
         return;
@@ -233,8 +235,8 @@ bool TGassanDataCtl::MakeBunsanData(const std::string& code)
     try {
         AccDataSyokika();
     } catch (const std::exception&) {
-        if (DM->IBDatabaseDAT.Connected())
-            RunAtEdge([this] { DM->fnAccDatDisConnected(childFolder_, false, false); });
+        if (company_.Connected())
+            RunAtEdge([this] { company_.Disconnect(childFolder_, false, false); });
         return removeChild();
     }
 
@@ -281,12 +283,12 @@ void TGassanDataCtl::AccDataSyokika()
 {
     if (childFolder_.empty())
         return;
-    if (!DM->fnAccDatConnected(host_, childFolder_, true))
+    if (!company_.Connect(host_, childFolder_, true))
         throw EAbort();
     try {
         // The child is a fresh copy that goes whole when anything here
         // fails, so the emptying and the marking need not be one unit.
-        db::WriteUnit unit(DM->IBDatabaseDAT);
+        db::WriteUnit unit(company_.Database());
         const auto run = [&unit](const std::vector<std::string>& statements) {
             for (const std::string& sql : statements) {
                 db::Query q(unit.Db(), unit.Tx(), sql);
@@ -328,7 +330,7 @@ void TGassanDataCtl::AccDataSyokika()
         throw;
     }
     info_.ReadDataIni(childFolder_, childInfo_);
-    DM->fnAccDatDisConnected(childFolder_, true, false);
+    company_.Disconnect(childFolder_, true, false);
 }
 
 bool TGassanDataCtl::WriteGassanSettings(std::int32_t kind, std::int32_t count)
@@ -337,5 +339,5 @@ bool TGassanDataCtl::WriteGassanSettings(std::int32_t kind, std::int32_t count)
         return false;
     if (kind == 0 || kind == 10)
         count = 0;
-    return WriteGassanSettingsOf(host_, path_, kind, count);
+    return WriteGassanSettingsOf(company_, host_, path_, kind, count);
 }

@@ -17,12 +17,13 @@
 // the server modes the list stays empty.
 //
 // Connections. The control opens the merged and the child databases
-// through the data module's company connection (replacing whatever it had
-// open) and closes them again with the information refresh. What it needs
+// through the program's company connection it is given (replacing whatever
+// that had open) and closes them again with the information refresh. What it needs
 // to know of the merged data once it is open comes from the reader its
 // maker gives it.
 
 #include "dataselect/DataSentakuListCtl.h"
+#include "dataselect/CompanyDataLink.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataInfomationRec.h"
 #include "platform/db/ConnectionMode.h"
@@ -68,9 +69,10 @@ using TGassanChildDataArray = std::vector<TGassanChildDataRec>;
 
 class TGassanDataCtl final {
 public:
-    // mode, host: how the data is reached; readFacts reads the merged data
-    // once the control has opened it.
-    TGassanDataCtl(db::ConnectionMode mode, std::string host, TGassanFactsReader readFacts);
+    // mode, host: how the data is reached; company: the connection the
+    // control opens the data on; readFacts reads the merged data once the
+    // control has opened it there.
+    TGassanDataCtl(db::ConnectionMode mode, std::string host, ICompanyDataLink& company, TGassanFactsReader readFacts);
     ~TGassanDataCtl();
     TGassanDataCtl(const TGassanDataCtl&) = delete;
     TGassanDataCtl& operator=(const TGassanDataCtl&) = delete;
@@ -118,6 +120,7 @@ private:
 
     db::ConnectionMode mode_;
     std::string host_;
+    ICompanyDataLink& company_;
     TGassanFactsReader readFacts_;
     bool active_ = false;
     std::string path_;

@@ -3,21 +3,22 @@
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSentakuContext.h"
 
-#include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/stores/AccRegStore.h"
 
-bool WriteGassanSettingsOf(const std::string& host, const std::string& folder, std::int32_t kind, std::int32_t count)
+bool WriteGassanSettingsOf(ICompanyDataLink& company, const std::string& host, const std::string& folder,
+                           std::int32_t kind, std::int32_t count)
 {
-    if (!DM->fnAccDatConnected(host, folder, false))
+    if (!company.Connect(host, folder, false))
         return false;
     struct Disconnect {
+        ICompanyDataLink& company;
         const std::string& folder;
         ~Disconnect()
         {
-            RunAtEdge([this] { DM->fnAccDatDisConnected(folder, true, true); });
+            RunAtEdge([this] { company.Disconnect(folder, true, true); });
         }
-    } disconnect{folder};
+    } disconnect{company, folder};
     PutAccReg("基本設定", "合算データ区分", "整数", AccRegValue(kind));
     PutAccReg("基本設定", "合算データ数", "整数", AccRegValue(count));
     return true;

@@ -3,6 +3,8 @@
 // its kind (0 normal, 1 merged, 2 merged head and branch, 10 distributed
 // input) and the number of its distributed children.
 
+#include "dataselect/CompanyDataLink.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,7 +12,8 @@
 // Connects the folder's data on the host, writes both values and
 // disconnects with the information refresh (also when the write fails).
 // False when the data does not connect; a failed write passes on.
-bool WriteGassanSettingsOf(const std::string& host, const std::string& folder, std::int32_t kind, std::int32_t count);
+bool WriteGassanSettingsOf(ICompanyDataLink& company, const std::string& host, const std::string& folder,
+                           std::int32_t kind, std::int32_t count);
 
 // The merged-data settings a data set is given once data of kind `from`
 // has gone over it (a restore, a paste) while its row was of kind `to`:

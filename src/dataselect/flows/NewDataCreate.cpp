@@ -5,7 +5,6 @@
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
@@ -39,7 +38,7 @@ public:
     {
         finished_ = true;
         if (result != DataMade && made_ && !TDataFolderCheck(ctx_).AskDataFileExists(folder_).value_or(true) &&
-            DM->ServerRmDir(folder_, db::ModeNumber(ctx_.Facts().Mode), false))
+            ctx_.ServerFiles()->RmDir(folder_))
             return;
         ctx_.DataInfomation().SetDataStatus(folder_, DataStatusFree);
     }
@@ -55,14 +54,14 @@ private:
 
 std::int32_t TNewDataCreate::Run(int row)
 {
-    if (!DM || !ctx_.Rows.RowRecord(row))
+    if (!ctx_.Rows.RowRecord(row))
         return 0;
     const std::string folder = ctx_.Rows.RowDataPath(row);
     if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
         return 0;
-    const std::uint8_t mode = db::ModeNumber(ctx_.Facts().Mode);
-    const bool made = !DM->ServerDirExists(folder, mode);
-    if (made && !DM->ServerMkDir(folder, mode))
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
+    const bool made = !files->DirExists(folder);
+    if (made && !files->MkDir(folder))
         throw std::runtime_error(BadPathMessage);
     ctx_.DataInfomation().SetDataStatus(folder, DataStatusCreating);
     TCreatedFolderPutBack putBack(ctx_, folder, made);

@@ -133,16 +133,16 @@ bool TServerAreaOps::ReceiveCloudCopy(TDataListRec& row, std::string& received)
 
 void TServerAreaOps::TakeReceivedCopy(const std::string& folder)
 {
-    if (!cloud_.Data)
+    if (!cloud_.Company)
         return;
-    TDM& dm = *cloud_.Data;
+    ICompanyDataLink& company = *cloud_.Company;
     // The copy's setting is cleared on the copy itself, never on data some
     // earlier step left open.
-    if (dm.IBDatabaseDAT.Connected())
-        dm.fnAccDatDisConnected("", false, false);
-    TCloudShareIO().ClearSetting(cloud_.Host, folder);
-    if (dm.fnAccDatConnected(cloud_.Host, folder, true))
-        dm.fnAccDatDisConnected(folder, true, false);
+    if (company.Connected())
+        company.Disconnect("", false, false);
+    TCloudShareIO(company, facts_.Mode).ClearSetting(cloud_.Host, folder);
+    if (company.Connect(cloud_.Host, folder, true))
+        company.Disconnect(folder, true, false);
 }
 
 void TServerAreaOps::CancelCopy()

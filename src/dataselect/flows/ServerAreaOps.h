@@ -18,6 +18,7 @@
 // cloud area too. Nothing is pasted into or deleted from a cloud-shared
 // area: its data lives in the cloud.
 
+#include "dataselect/CompanyDataLink.h"
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/CloudShareData.h"
 #include "dataselect/flows/DataSentakuFacts.h"
@@ -39,16 +40,15 @@ struct TAreaCopyState {
     std::string CloudFolder;
 };
 
-class TDM;
-
 // How the area operations reach cloud share.
 struct TAreaCloudShare {
     // Whether cloud share works in this program and mode.
     bool Usable = false;
     // Data communication (may answer nullptr) and the screen's panels.
     TCloudShareAccess Access;
-    // The data module and database server the received copy is opened with.
-    TDM* Data = nullptr;
+    // The company connection and database server the received copy is
+    // opened with.
+    ICompanyDataLink* Company = nullptr;
     std::string Host;
 };
 

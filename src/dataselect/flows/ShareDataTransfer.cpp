@@ -4,7 +4,7 @@
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
-#include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
 
 namespace {
@@ -39,7 +39,7 @@ void WriteLocalShareStatus(db::ConnectionMode mode, const std::string& folder, s
 
 bool TShareDataTransfer::DataCheck(const std::string& folder, bool silent)
 {
-    return !DM || DM->CallDataCheckEvent(ctx_.Facts().HostName, folder, silent ? 1 : 0, false) != 0;
+    return ctx_.CompanyData().DataCheck(ctx_.Facts().HostName, folder, silent ? 1 : 0, false) != DataCheckDamaged;
 }
 
 void TShareDataTransfer::ShowEntryShared(int row, TDataSentakuRec& entry, bool taken)

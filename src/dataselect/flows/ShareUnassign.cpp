@@ -2,7 +2,6 @@
 
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/flows/DataListRefresh.h"
-#include "foundation/data/DataModule.h"
 
 #include <filesystem>
 
@@ -31,8 +30,7 @@ TUnassignResult TShareUnassign::Run(int row)
     TDataListRefresh(ctx_).SaveRowRecord(rec);
     // A copy never taken here may have no folder at all: nothing to remove.
     std::error_code ec;
-    const bool removed =
-        !std::filesystem::exists(local, ec) || (DM && DM->ServerRmDir(local, db::ModeNumber(ctx_.Facts().Mode), false));
+    const bool removed = !std::filesystem::exists(local, ec) || ctx_.ServerFiles()->RmDir(local);
     // Only a take of this computer holds the area; an area never taken here
     // may be held by somebody else, whose mark must stay.
     if (removed && taken)

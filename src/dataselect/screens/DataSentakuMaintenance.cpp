@@ -151,7 +151,8 @@ int TDataSentakuMaintenance::AddBunsanData()
 {
     if (!gassan_) {
         const TDataSentakuFacts facts = ctx_.Facts();
-        gassan_ = std::make_unique<TGassanDataCtl>(facts.Mode, facts.HostName, ProgramGassanDataFacts);
+        gassan_ =
+            std::make_unique<TGassanDataCtl>(facts.Mode, facts.HostName, ctx_.CompanyData(), ProgramGassanDataFacts);
     }
     return static_cast<int>(TBunsanDataAdd(ctx_, *gassan_).Run(ctx_.Rows.CurrentRow()));
 }

@@ -4,6 +4,7 @@
 #include "dataselect/screens/DataRootSwitch.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
@@ -91,4 +92,14 @@ std::optional<std::int32_t> TDataSentakuProgramAdapter::RunOnThisComputer(const 
     if (!local.Back())
         return std::nullopt;
     return result;
+}
+
+std::unique_ptr<IDataServerFiles> TDataSentakuProgramAdapter::ServerFiles(db::ConnectionMode mode)
+{
+    return std::make_unique<TDataModuleServerFiles>(mode);
+}
+
+bool TDataSentakuProgramAdapter::MayRunJob(const std::string& jobId, const std::string& option)
+{
+    return DM && DM->SystemLookups.SetJobControl(jobId, option);
 }

@@ -4,6 +4,7 @@
 #include "controls/widgets/TxComboBox.h"
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/Registry.h"
 
@@ -91,7 +92,7 @@ constexpr const char* NoneLabel = "選択なし";
 }  // namespace
 
 TDataListKensakuBox::TDataListKensakuBox(QWidget* owner)
-    : TBSDI(owner, bsDialog), records_(std::make_unique<TDataListKensakuRecords>())
+    : TBSDI(owner, bsDialog), records_(std::make_unique<TDataListKensakuRecords>(DM->IBDatabaseDEF))
 {
     setObjectName(QStringLiteral("DataListKensakuBox"));
     setWindowTitle(QStringLiteral("検索条件の設定"));

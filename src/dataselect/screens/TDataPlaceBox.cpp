@@ -41,7 +41,7 @@ void SetCaption(TxPlButton* button, const char* caption)
 
 }  // namespace
 
-TDataPlaceBox::TDataPlaceBox(QWidget* owner) : TBSDI(owner, bsDialog)
+TDataPlaceBox::TDataPlaceBox(QWidget* owner) : TBSDI(owner, bsDialog), places_(DM->IBDatabaseDEF)
 {
     setObjectName(QStringLiteral("DataPlaceBox"));
     setWindowTitle(QStringLiteral("データの場所の設定"));

@@ -229,7 +229,7 @@ void TDataSentakuBox::FormCreate()
         pnlBottom->setEnabled(on);
         UpdateFunctionKeys();
     };
-    places_ = std::make_unique<TDataPlaceChoice>(*list_, SystemDef.SYSDIR);
+    places_ = std::make_unique<TDataPlaceChoice>(*list_, SystemDef.SYSDIR, DM->IBDatabaseDEF);
     maintenance_ = std::make_unique<TDataSentakuMaintenance>(this, *context_);
     DataPlaceBox = new TDataPlaceBox(this);
     ServerSentakuBox = new TServerSentakuBox(this);

@@ -545,7 +545,7 @@ TServerAreaOps TServerSentakuBox::Ops()
         pnlBottom->setEnabled(on);
         UpdateFunctionKeys();
     };
-    cloud.Data = DM.get();
+    cloud.Company = &companyData_;
     cloud.Host = SystemDef.HOSTNAME;
     return TServerAreaOps(list_, *screen_, copy_, ProgramDataSentakuFacts(), std::move(cloud));
 }

@@ -16,6 +16,7 @@
 #include "controls/widgets/TBSDI.h"
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/ServerAreaOps.h"
+#include "dataselect/screens/DataModuleLinks.h"
 
 #include <cstdint>
 #include <memory>
@@ -168,4 +169,5 @@ private:
     std::unique_ptr<TGridIncSearch> incSearch_;
     // Data communication for cloud-shared areas, made on first use.
     std::unique_ptr<ICloudShareSetting> cloudShare_;
+    TDataModuleCompanyLink companyData_;
 };

@@ -4,7 +4,7 @@
 #include "foundation/text/BitFlags.h"
 #include "foundation/program/ColourDefaults.h"
 #include "foundation/data/DataModule.h"
-#include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/RunReported.h"
 #include "foundation/hooks/InstalledFonts.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/data/QueryFactory.h"
@@ -444,19 +444,13 @@ void WriteSystemVariables()
 template <typename Work>
 bool Reported(const char* location, const char* message, Work work)
 {
-    try {
+    return RunReported(location, message, [&] {
         if (!DM)
             throw std::runtime_error("no data module");
         db::JoinedTransaction transaction(DM->IBTransactionDEF);
         work();
         transaction.Commit();
-        return true;
-    } catch (const db::FbError& error) {
-        HandleIBError(error, location, message);
-    } catch (const std::exception& error) {
-        ShowErrorMessage(message, error.what(), TMsgDlgType::mtError);
-    }
-    return false;
+    });
 }
 
 }  // namespace

@@ -2,13 +2,17 @@
 // Test implementations of what the selection screen's flows ask of the
 // screen, its rows and the program, for flow tests without a window: the
 // rows are plain records, every box and every change is recorded, and the
-// answers are the ones a test queues.
+// answers are the ones a test queues. The data places' files are this
+// computer's own in every connection mode, the server's included, and the
+// company data is opened on the real data module.
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "dataselect/flows/DataSentakuProgram.h"
 #include "dataselect/flows/DataSentakuRows.h"
 #include "dataselect/flows/DataSentakuScreen.h"
+#include "dataselect/screens/DataModuleLinks.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
 
 #include <cstdint>
 #include <deque>
@@ -105,9 +109,62 @@ private:
     }
 };
 
+// The data places' files of every connection mode on this computer's file
+// system: what a flow makes or removes on the server can be looked at in
+// the test's folders.
+class LocalServerFiles final : public IDataServerFiles {
+public:
+    bool FileExists(const std::string& path) override { return local_.FileExists(path); }
+    bool DirExists(const std::string& path) override { return local_.DirExists(path); }
+    bool MkDir(const std::string& path) override { return local_.MkDir(path); }
+    bool RmDir(const std::string& path) override { return local_.RmDir(path); }
+    bool FileDelete(const std::string& path) override { return local_.FileDelete(path); }
+    bool FileCopy(const std::string& source, const std::string& target) override
+    {
+        return local_.FileCopy(source, target);
+    }
+    bool FileMove(const std::string& source, const std::string& target) override
+    {
+        return local_.FileMove(source, target);
+    }
+    std::optional<bool> AskFileExists(const std::string& path) override { return local_.FileExists(path); }
+
+private:
+    TDataModuleServerFiles local_{db::ConnectionMode::StandAlone};
+};
+
+// The company data opened, closed and dropped on the real data module;
+// the data check answers what the test sets and keeps the folders it was
+// asked about.
+class TestCompanyData final : public ICompanyDataLink {
+public:
+    std::int32_t dataCheckAnswer = DataCheckSound;
+    std::vector<std::string> checked;
+
+    bool Connect(const std::string& host, const std::string& folder, bool markInUse) override
+    {
+        return data_.Connect(host, folder, markInUse);
+    }
+    bool Disconnect(const std::string& folder, bool refreshInfo, bool refreshList) override
+    {
+        return data_.Disconnect(folder, refreshInfo, refreshList);
+    }
+    bool Connected() const override { return data_.Connected(); }
+    db::Database& Database() override { return data_.Database(); }
+    bool Drop(const std::string& host, const std::string& folder) override { return data_.Drop(host, folder); }
+    std::int32_t DataCheck(const std::string&, const std::string& folder, std::int32_t, bool) override
+    {
+        checked.push_back(folder);
+        return dataCheckAnswer;
+    }
+
+private:
+    TDataModuleCompanyLink data_;
+};
+
 // The program around the screen as plain values: the facts a test sets,
-// the choices the flows made, the data check's verdict and the runs over
-// this computer's list.
+// the choices the flows made, the data check's verdict, the runs over
+// this computer's list and the jobs the operator may run.
 class TestProgram final : public IDataSentakuProgram {
 public:
     TDataSentakuFacts facts;
@@ -119,6 +176,10 @@ public:
     // they answer.
     std::vector<std::string> localRuns;
     std::optional<std::int32_t> localResult = 1;
+    TestCompanyData company;
+    // The connection modes the flows asked the data places' files in.
+    std::vector<db::ConnectionMode> filesModes;
+    bool jobAllowed = true;
 
     TDataSentakuFacts Facts() const override { return facts; }
     void ChooseData(const std::string& path, const std::string& registeredPath) override
@@ -136,6 +197,13 @@ public:
         localRuns.push_back(carryMode + "|" + backupFolder);
         return localResult;
     }
+    std::unique_ptr<IDataServerFiles> ServerFiles(db::ConnectionMode mode) override
+    {
+        filesModes.push_back(mode);
+        return std::make_unique<LocalServerFiles>();
+    }
+    ICompanyDataLink& CompanyData() override { return company; }
+    bool MayRunJob(const std::string&, const std::string&) override { return jobAllowed; }
 };
 
 // The data list's store prepares its statements on the data module's

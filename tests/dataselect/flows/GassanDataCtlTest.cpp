@@ -26,11 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The control as the selection screen makes it: stand-alone, reading the
-// merged data through the program's accounting information.
-std::unique_ptr<TGassanDataCtl> MergedControl()
+// The control as the selection screen makes it: stand-alone, on the data
+// module's company connection, reading the merged data through the
+// program's accounting information.
+std::unique_ptr<TGassanDataCtl> MergedControl(ICompanyDataLink& company)
 {
-    return std::make_unique<TGassanDataCtl>(db::ConnectionMode::StandAlone, "", ProgramGassanDataFacts);
+    return std::make_unique<TGassanDataCtl>(db::ConnectionMode::StandAlone, "", company, ProgramGassanDataFacts);
 }
 
 struct FolderNameCase {
@@ -92,7 +93,7 @@ protected:
         InstallDataModuleServices(*DM);
         Row(4, "合算本社", 1, Merged(), 0, 1);
         // The control's data-list store works on the data module.
-        control_ = MergedControl();
+        control_ = MergedControl(company_);
     }
     void TearDown() override
     {
@@ -157,6 +158,7 @@ protected:
         return *control_;
     }
 
+    TDataModuleCompanyLink company_;
     std::unique_ptr<TGassanDataCtl> control_;
 };
 
@@ -248,7 +250,7 @@ TEST_F(GassanDataCtlTest, ChildrenAreTheNumberedSubFoldersNamedByFacilityWhenThe
         PutMergedData(c.kind, c.siten);
         for (const char* name : {"00", "001", "7", "abc"})
             fs::create_directories(fs::path(Merged()) / name);
-        const std::unique_ptr<TGassanDataCtl> made = MergedControl();
+        const std::unique_ptr<TGassanDataCtl> made = MergedControl(company_);
         TGassanDataCtl& control = *made;
         control.SetGassanPath(Merged());
         control.SetGassanListEntry(4);

@@ -46,7 +46,7 @@ int main(int argc, char** argv)
             SystemDef.SYSDIR = "/srv/ledrixzaimu/data";
             ConnectionMode = 1;
             Exec("DELETE FROM DATAPLACEMAN");
-            TDataPlaceStore places;
+            TDataPlaceStore places(DM->IBDatabaseDEF);
             places.LoadPlaces(false);
             const std::pair<int, const char*> named[] = {{3, "大阪支店"}, {7, "決算済み（令和5年度）"}};
             for (const auto& [rec, name] : named) {

@@ -47,7 +47,7 @@ inline void MoveWorldOntoServer(const std::filesystem::path& worldFolder, const 
 // (DATALIST_EX) with blank rows under the place's folder.
 inline void NameDataPlace(int place, const std::string& name)
 {
-    TDataPlaceStore store;
+    TDataPlaceStore store(DM->IBDatabaseDEF);
     if (!store.LoadPlaces(false))
         throw std::runtime_error("the data places do not load");
     TDataPlaceRec& rec = store.List.at(static_cast<std::size_t>(store.IndexOfDataPlaceRec(place)));
