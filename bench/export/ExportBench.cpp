@@ -229,7 +229,7 @@ TExportConditions ExportConditions(const Options& options)
     conditions.StartCell = options.firstPeriod - 1;
     conditions.EndCell = options.lastPeriod - 1;
     conditions.LastCell = 15;
-    conditions.TaxMode = options.taxMode;
+    conditions.TaxMode = TTaxMode{options.taxMode};
     return conditions;
 }
 

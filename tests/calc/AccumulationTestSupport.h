@@ -87,10 +87,10 @@ protected:
         EXPECT_NO_THROW(OpenChart().LoadTrialBalance(a,
                                                      TrialBalanceRequest::WholeCompany()
                                                          .SetCodes(" ", bcode)
-                                                         .SetTax(tax)
+                                                         .SetTax(TTaxMode{tax})
                                                          .SetScope(TBalanceScope{scope})
                                                          .SetLayout(TBalanceLayout{layout})
-                                                         .SetAllocation(haibun),
+                                                         .SetAllocation(TAllocation{haibun}),
                                                      testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         return a;

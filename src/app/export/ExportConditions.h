@@ -3,6 +3,8 @@
 // operator chose them, in the period selector's cells (0-15) and the tax
 // mode.
 
+#include "calc/engine/core/BalanceSettingKinds.h"
+
 #include <cstdint>
 
 struct TExportConditions {
@@ -10,5 +12,5 @@ struct TExportConditions {
     std::int32_t EndCell = 0;
     // The selector's last cell: 15, or the last month of a short year.
     std::int32_t LastCell = 0;
-    std::int32_t TaxMode = 0;  // 0 tax-inclusive, 1 tax-exclusive
+    TTaxMode TaxMode = TTaxMode::Inclusive;
 };

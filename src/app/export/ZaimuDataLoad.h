@@ -19,6 +19,7 @@
 // What the range calculation warns of is shown as an error and the export
 // goes on. Other failures of the engine pass on as they are.
 
+#include "calc/engine/core/BalanceSettingKinds.h"
 #include "calc/engine/core/BalanceTable.h"
 #include "foundation/companydata/OpenCompany.h"
 
@@ -33,7 +34,7 @@ public:
     std::int32_t StartCell = 0;
     std::int32_t EndCell = 0;
     std::int32_t LastCell = 0;
-    std::int32_t TaxMode = 0;
+    TTaxMode TaxMode = TTaxMode::Inclusive;
     std::int32_t NoOpening = 0;
     std::int32_t BusinessKind = 0;  // 16 for a medical corporation
     // The rows and order entries; the chart's table once loaded.

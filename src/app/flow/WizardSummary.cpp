@@ -53,7 +53,7 @@ std::vector<std::string> MakeSummaryLines(const TWizardSummary& s)
     else
         lines.push_back(" 計算対象期間  : " + DateText("yyyy年m月", range.Start) + " ～ " +
                         DateText("yy年m月", range.End));
-    lines.push_back(conditions.TaxMode == 0 ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
+    lines.push_back(conditions.TaxMode == TTaxMode::Inclusive ? " 消費税計算区分: 税込み" : " 消費税計算区分: 税抜き");
     if (s.WithFile) {
         lines.push_back("");
         lines.push_back("【中間ファイル】");

@@ -496,7 +496,7 @@ bool TForm1::CheckDataSelection()
     exporter.Conditions.StartCell = xKikanPanel3a->Stno();
     exporter.Conditions.EndCell = xKikanPanel3a->Edno();
     exporter.Conditions.LastCell = exporter.Conditions.EndCell;
-    exporter.Conditions.TaxMode = chosen_.TaxMode;
+    exporter.Conditions.TaxMode = static_cast<TTaxMode>(chosen_.TaxMode);
     return true;
 }
 
@@ -550,7 +550,7 @@ void TForm1::MakeSummaryText()
     exporter.Conditions.StartCell = xKikanPanel3a->Stno();
     exporter.Conditions.EndCell = xKikanPanel3a->Edno();
     exporter.Conditions.LastCell = xKikanPanel3a->LastNo();
-    exporter.Conditions.TaxMode = RadioButton3a->isChecked() ? 0 : 1;
+    exporter.Conditions.TaxMode = RadioButton3a->isChecked() ? TTaxMode::Inclusive : TTaxMode::Exclusive;
     TWizardSummary summary;
     summary.Company = exporter.Company;
     summary.Conditions = exporter.Conditions;

@@ -8,7 +8,7 @@ TOpenCompany OpenCompanyOf(const TACCINF& info, const TSystemDef& system)
 {
     TOpenCompany company;
     company.DATATYPE = static_cast<TDataKind>(info.DATATYPE);
-    company.CODETYPE = info.CODETYPE;
+    company.CODETYPE = static_cast<TCodeKind>(info.CODETYPE);
     company.MedicalChart = info.MedicalChart == 1;
     company.KAISINO = info.KAISINO;
     company.DepartmentBooks = info.BUMON == 2;

@@ -31,11 +31,21 @@ enum class TDataKind : std::int32_t {
     MedicalCorporation = 3,
 };
 
+// The code system of the chart, the code type's numbers: an individual's
+// books follow one of four, the other kinds of company the first.
+enum class TCodeKind : std::int32_t {
+    Unknown = 0,
+    General = 1,
+    RealEstate = 2,
+    Clinic = 3,
+    Agriculture = 4,
+};
+
 struct TOpenCompany {
     TDataKind DATATYPE = TDataKind::Unknown;
     // The code system of the chart (passed on to the regrouping of an
     // individual's accounts as it is stored).
-    std::int32_t CODETYPE = 0;
+    TCodeKind CODETYPE = TCodeKind::Unknown;
     // The medical-corporation chart keeps the books (a medical corporation
     // with the first code system); otherwise the general chart.
     bool MedicalChart = false;

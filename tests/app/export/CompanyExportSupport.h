@@ -1,26 +1,24 @@
 #pragma once
 // A company database for the export's tests: a copy of the corporation
 // master built through the project's own updates, journal lines posted
-// through the journal table and its triggers, and the copy opened through
-// the data module as the wizard leaves it open.
+// through the journal table and its triggers, laid out in a work folder of
+// its own (CompanyData).
 //
-// CompanyWorld lays it out in a work folder of its own and puts the program
-// globals back afterwards; a test fixture does both around each test
-// (CompanyExportTest), a longer-lived world (the screen walk's) around its
-// own life.
+// The export takes the open company as a value with a connection to its
+// database, so an export test hands it exactly that (CompanyExportTest): a
+// connection of the test's own and the facts of the company as opening the
+// data would give them. Nothing of the program's records of the open data,
+// its settings or its data module is touched, and nothing has to be put
+// back afterwards.
 
 #include "ExportTestSupport.h"
 
 #include "dbupdate/CompanyUpdateTestSupport.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
-#include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
+#include "foundation/companydata/OpenCompany.h"
+#include "platform/db/Database.h"
 #include "support/RecordingMessagePresenter.h"
-#include "support/SavedGlobals.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,12 +35,12 @@ struct JournalSide {
     int taxuh;  // 0 none, 1 tax received, 2 tax paid
 };
 
-class CompanyWorld {
+class CompanyData {
 protected:
-    CompanyWorld() = default;
-    ~CompanyWorld() = default;
-    CompanyWorld(const CompanyWorld&) = delete;
-    CompanyWorld& operator=(const CompanyWorld&) = delete;
+    CompanyData() = default;
+    ~CompanyData() = default;
+    CompanyData(const CompanyData&) = delete;
+    CompanyData& operator=(const CompanyData&) = delete;
 
     // The data in a new work folder named name.
     void LayOutCompany(const std::string& name)
@@ -50,20 +48,6 @@ protected:
         folder_ = dbtest::TestFirebird::Get().NewWorkFolder(name);
         dataDir_ = folder_ / "data";
         companytest::CopyCompanyMaster(companytest::CompanyMaster(""), dataDir_);
-        SystemDef.USER = dbtest::User;
-        SystemDef.PASSWORD = dbtest::Password;
-        SystemDef.HOSTNAME.clear();
-        SystemDef.LogDir = (folder_ / "log").string();
-        std::filesystem::create_directories(SystemDef.LogDir);
-        SystemDef.DataDir = dataDir_.string();
-        ConnectionMode = 0;
-        savedAccInf_ = AccInf;
-    }
-    void ClearCompany()
-    {
-        DM.reset();
-        AccInf = savedAccInf_;
-        ConnectionMode = savedMode_;
     }
 
     std::string DataFile() const { return (dataDir_ / "qhacc.fdb").string(); }
@@ -128,25 +112,10 @@ protected:
         database.Detach();
     }
 
-    // Opens the company data as the wizard has it open: the data module
-    // connected, the accounting information of a corporation starting in
-    // the first month.
-    void OpenCompany()
-    {
-        DM = std::make_unique<TDM>();
-        ASSERT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
-        AccInf.DATATYPE = 1;
-        AccInf.KAISINO = 1;
-        AccInf.MedicalChart = 0;
-    }
-
     std::filesystem::path folder_;
     ExportWorld world_;
-    dbtest::SavedGlobals savedGlobals_;
     RecordingMessagePresenter messages_;
     std::filesystem::path dataDir_;
-    TACCINF savedAccInf_;
-    std::uint8_t savedMode_ = ConnectionMode;
     int rec_ = 0;
 };
 
@@ -157,10 +126,36 @@ inline std::string RunningTestName()
     return std::string(info->test_suite_name()) + "." + info->name();
 }
 
-class CompanyExportTest : public ::testing::Test, public CompanyWorld {
+class CompanyExportTest : public ::testing::Test, public CompanyData {
 protected:
     void SetUp() override { LayOutCompany(RunningTestName()); }
-    void TearDown() override { ClearCompany(); }
+    void TearDown() override { CloseCompany(); }
+
+    // Connects to the company data and takes the facts of a corporation
+    // whose data starts in the first month, as opening it gives them; a test
+    // changes Company before the export where its data differs.
+    void OpenCompany()
+    {
+        CloseCompany();
+        database_.Attach(DataFile(), dbtest::User, dbtest::Password);
+        Company = TOpenCompany{};
+        Company.DATATYPE = TDataKind::Corporation;
+        Company.CODETYPE = TCodeKind::General;
+        Company.KAISINO = 1;
+    }
+    void CloseCompany()
+    {
+        if (database_.Connected())
+            database_.Detach();
+    }
+
+    // The open company with the test's connection, as the export takes it.
+    TCompanyBooks Books() { return TCompanyBooks{database_, Company}; }
+
+    TOpenCompany Company;
+
+private:
+    db::Database database_;
 };
 
 }  // namespace exporttest

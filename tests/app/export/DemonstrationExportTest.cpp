@@ -3,7 +3,6 @@
 // corporation and a medical corporation), the export writes the whole year,
 // and the written file must read like a company's books.
 
-#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -62,7 +61,7 @@ protected:
     void TearDown() override
     {
         CompanyExportTest::TearDown();
-        SetupAccountCodeTables(AccInf.MedicalChart);
+        SetupAccountCodeTables(0);
     }
 
     // The tool's journal step, as the demonstration's script runs it.
@@ -79,23 +78,21 @@ protected:
     ExportFileContents Export()
     {
         const bool medical = GetParam().kind == dbtest::DataKind::Medical;
-        DM = std::make_unique<TDM>();
-        EXPECT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
-        AccInf.DATATYPE = medical ? 3 : 1;
-        AccInf.CODETYPE = medical ? 1 : 0;
-        AccInf.KAISINO = 1;
-        AccInf.MedicalChart = medical ? 1 : 0;
-        AccInf.SIME = 99;
-        SetupAccountCodeTables(AccInf.MedicalChart);
+        OpenCompany();
+        if (medical) {
+            Company.DATATYPE = TDataKind::MedicalCorporation;
+            Company.MedicalChart = true;
+        }
+        SetupAccountCodeTables(medical ? 1 : 0);
         const std::string file = (folder_ / "demo.xml").string();
         TUtiwakesyoDataExport e(3, file);
         e.Company.Name = "デモ";
-        e.Company.DataType = AccInf.DATATYPE;
+        e.Company.DataType = static_cast<std::int32_t>(Company.DATATYPE);
         e.Conditions.StartCell = 0;
         e.Conditions.EndCell = 15;
         e.Conditions.LastCell = 15;
-        e.Conditions.TaxMode = 0;
-        WriteRendoFile(e, file, testsupport::OpenBooks());
+        e.Conditions.TaxMode = TTaxMode::Inclusive;
+        WriteRendoFile(e, file, Books());
         return ReadExportFile(file);
     }
 };

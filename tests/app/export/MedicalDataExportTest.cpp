@@ -4,7 +4,6 @@
 // in each tax mode, and every account and sub-account element of the written
 // file compared with figures computed here from the journal lines.
 
-#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -79,23 +78,21 @@ protected:
     void TearDown() override
     {
         CompanyExportTest::TearDown();
-        SetupAccountCodeTables(AccInf.MedicalChart);
+        SetupAccountCodeTables(0);
     }
 
     // Opens the data as the wizard has it open: a medical corporation of
     // the medical chart whose year runs twelve months.
     void OpenMedical()
     {
-        DM = std::make_unique<TDM>();
-        ASSERT_TRUE(DM->fnAccDatConnected("", dataDir_.string(), false));
-        AccInf.DATATYPE = 3;
-        AccInf.CODETYPE = 1;
-        AccInf.KAISINO = 1;
-        AccInf.MedicalChart = 1;
-        AccInf.SIME = 99;
-        AccInf.KISHU = EncodeDate(2024, 4, 1);
-        AccInf.KIMATU = EncodeDate(2025, 3, 31);
-        SetupAccountCodeTables(AccInf.MedicalChart);
+        OpenCompany();
+        Company.DATATYPE = TDataKind::MedicalCorporation;
+        Company.CODETYPE = TCodeKind::General;
+        Company.MedicalChart = true;
+        Company.SIME = 99;
+        Company.KISHU = EncodeDate(2024, 4, 1);
+        Company.KIMATU = EncodeDate(2025, 3, 31);
+        SetupAccountCodeTables(1);
     }
 
     // Debit minus credit of the lines of (kcode, hcode) over the year in the
@@ -151,8 +148,8 @@ TEST_P(MedicalDataExportTest, EveryAccountOverAllFacilitiesMatchesTheJournal)
         e.Conditions.StartCell = 0;
         e.Conditions.EndCell = 15;
         e.Conditions.LastCell = 15;
-        e.Conditions.TaxMode = taxMode;
-        WriteRendoFile(e, e.OutputFileName, testsupport::OpenBooks());
+        e.Conditions.TaxMode = TTaxMode{taxMode};
+        WriteRendoFile(e, e.OutputFileName, Books());
     }
     EXPECT_TRUE(messages_.shown.empty());
     const ExportFileContents contents = ReadExportFile(file);

@@ -3,7 +3,6 @@
 // months in each tax mode, and every account and sub-account element of the
 // written file compared with figures computed here from the journal lines.
 
-#include "support/OpenCompanyBooks.h"
 #include "app/export/UtiwakesyoDataExport.h"
 
 #include "CompanyExportSupport.h"
@@ -155,8 +154,8 @@ TEST_P(ExportEndToEndTest, EveryAccountAndSubAccountMatchesTheJournal)
         e.Conditions.StartCell = 0;
         e.Conditions.EndCell = c.endCell;
         e.Conditions.LastCell = c.lastCell;
-        e.Conditions.TaxMode = c.taxMode;
-        WriteRendoFile(e, e.OutputFileName, testsupport::OpenBooks());
+        e.Conditions.TaxMode = TTaxMode{c.taxMode};
+        WriteRendoFile(e, e.OutputFileName, Books());
     }
     EXPECT_TRUE(messages_.shown.empty());
     const ExportFileContents contents = ReadExportFile(file);
@@ -186,7 +185,7 @@ protected:
         e.Company.DataType = 1;
         e.Conditions.EndCell = e.Conditions.LastCell = 15;
         try {
-            WriteRendoFile(e, file, testsupport::OpenBooks());
+            WriteRendoFile(e, file, Books());
         } catch (const EDataExportError& error) {
             return error;
         }
@@ -230,7 +229,7 @@ TEST_F(ExportFailureTest, BlankNamesStopTheExport)
     EXPECT_EQ(error.Code, ExportErrorAccountName);
     EXPECT_STREQ(error.what(), "空の科目名が設定されています。");
     EXPECT_EQ(error.Detail, "科目ｺｰﾄﾞ:6108");
-    DM.reset();
+    CloseCompany();
 
     Exec("UPDATE KAMOKUMST SET KNAME = '消耗品費' WHERE KCODE = '6108'");
     AddSubAccount("1103", "01", "　");

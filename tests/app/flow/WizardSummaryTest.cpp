@@ -26,7 +26,7 @@ TEST(WizardSummaryTest, WholeYearWithAFileUnderTheDocumentsFolder)
 {
     ScopedEnv documents("LEDRIX_DOCUMENTS", "/tmp");
     TWizardSummary s = Year(0, 15);
-    s.Conditions.TaxMode = 1;
+    s.Conditions.TaxMode = TTaxMode::Exclusive;
     s.WithFile = true;
     s.FileName = "ug.xml";
     EXPECT_EQ(MakeSummaryLines(s), (std::vector<std::string>{

@@ -6,7 +6,7 @@
 // as "QvDataSenkaku" and started through the launcher hook, and a stand-in
 // calling application listening on its window handle.
 
-#include "app/export/CompanyExportSupport.h"
+#include "app/wizard/WizardCompanyWorld.h"
 #include "app/export/RendoFile.h"
 #include "app/export/UtiwakesyoDataExport.h"
 #include "app/flow/WizardProgram.h"
@@ -111,7 +111,7 @@ bool WaitFor(Condition condition)
 // launcher that runs the selection screen registered by name. Laid out
 // after the company data (LayOutCompany, then LayOutWizard) and cleared
 // before it.
-class WizardWorld : public exporttest::CompanyWorld {
+class WizardWorld : public CompanyWorld {
 protected:
     void LayOutWizard()
     {
@@ -266,7 +266,7 @@ protected:
         e.Company.DataType = AccInf.DATATYPE;
         e.Conditions.StartCell = AccInf.OpeningPeriodIndex;
         e.Conditions.EndCell = e.Conditions.LastCell = 15;
-        e.Conditions.TaxMode = taxMode;
+        e.Conditions.TaxMode = TTaxMode{taxMode};
         WriteRendoFile(e, file, testsupport::OpenBooks());
         return file;
     }

@@ -52,7 +52,7 @@ void AccumulateBalances(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhy
                     sub->OpeningByYear[0] = 0;
             });
     BuildBalancePair(unit, table, Setting);
-    if (Setting.HAIBUN != 1 || Setting.Scope != TBalanceScope::FacilityDepartments)
+    if (Setting.HAIBUN != TAllocation::ByRatios || Setting.Scope != TBalanceScope::FacilityDepartments)
         return;
     const int n = std::max(1, MonthToPeriodNo(start - 1));
     for (TBALANCE& each : table.Rows())

@@ -23,9 +23,9 @@ struct TYearFigures {
 };
 
 // The four lines of period sums of KAKOZAN in the tax mode.
-std::string YearSumLines(std::int32_t tax)
+std::string YearSumLines(TTaxMode tax)
 {
-    const std::string column = tax == 1 ? "NUKIZAN_" : "KOMIZAN_";
+    const std::string column = tax == TTaxMode::Exclusive ? "NUKIZAN_" : "KOMIZAN_";
     std::string lines;
     for (int n = 1; n <= 16; ++n) {
         if (n > 1 && n % 4 == 1)
@@ -46,10 +46,10 @@ TYearFigures TakeYear(const db::Query& q)
 }
 
 // The side block of a record's booked net movement by the account's side.
-std::string SideBlock(std::int32_t tax)
+std::string SideBlock(TTaxMode tax)
 {
-    const std::string debit = tax == 1 ? "(MS.KAR_NUK-MS.KAR_IKKATSU)" : "(MS.KAR_NUK+MS.KAR_TAX)";
-    const std::string credit = tax == 1 ? "(MS.KAS_NUK-MS.KAS_IKKATSU)" : "(MS.KAS_NUK+MS.KAS_TAX)";
+    const std::string debit = tax == TTaxMode::Exclusive ? "(MS.KAR_NUK-MS.KAR_IKKATSU)" : "(MS.KAR_NUK+MS.KAR_TAX)";
+    const std::string credit = tax == TTaxMode::Exclusive ? "(MS.KAS_NUK-MS.KAS_IKKATSU)" : "(MS.KAS_NUK+MS.KAS_TAX)";
     return "      (CASE KM.DAC\r\n"
            "       WHEN 1 THEN " +
            debit + "-" + credit +
@@ -141,14 +141,16 @@ public:
     }
 
 private:
-    // Settlement layouts with ZENTAX 0 take the previous year's tax mode;
-    // a tax mode is 1 (without tax) or else 0.
-    static std::int32_t TaxMode(const TCalcSisanhyoSettingRec& setting, const TOpenCompany& company)
+    // Settlement layouts with ZENTAX PreviousYearMode take the previous
+    // year's tax mode; a stored mode other than tax-exclusive counts as
+    // tax-inclusive.
+    static TTaxMode TaxMode(const TCalcSisanhyoSettingRec& setting, const TOpenCompany& company)
     {
         const bool previous =
             (setting.Layout == TBalanceLayout::Settlement || setting.Layout == TBalanceLayout::SettlementStatements) &&
-            setting.ZENTAX == 0;
-        return (previous ? company.YearTaxModes[1] : setting.TAX) == 1 ? 1 : 0;
+            setting.ZENTAX == TPreviousTax::PreviousYearMode;
+        const TTaxMode mode = previous ? static_cast<TTaxMode>(company.YearTaxModes[1]) : setting.TAX;
+        return mode == TTaxMode::Exclusive ? TTaxMode::Exclusive : TTaxMode::Inclusive;
     }
 
     bool AllAccounts() const { return setting_.Layout == TBalanceLayout::AllAccounts; }
@@ -256,7 +258,7 @@ private:
             TYearFigures year = TakeYear(q);
             if (year.Nendo < 0 || year.Nendo > 2)
                 continue;  // no place for it in the rows
-            if (setting_.HAIBUN == 1)
+            if (setting_.HAIBUN == TAllocation::ByRatios)
                 Allocate(kcode, hcode, year);
             PlaceYear(row, year, sign, periodsBeforeStart_);
             if (sub)
@@ -345,7 +347,7 @@ private:
     BalanceTable& rows_;
     const TCalcSisanhyoSettingRec& setting_;
     const int first_;
-    const std::int32_t tax_;
+    const TTaxMode tax_;
     const int periodsBeforeStart_;
     TPairConditions conditions_;
     std::string pair_;

@@ -21,18 +21,19 @@ struct TCalcSisanhyoSettingRec {
     // The loader's scope: 6 here; 1 with a business kind selects the
     // facilities of that kind in medical-corporation data.
     TBalanceScope Scope = TBalanceScope::Company;
-    // 0 tax-inclusive figures, 1 tax-exclusive figures.
-    std::int32_t TAX = 0;
-    // 1: the common department "00" is allocated by the pairs' ratios.
-    std::int32_t HAIBUN = 0;
+    TTaxMode TAX = TTaxMode::Inclusive;
+    // With ByRatios the common department "00" is allocated by the pairs'
+    // ratios.
+    TAllocation HAIBUN = TAllocation::None;
     // 0 all accounts, 1 fixed-form A4, 2 fixed-form A3, 3 and 4 the
     // settlement statements.
     TBalanceLayout Layout = TBalanceLayout::AllAccounts;
-    // The loaders' total-name selector; the accumulations do not read it.
-    std::int32_t KESKUBUN = 0;
-    // The loaders' settlement flag; the earlier years of the settlement
-    // layouts take the previous year's tax mode when it is 0.
-    std::int32_t ZENTAX = 0;
+    // The loaders' total-name selector; the accumulations do not read it
+    // (Common: none given).
+    TStatementKind KESKUBUN = TStatementKind::Common;
+    // The earlier years of the settlement layouts take the previous year's
+    // tax mode with PreviousYearMode, the setting's own otherwise.
+    TPreviousTax ZENTAX = TPreviousTax::PreviousYearMode;
     // Medical corporations: business kind 1, 2, 4 or 8; 0 otherwise.
     std::int32_t MB_JIGYOU = 0;
 };

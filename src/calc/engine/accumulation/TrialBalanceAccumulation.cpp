@@ -24,7 +24,7 @@ void ClearFigures(Row& row)
 int AccumulateTrialBalance(const TLoadUnit& unit, BalanceTable& table, TCalcSisanhyoSettingRec Setting)
 {
     const int last = BuildTrialBalancePair(unit, table, Setting, true);
-    if (Setting.HAIBUN != 1 || Setting.Scope != TBalanceScope::FacilityDepartments)
+    if (Setting.HAIBUN != TAllocation::ByRatios || Setting.Scope != TBalanceScope::FacilityDepartments)
         return last;
     for (TBALANCE& row : table.Rows()) {
         ClearFigures(row);

@@ -40,13 +40,13 @@ const char* const OpeningSums = "SELECT SUM(KISHU_KOMI) AS SUM_KOMI,SUM(KISHU_NU
 
 // The period's debit and credit of one record of the period sums (or of
 // the sub-account statement, which has the same columns), by tax mode.
-void TakePeriod(const db::Query& q, std::int32_t tax, TPeriodFigures& figures)
+void TakePeriod(const db::Query& q, TTaxMode tax, TPeriodFigures& figures)
 {
     const int mnum = q.FieldByName("MNUM").AsInteger();
     if (mnum < 1 || mnum > 16)
         return;
     const auto sum = [&](const char* name) { return q.FieldByName(name).AsCurrency(); };
-    if (tax == 1) {
+    if (tax == TTaxMode::Exclusive) {
         figures.Debit[mnum] = sum("SUM_KARI_NUKI") - sum("SUM_KARI_IKKATSU");
         figures.Credit[mnum] = sum("SUM_KASI_NUKI") - sum("SUM_KASI_IKKATSU");
     } else {
@@ -55,7 +55,7 @@ void TakePeriod(const db::Query& q, std::int32_t tax, TPeriodFigures& figures)
     }
 }
 
-TPeriodFigures ReadPeriods(db::Query& q, std::int32_t tax)
+TPeriodFigures ReadPeriods(db::Query& q, TTaxMode tax)
 {
     TPeriodFigures figures;
     q.Open();
@@ -65,10 +65,10 @@ TPeriodFigures ReadPeriods(db::Query& q, std::int32_t tax)
     return figures;
 }
 
-Currency ReadOpening(db::Query& q, std::int32_t tax)
+Currency ReadOpening(db::Query& q, TTaxMode tax)
 {
     q.Open();
-    const Currency opening = q.FieldByName(tax == 1 ? "SUM_NUKI" : "SUM_KOMI").AsCurrency();
+    const Currency opening = q.FieldByName(tax == TTaxMode::Exclusive ? "SUM_NUKI" : "SUM_KOMI").AsCurrency();
     q.Close();
     return opening;
 }
@@ -144,7 +144,7 @@ public:
     }
 
 private:
-    bool Allocating() const { return setting_.HAIBUN == 1; }
+    bool Allocating() const { return setting_.HAIBUN == TAllocation::ByRatios; }
     bool CommonPass() const { return setting_.BCODE == CommonDepartment; }
     bool Settlement() const
     {
@@ -310,7 +310,8 @@ private:
             return TwoDigits(row.KMK.GROUPM2, row.SUBREC);
         if (company_.DATATYPE == TDataKind::Individual)
             row.KMK.GROUPM1 =
-                RegroupedForIndividual(row.KMK.GROUPM1, row.MSTREC, company_.CODETYPE == 3 ? 1 : company_.CODETYPE);
+                RegroupedForIndividual(row.KMK.GROUPM1, row.MSTREC,
+                                       company_.CODETYPE == TCodeKind::Clinic ? TCodeKind::General : company_.CODETYPE);
         return TwoDigits(row.KMK.GROUPM1, row.SUBREC);
     }
 
@@ -403,7 +404,7 @@ private:
     // the tax-exclusive figures of the two suspense tax accounts carry.
     void AddTaxOfTaxAccount(const std::string& kcode, const TAllocationRatios& ratios, TPeriodFigures& figures)
     {
-        if (setting_.TAX != 1)
+        if (setting_.TAX != TTaxMode::Exclusive)
             return;
         std::int32_t kind = 0;
         if (!company_.SystemCodes[2].empty() && kcode == company_.SystemCodes[2])

@@ -11,6 +11,8 @@
 // The default value is the whole company in the all-accounts layout with
 // sub-accounts, tax-inclusive: what most callers start from.
 
+#include "calc/engine/core/BalanceSettingKinds.h"
+
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -63,8 +65,7 @@ struct TrialBalanceRequest {
     std::string SCODE = " ";
     // The department or department group, " " for none.
     std::string BCODE = " ";
-    // 0 tax-inclusive figures, 1 tax-exclusive figures.
-    std::int32_t TAX = 0;
+    TTaxMode TAX = TTaxMode::Inclusive;
     // Which part of the data: 0 the whole data (a department total when
     // BCODE is not blank) and the chart's own scopes beyond (6 the
     // departments of the group BCODE over every facility).
@@ -72,20 +73,20 @@ struct TrialBalanceRequest {
     // 0 all accounts, 1 fixed-form A4, 2 fixed-form A3, and the chart's
     // settlement layouts beyond.
     TBalanceLayout Layout = TBalanceLayout::AllAccounts;
-    // The total-row selector matched against the totals table; 3 also
-    // switches the notes offset on in the general chart's layout 0.
-    std::int32_t KESKUBUN = 2;
-    // 1: the common department "00" is allocated by the pairs' ratios.
-    std::int32_t HAIBUN = 0;
+    // The total-row selector matched against the totals table; the monthly
+    // kind with the notes offset also switches the offset on in the general
+    // chart's all-accounts layout.
+    TStatementKind KESKUBUN = TStatementKind::Monthly;
+    TAllocation HAIBUN = TAllocation::None;
     // Medical corporations: the business kind (1, 2, 4, 8; 16 the whole
     // corporation; 0 none).
     std::int32_t BusinessKind = 0;
-    // The general chart's settlement layout: above 0 with the previous
-    // year's tax mode.
-    std::int32_t ZENTAX = 0;
-    // The general chart's balance load: 1 loads the trial balance for the
-    // notes-offset statements (KESKUBUN 3) and takes the earlier years' tax
-    // mode from the data's carry-forward setting; anything else KESKUBUN 2.
+    // The general chart's settlement layout and the accumulations'
+    // settlement layouts: the tax mode of the earlier years.
+    TPreviousTax ZENTAX = TPreviousTax::PreviousYearMode;
+    // The general chart's balance load: 1 loads the trial balance with the
+    // notes-offset selector and takes the earlier years' tax mode from the
+    // data's carry-forward setting; anything else the monthly selector.
     std::int32_t TrialBalanceMode = 0;
     // The medical chart's balance load: 1 reads the earlier years and
     // budgets in the tax mode in which the previous year was carried
@@ -98,7 +99,7 @@ struct TrialBalanceRequest {
         BCODE = std::move(bcode);
         return *this;
     }
-    TrialBalanceRequest& SetTax(std::int32_t tax)
+    TrialBalanceRequest& SetTax(TTaxMode tax)
     {
         TAX = tax;
         return *this;
@@ -113,12 +114,12 @@ struct TrialBalanceRequest {
         Layout = layout;
         return *this;
     }
-    TrialBalanceRequest& SetSelection(std::int32_t keskubun)
+    TrialBalanceRequest& SetSelection(TStatementKind keskubun)
     {
         KESKUBUN = keskubun;
         return *this;
     }
-    TrialBalanceRequest& SetAllocation(std::int32_t haibun)
+    TrialBalanceRequest& SetAllocation(TAllocation haibun)
     {
         HAIBUN = haibun;
         return *this;
@@ -128,7 +129,7 @@ struct TrialBalanceRequest {
         BusinessKind = kind;
         return *this;
     }
-    TrialBalanceRequest& SetPreviousTax(std::int32_t zentax)
+    TrialBalanceRequest& SetPreviousTax(TPreviousTax zentax)
     {
         ZENTAX = zentax;
         return *this;
@@ -150,8 +151,8 @@ struct TrialBalanceRequest {
     // What the export reads: the whole company in the tax mode, with the
     // business kind of the data (16 for a medical corporation, else 0) and
     // no previous-year tax.
-    static TrialBalanceRequest Export(std::int32_t tax, std::int32_t businessKind)
+    static TrialBalanceRequest Export(TTaxMode tax, std::int32_t businessKind)
     {
-        return WholeCompany().SetTax(tax).SetBusinessKind(businessKind).SetPreviousTax(0);
+        return WholeCompany().SetTax(tax).SetBusinessKind(businessKind).SetPreviousTax(TPreviousTax::PreviousYearMode);
     }
 };

@@ -82,13 +82,13 @@ void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& bco
     query.SetSQL(sql);
     for (const std::string& name : query.ParamNames()) {
         if (name == "TAX")
-            query.ParamByName(name).SetInteger(load.Request.TAX);
+            query.ParamByName(name).SetInteger(TaxParameter(load.Request.TAX));
         else if (name == "SCODE" || name == "GCODE")
             query.ParamByName(name).SetString(load.Request.SCODE);
         else if (name == "BCODE")
             query.ParamByName(name).SetString(bcode);
         else if (name == "HAIBUN")
-            query.ParamByName(name).SetInteger(load.Request.HAIBUN);
+            query.ParamByName(name).SetInteger(AllocationParameter(load.Request.HAIBUN));
     }
 }
 
@@ -149,12 +149,15 @@ void ReadScope(TTrialBalanceContext& load)
 // The tax mode of the earlier years under the notes-offset statements: the
 // tax mode in which the previous year was carried forward, 1 without tax,
 // anything else with tax.
-std::int32_t CarryForwardTaxMode(TTrialBalanceContext& load)
+TTaxMode CarryForwardTaxMode(TTrialBalanceContext& load)
 {
     db::Query& query = *load.Query;
     query.SetSQL("SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC=1");
     query.Open();
-    const std::int32_t mode = !query.Eof() && query.FieldByName("KURIKOSI1").AsInteger() == 1 ? 1 : 0;
+    const TTaxMode mode =
+        !query.Eof() && static_cast<TTaxMode>(query.FieldByName("KURIKOSI1").AsInteger()) == TTaxMode::Exclusive
+            ? TTaxMode::Exclusive
+            : TTaxMode::Inclusive;
     query.Close();
     return mode;
 }
@@ -202,7 +205,8 @@ void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request
 {
     const std::int32_t trialBalanceMode = request.TrialBalanceMode;
     TrialBalanceRequest trialBalance = request;
-    trialBalance.SetSelection(trialBalanceMode == 1 ? 3 : 2).SetPreviousTax(-1);
+    trialBalance.SetSelection(trialBalanceMode == 1 ? TStatementKind::MonthlyNotesOffset : TStatementKind::Monthly)
+        .SetPreviousTax(TPreviousTax::NotChosen);
     TTrialBalanceContext load(table, trialBalance, books);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one

@@ -54,7 +54,7 @@ bool Blank(const std::string& text)
 void Prepare(TTrialBalanceContext& load, const char* sql)
 {
     load.Query->SetSQL(sql);
-    load.Query->ParamByName("TAX").SetInteger(load.Request.TAX);
+    load.Query->ParamByName("TAX").SetInteger(TaxParameter(load.Request.TAX));
 }
 
 // The line names of the fixed-form layouts that a single account in use
@@ -146,10 +146,10 @@ void ApplyStatementKind(TTrialBalanceContext& load)
 int ReadScope(TTrialBalanceContext& load)
 {
     int last = FirstAccountRowGeneral - 1;
-    const bool notesOffset = load.Request.KESKUBUN == 3;
+    const bool notesOffset = load.Request.KESKUBUN == TStatementKind::MonthlyNotesOffset;
     if (load.Request.Layout == TBalanceLayout::SettlementStatements) {
         Prepare(load, "SELECT * FROM SP_SISANHYO_KESSAN( :TAX , :ZENTAX ) ");
-        load.Query->ParamByName("ZENTAX").SetInteger(load.Request.ZENTAX > 0 ? 1 : -1);
+        load.Query->ParamByName("ZENTAX").SetInteger(PreviousTaxParameter(load.Request.ZENTAX));
         last = ReadTrialBalanceRows(load, true, false);
         ApplyStatementKind(load);
         return last;
@@ -189,7 +189,7 @@ int ReadScope(TTrialBalanceContext& load)
         Prepare(load, ForLayout(DepartmentStatements, load.Request.Layout));
         load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
         load.Query->ParamByName("BCODE").SetString(load.Request.BCODE);
-        load.Query->ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
+        load.Query->ParamByName("HAIBUN").SetInteger(AllocationParameter(load.Request.HAIBUN));
         return ReadTrialBalanceRows(load, false, offset);
     case TBalanceScope::GroupDepartments:
         ListGroupDepartments(load);
@@ -197,7 +197,7 @@ int ReadScope(TTrialBalanceContext& load)
             Prepare(load, ForLayout(GroupMemberStatements, load.Request.Layout));
             load.Query->ParamByName("SCODE").SetString(load.Request.SCODE);
             load.Query->ParamByName("BCODE").SetString(member);
-            load.Query->ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
+            load.Query->ParamByName("HAIBUN").SetInteger(AllocationParameter(load.Request.HAIBUN));
             last = ReadTrialBalanceRows(load, false, offset);
         }
         return last;

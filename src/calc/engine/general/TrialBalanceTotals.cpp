@@ -80,8 +80,8 @@ void SetupTotalRows(TTrialBalanceContext& load, bool departmentScope)
                 if (auto heading = SettlementHeading(a, query.FieldByName("KESSAN_TEXT").AsString()))
                     row.KMK.KNAME = std::move(*heading);
             }
-            const std::int32_t kind = query.FieldByName("KESKUBUN").AsInteger();
-            if (kind == 0 || kind == load.Request.KESKUBUN) {
+            const auto kind = static_cast<TStatementKind>(query.FieldByName("KESKUBUN").AsInteger());
+            if (kind == TStatementKind::Common || kind == load.Request.KESKUBUN) {
                 row.KMK.BSPL = group < "4000" ? "B" : "P";
                 if (load.Table.HasRow(a))
                     load.Table.OrderEntry(a) = TQSORT{row.KMK.GROUPM1, a};
@@ -89,7 +89,7 @@ void SetupTotalRows(TTrialBalanceContext& load, bool departmentScope)
         }
         if (load.Table.HasRow(TotalRow(29)) && load.Table.HasRow(TotalRow(35)))
             load.Table.Row(TotalRow(29)).KMK.KNAME = load.Table.Row(TotalRow(35)).KMK.KNAME;
-        if (load.Request.KESKUBUN == 1) {
+        if (load.Request.KESKUBUN == TStatementKind::Settlement) {
             for (int total : {3, 4, 2})
                 HideTotal(load, total, false);
         } else {

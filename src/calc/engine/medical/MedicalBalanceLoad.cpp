@@ -137,10 +137,10 @@ bool Blank(const std::string& text)
 
 // What the statements bind: every parameter a statement names.
 struct TBinding {
-    std::int32_t tax;
+    TTaxMode tax;
     std::string facility;
     std::string department;
-    std::int32_t allocation;
+    TAllocation allocation;
     std::int32_t kind;
 };
 
@@ -150,13 +150,13 @@ void Bind(db::Query& query, const char* sql, const TBinding& b)
     for (const std::string& name : query.ParamNames()) {
         db::Param p = query.ParamByName(name);
         if (name == "TAX")
-            p.SetInteger(b.tax);
+            p.SetInteger(TaxParameter(b.tax));
         else if (name == "SCODE" || name == "GCODE")
             p.SetString(b.facility);
         else if (name == "BCODE")
             p.SetString(b.department);
         else if (name == "HAIBUN")
-            p.SetInteger(b.allocation);
+            p.SetInteger(AllocationParameter(b.allocation));
         else if (name == "JIGYOU")
             p.SetInteger(b.kind);
     }
@@ -201,11 +201,12 @@ void ReadExpenseClasses(db::Query& query, BalanceTable& table)
 }
 
 // The tax mode in which the previous year was carried forward.
-std::int32_t CarryForwardTaxMode(db::Query& query)
+TTaxMode CarryForwardTaxMode(db::Query& query)
 {
     query.SetSQL("SELECT KURIKOSI1 FROM ACCDEF1 WHERE REC=1");
     query.Open();
-    const std::int32_t mode = query.Eof() ? 0 : query.FieldByName("KURIKOSI1").AsInteger();
+    const TTaxMode mode =
+        query.Eof() ? TTaxMode::Inclusive : static_cast<TTaxMode>(query.FieldByName("KURIKOSI1").AsInteger());
     query.Close();
     return mode;
 }
@@ -235,7 +236,8 @@ void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request
             // years and budgets pair by pair itself.
             AccumulateBalances(
                 *loaded.Unit, table,
-                FacilityDepartmentSetting(TrialBalanceRequest(request).SetTax(binding.tax).SetPreviousTax(-1)));
+                FacilityDepartmentSetting(
+                    TrialBalanceRequest(request).SetTax(binding.tax).SetPreviousTax(TPreviousTax::NotChosen)));
         }
         const TStatements statements = Statements(layout, scope, !Blank(request.BCODE));
         // The A3 layout of the whole data names the facility but reads every

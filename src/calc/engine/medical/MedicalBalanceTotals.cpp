@@ -41,7 +41,7 @@ void RollUpMedicalBudgets(BalanceTable& table)
 {
     const auto profit = [](int target) { return target >= FirstProfitTotal; };
     for (std::size_t j = 1; j <= 15; ++j) {
-        ForEachAccountInTotal(table, 1, [&](int t, TBALANCE& total, const TBALANCE& account) {
+        ForEachAccountInTotal(table, TBusinessKindSide::Main, [&](int t, TBALANCE& total, const TBALANCE& account) {
             const int sign = MedicalSectionSign(t, account.KMK.TAISHAKU);
             total.YOSAN[j] += sign * account.YOSAN[j];
             for (std::size_t b = 0; b < 3; ++b)

@@ -47,7 +47,7 @@ private:
     std::span<TBALANCE> rows_;
     int last_;
     std::int32_t kind_;
-    int side_;
+    TBusinessKindSide side_;
 };
 
 RangeWarnings MedicalRange::Run(const PeriodRange& range)

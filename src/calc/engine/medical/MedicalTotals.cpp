@@ -47,9 +47,9 @@ int CodeNumber(const std::string& code)
 
 }  // namespace
 
-int MedicalSide(std::int32_t businessKind)
+TBusinessKindSide MedicalSide(std::int32_t businessKind)
 {
-    return businesskind::UsesSecondGrouping(businessKind) ? 2 : 1;
+    return businesskind::UsesSecondGrouping(businessKind) ? TBusinessKindSide::Second : TBusinessKindSide::Main;
 }
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
@@ -64,9 +64,9 @@ bool ValidBusinessKind(std::int32_t businessKind)
            businessKind == businesskind::WholeCorporation;
 }
 
-const std::string& ComparisonCode(const TKMKREC& account, int side)
+const std::string& ComparisonCode(const TKMKREC& account, TBusinessKindSide side)
 {
-    return side == 2 ? account.GroupCode3 : account.GROUPM1;
+    return side == TBusinessKindSide::Second ? account.GroupCode3 : account.GROUPM1;
 }
 
 bool MedicalDebitSection(int total)

@@ -27,8 +27,17 @@
 inline constexpr int MedicalLastTotal = 53;
 inline constexpr int MedicalReservedTotals = 60;
 
-// 2 for business kinds 2 and 4, 1 for every other kind.
-int MedicalSide(std::int32_t businessKind);
+// The side of a business kind: which grouping of the accounts its rows
+// take and its roll-ups compare.
+enum class TBusinessKindSide : std::int32_t {
+    // GROUPM1 and GROUPM2; the roll-ups compare GROUPM1.
+    Main = 1,
+    // GROUPR1 and GROUPR2; the roll-ups compare the third group code.
+    Second = 2,
+};
+
+// Second for business kinds 2 and 4, Main for every other kind.
+TBusinessKindSide MedicalSide(std::int32_t businessKind);
 
 // Every occurrence of from in text becomes to (the names of the totals for
 // all business kinds: "医業" -> "事業", "臨時" -> "特別").
@@ -37,8 +46,8 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 // Whether the kind is one the medical chart knows: 0, 1, 2, 4, 8, 16, 255.
 bool ValidBusinessKind(std::int32_t businessKind);
 
-// GROUPM1 for side 1, the third group code for side 2.
-const std::string& ComparisonCode(const TKMKREC& account, int side);
+// GROUPM1 for the main side, the third group code for the second.
+const std::string& ComparisonCode(const TKMKREC& account, TBusinessKindSide side);
 
 // Whether total position n holds debit minus credit.
 bool MedicalDebitSection(int total);
@@ -52,7 +61,7 @@ int MedicalSectionSign(int total, std::int32_t taishaku);
 // the previous total's GROUPM1 ("1000" at first) and strictly before the
 // total's own comparison code.
 template <typename Add>
-void ForEachAccountInTotal(BalanceTable& table, int side, Add add)
+void ForEachAccountInTotal(BalanceTable& table, TBusinessKindSide side, Add add)
 {
     const std::span<TBALANCE> rows = table.Rows();
     const int last = table.Last();

@@ -87,7 +87,7 @@ void ListFacilityGroupDepartments(TTrialBalanceContext& load)
     load.Departments = FacilityGroupDepartments(*load.Query, load.Request.BCODE, load.Request.SCODE);
 }
 
-void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::int32_t selector, bool hide)
+void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, TStatementKind selector, bool hide)
 {
     const int bit = businesskind::IsFacilityKind(kind) ? kind : businesskind::WholeCorporation;
     const bool corporationKind = load.Company().FoundationKind;
@@ -110,8 +110,8 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
         row.KMK.GROUPM1 = row.KMK.GROUPM2 = row.KMK.GroupCode3 = row.KMK.GroupCode4 = group;
         row.KMK.KCODE.clear();
         row.KMK.KNAME = q.FieldByName("PLUSNAME").AsString();
-        const std::int32_t keskubun = q.FieldByName("KESKUBUN").AsInteger();
-        if (keskubun == 0 || keskubun == selector) {
+        const auto keskubun = static_cast<TStatementKind>(q.FieldByName("KESKUBUN").AsInteger());
+        if (keskubun == TStatementKind::Common || keskubun == selector) {
             row.KMK.BSPL = group < "4000" ? "B" : "P";
             if (load.Table.HasRow(p))
                 load.Table.OrderEntry(p) = TQSORT{group, p};
@@ -132,7 +132,7 @@ void SetupMedicalTotalRows(TTrialBalanceContext& load, std::int32_t kind, std::i
             row.KMK.KNAME = "現金及び預金";
     }
     q.Close();
-    if (selector == 2)
+    if (selector == TStatementKind::Monthly)
         HideKey(load, 1);
     static constexpr std::pair<int, const char*> fixedCodes[] = {{18, "3460"}, {32, "4800"}, {39, "6780"}};
     for (const auto& [p, code] : fixedCodes) {
@@ -159,7 +159,7 @@ int ReadMedicalRows(TTrialBalanceContext& load)
 {
     const bool corporationKind = load.Company().FoundationKind;
     const bool fund = load.Company().HasFund;
-    const int side = MedicalSide(load.Request.BusinessKind);
+    const TBusinessKindSide side = MedicalSide(load.Request.BusinessKind);
     db::Query& q = *load.Query;
     int position = FirstAccountRowMedical - 1;
     q.Open();
@@ -180,8 +180,8 @@ int ReadMedicalRows(TTrialBalanceContext& load)
             load.Request.Layout == TBalanceLayout::SettlementStatements) {
             k.GROUPM1 = k.GROUPM2 = k.GroupCode3 = k.GroupCode4 = q.FieldByName("GROUPM3").AsString();
         } else if (ValidBusinessKind(load.Request.BusinessKind)) {
-            const char* first = side == 1 ? "GROUPM1" : "GROUPR1";
-            const char* second = side == 1 ? "GROUPM2" : "GROUPR2";
+            const char* first = side == TBusinessKindSide::Main ? "GROUPM1" : "GROUPR1";
+            const char* second = side == TBusinessKindSide::Main ? "GROUPM2" : "GROUPR2";
             k.GROUPM1 = k.GroupCode3 = q.FieldByName(first).AsString();
             k.GROUPM2 = k.GroupCode4 = q.FieldByName(second).AsString();
         }
@@ -295,7 +295,7 @@ void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& dep
     const std::string text = sql;
     db::Query& q = *load.Query;
     q.SetSQL(text);
-    q.ParamByName("TAX").SetInteger(load.Request.TAX);
+    q.ParamByName("TAX").SetInteger(TaxParameter(load.Request.TAX));
     if (text.find(":BCODE") != std::string::npos)
         q.ParamByName("BCODE").SetString(department);
     if (text.find(":SCODE") != std::string::npos)
@@ -303,7 +303,7 @@ void Prepare(TTrialBalanceContext& load, const char* sql, const std::string& dep
     if (text.find(":GCODE") != std::string::npos)
         q.ParamByName("GCODE").SetString(load.Request.SCODE);
     if (text.find(":HAIBUN") != std::string::npos)
-        q.ParamByName("HAIBUN").SetInteger(load.Request.HAIBUN);
+        q.ParamByName("HAIBUN").SetInteger(AllocationParameter(load.Request.HAIBUN));
     if (text.find(":JIGYOU") != std::string::npos)
         q.ParamByName("JIGYOU").SetInteger(load.Request.BusinessKind);
 }
@@ -312,7 +312,7 @@ int ReadScope(TTrialBalanceContext& load)
 {
     if (load.Request.Scope == TBalanceScope::FacilityDepartments) {
         TCalcSisanhyoSettingRec setting = FacilityDepartmentSetting(load.Request);
-        setting.ZENTAX = -1;
+        setting.ZENTAX = TPreviousTax::NotChosen;
         return AccumulateTrialBalance(*load.Unit, load.Table, setting);
     }
     const char* sql = Statement(load);
@@ -341,10 +341,10 @@ void SetupTotals(TTrialBalanceContext& load)
         const bool hide = load.Request.Layout == TBalanceLayout::AllAccounts &&
                           (load.Request.Scope == TBalanceScope::FacilityDepartments ||
                            (load.Request.Scope == TBalanceScope::Company && !Blank(load.Request.BCODE)));
-        SetupMedicalTotalRows(load, 0, 2, hide);
+        SetupMedicalTotalRows(load, 0, TStatementKind::Monthly, hide);
         KindTotalKeys(load, load.Request.Scope == TBalanceScope::FacilityGroup);
     } else if (load.Request.Layout == TBalanceLayout::SettlementStatements) {
-        SetupMedicalTotalRows(load, 0, 2, false);
+        SetupMedicalTotalRows(load, 0, TStatementKind::Monthly, false);
         KindTotalKeys(load, false);
     } else {
         if (load.Request.BusinessKind == businesskind::AllKinds)

@@ -105,10 +105,10 @@ protected:
         TCalcSisanhyoSettingRec setting;
         setting.BCODE = "G1";
         setting.Scope = TBalanceScope::FacilityDepartments;
-        setting.TAX = tax;
-        setting.HAIBUN = haibun;
-        setting.KESKUBUN = 2;
-        setting.ZENTAX = -1;
+        setting.TAX = TTaxMode{tax};
+        setting.HAIBUN = TAllocation{haibun};
+        setting.KESKUBUN = TStatementKind::Monthly;
+        setting.ZENTAX = TPreviousTax::NotChosen;
         db::ReadSnapshot unit(DM->IBDatabaseDAT);
         AccumulateBalances(TLoadUnit{unit.Db(), unit.Tx(), testsupport::OpenCompany()}, a, setting);
         return a;

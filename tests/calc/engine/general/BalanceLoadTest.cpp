@@ -260,7 +260,7 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
                              ", KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadBalances(
-            a, TrialBalanceRequest::WholeCompany().SetTax(c.tax).SetTrialBalanceMode(c.trialBalanceMode),
+            a, TrialBalanceRequest::WholeCompany().SetTax(TTaxMode{c.tax}).SetTrialBalanceMode(c.trialBalanceMode),
             testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         const int t = c.earlierTax;
@@ -469,7 +469,7 @@ TEST_F(BalanceLoadTest, FixedFormLayoutsPutEveryYearOnTheLinesOwnRow)
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadBalances(a,
                                                  TrialBalanceRequest::WholeCompany()
-                                                     .SetTax(c.tax)
+                                                     .SetTax(TTaxMode{c.tax})
                                                      .SetScope(TBalanceScope{c.scope})
                                                      .SetLayout(TBalanceLayout{c.layout}),
                                                  testsupport::OpenBooks()));

@@ -235,8 +235,8 @@ TEST_P(RandomLedgerTest, RangeFiguresEqualSumsOverTheJournal)
     for (int tax : {0, 1}) {
         const auto& book = tax == 0 ? inclusive : exclusive;
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(
-            OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax), testsupport::OpenBooks()));
+        ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(TTaxMode{tax}),
+                                                     testsupport::OpenBooks()));
         std::map<std::string, const TBALANCE*> rowOf;
         for (std::size_t i = FirstAccountRowGeneral; i < a.Rows().size(); ++i)
             if (!a.Rows()[i].KMK.KCODE.empty())

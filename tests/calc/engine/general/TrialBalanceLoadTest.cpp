@@ -37,7 +37,8 @@ const TBALANCE* FindAccount(const BalanceTable& a, const std::string& kcode)
 // The whole company in the tax mode, through the chart of the open data.
 void Load(BalanceTable& a, int tax)
 {
-    OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(tax), testsupport::OpenBooks());
+    OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetTax(TTaxMode{tax}),
+                                 testsupport::OpenBooks());
 }
 
 class TrialBalanceLoadTest : public CompanyDataTest {};
@@ -378,8 +379,9 @@ TEST_F(TrialBalanceNamesTest, NotesOffsetMergesDiscountedAndEndorsedNotes)
     AccInf.NoteAccountCodes = {"1201", "2111", "2112"};
     SystemDef.SettlementBillOffset = 1;
     BalanceTable a = OpenChart().NewTable();
-    ASSERT_NO_THROW(
-        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::WholeCompany().SetSelection(3), testsupport::OpenBooks()));
+    ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
+        a, TrialBalanceRequest::WholeCompany().SetSelection(TStatementKind::MonthlyNotesOffset),
+        testsupport::OpenBooks()));
     const TBALANCE* notes = FindAccount(a, "1201");
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(notes->KAISIZAN, Yen(700));
@@ -497,8 +499,8 @@ TEST_F(SettlementLoadTest, StatementKindsNameTheTotalsAndKindThirtyReadsThePrior
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadTrialBalance(a,
                                                      TrialBalanceRequest::WholeCompany()
-                                                         .SetTax(1)
-                                                         .SetPreviousTax(1)
+                                                         .SetTax(TTaxMode::Exclusive)
+                                                         .SetPreviousTax(TPreviousTax::RequestMode)
                                                          .SetScope(TBalanceScope{c.kind})
                                                          .SetLayout(TBalanceLayout::SettlementStatements),
                                                      testsupport::OpenBooks()));

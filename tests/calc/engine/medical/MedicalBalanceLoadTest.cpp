@@ -161,7 +161,7 @@ protected:
         LoadBalancesMedical(a,
                             TrialBalanceRequest::WholeCompany()
                                 .SetCodes(scode, bcode)
-                                .SetTax(tax)
+                                .SetTax(TTaxMode{tax})
                                 .SetScope(TBalanceScope{scope})
                                 .SetLayout(TBalanceLayout{layout})
                                 .SetBusinessKind(kind)

@@ -97,7 +97,7 @@ protected:
     // The export's request.
     void LoadForExport(BalanceTable& a, int tax = 0)
     {
-        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::Export(tax, 16), testsupport::OpenBooks());
+        OpenChart().LoadTrialBalance(a, TrialBalanceRequest::Export(TTaxMode{tax}, 16), testsupport::OpenBooks());
     }
 
     static bool Hidden(const BalanceTable& a, int position)
@@ -497,7 +497,8 @@ TEST_F(MedicalLedgerTest, FacilityComparisonRollsUpEveryPeriodFromTheJournal)
         const std::map<std::string, Movements>& ledger = tax == 0 ? book : exclusive;
         BalanceTable a = OpenChart().NewTable();
         ASSERT_NO_THROW(OpenChart().LoadTrialBalance(
-            a, TrialBalanceRequest::WholeCompany().SetTax(tax).SetLayout(TBalanceLayout::SettlementStatements),
+            a,
+            TrialBalanceRequest::WholeCompany().SetTax(TTaxMode{tax}).SetLayout(TBalanceLayout::SettlementStatements),
             testsupport::OpenBooks()));
         for (int p = 0; p <= 16; ++p) {
             SCOPED_TRACE("period " + std::to_string(p));
