@@ -1,5 +1,6 @@
 #include "dbupdate/runner/UnitRollback.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -76,7 +77,9 @@ class TOwnConnectionPause final {
 public:
     explicit TOwnConnectionPause(TUpdateTarget target) : target_(target), path_(UpdateDatabasePath(target))
     {
-        reopen_ = Holds();
+        // Under a run's hold the next question opens it again when it needs
+        // it; the hold puts back what was open before the run.
+        reopen_ = Holds() && !(target == TUpdateTarget::CompanyDatabase && TCompanyConnectionHold::Active());
         Close();
     }
     ~TOwnConnectionPause()
@@ -102,6 +105,8 @@ public:
     // goes back, as a unit's own question may have left it open.
     void Close() noexcept
     {
+        if (target_ == TUpdateTarget::CompanyDatabase)
+            ReleaseHeldCompanyConnection();
         if (!Holds())
             return;
         try {
