@@ -40,7 +40,10 @@
 #include "dbupdate/apply/SchemaBuilder.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/db/Database.h"
 #include "platform/db/FirebirdRoot.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <algorithm>
 #include <chrono>
@@ -150,6 +153,23 @@ fs::path JoinScripts(const fs::path& captureDir, const fs::path& target)
     return target;
 }
 
+// The number the engine gives the next attachment of the database: the
+// attachments made to it so far (it counts on from its creation).
+long long NextAttachmentNumber(const fs::path& database, const dbupdate::SchemaBuildOptions& login)
+{
+    db::Database connection;
+    connection.Attach(database.string(), login.user, login.password);
+    db::Transaction transaction(connection);
+    transaction.Start();
+    db::Query query(connection, transaction, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    query.Open();
+    const long long number = std::stoll(query.FieldByIndex(0).AsString());
+    query.Close();
+    transaction.Commit();
+    connection.Detach();
+    return number;
+}
+
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -239,6 +259,8 @@ int main(int argc, char** argv)
             return folder;
         };
 
+        const long long baseAttachments = NextAttachmentNumber(base / "qhacc.fdb", settings.schema) + 1;
+
         // The units, their scripts captured on the way to the tool.
         const char* path = std::getenv("PATH");
         std::string realTool = "/usr/bin/isql-fb";
@@ -312,6 +334,10 @@ int main(int argc, char** argv)
         };
         std::vector<double> unitsTimes, sessionTimes;
         const auto [units, session] = Alternately(pairs, runUnits, runSession, unitsTimes, sessionTimes);
+        // Attachments of the units' first run (the tool's, the questions',
+        // the version checks'), counted by the engine.
+        const long long unitsAttachments =
+            NextAttachmentNumber(work / "units-0" / "qhacc.fdb", settings.schema) - baseAttachments;
 
         // How much of the units' time the tool itself took (first run).
         std::vector<std::pair<double, double>> runs;
@@ -371,7 +397,8 @@ int main(int argc, char** argv)
                   << report.applied.size() << " updates; " << pairs << " pairs, alternated, medians\n"
                   << "units   " << units << " s (" << Spread(unitsTimes) << "); first run: " << inTool << " s in "
                   << toolRuns << " isql-fb runs (" << inTool / static_cast<double>(std::max<std::size_t>(toolRuns, 1))
-                  << " s each), " << unitsTimes.front() - inTool << " s in the program (copies, data fixes, checks)\n"
+                  << " s each), " << unitsTimes.front() - inTool << " s in the program (copies, data fixes, checks), "
+                  << unitsAttachments << " attachments\n"
                   << "session " << session << " s (" << Spread(sessionTimes) << "; " << failedStatements
                   << " statements failed for want of the units' own data fixes)\n"
                   << "starts  " << starts << " s for " << toolRuns << " runs that only connect ("
