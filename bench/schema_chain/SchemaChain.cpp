@@ -8,11 +8,15 @@
 //   session  the same statements in one isql-fb session: the scripts the
 //            units handed to isql-fb, captured on the way, joined into one
 //            script with one CONNECT and one EXIT.
-// Each runs on its own copy of the same start database. Prints both times
-// and their ratio, the number of tool runs and where the units' time went,
-// and the floor of the units' way: as many runs of the tool as the units
-// made that only connect and exit (what starting the tool and the engine in
-// it costs), plus the session's time.
+// Each run takes its own copy of the same start database. The two sides
+// alternate (units, session, units, session, ...; five pairs unless told) so
+// that a change in the machine's load falls on both alike, and the medians
+// are compared. Prints both medians and their ratio, the number of tool runs
+// and where the units' time went, and the floor of the units' way: as many
+// runs of the tool as the units made that only connect and exit (what
+// starting the tool and the engine in it costs), plus the session's median.
+// Other work on the machine shows in the spread, which is printed too: note
+// the load with the figures.
 //
 // The session goes on past a failing statement: a few statements rely on
 // what a unit does through its own connection before its script (3.0.7's
@@ -20,10 +24,11 @@
 // such statements is printed; they fail at once, so they take the session
 // no time it would otherwise spend.
 //
-//   schema_chain [--kind 11|21|22|23|31] [--start <qhacc.fdb>] [--work <folder>] [--units]
+//   schema_chain [--kind 11|21|22|23|31] [--start <qhacc.fdb>] [--work <folder>] [--pairs <n>] [--units]
 //
-// --units adds a table of the units: each one's time, the tool's part of it
-// and the rest (the copy that guards it, its own reads and writes).
+// --units adds a table of the units of the first run: each one's time, the
+// tool's part of it and the rest (the copy that guards it, its own reads and
+// writes).
 // --start begins from a copy of the given company database instead of the
 // base (to time a stretch of the list). The work folder (default a new one
 // under the temporary folder) keeps the captured scripts and is removed at
@@ -35,7 +40,10 @@
 #include "dbupdate/apply/SchemaBuilder.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/db/Database.h"
 #include "platform/db/FirebirdRoot.h"
+#include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,7 +54,9 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -143,6 +153,49 @@ fs::path JoinScripts(const fs::path& captureDir, const fs::path& target)
     return target;
 }
 
+// The number the engine gives the next attachment of the database: the
+// attachments made to it so far (it counts on from its creation).
+long long NextAttachmentNumber(const fs::path& database, const dbupdate::SchemaBuildOptions& login)
+{
+    db::Database connection;
+    connection.Attach(database.string(), login.user, login.password);
+    db::Transaction transaction(connection);
+    transaction.Start();
+    db::Query query(connection, transaction, "SELECT CURRENT_CONNECTION FROM RDB$DATABASE");
+    query.Open();
+    const long long number = std::stoll(query.FieldByIndex(0).AsString());
+    query.Close();
+    transaction.Commit();
+    connection.Detach();
+    return number;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs a, b, a, b, ... pairs times; the medians of a's and of b's times.
+template <typename A, typename B>
+std::pair<double, double> Alternately(int pairs, A&& a, B&& b, std::vector<double>& aTimes, std::vector<double>& bTimes)
+{
+    for (int i = 0; i < pairs; ++i) {
+        aTimes.push_back(a(i));
+        bTimes.push_back(b(i));
+    }
+    return {Median(aTimes), Median(bTimes)};
+}
+
+std::string Spread(const std::vector<double>& times)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << *std::min_element(times.begin(), times.end()) << "-"
+         << *std::max_element(times.begin(), times.end());
+    return text.str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,6 +203,7 @@ int main(int argc, char** argv)
     std::string kindName = "11";
     std::optional<fs::path> start;
     bool perUnit = false;
+    int pairs = 5;
     fs::path work = fs::temp_directory_path() / ("schema_chain-" + std::to_string(::getpid()));
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -166,6 +220,8 @@ int main(int argc, char** argv)
             start = fs::absolute(argv[i]);
         else if (option == "--work")
             work = fs::absolute(argv[i]);
+        else if (option == "--pairs")
+            pairs = std::max(1, std::atoi(argv[i]));
     }
     try {
         const dbupdate::InitialDataKind& kind = dbupdate::FindInitialDataKind(kindName);
@@ -195,10 +251,15 @@ int main(int argc, char** argv)
             for (const fs::path& script : dbupdate::ChartScripts(settings.sqlDir, kind))
                 dbupdate::RunSchemaScript((base / "qhacc.fdb").string(), script, settings.schema);
         }
-        for (const char* copy : {"units", "session"}) {
-            fs::create_directories(work / copy);
-            fs::copy_file(base / "qhacc.fdb", work / copy / "qhacc.fdb");
-        }
+        // A fresh copy of the start database for one run of a side.
+        const auto freshCopy = [&](const std::string& side, int run) {
+            const fs::path folder = work / (side + "-" + std::to_string(run));
+            fs::create_directories(folder);
+            fs::copy_file(base / "qhacc.fdb", folder / "qhacc.fdb");
+            return folder;
+        };
+
+        const long long baseAttachments = NextAttachmentNumber(base / "qhacc.fdb", settings.schema) + 1;
 
         // The units, their scripts captured on the way to the tool.
         const char* path = std::getenv("PATH");
@@ -208,54 +269,79 @@ int main(int argc, char** argv)
                 realTool = (fs::path(realTool) / "isql-fb").string();
                 break;
             }
-        UseCapturingTool(work / "program", work / "captured", realTool);
+        UseCapturingTool(work / "program", work / "captured-0", realTool);
         SystemDef.ProgramDir = (work / "program").string();
-        // When each unit ended, for the table of units.
+        // When each unit of the first run ended, for the table of units.
         std::vector<std::pair<std::string, double>> unitEnds;
-        settings.afterUnit = [&unitEnds](const TDbUpdateListRec& rec) {
-            unitEnds.emplace_back(dbupdate::VersionOf(rec).Text(), SteadyNow());
+        double unitsBegin = 0;
+        dbupdate::DatabaseBuildReport report;
+        const auto runUnits = [&](int run) {
+            const fs::path capture = work / ("captured-" + std::to_string(run));
+            fs::create_directories(capture);
+            ::setenv("SCHEMA_CHAIN_CAPTURE", capture.c_str(), 1);
+            settings.afterUnit = [&unitEnds, run](const TDbUpdateListRec& rec) {
+                if (run == 0)
+                    unitEnds.emplace_back(dbupdate::VersionOf(rec).Text(), SteadyNow());
+            };
+            const fs::path folder = freshCopy("units", run);
+            const double begin = SteadyNow();
+            if (run == 0)
+                unitsBegin = begin;
+            report = dbupdate::RunPendingUpdates(dbupdate::UpdateListKind::CompanyData, folder,
+                                                 GetAccountingUpdateList(), settings);
+            const double seconds = SteadyNow() - begin;
+            if (!report.Succeeded())
+                throw std::runtime_error("update " + report.failedAt->Text() + " answered " +
+                                         std::to_string(report.failedResult) + " (logs in " + settings.logDir.string() +
+                                         ")");
+            return seconds;
         };
-        const double unitsBegin = SteadyNow();
-        const dbupdate::DatabaseBuildReport report = dbupdate::RunPendingUpdates(
-            dbupdate::UpdateListKind::CompanyData, work / "units", GetAccountingUpdateList(), settings);
-        const double units = SteadyNow() - unitsBegin;
-        if (!report.Succeeded()) {
-            std::cerr << "schema_chain: update " << report.failedAt->Text() << " answered " << report.failedResult
-                      << " (logs in " << settings.logDir.string() << ")\n";
-            return 1;
-        }
 
-        // The same statements in one session.
-        const fs::path joined = JoinScripts(work / "captured", work / "session.sql");
-        // The joined script connects to the units' copy; point it at its own.
-        std::string text = ReadAll(joined);
-        const std::string from = (work / "units" / "qhacc.fdb").string();
-        const std::string to = (work / "session" / "qhacc.fdb").string();
-        text.replace(text.find(from), from.size(), to);
-        std::ofstream(joined, std::ios::binary | std::ios::trunc) << text;
-        const std::string command =
-            "'" + realTool + "' -i '" + joined.string() + "' -m -o '" + (work / "session.log").string() + "'";
-        const double sessionBegin = SteadyNow();
-        const int status = std::system(command.c_str());
-        const double session = SteadyNow() - sessionBegin;
+        // The same statements in one session: the first run's scripts
+        // joined, pointed at a copy of its own each time.
+        fs::path joined;
+        std::string joinedText;
         std::size_t failedStatements = 0;
-        for (const std::string& line : Lines(ReadAll(work / "session.log")))
-            if (line.rfind("Statement failed", 0) == 0)
-                ++failedStatements;
-        // Without bailing out the tool ends with an error code when any
-        // statement failed; the version the session reached tells whether
-        // it ran through.
-        (void)status;
-        if (dbupdate::ReadDatabaseVersion(dbupdate::UpdateListKind::CompanyData, to, settings.schema) !=
-            report.reached) {
-            std::cerr << "schema_chain: the joined script did not reach " << report.reached.Text() << " (see "
-                      << (work / "session.log").string() << ")\n";
-            return 1;
-        }
+        const std::string unitsFile = (work / "units-0" / "qhacc.fdb").string();
+        const auto runSession = [&](int run) {
+            if (joined.empty()) {
+                joined = JoinScripts(work / "captured-0", work / "session-template.sql");
+                joinedText = ReadAll(joined);
+            }
+            const fs::path folder = freshCopy("session", run);
+            const std::string target = (folder / "qhacc.fdb").string();
+            std::string text = joinedText;
+            text.replace(text.find(unitsFile), unitsFile.size(), target);
+            const fs::path script = work / ("session-" + std::to_string(run) + ".sql");
+            const fs::path log = work / ("session-" + std::to_string(run) + ".log");
+            std::ofstream(script, std::ios::binary | std::ios::trunc) << text;
+            fs::permissions(script, fs::perms::owner_read | fs::perms::owner_write);
+            const double begin = SteadyNow();
+            // Without bailing out the tool ends with an error code when any
+            // statement failed; the version the session reached tells
+            // whether it ran through.
+            RunProgram(realTool, {"-i", script.string(), "-m", "-o", log.string()});
+            const double seconds = SteadyNow() - begin;
+            failedStatements = 0;
+            for (const std::string& line : Lines(ReadAll(log)))
+                if (line.rfind("Statement failed", 0) == 0)
+                    ++failedStatements;
+            if (dbupdate::ReadDatabaseVersion(dbupdate::UpdateListKind::CompanyData, target, settings.schema) !=
+                report.reached)
+                throw std::runtime_error("the joined script did not reach " + report.reached.Text() + " (see " +
+                                         log.string() + ")");
+            return seconds;
+        };
+        std::vector<double> unitsTimes, sessionTimes;
+        const auto [units, session] = Alternately(pairs, runUnits, runSession, unitsTimes, sessionTimes);
+        // Attachments of the units' first run (the tool's, the questions',
+        // the version checks'), counted by the engine.
+        const long long unitsAttachments =
+            NextAttachmentNumber(work / "units-0" / "qhacc.fdb", settings.schema) - baseAttachments;
 
-        // How much of the units' time the tool itself took.
+        // How much of the units' time the tool itself took (first run).
         std::vector<std::pair<double, double>> runs;
-        for (const std::string& line : Lines(ReadAll(work / "captured.times"))) {
+        for (const std::string& line : Lines(ReadAll(work / "captured-0.times"))) {
             std::istringstream pair(line);
             double begin = 0, end = 0;
             if (pair >> begin >> end)
@@ -268,11 +354,11 @@ int main(int argc, char** argv)
 
         // The floor: as many runs of the tool as the units made, each doing
         // nothing but what every unit's script does first and last (connect,
-        // and exit), on the session's copy with the runner's options.
+        // and exit), on a session copy with the runner's options.
         const fs::path startsScript = work / "starts.sql";
         {
             std::ofstream out(startsScript, std::ios::binary);
-            for (const std::string& line : Lines(ReadAll(joined)))
+            for (const std::string& line : Lines(ReadAll(work / ("session-" + std::to_string(pairs - 1) + ".sql"))))
                 if (line.rfind("CONNECT ", 0) == 0 || line.rfind("SET NAMES", 0) == 0)
                     out << line << "\r\n";
             out << "EXIT;\r\n";
@@ -308,16 +394,17 @@ int main(int argc, char** argv)
             }
         }
         std::cout << "kind " << kind.number << ": " << report.start.Text() << " -> " << report.reached.Text() << ", "
-                  << report.applied.size() << " updates\n"
-                  << "units   " << units << " s: " << inTool << " s in " << toolRuns << " isql-fb runs ("
-                  << inTool / static_cast<double>(std::max<std::size_t>(toolRuns, 1)) << " s each), " << units - inTool
-                  << " s in the program (copies, data fixes, checks)\n"
-                  << "session " << session << " s (" << failedStatements
+                  << report.applied.size() << " updates; " << pairs << " pairs, alternated, medians\n"
+                  << "units   " << units << " s (" << Spread(unitsTimes) << "); first run: " << inTool << " s in "
+                  << toolRuns << " isql-fb runs (" << inTool / static_cast<double>(std::max<std::size_t>(toolRuns, 1))
+                  << " s each), " << unitsTimes.front() - inTool << " s in the program (copies, data fixes, checks), "
+                  << unitsAttachments << " attachments\n"
+                  << "session " << session << " s (" << Spread(sessionTimes) << "; " << failedStatements
                   << " statements failed for want of the units' own data fixes)\n"
                   << "starts  " << starts << " s for " << toolRuns << " runs that only connect ("
                   << starts / static_cast<double>(std::max<std::size_t>(toolRuns, 1)) << " s each)\n"
-                  << "ratio   " << units / session << " (floor with one run a unit: " << (starts + session) / session
-                  << ")\n";
+                  << "ratio   " << units / session
+                  << " (goal: at most 2.30; floor with one run a unit: " << (starts + session) / session << ")\n";
         fs::remove_all(work);
         return 0;
     } catch (const dbupdate::SchemaBuildError& error) {

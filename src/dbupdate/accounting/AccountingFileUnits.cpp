@@ -1,6 +1,7 @@
 #include "dbupdate/accounting/AccountingFileUnits.h"
 
 #include "dbupdate/runner/IsqlRunner.h"
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -125,7 +126,7 @@ std::int32_t RunCompanyDataFix(const std::string& location,
                                const std::function<void(db::Query& sql, const TCompanyFacts& facts)>& fix)
 {
     TDataModuleLease dataModule;
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+    if (!OpenCompanyConnection(*DM, SystemDef.HOSTNAME, SystemDef.DataDir))
         return UpdateResultConversionError;  // reported by the connect
     std::int32_t result = UpdateResultOk;
     {
@@ -147,11 +148,7 @@ std::int32_t RunCompanyDataFix(const std::string& location,
             result = UpdateResultConversionError;
         }
     }
-    try {
-        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
-    } catch (const std::exception&) {
-        // The fix is decided; the next connect closes what is left open.
-    }
+    CloseCompanyConnection(*DM, SystemDef.DataDir);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "dbupdate/accounting/AccountingLaterUnits.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
@@ -54,7 +55,7 @@ TUpdateScript LaterUnitScript(const TLaterUnit& unit, const TCompanyFacts& kind,
 std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFacts& kind, const std::string& location)
 {
     TDataModuleLease dataModule;
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+    if (!OpenCompanyConnection(*DM, SystemDef.HOSTNAME, SystemDef.DataDir))
         return UpdateResultConversionError;
     std::int32_t result = UpdateResultOk;
     try {
@@ -75,11 +76,7 @@ std::int32_t RunDataFixes(const std::vector<TDataFix>& fixes, const TCompanyFact
         HandleIBError(error, location, "");
         result = UpdateResultConversionError;
     }
-    try {
-        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
-    } catch (const std::exception&) {
-        // The next connect closes what is left open.
-    }
+    CloseCompanyConnection(*DM, SystemDef.DataDir);
     return result;
 }
 

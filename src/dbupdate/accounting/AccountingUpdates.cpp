@@ -2,6 +2,8 @@
 
 #include "dbupdate/accounting/AccountingLaterUnitList.h"
 #include "dbupdate/accounting/AccountingUpdateUnits.h"
+#include "dbupdate/runner/CompanyConnectionHold.h"
+#include "dbupdate/runner/SystemConnection.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -22,14 +24,11 @@ TUpdateUnitShape AccountingShape(std::int32_t major, std::int32_t minor1, std::i
 bool AskCompanyDatabase(const std::function<void(TDM&)>& ask)
 {
     // The program always has its data module; a tool that runs the units
-    // without one (the database builder) gets a data module for the question.
-    std::unique_ptr<TDM> own;
+    // without one (the database builder) gets a data module for the question,
+    // or keeps the one of its run's hold.
+    TDataModuleLease dataModule;
     TDM* dm = DM.get();
-    if (dm == nullptr) {
-        own = std::make_unique<TDM>();
-        dm = own.get();
-    }
-    if (!dm->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+    if (!OpenCompanyConnection(*dm, SystemDef.HOSTNAME, SystemDef.DataDir))
         return false;
     {
         // The question runs in the company transaction; what it started is
@@ -42,11 +41,7 @@ bool AskCompanyDatabase(const std::function<void(TDM&)>& ask)
             // The answer stands.
         }
     }
-    try {
-        dm->fnAccDatDisConnected(SystemDef.DataDir, false, false);
-    } catch (const std::exception&) {
-        // The answer stands; the next connect closes what is left open.
-    }
+    CloseCompanyConnection(*dm, SystemDef.DataDir);
     return true;
 }
 

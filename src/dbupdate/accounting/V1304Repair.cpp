@@ -1,5 +1,6 @@
 #include "dbupdate/accounting/V1304Repair.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "dbupdate/runner/SystemConnection.h"
 #include "foundation/data/DataModule.h"
@@ -73,7 +74,7 @@ TRepairFacts ReadRepairFacts()
 {
     TRepairFacts facts;
     TDataModuleLease dataModule;
-    if (!DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, false))
+    if (!OpenCompanyConnection(*DM, SystemDef.HOSTNAME, SystemDef.DataDir))
         return facts;
     try {
         db::JoinedTransaction transaction(DM->IBTransactionDAT);
@@ -100,11 +101,7 @@ TRepairFacts ReadRepairFacts()
     }
     if (facts.RowsRead && !facts.Unmarked.empty())
         facts.ColumnExists = DM->fnExistence_Field("MEISAI_JYOKEN_RULE", "FTEKIYOA_TIKAN_FIELD7");
-    try {
-        DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
-    } catch (const std::exception&) {
-        // The next connect closes what is left open.
-    }
+    CloseCompanyConnection(*DM, SystemDef.DataDir);
     return facts;
 }
 

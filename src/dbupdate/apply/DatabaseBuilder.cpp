@@ -1,5 +1,6 @@
 #include "dbupdate/apply/DatabaseBuilder.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/UnitRollback.h"
 
 #include "dbupdate/accounting/AccountingUpdates.h"
@@ -158,6 +159,10 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
                 throw DatabaseUpdateError("the copy before the updates of " + database + ": " + e.what());
             }
         }
+        // The units' questions share one company connection for the run.
+        std::optional<TCompanyConnectionHold> questions;
+        if (kind == UpdateListKind::CompanyData)
+            questions.emplace(SystemDef.HOSTNAME, SystemDef.DataDir);
         for (const TDbUpdateListRec& rec : list) {
             const UpdateVersion version = VersionOf(rec);
             if (version <= report.reached)
@@ -184,6 +189,7 @@ DatabaseBuildReport RunPendingUpdates(UpdateListKind kind, const fs::path& folde
             if (settings.afterUnit)
                 settings.afterUnit(rec);
         }
+        questions.reset();
         // Company data of the newest version without the newest posting
         // triggers, which no unit of the list would bring.
         if (kind == UpdateListKind::CompanyData && report.Succeeded() && !report.unregisteredAt) {

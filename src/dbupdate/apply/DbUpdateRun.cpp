@@ -1,5 +1,6 @@
 #include "dbupdate/apply/DbUpdateRun.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "dbupdate/runner/UnitRollback.h"
 #include "dbupdate/system/SystemUpdates.h"
@@ -143,14 +144,21 @@ std::int32_t TDbUpdateRun::ExecUpdate()
         }
     }
     view_.ShowRunProgress(check_.LastPending - check_.FirstPending + 1);
-    for (std::int32_t i = check_.FirstPending; i <= check_.LastPending; ++i) {
-        LastResult = CallUpdate(list[static_cast<std::size_t>(i)]);
-        view_.SetItemState(i - check_.FirstPending, LastResult);
-        if (LastResult != UpdateResultOk) {
-            FailedVersion = VersionText(list[static_cast<std::size_t>(i)]);
-            break;
+    {
+        // The units' questions share one company connection; it is closed
+        // before a backup is restored below.
+        std::optional<TCompanyConnectionHold> questions;
+        if (check_.Kind == 1)
+            questions.emplace(SystemDef.HOSTNAME, SystemDef.DataDir);
+        for (std::int32_t i = check_.FirstPending; i <= check_.LastPending; ++i) {
+            LastResult = CallUpdate(list[static_cast<std::size_t>(i)]);
+            view_.SetItemState(i - check_.FirstPending, LastResult);
+            if (LastResult != UpdateResultOk) {
+                FailedVersion = VersionText(list[static_cast<std::size_t>(i)]);
+                break;
+            }
+            view_.StepRunProgress();
         }
-        view_.StepRunProgress();
     }
     DelayMSec(300);
     view_.HideRunProgress();

@@ -1,5 +1,6 @@
 #include "dbupdate/runner/IsqlRunner.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/hooks/ScreenServices.h"
@@ -282,6 +283,9 @@ std::int32_t ExecIsqlScript(const std::string& VersionText)
             } else {
                 const std::optional<std::string> scriptText = ReadWholeFile(script);
                 const std::vector<std::string> scriptLines = SplitTextLines(scriptText.value_or(std::string()));
+                // The tool changes the file and its DDL must not wait for an
+                // idle attachment of ours (see CompanyConnectionHold.h).
+                ReleaseHeldCompanyConnection();
                 StopReason stopped = StopReason::None;
                 const std::optional<proc::ExitStatus> status = RunTool(script, log, stopped);
                 if (!status) {

@@ -1,5 +1,6 @@
 #include "dbupdate/runner/UnitRollback.h"
 
+#include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -70,13 +71,24 @@ private:
     std::string database_;
 };
 
+// The connection strings whose run copy (TUpdateRunGuard) this thread keeps
+// now, each on the disk with its journal.
+thread_local std::vector<std::string> runCopies;
+
+bool RunCopyKept(const std::string& database)
+{
+    return std::find(runCopies.begin(), runCopies.end(), database) != runCopies.end();
+}
+
 // The data module's connection to the target, closed for the guarded run
 // and opened again at its end when it was open at its start.
 class TOwnConnectionPause final {
 public:
     explicit TOwnConnectionPause(TUpdateTarget target) : target_(target), path_(UpdateDatabasePath(target))
     {
-        reopen_ = Holds();
+        // Under a run's hold the next question opens it again when it needs
+        // it; the hold puts back what was open before the run.
+        reopen_ = Holds() && !(target == TUpdateTarget::CompanyDatabase && TCompanyConnectionHold::Active());
         Close();
     }
     ~TOwnConnectionPause()
@@ -102,6 +114,8 @@ public:
     // goes back, as a unit's own question may have left it open.
     void Close() noexcept
     {
+        if (target_ == TUpdateTarget::CompanyDatabase)
+            ReleaseHeldCompanyConnection();
         if (!Holds())
             return;
         try {
@@ -188,6 +202,11 @@ public:
     }
 
     void SetVersion(std::string version) { version_ = std::move(version); }
+    // Whether the copy must reach the disk before the unit starts: not
+    // while a run copy of the database is kept, as after a power cut or a
+    // kill the next start puts that one back and throws the units' copies
+    // away; a failed unit's copy is flushed before it goes back.
+    void SetFlush(TCopyFlush flush) { flush_ = flush; }
     void SetRun() { run_ = true; }
 
     // Puts the copy back over the database. Throws, keeping the copy, when
@@ -218,7 +237,7 @@ private:
         ::flock(copyLock_.Get(), LOCK_EX | LOCK_NB);
         // On the disk before the unit writes to the database: after a power
         // cut it is all that is left of the data before the unit.
-        CopyFileBytes(source.Get(), copyLock_.Get(), database_, file_, TCopyFlush::ToDisk);
+        CopyFileBytes(source.Get(), copyLock_.Get(), database_, file_, flush_);
     }
 
     // In place: the database keeps its inode, owner and mode. The copy is
@@ -265,6 +284,7 @@ private:
     platform::UniqueFd copyLock_;
     bool run_ = false;
     bool keep_ = false;
+    TCopyFlush flush_ = TCopyFlush::ToDisk;
 };
 
 void PutBackAfterFailure(TUnitCopy& copy, TOwnConnectionPause& pause, const std::string& version) noexcept
@@ -394,6 +414,8 @@ std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText
 
     TUnitCopy copy(SystemDef.HOSTNAME, UpdateDatabasePath(target));
     copy.SetVersion(VersionText);
+    if (RunCopyKept(database))
+        copy.SetFlush(TCopyFlush::None);
     bool taken = false;
     try {
         taken = copy.Take();
@@ -426,18 +448,44 @@ TDbUpdateFunc GuardedUpdateFunc(TUpdateTarget target, std::string VersionText, T
 
 class TUpdateRunGuard::TCopy final {
 public:
-    TCopy(std::string host, std::string database) : copy(std::move(host), std::move(database)) {}
+    TCopy(std::string host, std::string database, std::string name)
+        : copy(std::move(host), std::move(database)), name_(std::move(name))
+    {}
+    ~TCopy()
+    {
+        if (!marked_)
+            return;
+        const auto found = std::find(runCopies.begin(), runCopies.end(), name_);
+        if (found != runCopies.end())
+            runCopies.erase(found);
+    }
+    TCopy(const TCopy&) = delete;
+    TCopy& operator=(const TCopy&) = delete;
+
+    // From here on the units' copies may stay off the disk (TUnitCopy).
+    void Mark()
+    {
+        runCopies.push_back(name_);
+        marked_ = true;
+    }
+
     TUnitCopy copy;
+
+private:
+    std::string name_;
+    bool marked_ = false;
 };
 
 TUpdateRunGuard::TUpdateRunGuard(TUpdateTarget target, std::string RunText)
 {
     const TOwnConnectionPause pause(target);
-    auto copy = std::make_unique<TCopy>(SystemDef.HOSTNAME, UpdateDatabasePath(target));
+    auto copy = std::make_unique<TCopy>(SystemDef.HOSTNAME, UpdateDatabasePath(target), UpdateDatabaseName(target));
     copy->copy.SetVersion(std::move(RunText));
     copy->copy.SetRun();
-    if (copy->copy.Take())
+    if (copy->copy.Take()) {
+        copy->Mark();
         copy_ = std::move(copy);
+    }
 }
 
 TUpdateRunGuard::~TUpdateRunGuard() = default;

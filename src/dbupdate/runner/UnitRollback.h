@@ -44,7 +44,11 @@
 // unit keeps the units before it; but a run that ends before its guard does
 // (a kill between two units, or within one) leaves the run's copy, and the
 // next start puts the database back as it was before the whole run, the
-// copies of the run's units, which hold later states, then going too.
+// copies of the run's units, which hold later states, then going too. So
+// while a run's copy is kept, a unit's file copy is not flushed to the disk
+// before the unit starts (the flush cost more than the copy): a power cut
+// or a kill falls back on the run's copy, which is, and a copy that goes
+// back after a failed unit is flushed first.
 //
 // A local database that does not exist has nothing to keep: the unit runs
 // unguarded and fails on its own.
