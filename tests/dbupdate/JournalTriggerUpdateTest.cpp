@@ -581,6 +581,15 @@ TEST_F(JournalPostingTest, DataBroughtToTheLastVersionGetsTheLastTriggers)
     s.Exec("DELETE FROM SIWAKE WHERE SWKREC = 2");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{}) << "after deleting a live entry";
     EXPECT_THROW(s.Exec("UPDATE SIWAKE SET KCODE = NULL WHERE REC = 1"), db::FbError);
+    // The journal procedures number a new entry from the journal's indexes,
+    // and the chart's indexes are measured on the chart as it is, not on
+    // the empty tables they were made on.
+    EXPECT_EQ(s.Lines("SELECT TRIM(RDB$INDEX_NAME) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'SIWAKE'"
+                      " AND RDB$INDEX_NAME IN ('SIWAKE_SCODE_SITREC', 'SIWAKE_HIZUKE_SDAYNUM') ORDER BY 1"),
+              (std::vector<std::string>{"SIWAKE_HIZUKE_SDAYNUM", "SIWAKE_SCODE_SITREC"}));
+    EXPECT_EQ(s.Value("SELECT TRIM(IIF(RDB$STATISTICS > 0, 'measured', 'unmeasured')) FROM RDB$INDICES"
+                      " WHERE RDB$INDEX_NAME = 'KAMOKUMST_USERCODE'"),
+              "measured");
 }
 
 }  // namespace
@@ -703,5 +712,29 @@ TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithPerLinePostingGetsTheL
     EXPECT_EQ(s.Lines(sources), (std::vector<std::string>{"SIWAKE_AFTER_DELETE2:kept", "SIWAKE_AFTER_INSERT:kept",
                                                           "SIWAKE_AFTER_UPDATE:kept"}));
     PostTwoEntries(s);
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
+}
+
+// Data stamped 15.0.0 with every other mend but without the journal's
+// numbering indexes gets them at the next update run; running the posting
+// lines again leaves the totals as they were.
+TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheNumberingIndexesGetsThem)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
+    const std::string indexes =
+        "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'SIWAKE'"
+        " AND RDB$INDEX_NAME IN ('SIWAKE_SCODE_SITREC', 'SIWAKE_HIZUKE_SDAYNUM')";
+    {
+        Session s(CompanyDbPath());
+        s.Exec("DROP INDEX SIWAKE_SCODE_SITREC");
+        s.Exec("DROP INDEX SIWAKE_HIZUKE_SDAYNUM");
+        PostTwoEntries(s);
+    }
+
+    const dbupdate::DatabaseBuildReport report = RunTo({15, 0, 0});
+    ASSERT_TRUE(report.Succeeded());
+    EXPECT_EQ(report.applied, std::vector<dbupdate::UpdateVersion>{});
+    Session s(CompanyDbPath());
+    EXPECT_EQ(s.Value(indexes), "2");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
 }

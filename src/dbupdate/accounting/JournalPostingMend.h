@@ -4,11 +4,15 @@
 // a tax class posted to no tax row, a live line without its full key left out
 // of every total, and a row deleted outright leaving the totals stale; and
 // data of an earlier program holds posting triggers that read the department
-// setting and probe the balance rows for every line. No version tells such
-// data from mended data, so the check looks at the database itself: the
-// delete trigger SIWAKE_AFTER_DELETE2 missing, a posting trigger that does not
-// keep the department setting in its transaction, or a repair procedure
-// SP_SIWAKE_REPAIR that does not count a line without a tax class in class 0.
+// setting and probe the balance rows for every line, and numbers each new
+// entry by a pass over the whole journal while its account searches read
+// the facility's whole chart (no index on the numbers, index measures of
+// the empty chart). No version tells such data from mended data, so the
+// check looks at the database itself: the delete trigger SIWAKE_AFTER_DELETE2
+// missing, a posting trigger that does not keep the department setting in
+// its transaction, a repair procedure SP_SIWAKE_REPAIR that does not count a
+// line without a tax class in class 0, or the journal's indexes
+// SIWAKE_SCODE_SITREC and SIWAKE_HIZUKE_SDAYNUM missing.
 //
 // The mend runs the posting lines of update 15.0.0 again (they are written
 // to run any number of times) through the same runner and under the same

@@ -141,18 +141,16 @@ void TSiwakeWrite::GetSiwake(TSWKREC& rec, std::int32_t REC, bool useView)
 {
     InitSwkRec(rec, 0, Date());
     Run("TSiwakeWrite.GetSiwake", false, [&] {
-        db::Query& q = *query_;
-        q.SetSQL(ReadStatement(KakoNendo, useView));
+        db::Query& q = Statement(ReadStatement(KakoNendo, useView));
         q.ParamByName("REC").SetInteger(REC);
         q.Open();
         if (!q.Eof())
-            FillFromRow(rec);
+            FillFromRow(rec, q);
     });
 }
 
-void TSiwakeWrite::FillFromRow(TSWKREC& rec)
+void TSiwakeWrite::FillFromRow(TSWKREC& rec, const db::Query& q)
 {
-    const db::Query& q = *query_;
     auto number = [&](const char* name) { return q.FieldByName(name).AsInteger(); };
     auto text = [&](const char* name) { return q.FieldByName(name).AsString(); };
     auto time = [&](const char* name) { return q.FieldByName(name).AsDateTime(); };
@@ -227,10 +225,10 @@ bool TSiwakeWrite::SearchInTransaction(const std::string& scode, const std::stri
     if (scode.size() > MaxCodeLength || bcode.size() > MaxCodeLength || h.size() > MaxCodeLength ||
         usercode.size() > MaxCodeLength)
         return false;
-    db::Query& q = *query_;
-    q.SetSQL(KamokuColumns() + (bcode.empty() ? "WHERE SZ.SCODE=:SCODE AND KM.USERCODE=:USERCODE AND SZ.HCODE=:HCODE"
-                                              : "WHERE SZ.SCODE=:SCODE AND KM.USERCODE=:USERCODE AND SZ.HCODE=:HCODE "
-                                                "AND SZ.BCODE=:BCODE"));
+    db::Query& q = Statement(KamokuColumns() +
+                             (bcode.empty() ? "WHERE SZ.SCODE=:SCODE AND KM.USERCODE=:USERCODE AND SZ.HCODE=:HCODE"
+                                            : "WHERE SZ.SCODE=:SCODE AND KM.USERCODE=:USERCODE AND SZ.HCODE=:HCODE "
+                                              "AND SZ.BCODE=:BCODE"));
     q.ParamByName("SCODE").SetString(scode);
     q.ParamByName("USERCODE").SetString(usercode);
     q.ParamByName("HCODE").SetString(h);
@@ -249,22 +247,22 @@ bool TSiwakeWrite::SearchInTransaction(const std::string& scode, const std::stri
 bool TSiwakeWrite::GetKamokuArray(const std::string& scode)
 {
     Run("TSiwakeWrite.GetKamokuArray", false, [&] {
-        db::Query& q = *query_;
-        q.SetSQL(
+        db::Query& counted = Statement(
             "SELECT COUNT(SZ.SCODE) AS RECCNT FROM KAMOKU_SZ SZ\n"
             "INNER JOIN SISETUMST SI ON (SZ.SCODE = SI.SCODE)\n"
             "INNER JOIN BUMONMST  BU ON (SZ.BCODE = BU.BCODE)\n"
             "INNER JOIN KAMOKUMST KM ON (SZ.KCODE = KM.KCODE)\n"
             "INNER JOIN HOJOMST   HM ON (SZ.KCODE = HM.KCODE AND SZ.HCODE=HM.HCODE)\n"
             "WHERE SZ.SCODE=:SCODE");
-        q.ParamByName("SCODE").SetString(scode);
-        q.Open();
-        const auto count = static_cast<std::size_t>(std::max(0, q.FieldByName("RECCNT").AsInteger()));
-        q.Close();
+        counted.ParamByName("SCODE").SetString(scode);
+        counted.Open();
+        const auto count = static_cast<std::size_t>(std::max(0, counted.FieldByName("RECCNT").AsInteger()));
+        counted.Close();
         KamokuArray.clear();
         KamokuIndex.clear();
         KamokuArray.reserve(count);
-        q.SetSQL(KamokuColumns() + "WHERE SZ.SCODE=:SCODE\nORDER BY SZ.SCODE,SZ.KCODE,SZ.HCODE,SZ.BCODE");
+        db::Query& q =
+            Statement(KamokuColumns() + "WHERE SZ.SCODE=:SCODE\nORDER BY SZ.SCODE,SZ.KCODE,SZ.HCODE,SZ.BCODE");
         q.ParamByName("SCODE").SetString(scode);
         // Rows another writer adds after the count are left for the next
         // read: the table holds what was counted.

@@ -132,8 +132,7 @@ std::optional<TSiwakeWrite::Refusal> TSiwakeWrite::Validate(TSWKREC& rec)
 
 std::optional<TSiwakeWrite::SideCodes> TSiwakeWrite::StoredCodes(std::int32_t REC, bool debit)
 {
-    db::Query& q = *query_;
-    q.SetSQL(
+    db::Query& q = Statement(
         "SELECT KCODE,USERCODE,HCODE,BCODE,KNAME,HNAME,BNAME,R_KCODE,R_USERCODE,R_HCODE,R_BCODE,R_KNAME,R_HNAME,"
         "R_BNAME FROM SIWAKE_VIEW\nWHERE REC=:REC");
     q.ParamByName("REC").SetInteger(REC);
@@ -151,8 +150,8 @@ std::optional<TSiwakeWrite::SideCodes> TSiwakeWrite::StoredCodes(std::int32_t RE
 
 std::int32_t TSiwakeWrite::CountRows(const std::string& where, const std::string& scode, const std::string& usercode)
 {
-    db::Query& q = *query_;
-    q.SetSQL("SELECT COUNT(K.SCODE) FROM KAMOKU_SZ K\nINNER JOIN KAMOKUMST KM ON (K.KCODE=KM.KCODE)\n" + where);
+    db::Query& q =
+        Statement("SELECT COUNT(K.SCODE) FROM KAMOKU_SZ K\nINNER JOIN KAMOKUMST KM ON (K.KCODE=KM.KCODE)\n" + where);
     q.ParamByName("SCODE").SetString(scode);
     q.ParamByName("USERCODE").SetString(usercode);
     q.Open();

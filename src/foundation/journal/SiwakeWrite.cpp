@@ -123,22 +123,30 @@ TSiwakeWrite::TSiwakeWrite()
 
 void TSiwakeWrite::SetSiwakeTransaction(db::Database& database, db::Transaction& transaction)
 {
-    query_.reset();
+    statements_.clear();
     database_ = &database;
     transaction_ = &transaction;
-    query_.emplace(database, transaction);
 }
 
-db::Query& TSiwakeWrite::Statement()
+db::Query& TSiwakeWrite::Statement(const std::string& sql)
 {
-    if (!query_)
-        throw std::logic_error("TSiwakeWrite: no transaction was given");
-    return *query_;
+    // A handful of texts at most: a search in the order of use is enough.
+    for (db::Query& q : statements_)
+        if (q.SQL() == sql)
+            return q;
+    return statements_.emplace_back(*database_, *transaction_, sql);
+}
+
+void TSiwakeWrite::CloseStatements() noexcept
+{
+    for (db::Query& q : statements_)
+        q.Close();
 }
 
 void TSiwakeWrite::Run(const char* location, bool writing, const std::function<void()>& operation)
 {
-    Statement();
+    if (transaction_ == nullptr)
+        throw std::logic_error("TSiwakeWrite: no transaction was given");
     const bool own = OwnTransaction == 1;
     OwnTransaction = 0;
     ownRunning_ = own;
@@ -146,7 +154,7 @@ void TSiwakeWrite::Run(const char* location, bool writing, const std::function<v
         if (own && !transaction_->InTransaction())
             transaction_->Start();
         operation();
-        query_->Close();
+        CloseStatements();
         if (own && transaction_->InTransaction())
             transaction_->Commit();
     } catch (const db::FbError& error) {
@@ -163,7 +171,7 @@ void TSiwakeWrite::Run(const char* location, bool writing, const std::function<v
 void TSiwakeWrite::EndFailed(bool own, bool writing) noexcept
 {
     ownRunning_ = false;
-    query_->Close();
+    CloseStatements();
     if (!own || !transaction_->InTransaction())
         return;
     if (writing) {
@@ -194,9 +202,8 @@ void TSiwakeWrite::InitSwkRec(TSWKREC& rec, std::int32_t kessan, TDateTime hizuk
 
 std::int32_t TSiwakeWrite::WriteOnce(TSWKREC& rec)
 {
-    db::Query& q = *query_;
     const bool insert = rec.REC == 0;
-    q.SetSQL(insert ? InsertStatement() : UpdateStatement());
+    db::Query& q = Statement(insert ? InsertStatement() : UpdateStatement());
     if (!insert) {
         q.ParamByName("REC").SetInteger(rec.REC);
         q.ParamByName("SWKREC").SetInteger(rec.SWKREC);
@@ -245,7 +252,7 @@ std::int32_t TSiwakeWrite::PutSiwake(TSWKREC& rec)
                 if (!IsLockConflict(error) || attempt >= LockRetryLimit)
                     throw;
                 HandleIBError(error, "TSiwakeWrite.PutSiwake", "");
-                query_->Close();
+                CloseStatements();
                 if (ownRunning_) {
                     transaction_->RollbackQuietly();
                     transaction_->Start();
@@ -262,8 +269,7 @@ std::int32_t TSiwakeWrite::DeleteSiwake(std::int32_t swkrec)
 {
     std::int32_t result = 0;
     Run("TSiwakeWrite.DeleteSiwake", true, [&] {
-        db::Query& q = *query_;
-        q.SetSQL("SELECT RESULT+1 AS RES FROM SP_SIWAKE_DEL(:SWKREC,:OPCODE)");
+        db::Query& q = Statement("SELECT RESULT+1 AS RES FROM SP_SIWAKE_DEL(:SWKREC,:OPCODE)");
         q.ParamByName("SWKREC").SetInteger(swkrec);
         q.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
         q.Open();
@@ -276,45 +282,45 @@ std::int32_t TSiwakeWrite::RestoreSiwake(std::int32_t swkrec)
 {
     std::int32_t result = 0;
     Run("TSiwakeWrite.RestoreSiwake", true, [&] {
-        db::Query& q = *query_;
         // Only a deleted entry comes back, and only while no version of it
         // is live: a version that was replaced before it was deleted would
         // otherwise stand beside its successor, and both would count.
-        q.SetSQL(
+        db::Query& check = Statement(
             "SELECT (SELECT COUNT(*) FROM SIWAKE WHERE SWKREC=:SWKREC) AS LINES,"
             "(SELECT COUNT(*) FROM SIWAKE WHERE (SWKREC=:SWKREC) AND (DELFLG<>1)) AS NOT_DELETED,"
             "(SELECT COUNT(*) FROM SIWAKE L WHERE (L.DELFLG=0) AND L.SWKNO IN"
             " (SELECT SWKNO FROM SIWAKE WHERE SWKREC=:SWKREC)) AS LIVE_VERSIONS FROM RDB$DATABASE");
-        q.ParamByName("SWKREC").SetInteger(swkrec);
-        q.Open();
-        const bool restorable = q.FieldByName("LINES").AsInteger() > 0 &&
-                                q.FieldByName("NOT_DELETED").AsInteger() == 0 &&
-                                q.FieldByName("LIVE_VERSIONS").AsInteger() == 0;
-        q.Close();
+        check.ParamByName("SWKREC").SetInteger(swkrec);
+        check.Open();
+        const bool restorable = check.FieldByName("LINES").AsInteger() > 0 &&
+                                check.FieldByName("NOT_DELETED").AsInteger() == 0 &&
+                                check.FieldByName("LIVE_VERSIONS").AsInteger() == 0;
+        check.Close();
         if (!restorable)
             return;
 
-        q.SetSQL("SELECT HIZUKE,SDAYNUM FROM SIWAKE\nWHERE (SWKREC=:SWKREC) AND (TAISHAKU=1)");
-        q.ParamByName("SWKREC").SetInteger(swkrec);
+        db::Query& date = Statement("SELECT HIZUKE,SDAYNUM FROM SIWAKE\nWHERE (SWKREC=:SWKREC) AND (TAISHAKU=1)");
+        date.ParamByName("SWKREC").SetInteger(swkrec);
         TDateTime hizuke = 0;
-        for (q.Open(); !q.Eof(); q.Next())
-            hizuke = q.FieldByName("HIZUKE").AsDateTime();
-        q.Close();
+        for (date.Open(); !date.Eof(); date.Next())
+            hizuke = date.FieldByName("HIZUKE").AsDateTime();
+        date.Close();
 
-        q.SetSQL("SELECT MAX(SDAYNUM) AS MAX_SDAYNUM FROM SIWAKE\nWHERE (HIZUKE=:HIZUKE) AND (DELFLG=0)");
-        q.ParamByName("HIZUKE").SetDateTime(hizuke);
-        q.Open();
-        const std::int32_t highest = q.FieldByName("MAX_SDAYNUM").AsInteger();
-        q.Close();
+        db::Query& last =
+            Statement("SELECT MAX(SDAYNUM) AS MAX_SDAYNUM FROM SIWAKE\nWHERE (HIZUKE=:HIZUKE) AND (DELFLG=0)");
+        last.ParamByName("HIZUKE").SetDateTime(hizuke);
+        last.Open();
+        const std::int32_t highest = last.FieldByName("MAX_SDAYNUM").AsInteger();
+        last.Close();
 
-        q.SetSQL(
+        db::Query& restore = Statement(
             "UPDATE SIWAKE SET DELFLG=0,OPCODE=:OPCODE,RTIME=:RTIME,SDAYNUM=:SDAYNUM\n"
             "WHERE SWKREC=:SWKREC");
-        q.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-        q.ParamByName("RTIME").SetDateTime(Now());
-        q.ParamByName("SDAYNUM").SetInteger(highest == 0 ? 0 : highest + 1);
-        q.ParamByName("SWKREC").SetInteger(swkrec);
-        q.ExecSQL();
+        restore.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+        restore.ParamByName("RTIME").SetDateTime(Now());
+        restore.ParamByName("SDAYNUM").SetInteger(highest == 0 ? 0 : highest + 1);
+        restore.ParamByName("SWKREC").SetInteger(swkrec);
+        restore.ExecSQL();
         result = 1;
     });
     return result;

@@ -24,7 +24,13 @@
 // tries; then the conflict passes on (IsLockConflict). Each procedure call is undone as a
 // whole when it fails, so a refused write leaves nothing behind.
 //
-// Main thread only; one statement, used one operation at a time.
+// Statements. Each SQL text the writer runs is prepared once on the
+// attachment and kept for every later entry of the run (a change of
+// database or transaction prepares them anew); only the rows they read are
+// read again, so a master another user changes between two entries is seen
+// by the next one.
+//
+// Main thread only; one operation at a time.
 
 #include "calctables/SwkRecords.h"
 #include "foundation/journal/KamokuRecords.h"
@@ -36,6 +42,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -136,16 +143,19 @@ private:
                              const std::string& usercode);
     std::int32_t CountRows(const std::string& sql, const std::string& scode, const std::string& usercode);
     std::int32_t WriteOnce(TSWKREC& rec);
-    void FillFromRow(TSWKREC& rec);
+    void FillFromRow(TSWKREC& rec, const db::Query& q);
     std::string Text(TSiwakeMessageId id) const;
 
     // Runs an operation in the transaction rules above.
     void Run(const char* location, bool writing, const std::function<void()>& operation);
     void EndFailed(bool own, bool writing) noexcept;
-    db::Query& Statement();
+    // The prepared statement of sql, prepared on its first use.
+    db::Query& Statement(const std::string& sql);
+    void CloseStatements() noexcept;
 
     db::Database* database_ = nullptr;
     db::Transaction* transaction_ = nullptr;
-    std::optional<db::Query> query_;
+    // A deque: a statement stays where it is while later ones are added.
+    std::deque<db::Query> statements_;
     bool ownRunning_ = false;  // the running operation manages the transaction
 };

@@ -385,6 +385,40 @@ TEST_F(SiwakeWriteTest, EdgesThatPass)
     EXPECT_EQ(JournalLines(), 0);
 }
 
+// The writer keeps its statements prepared from one entry to the next, but
+// reads the chart again for each: an account renamed and a sub-account
+// added by another user between two entries count for the next one.
+TEST_F(SiwakeWriteTest, ChartChangedBetweenTwoEntriesCountsForTheNext)
+{
+    TSWKREC first = Entry(Day(2025, 6, 15), 11000);
+    ASSERT_GT(Write(first), 0);
+    const std::string salesName = first.Credit.KNAME;
+
+    dbtest::ExecOn(
+        path_,
+        std::vector<std::string>{
+            "UPDATE KAMOKUMST SET KNAME = '新売上' WHERE USERCODE = '4101'",
+            "INSERT INTO HOJOMST (KCODE, HCODE, HNAME) SELECT KCODE, '01', '小口' FROM KAMOKUMST WHERE USERCODE = '1101'",
+            "INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) SELECT ' ', KCODE, '01', ' ' FROM KAMOKUMST"
+            " WHERE USERCODE = '1101'"});
+
+    TSWKREC second = Entry(Day(2025, 6, 16), 22000);
+    std::int32_t code = 0;
+    std::string message;
+    writer_.OwnTransaction = 1;
+    EXPECT_FALSE(writer_.TestSiwake(second, code, message));
+    EXPECT_EQ(code, 11);
+    EXPECT_EQ(message, "借方の補助コードを入力してください。");
+
+    second.Debit.HCODE = "01";
+    ASSERT_GT(Write(second), 0);
+    EXPECT_NE(salesName, "新売上");
+    EXPECT_EQ(second.Credit.KNAME, "新売上");
+    EXPECT_EQ(second.Debit.HNAME, "小口");
+    EXPECT_EQ(Rows("SELECT KNAME, HCODE, HNAME, R_KNAME FROM SIWAKE WHERE REC = " + std::to_string(second.REC)),
+              (std::vector<std::vector<std::string>>{{first.Debit.KNAME, "01", "小口", "新売上"}}));
+}
+
 // The balance rows the journal triggers keep, against sums over the live
 // entries as this test wrote them.
 class SiwakeTotalsTest : public SiwakeWriteTest {

@@ -4,6 +4,7 @@ SET TERM ^ ;
 /*@ INCLUDE "../posting/journal-after-update.sqlinc" */
 /*@ INCLUDE "../posting/journal-after-delete.sqlinc" */
 /*@ INCLUDE "../posting/journal-repair.sqlinc" */
+/*@ INCLUDE "../posting/journal-lookups.sqlinc" */
 SET TERM ; ^
 INSERT INTO KAMOKU_TAX (SCODE, BCODE, KKUBUN, MNUM, KAR, KAS)
 SELECT DISTINCT S.SCODE, IIF(A.BUMON = 2, S.BCODE, ' '), 0, S.MNUM, 0, 0
