@@ -10,6 +10,7 @@
 #include "app/flow/RendoFileNameCheck.h"
 #include "app/flow/WizardSummary.h"
 #include "app/wizard/CloudShareTransferFactory.h"
+#include "app/wizard/TDeferredPage.h"
 #include "controls/dialogs/ApplicationTitle.h"
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxEdit.h"
@@ -94,12 +95,11 @@ TForm1::~TForm1()
     FormDestroy();
 }
 
-QWidget* TForm1::AddPage(const QString& name)
+TDeferredPage* TForm1::AddPage(const QString& name, void (TForm1::*build)(QWidget&))
 {
-    auto* page = new QWidget(Wizard1);
-    page->setObjectName(name);
+    auto* page = new TDeferredPage(
+        name, [this, build](QWidget& made) { (this->*build)(made); }, Wizard1);
     Wizard1->addWidget(page);
-    pages_.push_back(page);
     return page;
 }
 
@@ -116,68 +116,12 @@ void TForm1::BuildControls()
     Wizard1->setObjectName(QStringLiteral("Wizard1"));
     Wizard1->setGeometry(0, 0, 771, 488);
 
-    QWidget* page1 = AddPage(QStringLiteral("page1"));
-    Memo1a = MakeBorderlessMemo(page1, 24, 24, 723, 70);
-    Memo1b = MakeBorderlessMemo(page1, 24, 110, 723, 200);
-
-    QWidget* page2 = AddPage(QStringLiteral("page2"));
-    Label2a = MakeLabel(page2, {}, 24, 24, 723, 36);
-    btnDataSentaku = MakeButton(QStringLiteral("データ選択を開く"), page2, 24, 70, 160, 30);
-    listDataInfo = new QTableWidget(0, 2, page2);
-    listDataInfo->setGeometry(24, 112, 415, 120);
-    listDataInfo->setColumnWidth(0, 150);
-    listDataInfo->setColumnWidth(1, 261);
-    listDataInfo->horizontalHeader()->hide();
-    listDataInfo->verticalHeader()->hide();
-    listDataInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    listDataInfo->setSelectionMode(QAbstractItemView::SingleSelection);
-    listDataInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    listDataInfo->verticalHeader()->setDefaultSectionSize(22);
-    Label2c =
-        MakeLabel(page2, QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                  24, PageFooterTop, 723);
-
-    QWidget* page3 = AddPage(QStringLiteral("page3"));
-    Label3a = MakeLabel(page3, QStringLiteral("計算条件を指定してください。"), 24, 24, 723);
-    GroupBox3a = new QGroupBox(QStringLiteral("計算対象期間"), page3);
-    GroupBox3a->setGeometry(24, 60, 723, 90);
-    xKikanPanel3a = new TxKikanPanel16(GroupBox3a);
-    xKikanPanel3a->setGeometry(12, 28, 699, 48);
-    xKikanPanel3a->SetKBDMOUSE(true);
-    xKikanPanel3a->SetKikanMove(false);
-    xKikanPanel3a->SetBackColor(QColor(0, 0, 128));
-    GroupBox3b = new QGroupBox(QStringLiteral("消費税計算区分"), page3);
-    GroupBox3b->setGeometry(24, 166, 300, 64);
-    RadioButton3a = new TxRadioButton(QStringLiteral("税込み"), GroupBox3b);
-    RadioButton3a->setGeometry(16, 28, 110, 24);
-    RadioButton3b = new TxRadioButton(QStringLiteral("税抜き"), GroupBox3b);
-    RadioButton3b->setGeometry(140, 28, 110, 24);
-    Label3b = MakeLabel(page3, QStringLiteral("計算条件が正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                        24, PageFooterTop, 723);
-
-    QWidget* page4 = AddPage(QStringLiteral("page4"));
-    Label4a = MakeLabel(page4, {}, 24, 24, 723, 36);
-    GroupBox4a = new QGroupBox(QStringLiteral("中間ﾌｧｲﾙ"), page4);
-    GroupBox4a->setGeometry(24, 70, 723, 70);
-    Edit4a = new TxEdit(GroupBox4a);
-    Edit4a->setGeometry(12, 30, 600, 24);
-    BitBtn4a = MakeButton(QStringLiteral("参照"), GroupBox4a, 624, 29, 85, 26);
-    Label4b =
-        MakeLabel(page4, QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                  24, PageFooterTop, 723);
-
-    QWidget* page5 = AddPage(QStringLiteral("page5"));
-    Memo5a = MakeLabel(
-        page5, QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"),
-        24, 24, 723, 40);
-    Memo5b = new QPlainTextEdit(page5);
-    Memo5b->setGeometry(24, 76, 723, 396);
-    Memo5b->setReadOnly(true);
-    Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont memoFont(QStringLiteral("ＭＳ ゴシック"));
-    memoFont.setPixelSize(12);
-    memoFont.setStyleHint(QFont::Monospace);
-    Memo5b->setFont(memoFont);
+    // The first page is made now, the others when they are first needed.
+    AddPage(QStringLiteral("page1"), &TForm1::BuildIntroductionPage)->Build();
+    AddPage(QStringLiteral("page2"), &TForm1::BuildDataPage);
+    conditionsPage_ = AddPage(QStringLiteral("page3"), &TForm1::BuildConditionsPage);
+    AddPage(QStringLiteral("page4"), &TForm1::BuildFilePage);
+    summaryPage_ = AddPage(QStringLiteral("page5"), &TForm1::BuildSummaryPage);
 
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -200,12 +144,95 @@ void TForm1::BuildControls()
     Wizard1->OnNextClick = AtEdge([this](QObject* sender, bool finalState) { Wizard1NextClick(sender, finalState); });
     connect(Wizard1, &QStackedWidget::currentChanged, this, AtEdge([this] { Wizard1PageChanged(); }));
     connect(btnCancel, &QPushButton::clicked, this, AtEdge([this] { btnCancelClick(); }));
-    connect(btnDataSentaku, &QPushButton::clicked, this, AtEdge([this] { btnDataSentakuClick(); }));
-    connect(BitBtn4a, &QPushButton::clicked, this, AtEdge([this] { BitBtn4aClick(); }));
-    xKikanPanel3a->OnMouseUp = AtEdge([this] { xKikanPanel3aMouseUp(); });
-    xKikanPanel3a->OnKeyUp = AtEdge([this] { xKikanPanel3aKeyUp(); });
 
     xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
+}
+
+// The introduction texts name the product and, without a caller, the file
+// step: they are set once the start has made the export.
+void TForm1::BuildIntroductionPage(QWidget& page)
+{
+    Memo1a = MakeBorderlessMemo(&page, 24, 24, 723, 70);
+    Memo1b = MakeBorderlessMemo(&page, 24, 110, 723, 200);
+}
+
+void TForm1::BuildDataPage(QWidget& page)
+{
+    Label2a = MakeLabel(&page, QStringLiteral("連動元となる対象データを「データ選択を開く」ボタンを押して指定します。"),
+                        24, 24, 723, 36);
+    btnDataSentaku = MakeButton(QStringLiteral("データ選択を開く"), &page, 24, 70, 160, 30);
+    listDataInfo = new QTableWidget(0, 2, &page);
+    listDataInfo->setGeometry(24, 112, 415, 120);
+    listDataInfo->setColumnWidth(0, 150);
+    listDataInfo->setColumnWidth(1, 261);
+    listDataInfo->horizontalHeader()->hide();
+    listDataInfo->verticalHeader()->hide();
+    listDataInfo->setSelectionBehavior(QAbstractItemView::SelectRows);
+    listDataInfo->setSelectionMode(QAbstractItemView::SingleSelection);
+    listDataInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    listDataInfo->verticalHeader()->setDefaultSectionSize(22);
+    Label2c =
+        MakeLabel(&page, QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"),
+                  24, PageFooterTop, 723);
+    connect(btnDataSentaku, &QPushButton::clicked, this, AtEdge([this] { btnDataSentakuClick(); }));
+}
+
+void TForm1::BuildConditionsPage(QWidget& page)
+{
+    Label3a = MakeLabel(&page, QStringLiteral("計算条件を指定してください。"), 24, 24, 723);
+    GroupBox3a = new QGroupBox(QStringLiteral("計算対象期間"), &page);
+    GroupBox3a->setGeometry(24, 60, 723, 90);
+    xKikanPanel3a = new TxKikanPanel16(GroupBox3a);
+    xKikanPanel3a->setGeometry(12, 28, 699, 48);
+    xKikanPanel3a->SetKBDMOUSE(true);
+    xKikanPanel3a->SetKikanMove(false);
+    xKikanPanel3a->SetBackColor(QColor(0, 0, 128));
+    GroupBox3b = new QGroupBox(QStringLiteral("消費税計算区分"), &page);
+    GroupBox3b->setGeometry(24, 166, 300, 64);
+    RadioButton3a = new TxRadioButton(QStringLiteral("税込み"), GroupBox3b);
+    RadioButton3a->setGeometry(16, 28, 110, 24);
+    RadioButton3b = new TxRadioButton(QStringLiteral("税抜き"), GroupBox3b);
+    RadioButton3b->setGeometry(140, 28, 110, 24);
+    Label3b = MakeLabel(&page, QStringLiteral("計算条件が正しく指定されているか確認し、[次へ]をクリックしてください。"),
+                        24, PageFooterTop, 723);
+    xKikanPanel3a->OnMouseUp = AtEdge([this] { xKikanPanel3aMouseUp(); });
+    xKikanPanel3a->OnKeyUp = AtEdge([this] { xKikanPanel3aKeyUp(); });
+}
+
+// The page exists only without a caller; the edit starts with the file the
+// export was started with.
+void TForm1::BuildFilePage(QWidget& page)
+{
+    TUtiwakesyoDataExport& exporter = *run_.Export();
+    Label4a = MakeLabel(&page,
+                        QStringLiteral("連動先となる『%1』で使用する中間ファイルを指定します。")
+                            .arg(QString::fromStdString(exporter.TargetAppName)),
+                        24, 24, 723, 36);
+    GroupBox4a = new QGroupBox(QStringLiteral("中間ﾌｧｲﾙ"), &page);
+    GroupBox4a->setGeometry(24, 70, 723, 70);
+    Edit4a = new TxEdit(GroupBox4a);
+    Edit4a->setGeometry(12, 30, 600, 24);
+    Edit4a->setText(QString::fromStdString(exporter.OutputFileName));
+    BitBtn4a = MakeButton(QStringLiteral("参照"), GroupBox4a, 624, 29, 85, 26);
+    Label4b =
+        MakeLabel(&page, QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"),
+                  24, PageFooterTop, 723);
+    connect(BitBtn4a, &QPushButton::clicked, this, AtEdge([this] { BitBtn4aClick(); }));
+}
+
+void TForm1::BuildSummaryPage(QWidget& page)
+{
+    Memo5a = MakeLabel(
+        &page, QStringLiteral("以上で設定が完了しました。\n内容を確認し、よろしければ[完了]をクリックしてください。"),
+        24, 24, 723, 40);
+    Memo5b = new QPlainTextEdit(&page);
+    Memo5b->setGeometry(24, 76, 723, 396);
+    Memo5b->setReadOnly(true);
+    Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont memoFont(QStringLiteral("ＭＳ ゴシック"));
+    memoFont.setPixelSize(12);
+    memoFont.setStyleHint(QFont::Monospace);
+    Memo5b->setFont(memoFont);
 }
 
 QWidget* TForm1::Page(const QString& name) const
@@ -222,8 +249,8 @@ QString TForm1::CurrentPageName() const
     return page ? page->objectName() : QString();
 }
 
-// A removed page leaves the page control but keeps its controls, so that
-// code filling them (the file-name edit) has them still.
+// A removed page leaves the page control; never shown, it never makes its
+// controls.
 void TForm1::RemovePage(const QString& name)
 {
     if (QWidget* page = Page(name))
@@ -272,7 +299,6 @@ void TForm1::FormCreate(const TWizardStart& start)
     SetPageTexts();
     // Steps 6 to 10 of the page control belong to other exports; this form
     // never has them.
-    Edit4a->setText(QString::fromStdString(exporter.OutputFileName));
     created_ = true;
 }
 
@@ -281,17 +307,14 @@ void TForm1::SetPageTexts()
     const QString product = QString::fromStdString(run_.Export()->ProductName);
     const QString target = QString::fromStdString(run_.Export()->TargetAppName);
     // Started by a caller exactly when the file-name step is gone.
-    if (!Page(QStringLiteral("page4"))) {
+    if (!Page(QStringLiteral("page4")))
         Memo1a->setPlainText(QStringLiteral("『%1』から『%2』へデータの連動を行います。").arg(product, target));
-    } else {
+    else
         Memo1a->setPlainText(QStringLiteral("『%1』から『%2』へデータを連動させるための中間ファイルを作成します。")
                                  .arg(product, target));
-        Label4a->setText(QStringLiteral("連動先となる『%1』で使用する中間ファイルを指定します。").arg(target));
-    }
     Memo1b->setPlainText(QStringLiteral("『%1』が起動している場合は終了してください。\n\n\n\n\n\n"
                                         "作成を始めるには[次へ]をクリックしてください。")
                              .arg(product));
-    Label2a->setText(QStringLiteral("連動元となる対象データを「データ選択を開く」ボタンを押して指定します。"));
 }
 
 bool TForm1::InitApplication()
@@ -483,6 +506,8 @@ bool TForm1::CheckDataSelection()
         btnDataSentaku->setFocus();
         return false;
     }
+    // The conditions page is filled on the way to it.
+    conditionsPage_->Build();
     const TExportCompany& company = chosen_.Company;
     xKikanPanel3a->SetupPeriod(company.ClosingDay, company.FiscalStart, company.FiscalEnd, chosen_.PeriodStart);
     xKikanPanel3a->SetStno(chosen_.OpeningPeriodIndex);
@@ -562,6 +587,8 @@ void TForm1::MakeSummaryText()
     QStringList lines;
     for (const std::string& line : MakeSummaryLines(summary))
         lines << QString::fromStdString(line);
+    // The summary is written on the way to its page.
+    summaryPage_->Build();
     Memo5b->setPlainText(lines.join(QLatin1Char('\n')));
 }
 

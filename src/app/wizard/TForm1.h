@@ -37,6 +37,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class TDeferredPage;
 class TWindowHandleOwner;
 class TxAnimeProgressDialog;
 class TxEdit;
@@ -82,20 +83,22 @@ public:
     // The chosen company data is connected.
     bool DataConnected() const { return dataStep_ && dataStep_->DataConnected(); }
 
-    // The controls the program and its tests work with.
-    TxWizard* Wizard1;
-    QPushButton* Button1;  // Back
-    QPushButton* Button2;  // Next
-    QPushButton* btnCancel;
-    QPlainTextEdit* Memo1a;
-    QPushButton* btnDataSentaku;
-    QTableWidget* listDataInfo;
-    QLabel* Label4a;
-    TxKikanPanel16* xKikanPanel3a;
-    TxRadioButton* RadioButton3a;
-    TxRadioButton* RadioButton3b;
-    TxEdit* Edit4a;
-    QPlainTextEdit* Memo5b;
+    // The controls the program and its tests work with. Those of the pages
+    // after the first exist once their page was shown or filled on the way
+    // to it (null before); a caller's run never makes the file page's.
+    TxWizard* Wizard1 = nullptr;
+    QPushButton* Button1 = nullptr;  // Back
+    QPushButton* Button2 = nullptr;  // Next
+    QPushButton* btnCancel = nullptr;
+    QPlainTextEdit* Memo1a = nullptr;
+    QPushButton* btnDataSentaku = nullptr;
+    QTableWidget* listDataInfo = nullptr;
+    QLabel* Label4a = nullptr;
+    TxKikanPanel16* xKikanPanel3a = nullptr;
+    TxRadioButton* RadioButton3a = nullptr;
+    TxRadioButton* RadioButton3b = nullptr;
+    TxEdit* Edit4a = nullptr;
+    QPlainTextEdit* Memo5b = nullptr;
     // Made by PrepareSaveDialog.
     QFileDialog* SaveDialog1 = nullptr;
 
@@ -107,7 +110,14 @@ protected:
 
 private:
     void BuildControls();
-    QWidget* AddPage(const QString& name);
+    // Adds the page named name, whose controls build makes when it is first
+    // shown or asked for.
+    TDeferredPage* AddPage(const QString& name, void (TForm1::*build)(QWidget&));
+    void BuildIntroductionPage(QWidget& page);
+    void BuildDataPage(QWidget& page);
+    void BuildConditionsPage(QWidget& page);
+    void BuildFilePage(QWidget& page);
+    void BuildSummaryPage(QWidget& page);
     void RemovePage(const QString& name);
     void FormCreate(const TWizardStart& start);
     void SetPageTexts();
@@ -133,17 +143,17 @@ private:
     void StopProgressAnimation() override;
     void ProcessPendingEvents() override;
 
-    QPlainTextEdit* Memo1b;
-    QLabel* Label2a;
-    QLabel* Label2c;
-    QLabel* Label3a;
-    QGroupBox* GroupBox3a;
-    QGroupBox* GroupBox3b;
-    QLabel* Label3b;
-    QGroupBox* GroupBox4a;
-    QPushButton* BitBtn4a;
-    QLabel* Label4b;
-    QLabel* Memo5a;
+    QPlainTextEdit* Memo1b = nullptr;
+    QLabel* Label2a = nullptr;
+    QLabel* Label2c = nullptr;
+    QLabel* Label3a = nullptr;
+    QGroupBox* GroupBox3a = nullptr;
+    QGroupBox* GroupBox3b = nullptr;
+    QLabel* Label3b = nullptr;
+    QGroupBox* GroupBox4a = nullptr;
+    QPushButton* BitBtn4a = nullptr;
+    QLabel* Label4b = nullptr;
+    QLabel* Memo5a = nullptr;
     TxAnimeProgressDialog* xAnimeProgressDialog1;
 
     TWizardRun run_;
@@ -158,7 +168,8 @@ private:
     bool closing_ = false;
     // The caller closed the wizard before it was shown.
     bool cancelAtShow_ = false;
-    std::vector<QWidget*> pages_;
+    TDeferredPage* conditionsPage_ = nullptr;
+    TDeferredPage* summaryPage_ = nullptr;
     // The program's main window as other programs reach it.
     std::unique_ptr<TWindowHandleOwner> ownWindow_;
 };

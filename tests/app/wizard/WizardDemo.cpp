@@ -7,6 +7,7 @@
 // installation, and fills the pages as a chosen data set does; no database
 // and no logon are involved.
 
+#include "app/wizard/TDeferredPage.h"
 #include "app/wizard/TForm1.h"
 #include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/dialogs/TMessageBox2.h"
@@ -89,6 +90,10 @@ int main(int argc, char** argv)
     TForm1 form(TWizardStart{{}, root + "/varimon"});
     if (!form.Created())
         return 1;
+    // The form stays hidden, so no page is shown and made on the way: each
+    // is made here, to be filled as a chosen data set fills it.
+    for (int i = 1; i < form.Wizard1->count(); ++i)
+        qobject_cast<TDeferredPage*>(form.Wizard1->widget(i))->Build();
     const QString rows[4][2] = {
         {"データ区分", "法人"}, {"会社名", "A&B商事"}, {"会計年度", "7期"}, {"会計期間", "2025/04/01 ～ 2026/03/31"}};
     form.listDataInfo->setRowCount(4);

@@ -63,8 +63,6 @@ TEST_F(WizardFormTest, UserRunChoosesDataChecksThePagesAndWritesTheExport)
         form.Memo1a->toPlainText(),
         QStringLiteral(
             "『Ledrix財務 15』から『内訳概況書のVarimon（内訳書）』へデータを連動させるための中間ファイルを作成します。"));
-    EXPECT_EQ(form.Label4a->text(),
-              QStringLiteral("連動先となる『内訳概況書のVarimon（内訳書）』で使用する中間ファイルを指定します。"));
     EXPECT_EQ(form.Button2->text(), QStringLiteral("次へ(&N) >"));
 
     Next();
@@ -95,6 +93,8 @@ TEST_F(WizardFormTest, UserRunChoosesDataChecksThePagesAndWritesTheExport)
 
     Next();
     ASSERT_EQ(form.CurrentPageName(), "page4");
+    EXPECT_EQ(form.Label4a->text(),
+              QStringLiteral("連動先となる『内訳概況書のVarimon（内訳書）』で使用する中間ファイルを指定します。"));
     messages_.shown.clear();
     form.Edit4a->clear();
     Next();
@@ -128,6 +128,90 @@ TEST_F(WizardFormTest, UserRunChoosesDataChecksThePagesAndWritesTheExport)
     EXPECT_EQ(FileBytes(written), FileBytes(OracleFile(0, 1)));
 }
 
+// The pages the wizard has made controls for so far.
+std::vector<std::string> MadePages(const TForm1& form)
+{
+    std::vector<std::string> made;
+    for (int i = 0; i < form.Wizard1->count(); ++i)
+        if (!form.Wizard1->widget(i)->findChildren<QWidget*>().isEmpty())
+            made.push_back(form.Wizard1->widget(i)->objectName().toStdString());
+    return made;
+}
+
+// Only the first page is made before the wizard opens; each other page is
+// made when the operator reaches it, with its controls on the screen.
+TEST_F(WizardFormTest, PagesAreMadeWhenTheOperatorReachesThem)
+{
+    TForm1& form = Start({});
+    using Pages = std::vector<std::string>;
+    EXPECT_EQ(MadePages(form), Pages{"page1"});
+    EXPECT_EQ(form.listDataInfo, nullptr);
+    EXPECT_EQ(form.Memo5b, nullptr);
+
+    Next();
+    EXPECT_EQ(MadePages(form), (Pages{"page1", "page2"}));
+    ASSERT_NE(form.btnDataSentaku, nullptr);
+    EXPECT_TRUE(form.btnDataSentaku->isVisible());
+    EXPECT_TRUE(form.listDataInfo->isVisible());
+    QTest::mouseClick(form.btnDataSentaku, Qt::LeftButton);
+    ASSERT_EQ(form.listDataInfo->rowCount(), 4);
+    Next();
+    ASSERT_EQ(form.CurrentPageName(), "page3");
+    EXPECT_EQ(MadePages(form), (Pages{"page1", "page2", "page3"}));
+    EXPECT_TRUE(form.xKikanPanel3a->isVisible());
+    EXPECT_TRUE(form.RadioButton3a->isVisible());
+    Next();
+    ASSERT_EQ(form.CurrentPageName(), "page4");
+    EXPECT_EQ(MadePages(form), (Pages{"page1", "page2", "page3", "page4"}));
+    EXPECT_TRUE(form.Edit4a->isVisible());
+    EXPECT_TRUE(form.Edit4a->parentWidget()->findChild<QPushButton*>()->isVisible());
+    form.Edit4a->setText(QStringLiteral("ug.xml"));
+    Next();
+    ASSERT_EQ(form.CurrentPageName(), "page5");
+    EXPECT_TRUE(form.Memo5b->isVisible());
+    EXPECT_FALSE(form.Memo5b->toPlainText().isEmpty());
+}
+
+// The keys walk the wizard as before: Alt+N and Alt+B move between the
+// pages, the focus moves onto the page it left from, and Tab goes round the
+// page's controls and then the buttons.
+TEST_F(WizardFormTest, KeysWalkThePagesAndTheFocusFollows)
+{
+    TForm1& form = Start({});
+    // A mnemonic clicks its button a moment later, once it showed pressed.
+    const auto alt = [&form](Qt::Key key, const char* page) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        return WaitFor([&] { return form.CurrentPageName() == QLatin1String(page); });
+    };
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_TRUE(alt(Qt::Key_N, "page2"));
+    EXPECT_EQ(QApplication::focusWidget(), form.btnDataSentaku);
+    QTest::keyClick(form.btnDataSentaku, Qt::Key_Return);
+    ASSERT_EQ(form.listDataInfo->rowCount(), 4);
+    // The progress window of the data's opening had the activation last.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.btnDataSentaku->setFocus();
+    ASSERT_TRUE(alt(Qt::Key_N, "page3"));
+    EXPECT_EQ(QApplication::focusWidget(), form.xKikanPanel3a);
+    ASSERT_TRUE(alt(Qt::Key_N, "page4"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Edit4a);
+
+    QWidget* fileButton = form.Edit4a->parentWidget()->findChild<QPushButton*>();
+    std::vector<QWidget*> round;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        round.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(round, (std::vector<QWidget*>{fileButton, form.Button1, form.Button2, form.btnCancel, form.Edit4a}));
+
+    form.Edit4a->setText(QStringLiteral("ug.xml"));
+    ASSERT_TRUE(alt(Qt::Key_N, "page5"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Memo5b);
+    ASSERT_TRUE(alt(Qt::Key_B, "page4"));
+    EXPECT_EQ(QApplication::focusWidget(), form.Edit4a);
+}
+
 TEST_F(WizardFormTest, CallerRunSkipsTheFileStepAndGetsTheResult)
 {
     const std::string file = (folder_ / "out" / "ug.xml").string();
@@ -142,6 +226,7 @@ TEST_F(WizardFormTest, CallerRunSkipsTheFileStepAndGetsTheResult)
     Next();
     ASSERT_EQ(form_->CurrentPageName(), "page5");
     EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').size(), 8) << "no file lines for a caller";
+    EXPECT_EQ(form_->Edit4a, nullptr) << "the file page is never made for a caller";
     messages_.shown.clear();
     Next();
     EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
