@@ -43,4 +43,14 @@ TCashBookCompany OpenCashBookCompany()
     return c;
 }
 
+TRelayOperator ProgramRelayOperator()
+{
+    return TRelayOperator{SystemDef.OPCODE, SystemDef.OPNAME, ProgramEraDisplay()};
+}
+
+bool ProgramEraDisplay()
+{
+    return SystemDef.EraDisplay == 1;
+}
+
 }  // namespace comm

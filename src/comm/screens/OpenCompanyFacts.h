@@ -6,6 +6,7 @@
 
 #include "comm/cashbook/ImportFacts.h"
 #include "comm/cashbookexchange/CashBookCompany.h"
+#include "comm/relay/RelayCommands.h"
 
 namespace comm {
 
@@ -13,5 +14,9 @@ namespace comm {
 TCashBookImportFacts OpenCompanyImportFacts();
 // For the cash-book kinds of the communication screen.
 TCashBookCompany OpenCashBookCompany();
+// The logged-on operator, for the relay commands.
+TRelayOperator ProgramRelayOperator();
+// The operator's era display switch.
+bool ProgramEraDisplay();
 
 }  // namespace comm

@@ -142,11 +142,11 @@ std::string EraTextOf(const TWarekiRec& wareki, int eraKind, bool signForKind3)
 
 // The common body of both formatters; kanji selects the table and the rules
 // that differ between them.
-std::string FormatDate(std::string_view pattern, int eraKind, TDateTime date, bool kanji)
+std::string FormatDate(std::string_view pattern, int eraKind, TDateTime date, bool kanji, bool eraDisplay)
 {
     const PatternRow* row = kanji ? FindRow(KanjiPatterns, pattern) : FindRow(SlashPatterns, pattern);
 
-    if (EraDisplayOn()) {
+    if (eraDisplay) {
         if (row == nullptr)
             return {};
         TWarekiRec wareki;
@@ -207,8 +207,13 @@ std::string GetKikanText(TDateTime from, TDateTime to)
 
 void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result, TDateTime date)
 {
+    FormatWarekiDate(pattern, eraKind, result, date, EraDisplayOn());
+}
+
+void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result, TDateTime date, bool eraDisplay)
+{
     try {
-        result = FormatDate(pattern, eraKind, date, false);
+        result = FormatDate(pattern, eraKind, date, false, eraDisplay);
     } catch (const std::exception&) {
         result = FormatDateTime("yyyy/mm/dd", date);
     }
@@ -217,7 +222,7 @@ void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result
 void FormatWarekiDateJ(std::string_view pattern, int eraKind, std::string& result, TDateTime date)
 {
     try {
-        result = FormatDate(pattern, eraKind, date, true);
+        result = FormatDate(pattern, eraKind, date, true, EraDisplayOn());
     } catch (const std::exception&) {
         result = FormatDateTime("yyyy年mm月dd日", date);
     }

@@ -3,9 +3,11 @@
 // read from text with the fixed Japanese formats.
 //
 // The era form follows the operator's era-display switch
-// (SystemDef.EraDisplay; on means 1) and converts through the program's era
-// table (calctables/FiscalDates.h): with an empty table a date has no era and
-// shows its Western year after an empty era text.
+// (SystemDef.EraDisplay; on means 1), or the switch the caller hands in where
+// a form takes it as a value (code below the screens uses those), and
+// converts through the program's era table (calctables/FiscalDates.h): with
+// an empty table a date has no era and shows its Western year after an empty
+// era text.
 
 #include <string>
 #include <string_view>
@@ -43,6 +45,8 @@ std::string GetKikanText(TDateTime from, TDateTime to);
 // with it off, the pattern is formatted as it is (FormatDateTime). Should
 // anything fail the result is the date as "yyyy/mm/dd".
 void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result, TDateTime date);
+// The same with the era display handed in: eraDisplay true is the switch on.
+void FormatWarekiDate(std::string_view pattern, int eraKind, std::string& result, TDateTime date, bool eraDisplay);
 
 // The same for patterns with 年, 月 and 日 (EraKind 3 is the era name here
 // and removes no blanks):
