@@ -91,7 +91,7 @@ int Run(const fs::path& database)
         DM->IBTransactionDAT.Commit();
     const long long rows = SourceRows();
 
-    webanalysis::TWebDbSqlDump dump;
+    webanalysis::TWebDbSqlDump dump(webanalysis::DumpSourceOf(DM->IBDatabaseDAT, AccInf, SystemDef));
     dump.DatabaseName = "navigo_d_BENCH_1";
     bool done = true;
     const Timing dumpTime = BestSeconds([&] { done = dump.DumpAccData() && done; });

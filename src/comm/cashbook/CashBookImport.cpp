@@ -3,15 +3,9 @@
 #include "comm/cashbook/CashJournalMerge.h"
 #include "comm/cashbook/ImportSession.h"
 #include "comm/cashbook/MasterMerge.h"
-#include "foundation/companydata/AccInfoReader.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/data/LimboNotice.h"
-#include "foundation/hooks/HostHooks.h"
-#include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/VersionUtils.h"
 #include "platform/db/DistributedTransaction.h"
 #include "platform/db/LimboRecovery.h"
@@ -45,7 +39,8 @@ void TCashBookImport::Step(const std::string& label)
 
 void TCashBookImport::Run()
 {
-    if (DM->AccDatInConnection(1, Facts.Host, Facts.DataFolder, false)) {
+    connectedAtEnd_ = false;
+    if (company_.InUseElsewhere(Facts.Host, Facts.DataFolder)) {
         Add(SyoriKindError, -100,
             "現在、他のユーザーがデータを使用中です。他のユーザーがデータを使用している間は現金出納帳の取り込みは行えません。");
         EndOfRun();
@@ -66,7 +61,7 @@ void TCashBookImport::Run()
             EndOfRun();
             return;
         }
-        if (!DM->IBDatabaseDAT.Connected() && !DM->fnAccDatConnected(Facts.Host, Facts.DataFolder, false))
+        if (!company_.Connect(Facts.Host, Facts.DataFolder))
             throw std::runtime_error("no company database");
     } catch (const std::exception&) {
         Add(SyoriKindError, -100, "会計データの接続に失敗しました。");
@@ -76,8 +71,8 @@ void TCashBookImport::Run()
     }
     Sequence();
     received_.Detach();
-    DM->fnAccDatDisConnected(Facts.DataFolder, false, false);
-    if (log_.Result() > 0 && MergeMode == 0)
+    company_.Disconnect(Facts.DataFolder);
+    if (log_.Result() > 0 && MergeMode == TMergeMode::Replace)
         ReplaceDataFile();
     EndOfRun();
 }
@@ -86,27 +81,17 @@ void TCashBookImport::Sequence()
 {
     log_.Clear();
     Step("準備中です…");
-    if (ImportKind == 0 && MergeMode == 0)
+    if (ImportKind == TImportKind::CashBookData && MergeMode == TMergeMode::Replace)
         return;
 
-    db::Transaction company(DM->IBDatabaseDAT);
+    db::Database& data = company_.Database();
+    db::Transaction company(data);
     db::Transaction received(received_);
     TSitenList facilities;
     TSiwakeWrite writer;
-    TCashBookImportSession session{DM->IBDatabaseDAT,
-                                   company,
-                                   received_,
-                                   received,
-                                   ImportKind,
-                                   MergeMode,
-                                   0,
-                                   0,
-                                   0,
-                                   facilities,
-                                   writer,
-                                   log_,
-                                   Facts,
-                                   [this](const std::string& label) { Step(label); }};
+    TCashBookImportSession session{
+        data, company, received_,  received, ImportKind, MergeMode, 0,
+        0,    0,       facilities, writer,   log_,       Facts,     [this](const std::string& label) { Step(label); }};
     auto end = [&](bool commit) {
         Step(commit ? "データ確定中です…" : "データ廃棄中です…");
         if (commit)
@@ -123,13 +108,14 @@ void TCashBookImport::Sequence()
         session.ReadReceivedVersion();
         const TVersionNumbers& minimum = ReceiveMinVersion.Numbers;
         const std::string minimumText = VersionToText(minimum.MAJOR, minimum.MINOR1, minimum.MINOR2);
-        if (MergeMode == 1 && !VersionAtLeast(session.ReceivedVersionText(), minimumText))
+        if (MergeMode == TMergeMode::Merge && !VersionAtLeast(session.ReceivedVersionText(), minimumText))
             Add(SyoriKindError, -100,
                 "受信したデータバージョンがVer" + minimumText + "に達していません。" +
-                    (ImportKind == 0 ? "顧問先へ「Ledrix現金出納帳」のプログラム更新を行うように連絡して下さい。"
-                                     : "送信元へ「Ledrix財務」のプログラム更新を行うように連絡して下さい。"));
+                    (ImportKind == TImportKind::CashBookData
+                         ? "顧問先へ「Ledrix現金出納帳」のプログラム更新を行うように連絡して下さい。"
+                         : "送信元へ「Ledrix財務」のプログラム更新を行うように連絡して下さい。"));
 
-        if (MergeMode == 0) {
+        if (MergeMode == TMergeMode::Replace) {
             if (log_.Result() >= 0)
                 Step("現金仕訳の整合中です…");
             if (log_.Result() >= 0) {
@@ -152,7 +138,7 @@ void TCashBookImport::Sequence()
                 Step("補助科目の移行中です…");
                 MergeSubAccounts(session);
             }
-            if (log_.Result() >= 0 && ImportKind == 1) {
+            if (log_.Result() >= 0 && ImportKind == TImportKind::OfficeData) {
                 Step("開始残高の移行中です…");
                 MergeCashOpening(session);
             }
@@ -160,7 +146,7 @@ void TCashBookImport::Sequence()
                 Step("現金仕訳の移行中です…");
                 MergeCashJournals(session);
             }
-            if (log_.Result() >= 0 && ImportKind == 0) {
+            if (log_.Result() >= 0 && ImportKind == TImportKind::CashBookData) {
                 Step("現金残高の比較中です…");
                 CompareCashBalances(session);
             }
@@ -172,7 +158,7 @@ void TCashBookImport::Sequence()
             return;
         }
         Step("データ整合中です…");
-        if (MergeMode == 0)
+        if (MergeMode == TMergeMode::Replace)
             FinishReplacement(session);
         end(true);
         std::string done = "取り込み処理が成功しました。";
@@ -198,18 +184,13 @@ void TCashBookImport::ReplaceDataFile()
                 "」に戻して下さい。");
 }
 
+// The company data is connected again whatever happened; a connection that
+// cannot be made leaves the program's view of the data as it was.
 void TCashBookImport::EndOfRun()
 {
-    if (!DM->IBDatabaseDAT.Connected())
-        DM->fnAccDatConnected(Facts.Host, Facts.DataFolder, false);
-    if (log_.Result() <= 0 || !DM->IBDatabaseDAT.Connected() || !fnGetAccInfo())
-        return;
-    if (StatusTextHook)
-        StatusTextHook(0, AccInf.SHOUGOU, AccInf.SITEN, GetKikanText(AccInf.KISHU, AccInf.KIMATU));
-    if (StatusTextHook)
-        StatusTextHook(1, DM->Facilities.GetOpeDefSisetu(), AccInf.SITEN, "");
-    if (StatusRefreshHook) {
-        StatusRefreshHook(0, 0);
-        StatusRefreshHook(1, 0);
+    try {
+        connectedAtEnd_ = company_.Connect(Facts.Host, Facts.DataFolder);
+    } catch (const std::exception&) {
+        connectedAtEnd_ = false;
     }
 }

@@ -5,6 +5,7 @@
 // the log the steps add their findings to.
 
 #include "comm/cashbook/ImportFacts.h"
+#include "comm/cashbook/ImportModes.h"
 #include "comm/cashbook/ProcessLog.h"
 #include "foundation/data/SitenList.h"
 #include "foundation/journal/SiwakeWrite.h"
@@ -22,9 +23,9 @@ struct TCashBookImportSession {
     db::Transaction& CompanyTransaction;
     db::Database& Received;
     db::Transaction& ReceivedTransaction;
-    std::uint8_t ImportKind = 0;  // 0 cash-book data from a client, 1 office data
-    std::uint8_t MergeMode = 1;   // 1 merge, 0 replace
-    std::int32_t Major = 0;       // the received data version
+    TImportKind ImportKind = TImportKind::CashBookData;
+    TMergeMode MergeMode = TMergeMode::Merge;
+    std::int32_t Major = 0;  // the received data version
     std::int32_t Minor1 = 0;
     std::int32_t Minor2 = 0;
     TSitenList& Facilities;

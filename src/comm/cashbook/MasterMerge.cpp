@@ -138,7 +138,8 @@ bool CheckAccountStructure(TCashBookImportSession& session)
                                     ours.FieldByName("HOJOSW").AsString();
             if (key == found->second.key)
                 continue;
-            if (session.ImportKind == 0 && session.MergeMode == 1 && use > 0 && found->second.use == 0)
+            if (session.ImportKind == TImportKind::CashBookData && session.MergeMode == TMergeMode::Merge && use > 0 &&
+                found->second.use == 0)
                 session.Add(
                     SyoriKindWarning, 101,
                     Format("(使用データ:%s %s) 受信データの当科目は[使用しない]に設定されています。", usercode, name));
@@ -152,7 +153,7 @@ bool CheckAccountStructure(TCashBookImportSession& session)
         if (session.Result() < 0) {
             session.Add(
                 SyoriKindError, -103,
-                session.ImportKind == 0
+                session.ImportKind == TImportKind::CashBookData
                     ? "データの設定変更により科目体系に差異が発生しています。マスター送信を行って下さい。"
                     : "データ送信元の設定変更により科目体系に差異が発生しています。データ送信元にご連絡して下さい。");
             return;
@@ -220,7 +221,7 @@ void MergeSubAccounts(TCashBookImportSession& session)
 
 void MergeCashOpening(TCashBookImportSession& session)
 {
-    if (session.ImportKind == 0)
+    if (session.ImportKind == TImportKind::CashBookData)
         return;
     RunImportStep(session, "「現金科目の開始残高の取り込み」に失敗しました。 ", [&] {
         const std::string select =
@@ -289,7 +290,7 @@ Currency CashBalance(TCashBookImportSession& session, bool received, std::int32_
 
 void CompareCashBalances(TCashBookImportSession& session)
 {
-    if (session.ImportKind != 0)
+    if (session.ImportKind != TImportKind::CashBookData)
         return;
     RunImportStep(session, "「科目残高の比較」に失敗しました。 ", [&] {
         std::int32_t dac = 0;

@@ -152,7 +152,8 @@ bool TCashBookExchange::Receive(int source, const std::string& importSource)
     try {
         // Cash-book data of "/01" merges with the window; office data of
         // "/02" merges and that of "/03" replaces the open data, unseen.
-        outcome = windows_.ImportReceivedData(source == 0 ? 0 : 1, source == 2 ? 0 : 1, importSource);
+        outcome = windows_.ImportReceivedData(source == 0 ? TImportKind::CashBookData : TImportKind::OfficeData,
+                                              source == 2 ? TMergeMode::Replace : TMergeMode::Merge, importSource);
     } catch (const std::exception&) {
         ShowError(cashbook::kLoaderError, TMsgDlgBtn::mbOK);
         return false;

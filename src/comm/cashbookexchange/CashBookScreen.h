@@ -4,9 +4,9 @@
 // open data with a folder on the relay server, and the import window that
 // takes received data into the open data.
 
-#include <cstdint>
 #include <string>
 
+#include "comm/cashbook/ImportModes.h"
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 
 namespace comm {
@@ -30,7 +30,7 @@ public:
     // A master receive under another company name: go on?
     virtual bool AskReceiveUnderOtherName(const TRelayFolderDifferences& differences) = 0;
     // The import window over the received database at source.
-    virtual TCashBookImportOutcome ImportReceivedData(std::uint8_t importKind, std::uint8_t mergeMode,
+    virtual TCashBookImportOutcome ImportReceivedData(TImportKind importKind, TMergeMode mergeMode,
                                                       const std::string& source) = 0;
 };
 

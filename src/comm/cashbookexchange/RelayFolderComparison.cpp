@@ -1,7 +1,6 @@
 #include "comm/cashbookexchange/RelayFolderComparison.h"
 
 #include "foundation/program/EraText.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/DateTime.h"
 
@@ -39,17 +38,15 @@ TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const 
     return d;
 }
 
-std::string ComparisonDateText(const std::string& date)
+std::string ComparisonDateText(const std::string& date, bool eraDisplay)
 {
-    if (SystemDef.EraDisplay != 1 || date.size() < 10)
+    if (!eraDisplay || date.size() < 10)
         return date;
     TDateTime value{};
     if (!TryEncodeDate(std::atoi(date.substr(0, 4).c_str()), std::atoi(date.substr(5, 2).c_str()),
                        std::atoi(date.substr(8, 2).c_str()), value))
         return date;
-    std::string text;
-    FormatWarekiDate("yy/mm/dd", 2, text, value);
-    return text;
+    return WarekiDateText("yy/mm/dd", 2, value, true);
 }
 
 }  // namespace comm

@@ -27,7 +27,7 @@ std::string FiscalStartText(const TCashBookCompany& company);
 // The open company against the folder.
 TRelayFolderDifferences CompareWithFolder(const TRelayAreaRecord& folder, const TCashBookCompany& company);
 // A "yyyy/mm/dd" date as the comparison window shows it: in era form when
-// the operator's era display is on.
-std::string ComparisonDateText(const std::string& date);
+// the operator's era display (eraDisplay) is on.
+std::string ComparisonDateText(const std::string& date, bool eraDisplay);
 
 }  // namespace comm

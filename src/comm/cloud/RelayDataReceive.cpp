@@ -200,7 +200,8 @@ bool TRelayDataReceive::CompleteRelayReceive(int folder)
     TRelayAreaRecord& area = relay_.ServerInfo.Areas[static_cast<std::size_t>(folder - 1)];
     const std::string& raw = *value;
     area.ReceivedAt = CompactTimeText(raw);
-    area.ReceivedAtText = raw.size() >= 12 ? ReplyDisplayText(area.ReceivedAt, true) : area.ReceivedAt;
+    area.ReceivedAtText =
+        raw.size() >= 12 ? ReplyDisplayText(area.ReceivedAt, true, parts_.Environment.EraDates) : area.ReceivedAt;
     screen_.ShowReceivedAt(folder - 1, area.ReceivedAtText);
     return true;
 }

@@ -118,7 +118,7 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
         screen_.Pause();
         // The relay folder holds the data now; the service takes the same
         // data into its folder of that number.
-        if (!webanalysis::SendToNavigoreCloud(source.WebAnalysis, source.Data.CommId, folder))
+        if (!webanalysis::SendToNavigoreCloud(source.WebAnalysis, source.WebDump, source.Data.CommId, folder))
             return 1;
         screen_.Progress(5, TProgressStep::Done);
     }
@@ -199,7 +199,7 @@ void TRelayDataSend::ShowSentRow(const TSendSource& source, int row, const std::
     const TOpenDataFacts& data = source.Data;
     std::string sent = CompactTimeText(sentAt);
     if (eraDates && sentAt.size() >= 12) {
-        sent = ReplyDisplayText(sent, true);
+        sent = ReplyDisplayText(sent, true, true);
         relay_.ServerInfo.Areas[static_cast<std::size_t>(row)].SentAtText = sent;
     }
     TSentFolderRow folder;

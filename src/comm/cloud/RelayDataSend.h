@@ -47,6 +47,7 @@ struct TSendSource final {
     // the service it goes to.
     int WebAnalysisSwitch = 0;
     webanalysis::TWebAnalysisSettings WebAnalysis;
+    webanalysis::TDumpSource WebDump;
     // The data sent, as its accounting information describes it.
     TOpenDataFacts Data;
     // Kind 1, after a finished send: the meeting's start asked afresh next time.

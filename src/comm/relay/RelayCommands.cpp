@@ -5,7 +5,6 @@
 #include "controlrules/Base64Coder.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/Cp932.h"
 #include "platform/SpecialFolders.h"
@@ -39,7 +38,9 @@ std::string ServerErrorText(const char* head, const std::string& code)
     return head + code + kMsgErrorTail;
 }
 
-TRelayCommands::TRelayCommands(TRelaySettings settings) : settings_(std::move(settings)) {}
+TRelayCommands::TRelayCommands(TRelaySettings settings, TRelayOperator user)
+    : settings_(std::move(settings)), operator_(std::move(user))
+{}
 
 void TRelayCommands::CloseProgress() const
 {
@@ -65,8 +66,8 @@ bool TRelayCommands::PrepareOperatorNames()
     OperatorParam.clear();
     PcNameParam.clear();
     try {
-        OperatorNo = FixLenStrR(std::to_string(SystemDef.OPCODE), 4);
-        OperatorText = RepairSJIS(cp932::FromUtf8(OperatorNo + SystemDef.OPNAME));
+        OperatorNo = FixLenStrR(std::to_string(operator_.Code), 4);
+        OperatorText = RepairSJIS(cp932::FromUtf8(OperatorNo + operator_.Name));
         OperatorParam = EscapedBase64(OperatorText);
         // The name as a 16-byte buffer with its terminating zero holds it.
         PcNameText = RepairSJIS(cp932::FromUtf8(folders::ComputerName()).substr(0, 15));
@@ -83,8 +84,9 @@ int TRelayCommands::QueryServerInfo()
     const TRelayCommand command = ServerInfoCommand(Kind(), AutoMode, EditionFlag, ProgramKind, CommId, CashBookId);
     try {
         TRelayServerInfo info;
-        const TCommandReply reply =
-            Exchange(command, [&](const LineReader& read) { info = ReadServerInfo(read, IsCloudShareKind(Kind())); });
+        const TCommandReply reply = Exchange(command, [&](const LineReader& read) {
+            info = ReadServerInfo(read, IsCloudShareKind(Kind()), operator_.EraDisplay);
+        });
         if (reply.Code != "000") {
             ShowError(CodeMessage(reply.Code));
             return 0;

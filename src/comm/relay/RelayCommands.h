@@ -4,10 +4,12 @@
 // each outcome shown through the installed message presenter.
 //
 // The object keeps what the commands share: the processing kind, the IDs,
-// the operator texts made by PrepareOperatorNames and the last server
+// the operator it runs for (handed in by the screen that makes it), the
+// operator texts made by PrepareOperatorNames and the last server
 // information. Every command connects, sends, reads and disconnects within
 // the call, also when it fails; no connection outlives a call.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,9 +24,17 @@
 
 namespace comm {
 
+// The logged-on operator as the relay commands name them to the server, and
+// how dates are shown to them.
+struct TRelayOperator final {
+    std::int32_t Code = 0;    // operator number (OPCODE)
+    std::string Name;         // operator name (OPNAME), UTF-8
+    bool EraDisplay = false;  // dates in Japanese era form
+};
+
 class TRelayCommands final {
 public:
-    explicit TRelayCommands(TRelaySettings settings);
+    TRelayCommands(TRelaySettings settings, TRelayOperator user);
 
     int SyoriType = 0;  // the kind as the screen was handed it
     ProcessKind Kind() const { return ToProcessKind(SyoriType); }
@@ -43,6 +53,7 @@ public:
     std::function<void()> ConnectionLost;
 
     const TRelaySettings& Settings() const { return settings_; }
+    const TRelayOperator& Operator() const { return operator_; }
 
     // Operator number and name, computer name: CP932 texts and their
     // request forms. False after a message.
@@ -82,6 +93,7 @@ public:
 private:
     void CloseProgress() const;
     TRelaySettings settings_;
+    TRelayOperator operator_;
 };
 
 // "　\r\nサーバーエラー(" + code + ")\r\n " and its kin.

@@ -2,7 +2,6 @@
 
 #include "controlrules/Base64Coder.h"
 #include "foundation/program/EraText.h"
-#include "foundation/program/SystemDef.h"
 #include "platform/Cp932.h"
 #include "platform/DateTime.h"
 
@@ -29,16 +28,15 @@ bool Blank(std::string_view text)
 
 // The display text of a date-time text: itself, or with the era display on
 // the date in era form (and for times, the hour and minute after it).
-std::string ReplyDisplayText(const std::string& dateTime, bool withTime)
+std::string ReplyDisplayText(const std::string& dateTime, bool withTime, bool eraDisplay)
 {
-    if (SystemDef.EraDisplay != 1)
+    if (!eraDisplay)
         return dateTime;
     TDateTime date{};
     if (!TryEncodeDate(std::atoi(dateTime.substr(0, 4).c_str()), std::atoi(dateTime.substr(5, 2).c_str()),
                        std::atoi(dateTime.substr(8, 2).c_str()), date))
         throw RelayReplyError("the relay reply holds the invalid date " + dateTime);
-    std::string text;
-    FormatWarekiDate("yy/mm/dd", 2, text, date);
+    const std::string text = WarekiDateText("yy/mm/dd", 2, date, true);
     return withTime ? text + " " + dateTime.substr(11, 5) : text;
 }
 
@@ -75,7 +73,7 @@ std::string ReplyDateTimeText(std::string_view raw, bool withSeconds)
     return text;
 }
 
-TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
+TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds, bool eraDisplay)
 {
     TRelayServerInfo info;
     info.FtpHost = ReplyPart(read(), 8);
@@ -91,12 +89,12 @@ TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
             continue;
         r.FiscalYear = ReplyPart(lines[2], 11);
         r.PeriodStart = ReplyDateTimeText(ReplyPart(lines[3], 12), false);
-        r.PeriodStartText = ReplyDisplayText(r.PeriodStart, false);
+        r.PeriodStartText = ReplyDisplayText(r.PeriodStart, false, eraDisplay);
         r.PeriodEnd = ReplyDateTimeText(ReplyPart(lines[4], 12), false);
-        r.PeriodEndText = ReplyDisplayText(r.PeriodEnd, false);
+        r.PeriodEndText = ReplyDisplayText(r.PeriodEnd, false, eraDisplay);
         const std::string sent = ReplyPart(lines[5], 11);
         r.SentAt = ReplyDateTimeText(sent, false);
-        r.SentAtText = ReplyDisplayText(r.SentAt, true);
+        r.SentAtText = ReplyDisplayText(r.SentAt, true, eraDisplay);
         if (cloudKinds)
             r.SentAtFull = ReplyDateTimeText(sent, true);
         r.Password = ReplyPart(lines[6], 11);
@@ -104,7 +102,8 @@ TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds)
         const std::string received = ReplyPart(lines[8], 11);
         if (cloudKinds || sent < received) {
             r.ReceivedAt = ReplyDateTimeText(received, false);
-            r.ReceivedAtText = r.ReceivedAt.starts_with("0000") ? "-" : ReplyDisplayText(r.ReceivedAt, true);
+            r.ReceivedAtText =
+                r.ReceivedAt.starts_with("0000") ? "-" : ReplyDisplayText(r.ReceivedAt, true, eraDisplay);
         } else {
             r.ReceivedAtText = "-";
         }

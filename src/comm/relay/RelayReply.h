@@ -39,8 +39,9 @@ TCommandReply ReadCommandReply(const LineReader& read, bool hasValue);
 // "YYYY/MM/DD hh:mm:ss").
 std::string ReplyDateTimeText(std::string_view raw, bool withSeconds);
 // A "YYYY/MM/DD[ hh:mm]" text as shown: itself, or with the era display on
-// the date in era form ("yy/mm/dd") and, withTime, a blank and hh:mm.
-std::string ReplyDisplayText(const std::string& dateTime, bool withTime);
+// (eraDisplay, the operator's setting) the date in era form ("yy/mm/dd") and,
+// withTime, a blank and hh:mm.
+std::string ReplyDisplayText(const std::string& dateTime, bool withTime, bool eraDisplay);
 
 // The holder an area-start reply names after its code line: two lines as
 // the information record's user and computer lines (UTF-8 here).
@@ -54,7 +55,8 @@ std::optional<TAreaHolder> ReadAreaHolder(const LineReader& read);
 
 // Reads the lines after an "000" code line of the server-information
 // command: FTP host, FTP password, an unused line, then ten records of nine
-// lines (twelve for cloud-share kinds).
-TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds);
+// lines (twelve for cloud-share kinds). The display texts of the dates
+// follow eraDisplay.
+TRelayServerInfo ReadServerInfo(const LineReader& read, bool cloudKinds, bool eraDisplay);
 
 }  // namespace comm

@@ -228,8 +228,7 @@ bool TDataTusinTransferScreen::AskReceiveUnderOtherName(const comm::TRelayFolder
     return ::AskReceiveUnderOtherName(&form_, differences);
 }
 
-comm::TCashBookImportOutcome TDataTusinTransferScreen::ImportReceivedData(std::uint8_t importKind,
-                                                                          std::uint8_t mergeMode,
+comm::TCashBookImportOutcome TDataTusinTransferScreen::ImportReceivedData(TImportKind importKind, TMergeMode mergeMode,
                                                                           const std::string& source)
 {
     // Owned by the application, as the import window always is.
@@ -238,7 +237,7 @@ comm::TCashBookImportOutcome TDataTusinTransferScreen::ImportReceivedData(std::u
     box.MergeMode = mergeMode;
     box.SetReceiveDatabase(source);
     comm::TCashBookImportOutcome outcome;
-    if (importKind == 0) {
+    if (importKind == TImportKind::CashBookData) {
         // The window starts the import itself; the operator closes it.
         const int closed = box.exec();
         outcome.Succeeded = closed == 1 && box.GetResult() == 1;

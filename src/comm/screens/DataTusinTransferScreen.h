@@ -42,7 +42,7 @@ public:
     int CompareRelayData(int folderIndex) override;
     void RefuseReceive(const comm::TRelayFolderDifferences& differences, bool switchData) override;
     bool AskReceiveUnderOtherName(const comm::TRelayFolderDifferences& differences) override;
-    comm::TCashBookImportOutcome ImportReceivedData(std::uint8_t importKind, std::uint8_t mergeMode,
+    comm::TCashBookImportOutcome ImportReceivedData(TImportKind importKind, TMergeMode mergeMode,
                                                     const std::string& source) override;
 
 private:

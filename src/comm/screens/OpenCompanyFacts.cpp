@@ -58,7 +58,7 @@ TTransferSetting OpenTransferSetting()
     s.Login = OpenDataFileLogin();
     s.TempDir = SystemDef.TempDir;
     s.GroupId = SystemDef.GROUPID;
-    s.EraDates = SystemDef.EraDisplay == 1;
+    s.EraDates = ProgramEraDisplay();
     s.DataVersion = DataVersionNumbers;
     s.CompanyName = AccInf.SHOUGOU;
     s.Kishu = AccInf.KISHU;
@@ -76,6 +76,16 @@ TDataFileLogin OpenDataFileLogin()
 TDataListPlace OpenDataListPlace()
 {
     return TDataListPlace{DM->IBDatabaseDEF, SystemDef.GROUPID, static_cast<db::ConnectionMode>(ConnectionMode)};
+}
+
+TRelayOperator ProgramRelayOperator()
+{
+    return TRelayOperator{SystemDef.OPCODE, SystemDef.OPNAME, ProgramEraDisplay()};
+}
+
+bool ProgramEraDisplay()
+{
+    return SystemDef.EraDisplay == 1;
 }
 
 }  // namespace comm

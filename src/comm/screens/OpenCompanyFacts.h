@@ -8,6 +8,7 @@
 #include "comm/cashbookexchange/CashBookCompany.h"
 #include "comm/datafile/TransferBackup.h"
 #include "comm/datafile/TransferDataList.h"
+#include "comm/relay/RelayCommands.h"
 
 namespace comm {
 
@@ -22,5 +23,9 @@ TTransferSetting OpenTransferSetting();
 TDataListPlace OpenDataListPlace();
 // How the program opens data files.
 TDataFileLogin OpenDataFileLogin();
+// The logged-on operator, for the relay commands.
+TRelayOperator ProgramRelayOperator();
+// The operator's era display switch.
+bool ProgramEraDisplay();
 
 }  // namespace comm

@@ -1,5 +1,6 @@
 #include "comm/screens/RelayDifferenceWindows.h"
 
+#include "comm/screens/OpenCompanyFacts.h"
 #include "comm/screens/TfmHikakuMess2.h"
 #include "foundation/hooks/UserMessage.h"
 
@@ -26,7 +27,9 @@ QString Period(const std::string& start, const std::string& end)
 // shows them.
 void FillLines(TfmHikakuMess2& window, const TRelayFolderDifferences& d, bool era)
 {
-    const auto date = [era](const std::string& text) { return era ? comm::ComparisonDateText(text) : text; };
+    const auto date = [era](const std::string& text) {
+        return era ? comm::ComparisonDateText(text, comm::ProgramEraDisplay()) : text;
+    };
     window.Label5->setText(QStringLiteral("現在利用中の商号　：　") + Q(d.CurrentName));
     window.Label6->setText(QStringLiteral("中継サーバーの商号：　") + Q(d.ServerName));
     window.Label8->setText(QStringLiteral("現在利用中の会計期間　：　") +

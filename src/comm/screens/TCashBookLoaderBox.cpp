@@ -2,7 +2,11 @@
 
 #include "comm/screens/OpenCompanyFacts.h"
 
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/EraText.h"
 #include "foundation/files/WriteGuard.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -35,7 +39,7 @@ struct Titles {
     const char* stopped1;
 };
 
-const Titles& TitlesOf(std::uint8_t importKind)
+const Titles& TitlesOf(TImportKind importKind)
 {
     static const Titles cashBook{
         "現金出納帳データの取り込みを行います。", "この処理を実行することにより、顧問先と現金残高の同期が行われます。",
@@ -43,7 +47,30 @@ const Titles& TitlesOf(std::uint8_t importKind)
     static const Titles office{"データの取り込みを行います。",
                                "この処理を実行することにより、送信元とデータの同期が行われます。",
                                "データの取り込みを行いました。", "データの取り込みが中止されました。"};
-    return importKind == 0 ? cashBook : office;
+    return importKind == TImportKind::CashBookData ? cashBook : office;
+}
+
+// Only the two kinds have titles: a window handed another number shows none.
+bool HasTitles(TImportKind importKind)
+{
+    return importKind == TImportKind::CashBookData || importKind == TImportKind::OfficeData;
+}
+
+// What the program shows of the open data after an import changed it: its
+// accounting information read again, then the status texts of the company
+// and the operator's facility.
+void ReloadOpenCompany()
+{
+    if (!fnGetAccInfo())
+        return;
+    if (StatusTextHook)
+        StatusTextHook(0, AccInf.SHOUGOU, AccInf.SITEN, GetKikanText(AccInf.KISHU, AccInf.KIMATU));
+    if (StatusTextHook)
+        StatusTextHook(1, DM->Facilities.GetOpeDefSisetu(), AccInf.SITEN, "");
+    if (StatusRefreshHook) {
+        StatusRefreshHook(0, 0);
+        StatusRefreshHook(1, 0);
+    }
 }
 
 }  // namespace
@@ -141,7 +168,7 @@ void TCashBookLoaderBox::SetReceiveDatabase(const std::string& path)
 
 void TCashBookLoaderBox::StartTexts()
 {
-    if (ImportKind > 1)
+    if (!HasTitles(ImportKind))
         return;
     lblTitle1->setText(QString::fromUtf8(TitlesOf(ImportKind).start1));
     lblTitle2->setText(QString::fromUtf8(TitlesOf(ImportKind).start2));
@@ -150,7 +177,7 @@ void TCashBookLoaderBox::StartTexts()
 
 void TCashBookLoaderBox::EndTexts()
 {
-    if (ImportKind > 1)
+    if (!HasTitles(ImportKind))
         return;
     const bool done = GetResult() > 0;
     lblTitle1->setText(QString::fromUtf8(done ? TitlesOf(ImportKind).done1 : TitlesOf(ImportKind).stopped1));
@@ -181,7 +208,7 @@ void TCashBookLoaderBox::Timer1Timer()
 
 void TCashBookLoaderBox::RunWithoutWindow()
 {
-    if (ImportKind != 1)
+    if (ImportKind != TImportKind::OfficeData)
         return;
     Timer1->stop();
     StartTexts();
@@ -216,6 +243,8 @@ void TCashBookLoaderBox::btnOkClick()
         DM->ServerFileOperations, static_cast<db::ConnectionMode>(ConnectionMode), import_.Facts.TempFolder);
     import_.WorkFolder = SystemDef.WinTempDir;
     import_.Run();
+    if (import_.CompanyChanged())
+        ReloadOpenCompany();
     FillList();
 
     waiting_ = false;

@@ -9,6 +9,7 @@
 // its log before RunWithoutWindow returns.
 
 #include "comm/cashbook/CashBookImport.h"
+#include "comm/screens/DataModuleCompanyConnection.h"
 
 #include <QDialog>
 
@@ -28,11 +29,11 @@ class TCashBookLoaderBox : public QDialog {
 public:
     explicit TCashBookLoaderBox(QWidget* owner = nullptr);
 
-    std::uint8_t ImportKind = 0;
-    std::uint8_t MergeMode = 1;
+    TImportKind ImportKind = TImportKind::CashBookData;
+    TMergeMode MergeMode = TMergeMode::Merge;
 
     void SetReceiveDatabase(const std::string& path);
-    // Office data only (ImportKind 1): runs at once without the window.
+    // Office data only: runs at once without the window.
     void RunWithoutWindow();
     std::int32_t GetResult() const { return import_.GetResult(); }
     // The import itself, for what the run is given besides the settings.
@@ -66,7 +67,8 @@ private:
     void ShowStep(const std::string& label);
     void FillList();
 
-    TCashBookImport import_;
+    TDataModuleCompanyConnection company_;
+    TCashBookImport import_{company_};
     bool waiting_ = true;             // the run starts by itself
     bool shownAfterFailure_ = false;  // a run without the window failed
     bool running_ = false;

@@ -174,7 +174,7 @@ comm::TOpenDataFacts OpenDataFacts()
 
 TfmDataTusin::TfmDataTusin(QWidget* owner, comm::TRelaySettings settings, webanalysis::TWebAnalysisSettings webAnalysis)
     : TBSDI(owner, bsDialog),
-      relay_(std::move(settings)),
+      relay_(std::move(settings), comm::ProgramRelayOperator()),
       transfer_(TTransferScreenHooks{nullptr, nullptr, [this] { setWindowFlag(Qt::WindowStaysOnTopHint, false); },
                                      [this] {
                                          if (!isVisible())
@@ -613,6 +613,7 @@ int TfmDataTusin::SendRelayData()
     source.BackupFileName = backupFileName_;
     source.WebAnalysisSwitch = analysisSwitch_;
     source.WebAnalysis = webAnalysis_;
+    source.WebDump = webanalysis::DumpSourceOf(DM->IBDatabaseDAT, AccInf, SystemDef);
     source.Data = OpenDataFacts();
     // Read right before the reset: the meeting prompt may just have changed them.
     source.ResetMeetingDate = [] {

@@ -5,13 +5,13 @@
 
 namespace webanalysis {
 
-bool SendToNavigoreCloud(const TWebAnalysisSettings& settings, const std::string& communicationId,
-                         std::int32_t folderNumber)
+bool SendToNavigoreCloud(const TWebAnalysisSettings& settings, const TDumpSource& source,
+                         const std::string& communicationId, std::int32_t folderNumber)
 {
     std::string code;
     std::string text;
     {
-        TFtpWebDbSqlDump upload(settings);
+        TFtpWebDbSqlDump upload(settings, source);
         upload.UploadDump(communicationId, folderNumber, code);
         GetResultText(code, text);
     }

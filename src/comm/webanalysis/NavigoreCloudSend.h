@@ -1,7 +1,7 @@
 #pragma once
-// The web-analysis step of a relay data send: the open company data's dump
-// uploaded for the communication ID into the service's folder of the relay
-// folder number the data went to. True when the service accepted it ("000");
+// The web-analysis step of a relay data send: the dump of the open company
+// data the source describes, uploaded for the communication ID into the
+// service's folder of the relay folder number the data went to. True when the service accepted it ("000");
 // otherwise the code and its text have been shown as an error and the
 // answer is false.
 
@@ -12,7 +12,7 @@
 
 namespace webanalysis {
 
-bool SendToNavigoreCloud(const TWebAnalysisSettings& settings, const std::string& communicationId,
-                         std::int32_t folderNumber);
+bool SendToNavigoreCloud(const TWebAnalysisSettings& settings, const TDumpSource& source,
+                         const std::string& communicationId, std::int32_t folderNumber);
 
 }  // namespace webanalysis

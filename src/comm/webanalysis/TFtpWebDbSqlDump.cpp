@@ -3,7 +3,6 @@
 #include "comm/relay/RelaySettings.h"
 #include "comm/transfer/FtpClient.h"
 #include "comm/webanalysis/AccZip.h"
-#include "foundation/data/AccInf.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/stores/AccRegStore.h"
 
@@ -79,9 +78,10 @@ std::string MeetingDateText(double date)
     return std::to_string(month) + "月" + std::to_string(day) + "日　" + TwoDigits(hour) + "：" + TwoDigits(minute);
 }
 
-std::string VersionText()
+// The data's version as the service knows it: 8.0.0 before 8.0.2, else
+// major.minor1.0.
+std::string ServiceVersionText(const TVersionNumbers& v)
 {
-    const TVersionNumbers& v = AccInf.DataVersion;
     if (std::tie(v.MAJOR, v.MINOR1, v.MINOR2) < std::make_tuple(8, 0, 2))
         return "8.0.0";
     return std::to_string(v.MAJOR) + "." + std::to_string(v.MINOR1) + ".0";
@@ -96,9 +96,11 @@ TWebAnalysisSettings ProgramWebAnalysisSettings()
         TServerEndpoint{AppInfo.Application.WebNavigoreServer, relay.CaFile, relay.TimeoutSeconds}, relay.Serial};
 }
 
-TFtpWebDbSqlDump::TFtpWebDbSqlDump() : TFtpWebDbSqlDump(ProgramWebAnalysisSettings()) {}
-
-TFtpWebDbSqlDump::TFtpWebDbSqlDump(TWebAnalysisSettings settings) : settings_(std::move(settings)) {}
+TFtpWebDbSqlDump::TFtpWebDbSqlDump(TWebAnalysisSettings settings, TDumpSource source)
+    : settings_(std::move(settings)),
+      dump_(std::move(source)),
+      dataVersion_(ServiceVersionText(dump_.Source().DataVersion))
+{}
 
 void TFtpWebDbSqlDump::UploadDump(const std::string& communicationId, std::int32_t dataListNumber,
                                   std::string& resultCode)
@@ -217,7 +219,7 @@ std::string TFtpWebDbSqlDump::Transfer(const std::string& id, std::int32_t numbe
 std::string TFtpWebDbSqlDump::CompletionQuery(const std::string& id, std::int32_t number) const
 {
     std::vector<std::pair<std::string, std::string>> parameters = {
-        {"fnm", id}, {"dno", std::to_string(number)}, {"dvr", VersionText()}, {"fpa", WebAnalysisZipPassword}};
+        {"fnm", id}, {"dno", std::to_string(number)}, {"dvr", dataVersion_}, {"fpa", WebAnalysisZipPassword}};
     if (meetingSwitch_ == 1 && meetingDateSwitch_ != 0) {
         parameters.emplace_back("meeting_url", meetingUrl_);
         parameters.emplace_back("meeting_date", meetingDateSwitch_ == 1 ? MeetingDateText(meetingDate_) : "");

@@ -1,7 +1,8 @@
 #pragma once
-// The web-analysis upload: the open company data dumped (TWebDbSqlDump),
-// zipped with the service's password, handed to the service's FTP server
-// in the folder of the data-list number, and announced as complete.
+// The web-analysis upload: the open company data dumped (TWebDbSqlDump of
+// the source handed in), zipped with the service's password, handed to the
+// service's FTP server in the folder of the data-list number, and announced
+// as complete.
 //
 // UploadDump runs the steps in order and stops at the first failure,
 // leaving its three-digit code (WebAnalysisResult.h) in resultCode; it
@@ -32,8 +33,7 @@ inline constexpr const char* WebAnalysisZipPassword = "Qorbek7151";
 
 class TFtpWebDbSqlDump final {
 public:
-    TFtpWebDbSqlDump();
-    explicit TFtpWebDbSqlDump(TWebAnalysisSettings settings);
+    TFtpWebDbSqlDump(TWebAnalysisSettings settings, TDumpSource source);
 
     void UploadDump(const std::string& communicationId, std::int32_t dataListNumber, std::string& resultCode);
 
@@ -49,6 +49,7 @@ private:
 
     TWebAnalysisSettings settings_;
     TWebDbSqlDump dump_;
+    std::string dataVersion_;  // as the completion names it
     ResponseHeaders headers_;
     std::string databaseName_;
     std::string zipPath_;

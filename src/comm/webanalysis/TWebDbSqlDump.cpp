@@ -4,10 +4,7 @@
 #include "comm/webanalysis/DumpFile.h"
 #include "comm/webanalysis/DumpRows.h"
 #include "comm/webanalysis/SqlValueText.h"
-#include "foundation/data/AccInf.h"
-#include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
-#include "foundation/program/SystemDef.h"
 #include "foundation/stores/AccRegStore.h"
 #include "platform/db/Query.h"
 #include "platform/db/WorkUnits.h"
@@ -82,51 +79,19 @@ std::int32_t MeetingSwitch()
 }
 
 // The operator's report settings that the service shows beside the data.
-void WriteReportSettings(DumpFile& file)
+void WriteReportSettings(DumpFile& file, const std::vector<TReportSetting>& settings)
 {
-    const TSystemDef& s = SystemDef;
-    const auto number = [&](const char* group, const char* code, std::int32_t value) {
-        file.Utf8Line(std::string("INSERT INTO ACCREG VALUES('") + group + "','" + code + "','整数'," +
-                      std::to_string(value) + ",'');");
-    };
-    const auto text = [&](const char* code, const std::string& value) {
-        file.Utf8Line(std::string("INSERT INTO ACCREG VALUES('環境設定','") + code + "','文字','" +
-                      EscapeSqlText(value) + "','');");
-    };
-    number("環境設定", "証憑列表示区分", s.Reserve4Bit3);
-    number("環境設定", "支店毎連番表示区分", s.FacilitySwitch);
-    number("環境設定", "３期比較年度出力順区分", s.Reserve4Bit11);
-    number("環境設定", "部門帳票２行印刷区分", s.SwkLine);
-    number("環境設定", "税額参考印刷区分", s.Reserve1);
-    number("環境設定", "元帳最終取引残高印刷区分", s.LedgerLastLineBalance);
-    number("環境設定", "元帳タイトル科目名称出力区分", s.LedgerTitleOutput);
-    number("環境設定", "両面印刷罫線出力区分", s.BackRulePrint);
-    number("環境設定", "インデックス出力区分", s.LedgerTagMark);
-    number("環境設定", "名称金額出力区分", s.KingakuPlus);
-    number("環境設定", "試算表集計区分印刷区分", s.TrialTotalOutput);
-    number("環境設定", "貸借対照表集計期間印刷区分", s.TrialPeriodOutput);
-    number("環境設定", "負債の部改ページ区分", s.TrialBsPageBreak);
-    number("環境設定", "試算表タイトル変更区分", s.TrialTitleOutput);
-    text("試算表タイトル", s.TrialTitle);
-    text("２期試算表タイトル", s.TwoPeriodTrialTitle);
-    text("試算表貸借対照表", s.BsTitles[0]);
-    text("試算表資産の部", s.AssetTitles[0]);
-    text("試算表負債・純資産の部", s.LiabilityTitles[0]);
-    text("試算表損益計算書", s.PlTitles[0]);
-    text("試算表販売費・一般管理費", "");
-    number("決算書", "損失金額△区分", s.SankakuPlus);
-    number("決算書", "残高０円科目出力区分", s.ZeroPrint);
-    number("決算書", "負債の部改ページ区分", s.Reserve2Bit1);
-    number("決算書", "外枠可変区分", s.Reserve2Bit2);
-    number("環境設定", "試算表製造集計行出区", s.TrialManufacturingRow);
+    for (const TReportSetting& s : settings)
+        file.Utf8Line("INSERT INTO ACCREG VALUES('" + s.Group + "','" + s.Code + "'," +
+                      (s.Text ? "'文字','" + EscapeSqlText(s.Value) + "'" : "'整数'," + s.Value) + ",'');");
 }
 
 // The sections that do not follow the common pattern of DumpRows.
 class SpecialSections final {
 public:
     SpecialSections(DumpFile& file, db::Query& query, DumpRows& rows, const TDumpContext& context,
-                    std::uint16_t jobLevel)
-        : file_(file), query_(query), rows_(rows), context_(context), jobLevel_(jobLevel)
+                    const TDumpSource& source, std::uint16_t jobLevel)
+        : file_(file), query_(query), rows_(rows), context_(context), source_(source), jobLevel_(jobLevel)
     {}
 
     void Write(SpecialSection special)
@@ -176,14 +141,14 @@ private:
         query_.ParamByName("AGROUP").SetString("経営Navigore");
         Rows("AGROUP:s,ACODE:s,ATYPE:s,ATEXT:s,AMEMO:s", "INSERT INTO ACCREG VALUES");
         file_.LineBreak();
-        WriteReportSettings(file_);
+        WriteReportSettings(file_, source_.ReportSettings);
     }
 
     void AccVersion()
     {
         // The row carries the version of the data, so that the service can
         // tell which columns it may trust.
-        const TVersionNumbers& v = AccInf.DataVersion;
+        const TVersionNumbers& v = source_.DataVersion;
         file_.SystemLine(ServiceInsert("ACCVERSION", "MAJOR,MINOR,REV,MEMO"));
         file_.Utf8Line("(" + std::to_string(v.MAJOR) + "," + std::to_string(v.MINOR1) + "," + std::to_string(v.MINOR2) +
                        "," + DateValueText("DATETIME", Now()) + ");");
@@ -279,20 +244,21 @@ private:
     db::Query& query_;
     DumpRows& rows_;
     const TDumpContext& context_;
+    const TDumpSource& source_;
     std::uint16_t jobLevel_;
 };
 
 }  // namespace
 
-TWebDbSqlDump::TWebDbSqlDump()
+TWebDbSqlDump::TWebDbSqlDump(TDumpSource source) : source_(std::move(source))
 {
-    const fs::path installation = SystemDef.ProgramParentDir;
+    const fs::path installation = source_.InstallationFolder;
     TableTemplate = (installation / "init" / "navigore_empty_data.sql").string();
     IndexTemplate = (installation / "init" / "navigore_empty_index.sql").string();
-    dumpPath_ = (fs::path(SystemDef.TempDir) / DumpFolderName / DumpFileName).string();
-    const TVersionNumbers& v = AccInf.DataVersion;
+    dumpPath_ = (fs::path(source_.TempFolder) / DumpFolderName / DumpFileName).string();
+    const TVersionNumbers& v = source_.DataVersion;
     dataVersion_ = std::to_string(v.MAJOR) + "." + std::to_string(v.MINOR1) + "." + std::to_string(v.MINOR2);
-    JobLevel = AccInf.DATATYPE == 3 ? 1200 : 200;
+    JobLevel = source_.Medical ? 1200 : 200;
 }
 
 bool TWebDbSqlDump::DumpAccData()
@@ -310,7 +276,7 @@ bool TWebDbSqlDump::DumpAccData()
     try {
         file.SystemLine("-- ");
         file.SystemLine("-- Web Navigore DataBase Dump");
-        file.SystemLine("--   Application     : " + SystemDef.ProgramTitle + " (" + SystemDef.ProgramVersion + ")");
+        file.SystemLine("--   Application     : " + source_.ProgramTitle + " (" + source_.ProgramVersion + ")");
         file.SystemLine("--   DataBase Version: " + dataVersion_);
         file.SystemLine("--   Creation File   : " + dumpPath_);
         file.SystemLine("--   Creation Date   : " + FormatDateTime("yyyy/mm/dd hh:nn:ss", start));
@@ -326,12 +292,13 @@ bool TWebDbSqlDump::DumpAccData()
         CopyTemplate(file, TableTemplate);
         Banner(file, "--  ZaimuData Area");
 
-        unit.emplace(DM->IBDatabaseDAT);
-        db::Query query(DM->IBDatabaseDAT, unit->Tx());
-        const TDumpContext context{AccInf.DATATYPE == 3, IsVersion802(AccInf.DataVersion), AccInf.zzKISHU,
-                                   AccInf.zKISHU};
+        if (source_.Data == nullptr)
+            throw std::runtime_error("no company database to dump");
+        unit.emplace(*source_.Data);
+        db::Query query(unit->Db(), unit->Tx());
+        const TDumpContext context{source_.Medical, IsVersion802(source_.DataVersion), source_.ZZKISHU, source_.ZKISHU};
         DumpRows rows(file, query, context);
-        SpecialSections specials(file, query, rows, context, JobLevel);
+        SpecialSections specials(file, query, rows, context, source_, JobLevel);
         for (const TDumpEntry& entry : DumpCatalogue()) {
             if (entry.Special == SpecialSection::None)
                 rows.WriteSection(entry.Section);

@@ -1,7 +1,7 @@
 #pragma once
-// The web-analysis dump: the open company data (the data module's company
-// database and its transaction) as one MySQL script that drops, creates and
-// fills a database of its own for the web analysis service.
+// The web-analysis dump: the open company data (the company database and
+// the facts its source names, DumpSource.h) as one MySQL script that drops,
+// creates and fills a database of its own for the web analysis service.
 //
 // The table definitions are not the program's: they are copied from two
 // templates of the installation's "init" folder, whose columns stand in the
@@ -13,10 +13,12 @@
 // Any later failure closes the file where it stands, shows
 // "SQLDumpファイルの作成に失敗しました。" with the failure as detail and
 // returns false. The company data is read in a unit of work of the dump's
-// own on the data module's company database, never in a transaction someone
+// own on the source's company database, never in a transaction someone
 // else started: committed once the data is written, rolled back on a
 // failure before that. Empty default budget rules of 8.0.2 data are seeded
 // in that unit as the analysis needs them.
+
+#include "comm/webanalysis/DumpSource.h"
 
 #include <cstdint>
 #include <string>
@@ -25,7 +27,7 @@ namespace webanalysis {
 
 class TWebDbSqlDump final {
 public:
-    TWebDbSqlDump();
+    explicit TWebDbSqlDump(TDumpSource source);
 
     std::string DatabaseName;
     std::string TableTemplate;
@@ -34,10 +36,11 @@ public:
 
     const std::string& DumpPath() const { return dumpPath_; }
     const std::string& DataVersion() const { return dataVersion_; }
+    const TDumpSource& Source() const { return source_; }
     bool DumpAccData();
 
 private:
-    void WriteDump(const std::string& startText);
+    TDumpSource source_;
     std::string dumpPath_;
     std::string dataVersion_;
 };

@@ -99,7 +99,7 @@ inline bool HoldsTheArea(const comm::TRelaySettings& relay, const std::string& w
 // The area (1 to 10) of the communication ID now.
 inline comm::TRelayAreaRecord AreaOf(const comm::TRelaySettings& relay, const std::string& commId, int area)
 {
-    comm::TRelayCommands commands(relay);
+    comm::TRelayCommands commands(relay, comm::TRelayOperator{});
     commands.SyoriType = 25;
     commands.CommId = commId;
     EXPECT_EQ(1, commands.QueryServerInfo());

@@ -1,10 +1,12 @@
 #include "comm/cashbook/CashBookImport.h"
 
 #include "comm/cashbook/CashBookFixture.h"
+#include "comm/screens/DataModuleCompanyConnection.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -14,16 +16,23 @@ namespace {
 using cashbooktest::CashBookTest;
 using dbtest::ExecOn;
 
+constexpr TImportKind CashBookData = TImportKind::CashBookData;
+constexpr TImportKind OfficeData = TImportKind::OfficeData;
+constexpr TMergeMode Merge = TMergeMode::Merge;
+constexpr TMergeMode Replace = TMergeMode::Replace;
+
 class CashBookImportTest : public CashBookTest {
 protected:
     // Runs an import of the received database; the log's messages in order.
-    std::vector<std::string> Import(std::uint8_t kind, std::uint8_t mode, TCashBookImport* import = nullptr)
+    std::vector<std::string> Import(TImportKind kind, TMergeMode mode, TCashBookImport* import = nullptr)
     {
-        TCashBookImport own;
+        TCashBookImport own(company_);
         TCashBookImport& run = import != nullptr ? *import : own;
         run.ImportKind = kind;
         run.MergeMode = mode;
         run.Facts = ImportFacts();
+        if (taxMode_)
+            run.Facts.TaxDefuh = *taxMode_;
         if (!run.FileOperations.Move)
             run.FileOperations = ServerFiles();
         if (run.WorkFolder.empty())
@@ -31,6 +40,7 @@ protected:
         run.SetReceiveDatabase(ReceivedPath());
         run.Run();
         result_ = run.GetResult();
+        companyChanged_ = run.CompanyChanged();
         std::vector<std::string> messages;
         for (const TZorvathSyoriInfo& item : run.Log().Items())
             messages.push_back(std::to_string(item.Code) + " " + item.Message);
@@ -53,7 +63,11 @@ protected:
         EXPECT_EQ(lines, totals);
     }
 
+    TDataModuleCompanyConnection company_;
+    // The open data's tax mode as the import is told it, when not its own.
+    std::optional<std::int32_t> taxMode_;
     std::int32_t result_ = 0;
+    bool companyChanged_ = false;
 };
 
 TEST_F(CashBookImportTest, CashBookDataIsMergedWithItsLinksAndTheTotalsFollowTheJournals)
@@ -62,7 +76,7 @@ TEST_F(CashBookImportTest, CashBookDataIsMergedWithItsLinksAndTheTotalsFollowThe
     const std::int32_t purchase = WriteCashEntry(ReceivedPath(), 6, 3300, true, "");
     WriteCashEntry(CompanyPath(), 7, 5500);  // entered here, not sent
     // The balances differ by the line entered here: the comparison warns.
-    const auto messages = Import(0, 1);
+    const auto messages = Import(CashBookData, Merge);
 
     ASSERT_EQ(2u, messages.size()) << messages.at(0);
     EXPECT_EQ(0u, messages[0].find("201 本データと出納帳データの間で現金残高の違いが発生しました。"));
@@ -83,12 +97,12 @@ TEST_F(CashBookImportTest, ARepeatedImportTakesOverOnlyNewerRevisionsAndDeletion
 {
     const std::int32_t sale = WriteCashEntry(ReceivedPath(), 5, 11000);
     const std::int32_t other = WriteCashEntry(ReceivedPath(), 6, 2200);
-    Import(0, 1);
+    Import(CashBookData, Merge);
     ASSERT_EQ(1, result_);
 
     // The same lines again without a new revision: nothing changes.
     const auto before = Contents(CompanyPath());
-    auto messages = Import(0, 1);
+    auto messages = Import(CashBookData, Merge);
     EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages);
     EXPECT_EQ(before, Contents(CompanyPath()));
 
@@ -97,7 +111,7 @@ TEST_F(CashBookImportTest, ARepeatedImportTakesOverOnlyNewerRevisionsAndDeletion
                             "R_NUK=CASE WHEN R_KCODE='1101' THEN 16500 ELSE 15000 END,LINKREC=1 WHERE REC=" +
                                 std::to_string(sale),
                             "UPDATE SIWAKE SET DELFLG=1 WHERE REC=" + std::to_string(other)});
-    messages = Import(0, 1);
+    messages = Import(CashBookData, Merge);
     EXPECT_EQ(1, result_);
     ASSERT_GE(messages.size(), 2u);
     EXPECT_NE(std::string::npos, messages[0].find("金額:16,500) 受信データの訂正仕訳が優先されました。"))
@@ -149,7 +163,7 @@ TEST_F(CashBookImportTest, TheTakeOverOfAMatchedEntryFollowsTheRevisions)
         ExecOn(ReceivedPath(), {"UPDATE SIWAKE SET RESERVE1=" + std::to_string(c.fromHere ? local : 0) +
                                 ",LINKREC=" + std::to_string(c.revision) + " WHERE " + thereEntry});
     }
-    const auto messages = Import(0, 1);
+    const auto messages = Import(CashBookData, Merge);
     ASSERT_GE(result_, 0) << (messages.empty() ? "" : messages[0]);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(cases[i].takesOver ? "1" : "0",
@@ -164,43 +178,44 @@ TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
 {
     struct Case {
         const char* name;
-        std::uint8_t kind, mode;
+        TImportKind kind;
+        TMergeMode mode;
         std::vector<std::string> received;  // changes that make the step fail
         std::int32_t taxMode;               // of the open data
         const char* firstError;
     };
     const std::vector<Case> cases = {
         {"account structure",
-         0,
-         1,
+         CashBookData,
+         Merge,
          {"UPDATE ACCDEF1 SET SITEN=1", "UPDATE KAMOKUMST SET GROUPM0='9999' WHERE KCODE='4101'"},
          0,
          "-106 (使用データ:本・支店管理を行わない ≠ 受信データ:本・支店管理を行う)"},
         // The sub-accounts and the first journal are written before the
         // line the writer refuses (a date beyond the fiscal year).
         {"refused journal",
-         0,
-         1,
+         CashBookData,
+         Merge,
          {"UPDATE SIWAKE SET HIZUKE='2030-01-10' WHERE KINGAKU=2200"},
          0,
          "-111 (仕訳番号:-  日付:2030/01/10"},
         // Lines that fit no class of the merge are refused, not passed over.
         {"debit/credit code 3",
-         0,
-         1,
+         CashBookData,
+         Merge,
          {"UPDATE SIWAKE SET TAISHAKU=3 WHERE KINGAKU=2200 AND TAISHAKU=2"},
          0,
          "-111 (仕訳番号:-  日付:"},
         {"deletion flag 2",
-         0,
-         1,
+         CashBookData,
+         Merge,
          {"UPDATE SIWAKE SET DELFLG=2 WHERE KINGAKU=2200"},
          0,
          ")または削除区分(2)が正しくない仕訳です。"},
-        {"balance comparison", 0, 1, {}, 2, "-100 「科目残高の比較」に失敗しました。 原因: "},
+        {"balance comparison", CashBookData, Merge, {}, 2, "-100 「科目残高の比較」に失敗しました。 原因: "},
         {"replace finishing",
-         1,
-         0,
+         OfficeData,
+         Replace,
          {"INSERT INTO OPDEFSISETU (OPCODE, SCODE) VALUES (1, ' ')", "CREATE EXCEPTION KEEP_ROWS 'kept'",
           "CREATE TRIGGER KEEP_OPDEFSISETU FOR OPDEFSISETU BEFORE DELETE AS BEGIN EXCEPTION KEEP_ROWS; END"},
          0,
@@ -218,11 +233,9 @@ TEST_F(CashBookImportTest, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere)
         const auto company = Contents(CompanyPath());
         const auto received = Contents(ReceivedPath());
 
-        TCashBookImport import;
-        const std::int32_t taxMode = AccInf.TAXDEFUH;
-        AccInf.TAXDEFUH = c.taxMode;
+        TCashBookImport import(company_);
+        taxMode_ = c.taxMode;
         const auto messages = Import(c.kind, c.mode, &import);
-        AccInf.TAXDEFUH = taxMode;
 
         EXPECT_LT(result_, 0);
         std::string errors;
@@ -244,7 +257,7 @@ TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThis
                                     "INSERT INTO OPINF (JOBNAME, OPCODE) VALUES ('仕訳入力', 1)"});
     const std::int32_t sent = WriteCashEntry(ReceivedPath(), 5, 11000);
 
-    const auto messages = Import(1, 0);
+    const auto messages = Import(OfficeData, Replace);
     EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
     EXPECT_EQ(1, result_);
     EXPECT_FALSE(fs::exists(Data() / "qhacc.f00"));
@@ -253,9 +266,10 @@ TEST_F(CashBookImportTest, ReplaceModeMakesTheReceivedDataTheCompanyDataWithThis
     EXPECT_EQ("0", Value(CompanyPath(), "SELECT COUNT(*) FROM OPINF"));
     EXPECT_EQ("1",
               Value(CompanyPath(), "SELECT COUNT(*) FROM SIWAKE WHERE TAISHAKU=1 AND REC=" + std::to_string(sent)));
-    // The data module has the new data open, with its information read.
+    // The data module has the new data open; its information is the
+    // caller's to read again.
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
-    EXPECT_EQ("事務所送信", AccInf.SHOUGOU);
+    EXPECT_TRUE(companyChanged_);
 }
 
 // The replacement carries this installation's dictionaries into the received
@@ -286,10 +300,10 @@ TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabase
                        "CREATE TRIGGER NO_TORDIC FOR TORDIC BEFORE INSERT AS BEGIN EXCEPTION NO_ENTRY; END"});
         const auto company = Contents(CompanyPath());
         const auto received = Contents(ReceivedPath());
-        TCashBookImport import;
+        TCashBookImport import(company_);
         import.WorkFolder = work.string();
 
-        const auto messages = Import(1, 0, &import);
+        const auto messages = Import(OfficeData, Replace, &import);
         EXPECT_TRUE(fs::exists(work / "qhzjisyo.txt"));
         if (refused) {
             EXPECT_EQ(-100, result_);
@@ -315,11 +329,9 @@ TEST_F(CashBookImportTest, ReplaceModeCarriesTheDictionariesOrLeavesBothDatabase
 // exclusion; balances that agree give no warning.
 TEST_F(CashBookImportTest, TaxExcludedDataComparesItsCashBalances)
 {
-    const std::int32_t taxMode = AccInf.TAXDEFUH;
-    AccInf.TAXDEFUH = 1;
+    taxMode_ = 1;
     WriteCashEntry(ReceivedPath(), 5, 11000);
-    const auto messages = Import(0, 1);
-    AccInf.TAXDEFUH = taxMode;
+    const auto messages = Import(CashBookData, Merge);
 
     EXPECT_EQ((std::vector<std::string>{"1 取り込み処理が成功しました。"}), messages) << messages.at(0);
     EXPECT_EQ(1, result_);
@@ -334,7 +346,7 @@ TEST_F(CashBookImportTest, AFailedReplacementKeepsTheOnlyCopyOfTheCompanyData)
     for (bool moveBackFails : {false, true}) {
         SCOPED_TRACE(moveBackFails ? "move back fails" : "move back works");
         ExecOn(CompanyPath(), "UPDATE ACCDEF1 SET SHOUGOU='元のデータ'");
-        TCashBookImport import;
+        TCashBookImport import(company_);
         const TDataFileOperations real = ServerFiles();
         import.FileOperations = real;
         int moves = 0;
@@ -344,7 +356,7 @@ TEST_F(CashBookImportTest, AFailedReplacementKeepsTheOnlyCopyOfTheCompanyData)
         return (++moves == 2 && moveBackFails) ? false : real.Move(from, to);
 };
 
-const auto messages = Import(1, 0, &import);
+const auto messages = Import(OfficeData, Replace, &import);
 EXPECT_EQ(-100, result_);
 ASSERT_GE(messages.size(), 2u) << messages.at(0);
 EXPECT_EQ("1 取り込み処理が成功しました。", messages[0]);
@@ -367,12 +379,13 @@ EXPECT_EQ("元のデータ", Value(CompanyPath(), "SELECT SHOUGOU FROM ACCDEF1")
 TEST_F(CashBookImportTest, RunsThatCannotStartLeaveTheirReason)
 {
     // Cash-book data cannot replace the company data: nothing runs.
-    EXPECT_TRUE(Import(0, 0).empty());
+    EXPECT_TRUE(Import(CashBookData, Replace).empty());
     EXPECT_EQ(0, result_);
 
     fs::remove(ReceivedPath());
-    EXPECT_EQ((std::vector<std::string>{"-100 会計データの接続に失敗しました。"}), Import(1, 1));
+    EXPECT_EQ((std::vector<std::string>{"-100 会計データの接続に失敗しました。"}), Import(OfficeData, Merge));
     EXPECT_EQ(-100, result_);
+    EXPECT_FALSE(companyChanged_);
     EXPECT_TRUE(DM->IBDatabaseDAT.Connected());
 }
 

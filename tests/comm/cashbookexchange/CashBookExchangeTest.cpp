@@ -230,7 +230,7 @@ TEST_F(CashBookExchangeTest, AMasterSendWaitsForReceivedCashBookDataAndDropsFold
     EXPECT_EQ(-1, RunKind(A, 5));
     EXPECT_EQ(std::vector<std::string>({kSendQuestion, "　\r\n受信処理を行ってから、マスター送信して下さい。\r\n "}),
               Texts());
-    comm::TRelayCommands relay(servers_->Settings());
+    comm::TRelayCommands relay(servers_->Settings(), comm::TRelayOperator{});
     ASSERT_EQ("000", relay.Exchange(comm::DeleteDataCommand(1750, kCashBookId, 1)).Code);
 
     // The cash-book data of "/02" goes only when the operator agrees.

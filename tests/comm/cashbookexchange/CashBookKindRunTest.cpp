@@ -90,7 +90,7 @@ public:
         AskedOtherName = true;
         return OtherNameAnswer;
     }
-    comm::TCashBookImportOutcome ImportReceivedData(std::uint8_t, std::uint8_t, const std::string&) override
+    comm::TCashBookImportOutcome ImportReceivedData(TImportKind, TMergeMode, const std::string&) override
     {
         NoTransferScreen::Reached();
     }
@@ -207,7 +207,7 @@ TEST_P(CashBookKindRunTest, DecidesAsksAndSays)
     const Case& c = GetParam();
     RecordingMessagePresenter messages;
     messages.answers.push_back(c.Answer);
-    comm::TRelayCommands relay(comm::TRelaySettings{});
+    comm::TRelayCommands relay(comm::TRelaySettings{}, comm::TRelayOperator{});
     relay.SyoriType = comm::KindNumber(c.Kind);
     relay.CashBookId = "CASH00000001";
     for (std::size_t i = 0; i < 3; ++i) {

@@ -95,7 +95,7 @@ protected:
     // Area 3 as the server reports it now.
     comm::TRelayAreaRecord Area()
     {
-        comm::TRelayCommands relay(servers_->Settings());
+        comm::TRelayCommands relay(servers_->Settings(), comm::TRelayOperator{});
         relay.SyoriType = 25;
         relay.CommId = kCommId;
         EXPECT_EQ(1, relay.QueryServerInfo());
@@ -164,14 +164,11 @@ protected:
     std::unique_ptr<comm::TRelayCommands> RelayAs(const TInstallation& i)
     {
         ScopedEnv computer("LEDRIX_COMPUTERNAME", i.Computer);
-        const TSystemDef saved = SystemDef;
-        SystemDef.OPCODE = i.OperatorCode;
-        SystemDef.OPNAME = i.OperatorName;
-        auto relay = std::make_unique<comm::TRelayCommands>(servers_->Settings());
+        auto relay = std::make_unique<comm::TRelayCommands>(
+            servers_->Settings(), comm::TRelayOperator{i.OperatorCode, i.OperatorName, false});
         relay->SyoriType = 21;
         relay->CommId = kCommId;
         relay->PrepareOperatorNames();
-        SystemDef = saved;
         return relay;
     }
     // The request lines the relay server has read so far.

@@ -123,7 +123,7 @@ TEST_P(TransferFailureBranches, StopWithTheirMessageAndLeaveNothingOpen)
     messages.answers = c.Answers;
     TStage stage;
     stage.Servers = servers_;
-    stage.Relay = std::make_unique<comm::TRelayCommands>(servers_->Settings());
+    stage.Relay = std::make_unique<comm::TRelayCommands>(servers_->Settings(), comm::TRelayOperator{});
     stage.Relay->CommId = kServersCommId;
     stage.Data.Facts.CommId = kServersCommId;
     stage.Data.Facts.Password = kPassword;
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](TStage& s) {
                          comm::TRelaySettings settings = s.Relay->Settings();
                          settings.Port = 1;
-                         s.Relay = std::make_unique<comm::TRelayCommands>(settings);
+                         s.Relay = std::make_unique<comm::TRelayCommands>(settings, s.Relay->Operator());
                      },
                      {},
                      CloudRelease,

@@ -6,7 +6,6 @@
 #include "comm/relay/SampleCompletion.h"
 #include "comm/relay/TlsLineClient.h"
 #include "comm/support/CommServersTest.h"
-#include "foundation/program/SystemDef.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -24,16 +23,9 @@ const std::string& kCommId = kServersCommId;
 
 class RelayCommandsTest : public CommServersTest {
 protected:
-    void SetUp() override
-    {
-        SystemDef.OPCODE = 10003;
-        SystemDef.OPNAME = "経理 太郎";
-        SystemDef.EraDisplay = 0;
-    }
-
     TRelayCommands Commands(int syoriType, TRelaySettings settings = servers_->Settings()) const
     {
-        TRelayCommands c(std::move(settings));
+        TRelayCommands c(std::move(settings), TRelayOperator{10003, "経理 太郎", false});
         c.SyoriType = syoriType;
         c.CommId = kCommId;
         return c;

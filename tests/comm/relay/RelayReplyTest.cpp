@@ -4,7 +4,6 @@
 #include "comm/relay/RelayReply.h"
 #include "comm/relay/TlsLineClient.h"
 #include "calctables/FiscalDates.h"
-#include "foundation/program/SystemDef.h"
 
 #include <gtest/gtest.h>
 
@@ -87,14 +86,13 @@ std::deque<std::string> InfoHead()
 
 TEST(RelayServerInfoReply, RelayFoldersWithBlankRecordsAndReceiveTimes)
 {
-    SystemDef.EraDisplay = 0;
     std::deque<std::string> lines = InfoHead();
     AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-07 10:11:12", false);  // received later
     AddRecord(lines, "", kNoTime, kNoTime, false);                                   // blank record
     AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-06 07:08:09", false);  // not later: "-"
     for (int i = 3; i < 10; ++i)
         AddRecord(lines, "", kNoTime, kNoTime, false);
-    const TRelayServerInfo info = ReadServerInfo(Lines(lines), false);
+    const TRelayServerInfo info = ReadServerInfo(Lines(lines), false, false);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ("127.0.0.1:2121", info.FtpHost);
     EXPECT_EQ("ftp-secret", info.FtpPassword);
@@ -120,13 +118,12 @@ TEST(RelayServerInfoReply, RelayFoldersWithBlankRecordsAndReceiveTimes)
 
 TEST(RelayServerInfoReply, CloudAreasInUseCarryUserAndComputer)
 {
-    SystemDef.EraDisplay = 0;
     std::deque<std::string> lines = InfoHead();
     AddRecord(lines, kName64, "2024-05-06 07:08:09", kNoTime, true, "2", kUser64, "UEMtMDE=");
     AddRecord(lines, kName64, "2024-05-06 07:08:09", kNoTime, true, "1", kUser64, "UEMtMDE=");
     for (int i = 2; i < 10; ++i)
         AddRecord(lines, "", kNoTime, kNoTime, true);
-    const TRelayServerInfo info = ReadServerInfo(Lines(lines), true);
+    const TRelayServerInfo info = ReadServerInfo(Lines(lines), true, false);
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ("2", info.Areas[0].AreaStatus);
     EXPECT_EQ("0001ﾃﾝﾄ", info.Areas[0].AreaUser);
@@ -140,34 +137,55 @@ TEST(RelayServerInfoReply, CloudAreasInUseCarryUserAndComputer)
 
 TEST(RelayServerInfoReply, EraDisplayFormsDatesAndRefusesInvalidOnes)
 {
-    SystemDef.EraDisplay = 1;
     BuildGengoTable();
     std::deque<std::string> lines = InfoHead();
     AddRecord(lines, kName64, "2024-05-06 07:08:09", "2024-05-07 10:11:12", false);
     for (int i = 1; i < 10; ++i)
         AddRecord(lines, "", kNoTime, kNoTime, false);
-    const TRelayServerInfo info = ReadServerInfo(Lines(lines), false);
+    const TRelayServerInfo info = ReadServerInfo(Lines(lines), false, true);
     EXPECT_EQ("R 06/04/01", info.Areas[0].PeriodStartText);
     EXPECT_EQ("R 06/05/06 07:08", info.Areas[0].SentAtText);
     EXPECT_EQ("R 06/05/07 10:11", info.Areas[0].ReceivedAtText);
 
     std::deque<std::string> invalid = InfoHead();
     AddRecord(invalid, kName64, "2024-02-30 07:08:09", kNoTime, false);
-    EXPECT_THROW(ReadServerInfo(Lines(invalid), false), RelayReplyError);
-    SystemDef.EraDisplay = 0;
+    EXPECT_THROW(ReadServerInfo(Lines(invalid), false, true), RelayReplyError);
+    ClearGengoTable();
+}
+
+// The display text follows the era display it is handed, whatever the
+// program's own setting is.
+TEST(RelayReply, DisplayTextFollowsTheEraDisplayHandedIn)
+{
+    struct TCase {
+        const char* dateTime;
+        bool withTime, era;
+        const char* shown;
+    };
+    const TCase cases[] = {
+        {"2024/05/06 07:08", true, false, "2024/05/06 07:08"},
+        {"2024/05/06 07:08", true, true, "R 06/05/06 07:08"},
+        {"2024/05/06", false, true, "R 06/05/06"},
+        {"2019/04/30 23:59", true, true, "H 31/04/30 23:59"},
+        {"2019/05/01", false, true, "R 01/05/01"},
+    };
+    BuildGengoTable();
+    for (const TCase& c : cases)
+        EXPECT_EQ(c.shown, ReplyDisplayText(c.dateTime, c.withTime, c.era)) << c.dateTime << " era " << c.era;
+    EXPECT_THROW(ReplyDisplayText("2024/02/30", false, true), RelayReplyError);
+    EXPECT_EQ("2024/02/30", ReplyDisplayText("2024/02/30", false, false));
     ClearGengoTable();
 }
 
 TEST(RelayServerInfoReply, ShortFieldsAndEarlyEndsAreErrors)
 {
-    SystemDef.EraDisplay = 0;
     std::deque<std::string> shortTime = InfoHead();
     AddRecord(shortTime, kName64, "2024-05-06", kNoTime, false);
-    EXPECT_THROW(ReadServerInfo(Lines(shortTime), false), RelayReplyError);
+    EXPECT_THROW(ReadServerInfo(Lines(shortTime), false, false), RelayReplyError);
 
     std::deque<std::string> early = InfoHead();
     AddRecord(early, "", kNoTime, kNoTime, false);
-    EXPECT_THROW(ReadServerInfo(Lines(early), false), RelayIoError);
+    EXPECT_THROW(ReadServerInfo(Lines(early), false, false), RelayIoError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/program/ProgramHooks.h"
 #include "comm/relay/RelayAreaRows.h"
 #include "comm/relay/RelayCommandCatalogue.h"
+#include "comm/screens/OpenCompanyFacts.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "comm/support/DataTusinWidgets.h"
@@ -214,7 +215,7 @@ TEST_F(TfmDataTusinTest, ChoosingAnArea)
 TEST_F(TfmDataTusinTest, ReleasingAnAreaInUseAsksThePasswordAndFreesItOnTheServer)
 {
     auto screen = Screen(25);
-    TRelayCommands holder(servers_->Settings());
+    TRelayCommands holder(servers_->Settings(), comm::ProgramRelayOperator());
     holder.CommId = kServersCommId;
     ASSERT_TRUE(holder.PrepareOperatorNames());
     ASSERT_TRUE(holder.RunValueCommand(AreaStartCommand(kServersCommId, 1, holder.OperatorParam, holder.PcNameParam),

@@ -31,10 +31,12 @@ protected:
     {
         servers.SetBehaviour(R"({"1000": )" + handshake + R"(, "1100": )" + completion + "}");
     }
-    std::string Upload(const std::string& id, int number)
+    std::string Upload(const std::string& id, int number) { return Upload(id, number, Source()); }
+    std::string Upload(const std::string& id, int number, webanalysis::TDumpSource source)
     {
         webanalysis::TFtpWebDbSqlDump upload(
-            webanalysis::TWebAnalysisSettings{{servers.WebHost(), servers.CaFile(), 5}, "INST-0001-XY"});
+            webanalysis::TWebAnalysisSettings{{servers.WebHost(), servers.CaFile(), 5}, "INST-0001-XY"},
+            std::move(source));
         std::string code = "(unset)";
         upload.UploadDump(id, number, code);
         dumpPath_ = upload.Dump().DumpPath();
@@ -185,9 +187,10 @@ TEST_F(UploadTest, CompletionCarriesTheDataVersionAndTheMeeting)
         Setting("ＷＥＢ会議を行う", "整数", c.meeting);
         Setting("開催日時を指定", "整数", c.dateSwitch);
         Connect();
-        AccInf.DataVersion = c.version;
+        webanalysis::TDumpSource source = Source();
+        source.DataVersion = c.version;
         const std::size_t before = servers.RequestLog().size();
-        EXPECT_EQ(Upload("AB-12-34", 3), "000");
+        EXPECT_EQ(Upload("AB-12-34", 3, std::move(source)), "000");
         const std::string log = servers.RequestLog().substr(before);
         const std::string completion = log.substr(log.find("pmd=1100"));
         EXPECT_EQ(completion, "pmd=1100&fnm=AB1234&dno=3" + c.tail + "\n");

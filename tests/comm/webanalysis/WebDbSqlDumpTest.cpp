@@ -186,8 +186,9 @@ TEST_F(WebDumpTest, DataBefore802SendsNoBudgetRows)
 {
     Exec("UPDATE KAMOKU_MS SET BYOSAN2=5 WHERE KCODE='1101'");
     Connect();
-    AccInf.DataVersion = {8, 0, 1};
-    const std::string dump = Dump();
+    webanalysis::TDumpSource source = Source();
+    source.DataVersion = {8, 0, 1};
+    const std::string dump = Dump(source);
     // Only the DELETE line of the menu control, with no line break after it.
     EXPECT_NE(dump.find("DELETE FROM JOBCONTROL;\r\nDELETE FROM KAKOSIWAKE1;"), std::string::npos);
     for (const char* table : {"TAVEN_YOSAN_KANRI", "TAVEN_KAMOKU_YOSAN", "TAVEN_YOSAN_KIHONRULE", "KAMOKU_KOSEI_GROUP",
@@ -233,7 +234,7 @@ TEST_F(WebDumpTest, AHostileNameAndANulByteLoadAsData)
 TEST_F(WebDumpTest, NoDatabaseNameWritesNothing)
 {
     Connect();
-    webanalysis::TWebDbSqlDump dump;
+    webanalysis::TWebDbSqlDump dump(Source());
     EXPECT_FALSE(dump.DumpAccData());
     EXPECT_FALSE(fs::exists(fs::path(dump.DumpPath()).parent_path()));
     EXPECT_TRUE(messages.shown.empty());
@@ -242,7 +243,7 @@ TEST_F(WebDumpTest, NoDatabaseNameWritesNothing)
 TEST_F(WebDumpTest, FailureIsShownAndEndsTheTransactionItStarted)
 {
     Connect();
-    webanalysis::TWebDbSqlDump dump;
+    webanalysis::TWebDbSqlDump dump(Source());
     dump.DatabaseName = "navigo_d_X_1";
     dump.IndexTemplate = (folder_ / "missing.sql").string();
     EXPECT_FALSE(dump.DumpAccData());
@@ -255,7 +256,7 @@ TEST_F(WebDumpTest, FailureIsShownAndEndsTheTransactionItStarted)
 TEST_F(WebDumpTest, DumpFileThatCannotBeCreatedRaises)
 {
     Connect();
-    webanalysis::TWebDbSqlDump dump;
+    webanalysis::TWebDbSqlDump dump(Source());
     dump.DatabaseName = "navigo_d_X_1";
     // A folder in the place of the file: it cannot be opened for writing.
     fs::create_directories(dump.DumpPath());

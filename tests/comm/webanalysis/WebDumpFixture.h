@@ -58,11 +58,15 @@ protected:
         ASSERT_TRUE(fnGetAccInfo());
     }
 
-    // Dumps the connected data into the database name given; the file's
-    // bytes, empty when the dump failed.
-    std::string Dump(const std::string& name = "navigo_d_AB1234_3")
+    // The connected data as the screen hands it to the dump.
+    static webanalysis::TDumpSource Source() { return webanalysis::DumpSourceOf(DM->IBDatabaseDAT, AccInf, SystemDef); }
+
+    // Dumps the connected data (or the source given) into the database name
+    // given; the file's bytes, empty when the dump failed.
+    std::string Dump(const std::string& name = "navigo_d_AB1234_3") { return Dump(Source(), name); }
+    std::string Dump(webanalysis::TDumpSource source, const std::string& name = "navigo_d_AB1234_3")
     {
-        webanalysis::TWebDbSqlDump dump;
+        webanalysis::TWebDbSqlDump dump(std::move(source));
         dump.DatabaseName = name;
         const bool done = dump.DumpAccData();
         EXPECT_TRUE(done) << (messages.shown.empty() ? std::string() : messages.shown.back().Text);
