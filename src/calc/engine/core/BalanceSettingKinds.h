@@ -52,6 +52,24 @@ enum class TPreviousTax : std::int32_t {
     RequestMode = 1,
 };
 
+// How the general chart's balance load reads its trial balance
+// (TrialBalanceMode).
+enum class TTrialBalanceMode : std::int32_t {
+    // The monthly totals, in the request's tax mode.
+    Monthly = 0,
+    // The monthly totals with the notes offset, and the earlier years in the
+    // tax mode the previous year was carried forward in.
+    NotesOffset = 1,
+};
+
+// The tax mode in which the medical chart's balance load reads the earlier
+// years and budgets (CarryOver).
+enum class TCarryOver : std::int32_t {
+    RequestMode = 0,
+    // The mode the previous year was carried forward in (KURIKOSI1).
+    CarriedForwardMode = 1,
+};
+
 // :TAX of the procedures.
 constexpr std::int32_t TaxParameter(TTaxMode mode)
 {

@@ -84,14 +84,15 @@ struct TrialBalanceRequest {
     // The general chart's settlement layout and the accumulations'
     // settlement layouts: the tax mode of the earlier years.
     TPreviousTax ZENTAX = TPreviousTax::PreviousYearMode;
-    // The general chart's balance load: 1 loads the trial balance with the
-    // notes-offset selector and takes the earlier years' tax mode from the
-    // data's carry-forward setting; anything else the monthly selector.
-    std::int32_t TrialBalanceMode = 0;
-    // The medical chart's balance load: 1 reads the earlier years and
-    // budgets in the tax mode in which the previous year was carried
-    // forward.
-    std::int32_t CarryOver = 0;
+    // The general chart's balance load: NotesOffset loads the trial balance
+    // with the notes-offset selector and takes the earlier years' tax mode
+    // from the data's carry-forward setting; anything else the monthly
+    // selector.
+    TTrialBalanceMode TrialBalanceMode = TTrialBalanceMode::Monthly;
+    // The medical chart's balance load: CarriedForwardMode reads the
+    // earlier years and budgets in the tax mode in which the previous year
+    // was carried forward.
+    TCarryOver CarryOver = TCarryOver::RequestMode;
 
     TrialBalanceRequest& SetCodes(std::string scode, std::string bcode)
     {
@@ -134,12 +135,12 @@ struct TrialBalanceRequest {
         ZENTAX = zentax;
         return *this;
     }
-    TrialBalanceRequest& SetTrialBalanceMode(std::int32_t mode)
+    TrialBalanceRequest& SetTrialBalanceMode(TTrialBalanceMode mode)
     {
         TrialBalanceMode = mode;
         return *this;
     }
-    TrialBalanceRequest& SetCarryOver(std::int32_t carryOver)
+    TrialBalanceRequest& SetCarryOver(TCarryOver carryOver)
     {
         CarryOver = carryOver;
         return *this;

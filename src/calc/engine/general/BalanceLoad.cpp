@@ -203,16 +203,16 @@ void ReadExpenseKinds(TTrialBalanceContext& load)
 
 void LoadBalancesGeneral(BalanceTable& table, const TrialBalanceRequest& request, const TCompanyBooks& books)
 {
-    const std::int32_t trialBalanceMode = request.TrialBalanceMode;
+    const bool notesOffset = request.TrialBalanceMode == TTrialBalanceMode::NotesOffset;
     TrialBalanceRequest trialBalance = request;
-    trialBalance.SetSelection(trialBalanceMode == 1 ? TStatementKind::MonthlyNotesOffset : TStatementKind::Monthly)
+    trialBalance.SetSelection(notesOffset ? TStatementKind::MonthlyNotesOffset : TStatementKind::Monthly)
         .SetPreviousTax(TPreviousTax::NotChosen);
     TTrialBalanceContext load(table, trialBalance, books);
     // The earlier years and budgets are read in the trial balance's own
     // snapshot, before its commit: every figure of the load comes from one
     // state of the data.
     LoadTrialBalanceGeneralThen(load, [&](TTrialBalanceContext& balances) {
-        if (trialBalanceMode == 1)
+        if (notesOffset)
             balances.Request.TAX = CarryForwardTaxMode(balances);
         ClearEarlierYears(balances);
         ReadExpenseKinds(balances);

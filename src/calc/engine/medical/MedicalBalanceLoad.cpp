@@ -227,8 +227,8 @@ void LoadBalancesMedical(BalanceTable& table, const TrialBalanceRequest& request
         const std::int32_t businessKind = request.BusinessKind;
         const TOpenCompany& company = loaded.Company();
         ClearBeforeStart(table, company.KAISINO);
-        TBinding binding{request.CarryOver == 1 ? CarryForwardTaxMode(query) : request.TAX, request.SCODE,
-                         request.BCODE, request.HAIBUN, businessKind};
+        TBinding binding{request.CarryOver == TCarryOver::CarriedForwardMode ? CarryForwardTaxMode(query) : request.TAX,
+                         request.SCODE, request.BCODE, request.HAIBUN, businessKind};
         ReadExpenseClasses(query, table);
 
         if (scope == TBalanceScope::FacilityDepartments) {

@@ -259,9 +259,11 @@ TEST_F(BalanceLoadTest, ThreeYearsAndBudgetsFollowTheLedgerInEachTaxMode)
         Session(Path()).Exec("UPDATE ACCDEF1 SET TAXDEFUH = " + std::to_string(c.taxdefuh) +
                              ", KURIKOSI1 = " + std::to_string(c.kurikosi) + " WHERE REC = 1");
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadBalances(
-            a, TrialBalanceRequest::WholeCompany().SetTax(TTaxMode{c.tax}).SetTrialBalanceMode(c.trialBalanceMode),
-            testsupport::OpenBooks()));
+        ASSERT_NO_THROW(OpenChart().LoadBalances(a,
+                                                 TrialBalanceRequest::WholeCompany()
+                                                     .SetTax(TTaxMode{c.tax})
+                                                     .SetTrialBalanceMode(TTrialBalanceMode{c.trialBalanceMode}),
+                                                 testsupport::OpenBooks()));
         EXPECT_TRUE(presenter.shown.empty());
         const int t = c.earlierTax;
 
@@ -547,8 +549,9 @@ TEST_F(BalanceLoadTest, OneStateOfTheDataPerLoad)
     for (const int load : {0, 1}) {
         SCOPED_TRACE(load == 0 ? "the load the change met" : "the next load");
         BalanceTable a = OpenChart().NewTable();
-        ASSERT_NO_THROW(OpenChart().LoadBalances(a, TrialBalanceRequest::WholeCompany().SetTrialBalanceMode(1),
-                                                 testsupport::OpenBooks()));
+        ASSERT_NO_THROW(OpenChart().LoadBalances(
+            a, TrialBalanceRequest::WholeCompany().SetTrialBalanceMode(TTrialBalanceMode::NotesOffset),
+            testsupport::OpenBooks()));
         EXPECT_EQ(change.taken, 1);
         change.Remove();
         const int t = load;

@@ -165,7 +165,7 @@ protected:
                                 .SetScope(TBalanceScope{scope})
                                 .SetLayout(TBalanceLayout{layout})
                                 .SetBusinessKind(kind)
-                                .SetCarryOver(carryOver),
+                                .SetCarryOver(TCarryOver{carryOver}),
                             testsupport::OpenBooks());
     }
 
