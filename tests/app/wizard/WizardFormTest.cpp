@@ -178,38 +178,41 @@ TEST_F(WizardFormTest, PagesAreMadeWhenTheOperatorReachesThem)
 TEST_F(WizardFormTest, KeysWalkThePagesAndTheFocusFollows)
 {
     TForm1& form = Start({});
-    // A mnemonic clicks its button a moment later, once it showed pressed.
-    const auto alt = [&form](Qt::Key key, const char* page) {
-        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    // The form's own focus: another window of the run (the progress window
+    // of the data's opening) may hold the activation for a moment.
+    const auto focused = [&form] { return form.focusWidget(); };
+    // A mnemonic clicks its button a moment later, once it showed pressed;
+    // it reaches the button only in the active window.
+    const auto alt = [&](Qt::Key key, const char* page) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(focused(), key, Qt::AltModifier);
         return WaitFor([&] { return form.CurrentPageName() == QLatin1String(page); });
     };
-    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    ASSERT_NE(focused(), nullptr);
     ASSERT_TRUE(alt(Qt::Key_N, "page2"));
-    EXPECT_EQ(QApplication::focusWidget(), form.btnDataSentaku);
+    EXPECT_EQ(focused(), form.btnDataSentaku);
     QTest::keyClick(form.btnDataSentaku, Qt::Key_Return);
     ASSERT_EQ(form.listDataInfo->rowCount(), 4);
-    // The progress window of the data's opening had the activation last.
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     form.btnDataSentaku->setFocus();
     ASSERT_TRUE(alt(Qt::Key_N, "page3"));
-    EXPECT_EQ(QApplication::focusWidget(), form.xKikanPanel3a);
+    EXPECT_EQ(focused(), form.xKikanPanel3a);
     ASSERT_TRUE(alt(Qt::Key_N, "page4"));
-    EXPECT_EQ(QApplication::focusWidget(), form.Edit4a);
+    EXPECT_EQ(focused(), form.Edit4a);
 
     QWidget* fileButton = form.Edit4a->parentWidget()->findChild<QPushButton*>();
     std::vector<QWidget*> round;
     for (int i = 0; i < 5; ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        round.push_back(QApplication::focusWidget());
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        round.push_back(focused());
     }
     EXPECT_EQ(round, (std::vector<QWidget*>{fileButton, form.Button1, form.Button2, form.btnCancel, form.Edit4a}));
 
     form.Edit4a->setText(QStringLiteral("ug.xml"));
     ASSERT_TRUE(alt(Qt::Key_N, "page5"));
-    EXPECT_EQ(QApplication::focusWidget(), form.Memo5b);
+    EXPECT_EQ(focused(), form.Memo5b);
     ASSERT_TRUE(alt(Qt::Key_B, "page4"));
-    EXPECT_EQ(QApplication::focusWidget(), form.Edit4a);
+    EXPECT_EQ(focused(), form.Edit4a);
 }
 
 TEST_F(WizardFormTest, CallerRunSkipsTheFileStepAndGetsTheResult)
