@@ -22,6 +22,40 @@
 // minima to the SELECT; and the memory peak of the process during the
 // first export.
 //
+// Where the export's time goes (perf with call graphs, Release build,
+// 10,000 sub-accounts, 1,000,000 journal lines, the samples under the
+// export alone): 81 % the engine and its client running the trial-balance
+// procedure and handing over its rows, 8.5 % reading those rows into the
+// balance table (half of it allocation: the sub-accounts' entries, names
+// and period blocks), 10 % the XML (half of it libxml2 allocating nodes and
+// texts, the rest writing them out), the range calculation under 1 %. The
+// engine's share alone is about twice the SELECT, so no work on the
+// program's own side brings the export near 1.3 times the SELECT.
+//
+// The engine's page cache and sort memory against the engine's defaults,
+// which the root's firebird.conf keeps (256 cached pages of 16 KB for each
+// attachment under SuperClassic, the default sort memory): a whole run of
+// this bench with each setting in turn, A B A B, load average 21-39 on
+// 8 cores; medians over the pairs at 10,000 sub-accounts, both runs at
+// 100,000. At the defaults the export took 2.2-2.5 times the SELECT at
+// 10,000 (medians of the wall clock) and 3.7-4.3 times at 100,000:
+//
+//   10,000 sub-accounts (4 pairs)       export wall  SELECT cpu  largest RSS
+//     defaults                             0.80 s       0.25 s      65 MB
+//     TempCacheLimit = 256 MB              0.89 s       0.37 s      77 MB
+//     defaults                             0.79 s       0.29 s      66 MB
+//     DefaultDbCachePages = 4096           0.73 s       0.24 s      82 MB
+//   100,000 sub-accounts, 200,000 lines  export cpu  SELECT cpu  largest RSS
+//     defaults (2 runs)                   7.04-7.35 s  1.81 s      301 MB
+//     TempCacheLimit = 256 MB (2 runs)    7.46-8.85 s  3.73-3.81 s 508 MB
+//     defaults (2 runs)                   7.43-7.89 s  1.73-2.11 s 301 MB
+//     DefaultDbCachePages = 2048 (2 runs) 6.82-9.07 s  1.80-2.44 s 331 MB
+//
+// The larger sort memory slows the grouped reads (the SELECT twice the
+// processor time at 100,000) and costs 200 MB; the page cache gains less
+// than the runs scatter, and every attachment of every process would pay
+// for it. Both stay at the defaults.
+//
 // How it grows with the sub-accounts (Release build, 200,000 journal lines
 // each, medians of 5 rounds, the machine loaded by other builds, load
 // average 25-34 on 8 cores):

@@ -76,6 +76,16 @@ void WriteIfChanged(const fs::path& path, const std::string& text)
     }
 }
 
+// The page cache (DefaultDbCachePages) and the sort memory (TempCacheLimit)
+// stay at the engine's defaults on purpose. Measured through the export
+// bench (bench/export/ExportBench.cpp, where the figures are): a sort memory
+// of 256 MB made the grouped reads slower, not faster, and the process some
+// 200 MB bigger at 100,000 sub-accounts; a larger page cache costs every
+// attachment its own cache under SuperClassic (4,096 pages of 16 KB are
+// 64 MB each) and gained less than the runs scatter. With 2,048 pages the
+// web dump took the same processor time in a process 29 MB bigger, and the
+// update chain of kind 11 (bench/schema_chain, two pairs) 3-8 s less of the
+// wall clock for 3 % less to 13 % more processor time, 12 MB bigger.
 std::string FirebirdConf(const FirebirdRootSettings& settings)
 {
     std::ostringstream conf;
