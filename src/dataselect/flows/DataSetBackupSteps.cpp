@@ -170,14 +170,16 @@ TRowLockedMeanwhile::~TRowLockedMeanwhile()
 }
 
 TDataFileAside::TDataFileAside(const TDataSentakuContext& context, std::string folder, bool hadData)
-    : mode_(context.Facts().Mode),
-      files_(context.Program.ServerFiles(mode_)),
-      folder_(std::move(folder)),
-      hadData_(hadData)
+    : TDataFileAside(context.Facts().Mode, context.Program.ServerFiles(context.Facts().Mode), context.Facts().TempDir,
+                     std::move(folder), hadData)
+{}
+
+TDataFileAside::TDataFileAside(db::ConnectionMode mode, std::unique_ptr<IDataServerFiles> files,
+                               const std::string& tempDir, std::string folder, bool hadData)
+    : mode_(mode), files_(std::move(files)), folder_(std::move(folder)), hadData_(hadData)
 {
     if (!hadData_)
         return;
-    const std::string tempDir = context.Facts().TempDir;
     const std::string safety = IncludePathDelim(folder_) + SafetyCopyName;
     if (!TDataSentakuFacts::IsServerMode(mode_)) {
         try {

@@ -105,6 +105,10 @@ private:
 class TDataFileAside final {
 public:
     TDataFileAside(const TDataSentakuContext& context, std::string folder, bool hadData);
+    // The same for a caller without a selection screen: `files` reach the
+    // folder in `mode`, `tempDir` holds the stand-alone journal.
+    TDataFileAside(db::ConnectionMode mode, std::unique_ptr<IDataServerFiles> files, const std::string& tempDir,
+                   std::string folder, bool hadData);
     ~TDataFileAside();
     TDataFileAside(const TDataFileAside&) = delete;
     TDataFileAside& operator=(const TDataFileAside&) = delete;

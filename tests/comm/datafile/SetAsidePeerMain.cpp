@@ -20,6 +20,7 @@
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/screens/DataModuleLinks.h"
 #include "foundation/backup/DatabaseBackup.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FileTree.h"
@@ -119,7 +120,8 @@ int Restore(const std::string& tempDir, const std::string& dataDir, const std::s
     UseDatabases(tempDir);
     const std::string dataFile = dataDir + "/qhacc.fdb";
     DieWhenRewritten(dataFile, dataDir + "/qhacc.rs_");
-    TDataFileAside aside(static_cast<db::ConnectionMode>(ConnectionMode), SystemDef.TempDir, dataDir, true);
+    const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
+    TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, dataDir, true);
     if (!aside.Kept())
         return 4;
     const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);
