@@ -5,6 +5,7 @@
 #include "dbupdate/accounting/AccountingLaterUnitList.h"
 #include "dbupdate/accounting/AnalysisSeeding.h"
 #include "dbupdate/accounting/DataJobControl.h"
+#include "dbupdate/accounting/JournalPostingMend.h"
 #include "dbupdate/accounting/SettlementPrintTransfer.h"
 #include "dbupdate/accounting/V1304Repair.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -52,9 +53,12 @@ std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyFacts& kind)
 // without its full key is refused, and a live row deleted outright takes
 // its amounts out of the totals. The tax of class 0 is summed again from
 // the journal, so that the lines posted before without a class count too.
-std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyFacts&)
+// With them, the trial balances and carry-forwards take the opening of the
+// tax mode, which the cash-book merge writes.
+std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyFacts& kind)
 {
     script.AddSql("journal-posting.sql");
+    AddOpeningBalanceLines(script, kind.MedicalChart() == 1);
     return UpdateResultOk;
 }
 

@@ -14,7 +14,8 @@ namespace {
 // that read the department setting once per transaction, the repair
 // procedure that takes a missing tax class for class 0, and the journal's
 // indexes for numbering a new entry (made together with the chart's fresh
-// index measures).
+// index measures), and the trial balance and carry-forward that know the
+// opening of the tax modes; and the chart, whose trial balance differs.
 constexpr const char* MendStateSql =
     "SELECT A.MAJOR, A.MINOR1, A.MINOR2,"
     " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2') AS DELETE_TRIGGER,"
@@ -24,12 +25,18 @@ constexpr const char* MendStateSql =
     " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SIWAKE_REPAIR'"
     "     AND RDB$PROCEDURE_SOURCE CONTAINING 'COALESCE(S.TAXUH, 0)') AS REPAIR_PROCEDURE,"
     " (SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$RELATION_NAME = 'SIWAKE'"
-    "     AND RDB$INDEX_NAME IN ('SIWAKE_SCODE_SITREC', 'SIWAKE_HIZUKE_SDAYNUM')) AS NUMBERING_INDEXES"
+    "     AND RDB$INDEX_NAME IN ('SIWAKE_SCODE_SITREC', 'SIWAKE_HIZUKE_SDAYNUM')) AS NUMBERING_INDEXES,"
+    " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN ('SP_SISANHYO', 'SP_SETHOJOKAISIZAN')"
+    "     AND RDB$PROCEDURE_SOURCE CONTAINING 'KISHU_NUKI') AS OPENING_PROCEDURES,"
+    " (SELECT IIF(D.DATATYPE = 3 AND D.CODETYPE = 1, 1, 0) FROM ACCDEF1 D WHERE D.REC = 1) AS MEDICAL_CHART"
     " FROM ACCVERSION A WHERE A.REC = 1";
 
-}  // namespace
+struct TMendState {
+    bool Needed = false;
+    bool MedicalChart = false;
+};
 
-bool JournalPostingMendNeeded()
+TMendState ReadMendState()
 {
     const TLaterUnit& unit = z5UserDbUpdate1500::Unit();
     db::Database connection;
@@ -38,25 +45,43 @@ bool JournalPostingMendNeeded()
     transaction.Start();
     db::Query query(connection, transaction, MendStateSql);
     query.Open();
-    const bool needed = !query.Eof() && query.FieldByName("MAJOR").AsInteger() == unit.Major &&
-                        query.FieldByName("MINOR1").AsInteger() == unit.Minor1 &&
-                        query.FieldByName("MINOR2").AsInteger() == unit.Minor2 &&
-                        (query.FieldByName("DELETE_TRIGGER").AsInteger() == 0 ||
-                         query.FieldByName("POSTING_TRIGGERS").AsInteger() < 3 ||
-                         query.FieldByName("REPAIR_PROCEDURE").AsInteger() == 0 ||
-                         query.FieldByName("NUMBERING_INDEXES").AsInteger() < 2);
+    TMendState state;
+    state.Needed = !query.Eof() && query.FieldByName("MAJOR").AsInteger() == unit.Major &&
+                   query.FieldByName("MINOR1").AsInteger() == unit.Minor1 &&
+                   query.FieldByName("MINOR2").AsInteger() == unit.Minor2 &&
+                   (query.FieldByName("DELETE_TRIGGER").AsInteger() == 0 ||
+                    query.FieldByName("POSTING_TRIGGERS").AsInteger() < 3 ||
+                    query.FieldByName("REPAIR_PROCEDURE").AsInteger() == 0 ||
+                    query.FieldByName("NUMBERING_INDEXES").AsInteger() < 2 ||
+                    query.FieldByName("OPENING_PROCEDURES").AsInteger() < 2);
+    state.MedicalChart = !query.Eof() && query.FieldByName("MEDICAL_CHART").AsInteger() == 1;
     query.Close();
     transaction.Commit();
     connection.Detach();
-    return needed;
+    return state;
+}
+
+}  // namespace
+
+void AddOpeningBalanceLines(TUpdateScript& script, bool medicalChart)
+{
+    script.AddSql(medicalChart ? "trial-balance-medical.sql" : "trial-balance-general.sql");
+    script.AddSql("opening-balances.sql");
+}
+
+bool JournalPostingMendNeeded()
+{
+    return ReadMendState().Needed;
 }
 
 std::int32_t MendJournalPosting()
 {
-    if (!JournalPostingMendNeeded())
+    const TMendState state = ReadMendState();
+    if (!state.Needed)
         return UpdateResultOk;
     TUpdateScript script(LaterUnitShape(z5UserDbUpdate1500::Unit()));
     script.AddSql("journal-posting.sql");
+    AddOpeningBalanceLines(script, state.MedicalChart);
     return script.Run();
 }
 

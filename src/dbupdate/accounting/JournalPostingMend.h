@@ -12,17 +12,31 @@
 // missing, a posting trigger that does not keep the department setting in
 // its transaction, a repair procedure SP_SIWAKE_REPAIR that does not count a
 // line without a tax class in class 0, or the journal's indexes
-// SIWAKE_SCODE_SITREC and SIWAKE_HIZUKE_SDAYNUM missing.
+// SIWAKE_SCODE_SITREC and SIWAKE_HIZUKE_SDAYNUM missing. Alike for the
+// opening balance: data whose trial balance SP_SISANHYO or carry-forward
+// SP_SETHOJOKAISIZAN still knows only the entered opening KAISIZAN (not the
+// pair KISHU_KOMI/KISHU_NUKI of the tax modes that the cash-book merge
+// writes) gets the procedures that read and write the pair.
 //
-// The mend runs the posting lines of update 15.0.0 again (they are written
-// to run any number of times) through the same runner and under the same
-// guard as the update itself; its stamp is the version the data already has.
+// The mend runs the posting and opening lines of update 15.0.0 again (they
+// are written to run any number of times) through the same runner and under
+// the same guard as the update itself; its stamp is the version the data
+// already has.
 // Data at any other version is left alone: below 15.0.0 the update brings
 // the lines, above it the data is newer than this program.
+
+#include "dbupdate/runner/UpdateUnit.h"
 
 #include <cstdint>
 
 namespace accupdate {
+
+// Adds the lines that make every trial balance read, and every carry-forward
+// write, the opening of the tax mode (KISHU_KOMI with tax, KISHU_NUKI
+// without): the chart's own trial balance (medicalChart: the medical
+// corporation's), the carry-forwards, and the trial balances that read the
+// balance rows themselves.
+void AddOpeningBalanceLines(TUpdateScript& script, bool medicalChart);
 
 // True when the company database of the current data folder (SystemDef's
 // host, data folder and login) is at 15.0.0 and lacks the mends. Throws the

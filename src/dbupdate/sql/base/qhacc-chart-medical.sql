@@ -57,46 +57,9 @@ ALTER TABLE KAMOKUMST ADD GROUPR1 AC_CODE, ADD GROUPR2 AC_CODE, ADD GROUPM3 AC_C
 COMMIT;
 UPDATE KAMOKUMST SET GROUPR1 = GROUPM1, GROUPR2 = GROUPM2;
 
-/* The medical chart's trial balance takes the facility first, the tax
-   mode second and a business kind third ("SELECT * From SP_SISANHYO(''
-   ,:TAX,0)"): the rows of the general chart's trial balance, with the
-   second grouping GROUPR1/GROUPR2 beside the first, over every facility
-   (PSCODE empty) or one, limited for a single business kind PJIGYOU (1,
-   2, 4, 8 or 16) to the facilities of that kind (SISETUMST.MB_JIGYOU); 0
-   or 255 take every kind. */
 SET TERM ^ ;
 
-ALTER PROCEDURE SP_SISANHYO (
-    PSCODE VARCHAR(6) CHARACTER SET ASCII,
-    PTAX INTEGER,
-    PJIGYOU INTEGER)
-RETURNS (
-    GROUPM1 VARCHAR(6) CHARACTER SET ASCII,
-    GROUPM2 VARCHAR(6) CHARACTER SET ASCII,
-    GROUPR1 VARCHAR(6) CHARACTER SET ASCII,
-    GROUPR2 VARCHAR(6) CHARACTER SET ASCII,
-    USERCODE VARCHAR(6) CHARACTER SET ASCII,
-    KCODE VARCHAR(6) CHARACTER SET ASCII,
-    KNAME VARCHAR(14),
-    BSPL VARCHAR(1) CHARACTER SET ASCII,
-    HOJCNT INTEGER,
-    HCODE VARCHAR(6) CHARACTER SET ASCII,
-    HNAME VARCHAR(14),
-    TAISHAKU INTEGER,
-    KAISIZAN NUMERIC(16,4),
-    /*@ FOR N IN 1..16 JOIN ",\n" */KAR{NN} NUMERIC(16,4)/*@ END */,
-    /*@ FOR N IN 1..16 JOIN ",\n" */KAS{NN} NUMERIC(16,4)/*@ END */)
-AS
-/*@ INCLUDE "trial-balance-pass-variables.sqlinc" */
-BEGIN
-    PTAX = COALESCE(PTAX, 0);
-    PSCODE = TRIM(COALESCE(PSCODE, ''));
-    PJIGYOU = COALESCE(PJIGYOU, 0);
-    SELECT CODE FROM SYSKMKCODEINF('仮受消費税') INTO :VKARIUKE;
-    SELECT CODE FROM SYSKMKCODEINF('仮払消費税') INTO :VKARIBARAI;
-    VEVERYFACILITY = IIF(PJIGYOU IN (1, 2, 4, 8, 16), 0, 1);
-/*@ INCLUDE "trial-balance-pass.sqlinc" WITH T = SISETUMST, C = MB_JIGYOU, P = PJIGYOU, Q = GROUPR1, R = GROUPR2, U = GROUPR1, V = GROUPR2 */
-END ^
+/*@ INCLUDE "trial-balance-medical.sqlinc" WITH I = KAISIZAN, E = KAISIZAN */
 
 SET TERM ; ^
 

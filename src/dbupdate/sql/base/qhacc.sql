@@ -2128,50 +2128,7 @@ SET TERM ; ^
 
 SET TERM ^ ;
 
-/* Written from what its caller expects (the trial-balance loader of the
-   general chart reads "SELECT * FROM SP_SISANHYO(:TAX, '', '')"): the
-   trial balance of all facilities (PSCODE empty) or of one, optionally
-   limited to the facilities of the facility group PSITENGROUP, over all
-   departments. One row per account in use, in GROUPM1, USERCODE order,
-   with HCODE and HNAME empty and HOJCNT the number of its sub-accounts;
-   when it has sub-accounts, one row per sub-account follows (HOJCNT 0),
-   the account's own part (HCODE ' ', named after the account) only when
-   it holds an amount. KAISIZAN is the opening balance; KARnn/KASnn the
-   debit and credit movements of period nn: without tax plus tax for
-   PTAX 0, without tax for PTAX 1, where the tax totals of KAMOKU_TAX go
-   to the accounts "仮受消費税" (tax received, KKUBUN 1) and "仮払消費税"
-   (tax paid, KKUBUN 2) instead. */
-CREATE PROCEDURE SP_SISANHYO (
-    PTAX INTEGER,
-    PSCODE VARCHAR(6) CHARACTER SET ASCII,
-    PSITENGROUP VARCHAR(6) CHARACTER SET ASCII)
-RETURNS (
-    GROUPM1 VARCHAR(6) CHARACTER SET ASCII,
-    GROUPM2 VARCHAR(6) CHARACTER SET ASCII,
-    USERCODE VARCHAR(6) CHARACTER SET ASCII,
-    KCODE VARCHAR(6) CHARACTER SET ASCII,
-    KNAME VARCHAR(14),
-    BSPL VARCHAR(1) CHARACTER SET ASCII,
-    HOJCNT INTEGER,
-    HCODE VARCHAR(6) CHARACTER SET ASCII,
-    HNAME VARCHAR(14),
-    TAISHAKU INTEGER,
-    KAISIZAN NUMERIC(16,4),
-    /*@ FOR N IN 1..16 JOIN ",\n" */KAR{NN} NUMERIC(16,4)/*@ END */,
-    /*@ FOR N IN 1..16 JOIN ",\n" */KAS{NN} NUMERIC(16,4)/*@ END */)
-AS
-/*@ INCLUDE "trial-balance-pass-variables.sqlinc" */
-DECLARE VARIABLE VGROUPR1 VARCHAR(6) CHARACTER SET ASCII;
-DECLARE VARIABLE VGROUPR2 VARCHAR(6) CHARACTER SET ASCII;
-BEGIN
-    PTAX = COALESCE(PTAX, 0);
-    PSCODE = TRIM(COALESCE(PSCODE, ''));
-    PSITENGROUP = TRIM(COALESCE(PSITENGROUP, ''));
-    SELECT CODE FROM SYSKMKCODEINF('仮受消費税') INTO :VKARIUKE;
-    SELECT CODE FROM SYSKMKCODEINF('仮払消費税') INTO :VKARIBARAI;
-    VEVERYFACILITY = IIF(PSITENGROUP = '', 1, 0);
-/*@ INCLUDE "trial-balance-pass.sqlinc" WITH T = SISETUGROUPLIST, C = GCODE, P = PSITENGROUP, Q = GROUPM1, R = GROUPM2, U = VGROUPR1, V = VGROUPR2 */
-END ^
+/*@ INCLUDE "trial-balance-general.sqlinc" WITH D = CREATE, I = KAISIZAN, E = KAISIZAN */
 
 SET TERM ; ^
 

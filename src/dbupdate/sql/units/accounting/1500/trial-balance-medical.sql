@@ -1,0 +1,3 @@
+SET TERM ^ ;
+/*@ INCLUDE "../../../base/trial-balance-medical.sqlinc" WITH I = KISHU_KOMI, E = KISHU_NUKI */
+SET TERM ; ^
