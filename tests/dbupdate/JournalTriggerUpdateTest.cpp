@@ -738,3 +738,31 @@ TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheNumberingIndexes
     EXPECT_EQ(s.Value(indexes), "2");
     EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
 }
+
+// Data stamped 15.0.0 whose carry-forward still writes only the entered
+// opening gets, at the next update run, the one that writes the opening of
+// both tax modes beside it.
+TEST_F(JournalPostingTest, DataStampedAtTheLastVersionCarryingOnlyTheEnteredOpeningGetsThePair)
+{
+    companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
+    const std::string pair = "SELECT CAST(KAISIZAN AS BIGINT) || '/' || CAST(KISHU_KOMI AS BIGINT) || '/' ||"
+                             " CAST(KISHU_NUKI AS BIGINT) FROM KAMOKU_SZ"
+                             " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '";
+    {
+        Session s(CompanyDbPath());
+        s.Exec("ALTER PROCEDURE SP_SETHOJOKAISIZAN (PTAX INTEGER) RETURNS (BCOUNT INTEGER, PCOUNT INTEGER) AS"
+               " BEGIN UPDATE KAMOKU_SZ SET KAISIZAN = 0; BCOUNT = 0; PCOUNT = 0; SUSPEND; END");
+        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 100, KISHU_KOMI = 100, KISHU_NUKI = 100"
+               " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
+        PostTwoEntries(s);
+    }
+
+    const dbupdate::DatabaseBuildReport report = RunTo({15, 0, 0});
+    ASSERT_TRUE(report.Succeeded());
+    EXPECT_EQ(report.applied, std::vector<dbupdate::UpdateVersion>{});
+    Session s(CompanyDbPath());
+    EXPECT_EQ(TotalsAgainstJournal(s), std::vector<std::string>{});
+    ASSERT_EQ(s.Rows("SELECT BCOUNT FROM SP_SETHOJOKAISIZAN(1)").size(), 1u);
+    // Cash paid 35,000 and 1,080 from an opening of 100.
+    EXPECT_EQ(s.Value(pair), "-35980/-35980/-35980");
+}

@@ -53,12 +53,12 @@ std::int32_t V1304RepairLines(TUpdateScript& script, const TCompanyFacts& kind)
 // without its full key is refused, and a live row deleted outright takes
 // its amounts out of the totals. The tax of class 0 is summed again from
 // the journal, so that the lines posted before without a class count too.
-// With them, the trial balances and carry-forwards take the opening of the
-// tax mode, which the cash-book merge writes.
+// Before them, the trial balances and carry-forwards take the opening of
+// the tax mode, which the cash-book merge writes.
 std::int32_t JournalPostingLines(TUpdateScript& script, const TCompanyFacts& kind)
 {
-    script.AddSql("journal-posting.sql");
     AddOpeningBalanceLines(script, kind.MedicalChart() == 1);
+    script.AddSql("journal-posting.sql");
     return UpdateResultOk;
 }
 

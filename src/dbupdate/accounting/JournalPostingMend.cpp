@@ -80,8 +80,8 @@ std::int32_t MendJournalPosting()
     if (!state.Needed)
         return UpdateResultOk;
     TUpdateScript script(LaterUnitShape(z5UserDbUpdate1500::Unit()));
-    script.AddSql("journal-posting.sql");
     AddOpeningBalanceLines(script, state.MedicalChart);
+    script.AddSql("journal-posting.sql");
     return script.Run();
 }
 
