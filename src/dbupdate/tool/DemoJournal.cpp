@@ -323,7 +323,9 @@ struct Opening {
 constexpr std::int64_t OpeningOwed[2] = {800'000, 400'000};
 constexpr std::int64_t OpeningDue[2] = {500'000, 300'000};
 
-void PostOpenings(Session& session, Journal& journal, const Accounts& a)
+// An opening entered holds no tax: from 6.0.0 on, where the trial balances
+// read the opening of their tax mode, it stands in both modes' columns too.
+void PostOpenings(Session& session, Journal& journal, const Accounts& a, bool withTaxModes)
 {
     const Opening openings[] = {
         {a.cash, " ", 300'000},
@@ -339,7 +341,8 @@ void PostOpenings(Session& session, Journal& journal, const Accounts& a)
         {a.legalReserve, " ", 2'000'000},
     };
     db::Query q = session.Query(
-        "UPDATE KAMOKU_SZ SET KAISIZAN = :Z WHERE SCODE = ' ' AND KCODE = :K AND HCODE = :H AND BCODE = ' '");
+        std::string("UPDATE KAMOKU_SZ SET KAISIZAN = :Z") + (withTaxModes ? ", KISHU_KOMI = :Z, KISHU_NUKI = :Z" : "") +
+        " WHERE SCODE = ' ' AND KCODE = :K AND HCODE = :H AND BCODE = ' '");
     for (const Opening& o : openings) {
         journal.EnsureRow(" ", o.kcode, o.hcode, " ");
         q.ParamByName("Z").SetCurrency(o.yen * 10000);
@@ -385,6 +388,7 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
     std::string start;
     bool medical = false;
     Rates rates{};
+    bool withTaxModes = false;
     {
         db::Query q = session.Query(
             "SELECT CAST(A.KISHU AS VARCHAR(10)) AS KISHU, A.DATATYPE, V.MAJOR, V.MINOR1"
@@ -395,6 +399,7 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
         start = q.FieldByName("KISHU").AsString();
         medical = q.FieldByName("DATATYPE").AsInteger() == 3;
         rates = RatesOfVersion(q.FieldByName("MAJOR").AsInteger(), q.FieldByName("MINOR1").AsInteger());
+        withTaxModes = q.FieldByName("MAJOR").AsInteger() >= 6;
     }
     const Cast& cast = medical ? MedicalCast : CorporationCast;
     const Accounts& a = medical ? MedicalAccounts : CorporationAccounts;
@@ -404,7 +409,7 @@ std::int32_t PostJournalYear(const fs::path& dataFolder, const Login& login, std
     Journal journal(session, medical);
     if (medical)
         ClinicAccountRows(journal);
-    PostOpenings(session, journal, a);
+    PostOpenings(session, journal, a, withTaxModes);
 
     const std::int64_t e = entriesPerMonth;
     std::int64_t owed[2] = {OpeningOwed[0], OpeningOwed[1]};

@@ -98,8 +98,14 @@ protected:
         for (const auto& [scode, kcode, hcode] : keys_)
             s.Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('" + scode + "', '" + kcode +
                    "', '" + hcode + "', ' ') MATCHING (SCODE, KCODE, HCODE, BCODE)");
+        // An opening entered is the same with and without tax; the data of
+        // the general chart predates the pair of the tax modes.
         for (const Opening& o : openings_)
-            s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = " + std::to_string(o.yen) + " WHERE SCODE = '" + o.scode +
+            s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = " + std::to_string(o.yen) +
+                   (GetParam() == DataKind::Medical
+                        ? ", KISHU_KOMI = " + std::to_string(o.yen) + ", KISHU_NUKI = " + std::to_string(o.yen)
+                        : std::string()) +
+                   " WHERE SCODE = '" + o.scode +
                    "' AND KCODE = '" + o.kcode + "' AND HCODE = '" + o.hcode + "' AND BCODE = ' '");
         for (const PostedSide& p : sides_)
             PostSide(s, p.side, p.scode);
