@@ -745,15 +745,18 @@ TEST_F(JournalPostingTest, DataStampedAtTheLastVersionWithoutTheNumberingIndexes
 TEST_F(JournalPostingTest, DataStampedAtTheLastVersionCarryingOnlyTheEnteredOpeningGetsThePair)
 {
     companytest::CopyCompanyMaster(companytest::CompanyMaster("15.0.0"), SystemDef.DataDir);
-    const std::string pair = "SELECT CAST(KAISIZAN AS BIGINT) || '/' || CAST(KISHU_KOMI AS BIGINT) || '/' ||"
-                             " CAST(KISHU_NUKI AS BIGINT) FROM KAMOKU_SZ"
-                             " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '";
+    const std::string pair =
+        "SELECT CAST(KAISIZAN AS BIGINT) || '/' || CAST(KISHU_KOMI AS BIGINT) || '/' ||"
+        " CAST(KISHU_NUKI AS BIGINT) FROM KAMOKU_SZ"
+        " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '";
     {
         Session s(CompanyDbPath());
-        s.Exec("ALTER PROCEDURE SP_SETHOJOKAISIZAN (PTAX INTEGER) RETURNS (BCOUNT INTEGER, PCOUNT INTEGER) AS"
-               " BEGIN UPDATE KAMOKU_SZ SET KAISIZAN = 0; BCOUNT = 0; PCOUNT = 0; SUSPEND; END");
-        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 100, KISHU_KOMI = 100, KISHU_NUKI = 100"
-               " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
+        s.Exec(
+            "ALTER PROCEDURE SP_SETHOJOKAISIZAN (PTAX INTEGER) RETURNS (BCOUNT INTEGER, PCOUNT INTEGER) AS"
+            " BEGIN UPDATE KAMOKU_SZ SET KAISIZAN = 0; BCOUNT = 0; PCOUNT = 0; SUSPEND; END");
+        s.Exec(
+            "UPDATE KAMOKU_SZ SET KAISIZAN = 100, KISHU_KOMI = 100, KISHU_NUKI = 100"
+            " WHERE SCODE = ' ' AND KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
         PostTwoEntries(s);
     }
 

@@ -59,14 +59,17 @@ TEST_P(OpeningPairProceduresTest, EveryTrialBalanceOpensWithThePairOfItsTaxMode)
     dbtest::CopyMasterFile(dbtest::CompanyMasterFile("", GetParam().kind), path);
     {
         Session s(path);
-        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=400,KISHU_NUKI=500"
-               " WHERE (SCODE=' ')AND(KCODE='1101')AND(HCODE=' ')AND(BCODE=' ')");
+        s.Exec(
+            "UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=400,KISHU_NUKI=500"
+            " WHERE (SCODE=' ')AND(KCODE='1101')AND(HCODE=' ')AND(BCODE=' ')");
         // A settlement-period line, which the carry-forward readers need to
         // list the key.
-        s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH,"
-               " NUK, ZEI) VALUES (1, 1, 1, 0, 1, ' ', '1101', ' ', ' ', 16, 0, 7, 0)");
-        s.Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH,"
-               " NUK, ZEI) VALUES (2, 1, 1, 0, 2, ' ', '4101', ' ', ' ', 16, 0, 7, 0)");
+        s.Exec(
+            "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH,"
+            " NUK, ZEI) VALUES (1, 1, 1, 0, 1, ' ', '1101', ' ', ' ', 16, 0, 7, 0)");
+        s.Exec(
+            "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH,"
+            " NUK, ZEI) VALUES (2, 1, 1, 0, 2, ' ', '4101', ' ', ' ', 16, 0, 7, 0)");
         s.Exec("INSERT INTO GROUPLIST (GCODE, BCODE) VALUES ('G1', ' ')");
     }
     Session s(path);

@@ -340,9 +340,9 @@ void PostOpenings(Session& session, Journal& journal, const Accounts& a, bool wi
         {a.capital, " ", 3'000'000},
         {a.legalReserve, " ", 2'000'000},
     };
-    db::Query q = session.Query(
-        std::string("UPDATE KAMOKU_SZ SET KAISIZAN = :Z") + (withTaxModes ? ", KISHU_KOMI = :Z, KISHU_NUKI = :Z" : "") +
-        " WHERE SCODE = ' ' AND KCODE = :K AND HCODE = :H AND BCODE = ' '");
+    db::Query q = session.Query(std::string("UPDATE KAMOKU_SZ SET KAISIZAN = :Z") +
+                                (withTaxModes ? ", KISHU_KOMI = :Z, KISHU_NUKI = :Z" : "") +
+                                " WHERE SCODE = ' ' AND KCODE = :K AND HCODE = :H AND BCODE = ' '");
     for (const Opening& o : openings) {
         journal.EnsureRow(" ", o.kcode, o.hcode, " ");
         q.ParamByName("Z").SetCurrency(o.yen * 10000);

@@ -36,8 +36,10 @@ constexpr const char* PaidTax = "1304";      // 仮払消費税
 // The year before the carry-forward: a cash sale and a cash purchase, both
 // with tax.
 const std::vector<JournalSide> LastYear = {
-    {1, Cash, " ", 2, "22000", "0", 0},     {2, "4101", " ", 2, "20000", "2000", 1},
-    {1, "5102", " ", 5, "10000", "1000", 2}, {2, Cash, " ", 5, "11000", "0", 0},
+    {1, Cash, " ", 2, "22000", "0", 0},
+    {2, "4101", " ", 2, "20000", "2000", 1},
+    {1, "5102", " ", 5, "10000", "1000", 2},
+    {2, Cash, " ", 5, "11000", "0", 0},
 };
 
 // The year exported: another cash sale with tax.
@@ -86,9 +88,8 @@ protected:
     // of the received data: the entered opening cleared, the pair given.
     void WriteAsTheCashBookMerge(const std::string& kcode, const Pair& pair)
     {
-        Exec("UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=" + CurrToStr(pair.komi) +
-             ",KISHU_NUKI=" + CurrToStr(pair.nuki) + " WHERE (SCODE=' ')AND(KCODE='" + kcode +
-             "')AND(HCODE=' ')AND(BCODE=' ')");
+        Exec("UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=" + CurrToStr(pair.komi) + ",KISHU_NUKI=" +
+             CurrToStr(pair.nuki) + " WHERE (SCODE=' ')AND(KCODE='" + kcode + "')AND(HCODE=' ')AND(BCODE=' ')");
     }
 
     // An opening entered before the pair was split: the same in all three.
@@ -213,14 +214,13 @@ TEST_P(OpeningBalanceExportTest, TheExportWritesTheOpeningOfItsTaxMode)
 
 INSTANTIATE_TEST_SUITE_P(
     Charts, OpeningBalanceExportTest,
-    testing::Values(OpeningCase{"GeneralAfterCashBookMerge", dbtest::DataKind::Corporation, Scenario::CashBookMerge},
-                    OpeningCase{"GeneralAfterCarryForwardWithTax", dbtest::DataKind::Corporation,
-                                Scenario::CarryForwardWithTax},
-                    OpeningCase{"GeneralAfterCarryForwardWithoutTax", dbtest::DataKind::Corporation,
-                                Scenario::CarryForwardWithoutTax},
-                    OpeningCase{"MedicalAfterCashBookMerge", dbtest::DataKind::Medical, Scenario::CashBookMerge},
-                    OpeningCase{"MedicalAfterCarryForwardWithoutTax", dbtest::DataKind::Medical,
-                                Scenario::CarryForwardWithoutTax}),
+    testing::Values(
+        OpeningCase{"GeneralAfterCashBookMerge", dbtest::DataKind::Corporation, Scenario::CashBookMerge},
+        OpeningCase{"GeneralAfterCarryForwardWithTax", dbtest::DataKind::Corporation, Scenario::CarryForwardWithTax},
+        OpeningCase{"GeneralAfterCarryForwardWithoutTax", dbtest::DataKind::Corporation,
+                    Scenario::CarryForwardWithoutTax},
+        OpeningCase{"MedicalAfterCashBookMerge", dbtest::DataKind::Medical, Scenario::CashBookMerge},
+        OpeningCase{"MedicalAfterCarryForwardWithoutTax", dbtest::DataKind::Medical, Scenario::CarryForwardWithoutTax}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

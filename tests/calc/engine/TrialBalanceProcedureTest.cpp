@@ -105,8 +105,8 @@ protected:
                    (GetParam() == DataKind::Medical
                         ? ", KISHU_KOMI = " + std::to_string(o.yen) + ", KISHU_NUKI = " + std::to_string(o.yen)
                         : std::string()) +
-                   " WHERE SCODE = '" + o.scode +
-                   "' AND KCODE = '" + o.kcode + "' AND HCODE = '" + o.hcode + "' AND BCODE = ' '");
+                   " WHERE SCODE = '" + o.scode + "' AND KCODE = '" + o.kcode + "' AND HCODE = '" + o.hcode +
+                   "' AND BCODE = ' '");
         for (const PostedSide& p : sides_)
             PostSide(s, p.side, p.scode);
     }

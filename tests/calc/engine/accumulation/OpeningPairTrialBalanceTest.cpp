@@ -29,8 +29,10 @@ struct Pair {
 // The year before the carry-forward, in department D1: a cash sale and a
 // cash purchase, both with tax.
 const std::vector<JournalSide> LastYear = {
-    {1, 1, Cash, " ", "D1", 2, 0, 22000, 0},   {2, 2, "4101", " ", "D1", 2, 1, 20000, 2000},
-    {3, 1, "5102", " ", "D1", 5, 2, 10000, 1000}, {4, 2, Cash, " ", "D1", 5, 0, 11000, 0},
+    {1, 1, Cash, " ", "D1", 2, 0, 22000, 0},
+    {2, 2, "4101", " ", "D1", 2, 1, 20000, 2000},
+    {3, 1, "5102", " ", "D1", 5, 2, 10000, 1000},
+    {4, 2, Cash, " ", "D1", 5, 0, 11000, 0},
 };
 
 // The year loaded: another cash sale with tax, in D1 and D2.

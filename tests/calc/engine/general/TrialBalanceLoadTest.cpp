@@ -468,7 +468,9 @@ TEST_F(SettlementLoadTest, StatementKindsNameTheTotalsAndKindThirtyReadsThePrior
         Session s(Path());
         s.Exec("INSERT INTO EXTERKS (REC, KUBUN, KGROUP, SUBREC, KNAME1) VALUES (9901, 0, '1100', 99, '決算試験行')");
         s.Exec("UPDATE KAMOKUMST SET EXT1_KS = 9901 WHERE KCODE = '1101'");
-        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 5000 WHERE KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
+        s.Exec(
+            "UPDATE KAMOKU_SZ SET KAISIZAN = 5000, KISHU_KOMI = 5000, KISHU_NUKI = 5000"
+            " WHERE KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
         s.Exec(
             "INSERT INTO KAKOZAN (NENDO, SCODE, BCODE, KCODE, HCODE, KISHU, NUKIZAN_1, KOMIZAN_1, NUKIZAN_16,"
             " KOMIZAN_16) VALUES (1, ' ', ' ', '1101', ' ', 1000, 10, 11, 5, 6)");
