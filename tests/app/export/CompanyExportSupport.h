@@ -14,7 +14,9 @@
 #include "ExportTestSupport.h"
 
 #include "dbupdate/CompanyUpdateTestSupport.h"
+#include "calctables/AccountCodeTables.h"
 #include "foundation/companydata/OpenCompany.h"
+#include "platform/DateTime.h"
 #include "platform/db/Database.h"
 #include "support/RecordingMessagePresenter.h"
 
@@ -142,6 +144,20 @@ protected:
         Company.DATATYPE = TDataKind::Corporation;
         Company.CODETYPE = TCodeKind::General;
         Company.KAISINO = 1;
+    }
+    // The same for a medical corporation of the medical chart with the year
+    // given; the account code tables follow the chart (a test that opens it
+    // sets them back).
+    void OpenMedicalCompany(TDateTime fiscalStart, TDateTime fiscalEnd)
+    {
+        OpenCompany();
+        Company.DATATYPE = TDataKind::MedicalCorporation;
+        Company.CODETYPE = TCodeKind::General;
+        Company.MedicalChart = true;
+        Company.SIME = 99;
+        Company.KISHU = fiscalStart;
+        Company.KIMATU = fiscalEnd;
+        SetupAccountCodeTables(1);
     }
     void CloseCompany()
     {

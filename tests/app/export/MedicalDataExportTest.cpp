@@ -83,17 +83,7 @@ protected:
 
     // Opens the data as the wizard has it open: a medical corporation of
     // the medical chart whose year runs twelve months.
-    void OpenMedical()
-    {
-        OpenCompany();
-        Company.DATATYPE = TDataKind::MedicalCorporation;
-        Company.CODETYPE = TCodeKind::General;
-        Company.MedicalChart = true;
-        Company.SIME = 99;
-        Company.KISHU = EncodeDate(2024, 4, 1);
-        Company.KIMATU = EncodeDate(2025, 3, 31);
-        SetupAccountCodeTables(1);
-    }
+    void OpenMedical() { OpenMedicalCompany(EncodeDate(2024, 4, 1), EncodeDate(2025, 3, 31)); }
 
     // Debit minus credit of the lines of (kcode, hcode) over the year in the
     // tax mode; hcode "*" takes every sub-account.

@@ -120,15 +120,10 @@ protected:
     // The account elements of the year exported in the tax mode, by code.
     std::map<std::string, KamokuElement> Export(int taxMode)
     {
-        OpenCompany();
-        if (Medical()) {
-            Company.DATATYPE = TDataKind::MedicalCorporation;
-            Company.MedicalChart = true;
-            Company.SIME = 99;
-            Company.KISHU = EncodeDate(2025, 4, 1);
-            Company.KIMATU = EncodeDate(2026, 3, 31);
-            SetupAccountCodeTables(1);
-        }
+        if (Medical())
+            OpenMedicalCompany(EncodeDate(2025, 4, 1), EncodeDate(2026, 3, 31));
+        else
+            OpenCompany();
         const std::string file = (folder_ / ("ug" + std::to_string(taxMode) + ".xml")).string();
         {
             TUtiwakesyoDataExport e(3, file);
