@@ -83,6 +83,54 @@ TEST_P(OpeningPairProceduresTest, EveryTrialBalanceOpensWithThePairOfItsTaxMode)
         }
 }
 
+// The capital carry-forwards write each opening column from the same column
+// of the balance-sheet rows: a corporation's retained earnings take the
+// balance of the other rows, an individual's capital the year's net worth.
+struct CapitalCase {
+    const char* label;
+    dbtest::DataKind kind;
+    const char* account;  // the system account that takes the balance
+    const char* carry;    // the procedure's call
+};
+
+void PrintTo(const CapitalCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class CapitalCarryForwardTest : public dbtest::FirebirdTest, public testing::WithParamInterface<CapitalCase> {};
+
+TEST_P(CapitalCarryForwardTest, EachOpeningColumnIsCarriedFromItsOwnColumn)
+{
+    const std::string path = DbPath("qhacc.fdb");
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("", GetParam().kind), path);
+    Session s(path);
+    const std::string kcode =
+        s.Value(std::string("SELECT CODE FROM SYSKMKCODEINF('") + GetParam().account + "')").value();
+    // Cash (a debit balance) and a credit balance, each with its own three
+    // openings.
+    const std::string credit =
+        s.Value("SELECT MIN(KCODE) FROM KAMOKUMST WHERE BPFLG = 'B' AND DAC = 2 AND KCODE <> '" + kcode + "'").value();
+    for (const auto& [account, figures] : std::vector<std::pair<std::string, std::string>>{
+             {"1101", "KAISIZAN = 100, KISHU_KOMI = 110, KISHU_NUKI = 120"},
+             {credit, "KAISIZAN = 30, KISHU_KOMI = 30, KISHU_NUKI = 60"}})
+        s.Exec("UPDATE KAMOKU_SZ SET " + figures + " WHERE SCODE = ' ' AND KCODE = '" + account +
+               "' AND HCODE = ' ' AND BCODE = ' '");
+    EXPECT_EQ(s.Rows(std::string("SELECT * FROM ") + GetParam().carry).size(), 1u);
+    EXPECT_EQ(s.Value("SELECT CAST(KAISIZAN AS BIGINT) || '/' || CAST(KISHU_KOMI AS BIGINT) || '/' ||"
+                      " CAST(KISHU_NUKI AS BIGINT) FROM KAMOKU_SZ"
+                      " WHERE SCODE = ' ' AND KCODE = '" +
+                      kcode + "' AND HCODE = ' ' AND BCODE = ' '"),
+              "70/80/60");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CapitalCarryForwardTest,
+                         testing::Values(CapitalCase{"RetainedEarnings", dbtest::DataKind::Corporation,
+                                                     "繰越利益剰余金", "SP_ZENKURI(' ', '')"},
+                                         CapitalCase{"OwnersCapital", dbtest::DataKind::Individual, "元入金",
+                                                     "SP_MOTOIREKIN_KURIIRE(' ')"}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 INSTANTIATE_TEST_SUITE_P(Charts, OpeningPairProceduresTest, testing::ValuesIn(Charts),
                          [](const auto& info) { return std::string(dbtest::DataKindName(info.param.kind)); });
 
