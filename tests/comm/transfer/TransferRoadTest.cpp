@@ -304,6 +304,7 @@ TEST_F(TransferRoadTest, AReceiveThatCannotFinishSaysWhatFailed)
     ASSERT_TRUE(EncryptFile(archive, sent, TransferPassphrase("pw12AB")));
     std::filesystem::remove_all(packing);
     messages_.shown.clear();
+    restored_.clear();
     EXPECT_FALSE(RunReceiveRoad(Request(10), Hooks()));
     EXPECT_EQ(std::vector<std::string>{road::kUnpackException}, Texts());
     EXPECT_TRUE(restored_.empty());
