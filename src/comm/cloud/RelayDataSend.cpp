@@ -16,11 +16,7 @@ namespace {
 
 std::string PeriodDate(bool eraDates, TDateTime date)
 {
-    if (!eraDates)
-        return FormatDateTime("yyyy/mm/dd", date);
-    std::string text;
-    FormatWarekiDate("yy/mm/dd", 2, text, date);
-    return text;
+    return eraDates ? WarekiDateText("yy/mm/dd", 2, date, true) : FormatDateTime("yyyy/mm/dd", date);
 }
 
 void ShowError(const char* text)
@@ -29,6 +25,11 @@ void ShowError(const char* text)
 }
 
 }  // namespace
+
+std::string SentPeriodText(TDateTime kishu, TDateTime kimatu, bool eraDates)
+{
+    return PeriodDate(eraDates, kishu) + " ～ " + PeriodDate(eraDates, kimatu);
+}
 
 void ReleaseTakenArea(TRelayCommands& relay, int area)
 {
@@ -131,6 +132,15 @@ int TRelayDataSend::Send(const TSendSource& source, int folder, bool& areaTaken)
 
 bool TRelayDataSend::TakeArea(const TSendSource& source, int folder, bool& areaTaken)
 {
+    // The mark goes into the data before the start command: once the server
+    // has stamped the area, the area's stamp is newer than the data's, and
+    // a failed stamp write or a process that ends before it would leave
+    // the next receive free to replace this data's work unasked.
+    if (!TTransferDataFile(parts_.Environment.Login, source.DataPath).WriteUnsentMark(true)) {
+        screen_.CloseProgress();
+        ShowError(kMsgCloudTimeWrite);
+        return false;
+    }
     const auto value = relay_.TakeCloudArea(folder, kSendStartMessages);
     if (!value)
         return false;
@@ -205,7 +215,7 @@ void TRelayDataSend::ShowSentRow(const TSendSource& source, int row, const std::
     TSentFolderRow folder;
     folder.Name = data.Name;
     folder.Year = std::to_string(data.Nendo) + "期";
-    folder.Period = PeriodDate(eraDates, data.Kishu) + " ～ " + PeriodDate(eraDates, data.Kimatu);
+    folder.Period = SentPeriodText(data.Kishu, data.Kimatu, eraDates);
     folder.SentAt = sent;
     folder.ReceivedAt = area.ReceivedAt;
     folder.Version = GetVersionLabel(DataVersionNumbers.MAJOR, DataVersionNumbers.MINOR1);

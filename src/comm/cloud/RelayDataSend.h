@@ -5,16 +5,20 @@
 // cloud-share checks). The answer is 0 when the data was sent, 1 when not;
 // every failure has shown its message.
 //
-// A cloud-share send takes the area with its start command and writes the
-// start's stamp into the data at once, together with the unsent mark: from
-// then on the data is the area's newest state, so a receive on this
+// A cloud-share send marks the data unsent before anything else (a mark it
+// cannot write stops the send before the area is taken), then takes the
+// area with its start command and writes the start's stamp into the data:
+// from then on the data is the area's newest state, so a receive on this
 // computer keeps it (its stamp is the area's) and a receive anywhere that
-// would replace it asks first. The data is packed and uploaded (the server
+// would replace it asks first; a stamp write that fails, or a process that
+// ends between the start command and that write, leaves the mark, so the
+// receive asks then too. The data is packed and uploaded (the server
 // information asked again right before the upload); the completion
 // command's stamp becomes the data's cloud time and clears the mark. Any
 // end after the start command releases the area again, also when the
 // server has gone; a start the server gives to another holder takes
-// nothing and releases nothing.
+// nothing and releases nothing (the mark stays: the data's work is still
+// not in the area).
 
 // A send of kind 1 first lets the operator give the web meeting's start
 // (stopping there answers 0 with nothing sent), and after the relay send
@@ -64,7 +68,7 @@ public:
 private:
     int Send(const TSendSource& source, int folder, bool& areaTaken);
     bool SendsAnalysis(const TSendSource& source) const;
-    // The start command of kind 20 and its stamp written with the unsent mark.
+    // The unsent mark, the start command of kind 20 and its stamp.
     bool TakeArea(const TSendSource& source, int folder, bool& areaTaken);
     bool Complete(const TSendSource& source, int folder, bool& areaTaken);
     void ShowSentRow(const TSendSource& source, int row, const std::string& sentAt);
@@ -75,6 +79,11 @@ private:
     TTransferScreen& screen_ = parts_.Screen;
     std::optional<TDateTime> cloudTime_;
 };
+
+// The period column of a relay folder's row after a send: the data's first
+// and last day, "yyyy/mm/dd" each, or with the era display the send is
+// handed in era form ("R 06/04/01"), joined by " ～ ".
+std::string SentPeriodText(TDateTime kishu, TDateTime kimatu, bool eraDates);
 
 // Clears the in-use mark of an area a transfer took and could not finish;
 // a server that cannot be reached leaves the mark for the next release.

@@ -164,8 +164,15 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
             db::ReadSnapshot snapshot(setting.Company);
             db::Query query(setting.Company, snapshot.Tx());
             TJournalCounts counts(snapshot.Tx(), query);
-            job.SIWAKE = counts.GetYukouSiwakeCount("");
-            job.TOTALSIWAKE = counts.GetSiwakeCounts("");
+            // The total counts the corrected and deleted entries too: the
+            // receiving side compares it with its data's information, which
+            // counts them, and a total without them would tell of journals
+            // lost that are all there.
+            std::int32_t valid = 0;
+            std::int32_t changed = 0;
+            counts.GetSiwakeCount("", valid, changed);
+            job.SIWAKE = valid;
+            job.TOTALSIWAKE = valid + changed;
         }
         job.DATAVARSION = Kind() == ProcessKind::CloudShareSend ? DataFileVersion : VersionText(setting.DataVersion);
         job.GASSAN = setting.MergedKind;

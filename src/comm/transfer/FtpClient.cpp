@@ -34,6 +34,12 @@ std::size_t ReadFromFile(char* data, std::size_t size, std::size_t count, void* 
     return std::fread(data, size, count, static_cast<std::FILE*>(stream));
 }
 
+// The least speed, in bytes a second, that counts as progress: a transfer
+// that stays below it for the time-out ends. A floor of one byte a second
+// let a server that hands out a few bytes a second hold the transfer (and
+// the screen that waits for it) for ever; every real line moves far more.
+constexpr long kLowSpeedFloor = 1024;
+
 void GlobalInit()
 {
     static std::once_flag once;
@@ -69,7 +75,7 @@ struct FtpClient::State {
         curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(login.TimeoutSeconds));
         curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(login.TimeoutSeconds));
-        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kLowSpeedFloor);
         curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(login.TimeoutSeconds));
         curl_easy_setopt(curl, CURLOPT_FTP_USE_EPRT, 0L);  // passive only
         curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);  // binary

@@ -1,7 +1,8 @@
 #pragma once
 // The FTP client of the transfer files, on libcurl: passive, binary, one
 // login kept for the calls of one object, and a time-out on connecting, on
-// every server answer and on a transfer that stalls.
+// every server answer and on a transfer that stalls or trickles (below
+// 1 KiB a second for the whole time-out).
 //
 // Remote paths are "/NN/name" below the user's home; the host may carry a
 // port ("host:port", 21 otherwise). Every failure raises FtpError with the

@@ -1,5 +1,6 @@
 #include "comm/webanalysis/TWebDbSqlDump.h"
 
+#include "comm/webanalysis/DatabaseName.h"
 #include "comm/webanalysis/DumpCatalogue.h"
 #include "comm/webanalysis/DumpFile.h"
 #include "comm/webanalysis/DumpRows.h"
@@ -265,6 +266,10 @@ bool TWebDbSqlDump::DumpAccData()
 {
     if (DatabaseName.empty())
         return false;
+    if (const std::string fault = DatabaseNameFault(DatabaseName); !fault.empty()) {
+        ShowErrorMessage("SQLDumpファイルの作成に失敗しました。", fault, TMsgDlgType::mtError);
+        return false;
+    }
     std::error_code ignored;
     fs::remove(dumpPath_, ignored);
     fs::create_directories(fs::path(dumpPath_).parent_path(), ignored);

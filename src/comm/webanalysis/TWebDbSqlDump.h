@@ -8,7 +8,9 @@
 // order of the value lists of DumpCatalogue.cpp.
 //
 // DumpAccData writes the file at DumpPath(). It returns false, touching no
-// file, while DatabaseName is empty. A file it cannot create raises
+// file, while DatabaseName is empty, and also after the message below (with
+// the reason as detail) for a name the service's server cannot create
+// (DatabaseName.h). A file it cannot create raises
 // std::runtime_error (the system's reason, then the path and "が使用中です。").
 // Any later failure closes the file where it stands, shows
 // "SQLDumpファイルの作成に失敗しました。" with the failure as detail and

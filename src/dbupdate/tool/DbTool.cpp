@@ -56,6 +56,7 @@
 #include <stdio.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -350,6 +351,9 @@ int Run(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    // A write past a file-size limit (ulimit -f) then fails as a write error
+    // that the tool reports; the signal would end the process unasked.
+    std::signal(SIGXFSZ, SIG_IGN);
     const Arguments arguments = Parse(argc, argv);
     try {
         return Run(arguments);

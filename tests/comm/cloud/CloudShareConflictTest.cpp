@@ -59,6 +59,28 @@ TEST_F(CloudShareConflictTest, AFailedSendKeepsTheWorkForTheNextSendOfTheSameCom
     EXPECT_FALSE(Unsent(B));
 }
 
+// A send whose start command took the area and whose stamp write then
+// failed (the data refuses the change of its stamp) leaves the unsent mark:
+// the receive that follows asks before it replaces the work, and keeps it
+// when the operator says no.
+TEST_F(CloudShareConflictTest, AStampWriteThatFailsAfterTheStartLeavesTheUnsentMark)
+{
+    ASSERT_EQ(0, SendFrom(A));
+    const TDateTime sentStamp = CloudTimeOf(A);
+    PostJournal(A);
+    ExecOn(A, "CREATE EXCEPTION STAMP_REFUSED 'the stamp is refused'");
+    ExecOn(A,
+           "CREATE TRIGGER REFUSE_STAMP FOR ACCDEF1 BEFORE UPDATE AS BEGIN "
+           "IF (NEW.CLOUD_TIME IS DISTINCT FROM OLD.CLOUD_TIME) THEN EXCEPTION STAMP_REFUSED; END");
+    presenter.shown.clear();
+    EXPECT_EQ(1, SendFrom(A));
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_EQ(comm::kMsgCloudTimeWrite, presenter.shown.back().Text);
+    EXPECT_TRUE(comm::SameStamp(sentStamp, CloudTimeOf(A)));
+    EXPECT_EQ("1", Area().AreaStatus);
+    EXPECT_TRUE(KeepsUnsentWorkUnlessAllowed(A));
+}
+
 // Another computer took the older copy the failed send left on the server,
 // worked on it and sent it: the receive here asks before it replaces the
 // unsent work, also when the data show no difference of their own.
@@ -74,17 +96,7 @@ TEST_F(CloudShareConflictTest, AReceiveOverTheWorkOfAFailedSendAsksFirst)
     const std::string areaStamp = Area().SentAtFull;
 
     std::vector<std::string> asked;
-    const auto receiveAnswering = [&](bool consent) {
-        asked.clear();
-        return Run(A, [&](TfmDataTusin& s) {
-            s.Transfer().Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
-                asked = lines;
-                return consent;
-            };
-            return s.ReceiveCloudShareData(DataOf(A), 1, 0);
-        });
-    };
-    EXPECT_EQ(1, receiveAnswering(false));
+    EXPECT_EQ(1, ReceiveAnswering(A, false, asked, 1));
     EXPECT_EQ((std::vector<std::string>{
                   comm::cloud::kUnsentHead, std::string(comm::cloud::kUnsentSource) + areaStamp,
                   std::string(comm::cloud::kUnsentTarget) + FormatDateTime("yyyy/mm/dd hh:nn:ss", unsentStamp), ""}),
@@ -93,7 +105,7 @@ TEST_F(CloudShareConflictTest, AReceiveOverTheWorkOfAFailedSendAsksFirst)
     EXPECT_TRUE(Unsent(A));
     EXPECT_EQ("1", Area().AreaStatus);
 
-    EXPECT_EQ(0, receiveAnswering(true));
+    EXPECT_EQ(0, ReceiveAnswering(A, true, asked, 1));
     EXPECT_FALSE(asked.empty());
     EXPECT_FALSE(Unsent(A));
     EXPECT_TRUE(HoldsAreaStamp(A));

@@ -9,6 +9,7 @@
 #include "dataselect/DataListStoreFixture.h"
 
 #include "comm/cloud/AreaUse.h"
+#include "comm/cloud/CloudMessages.h"
 #include "comm/relay/RelayCommandCatalogue.h"
 #include "comm/screens/TfmDataTusin.h"
 #include "comm/support/CommServers.h"
@@ -90,6 +91,39 @@ protected:
     std::int32_t ReceiveAt(const TInstallation& i)
     {
         return Run(i, [&](TfmDataTusin& s) { return s.ReceiveCloudShareData(DataOf(i), 0, 0); });
+    }
+
+    // A receive at the installation whose comparison question the operator
+    // answers with consent; the question's lines go to asked (empty when
+    // none was asked).
+    std::int32_t ReceiveAnswering(const TInstallation& i, bool consent, std::vector<std::string>& asked,
+                                  std::int32_t automatic = 0)
+    {
+        asked.clear();
+        return Run(i, [&](TfmDataTusin& s) {
+            s.Transfer().Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
+                asked = lines;
+                return consent;
+            };
+            return s.ReceiveCloudShareData(DataOf(i), automatic, 0);
+        });
+    }
+
+    // The installation's data carries the unsent mark, and a receive there
+    // asks about the unsent work before it replaces it; answered No, the
+    // receive stops and the work (one journal line) and its mark stay.
+    ::testing::AssertionResult KeepsUnsentWorkUnlessAllowed(const TInstallation& i)
+    {
+        if (!Unsent(i))
+            return ::testing::AssertionFailure() << i.Name << " carries no unsent mark";
+        std::vector<std::string> asked;
+        const std::int32_t result = ReceiveAnswering(i, false, asked);
+        if (result != 1 || asked.empty() || asked[0] != comm::cloud::kUnsentHead)
+            return ::testing::AssertionFailure() << "the receive answered " << result << " and asked "
+                                                 << (asked.empty() ? std::string("nothing") : asked[0]);
+        if (JournalsOf(i) != 1 || !Unsent(i))
+            return ::testing::AssertionFailure() << "the work or its mark went";
+        return ::testing::AssertionSuccess();
     }
 
     // Area 3 as the server reports it now.

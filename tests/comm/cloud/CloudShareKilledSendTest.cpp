@@ -1,12 +1,14 @@
-// A sending installation killed in the middle of its upload, as a power cut
-// or a closed session ends it: a real process, killed with SIGKILL once the
-// FTP server has its upload's first bytes on disk.
+// A sending installation killed part-way, as a power cut or a closed
+// session ends it: a real process, killed with SIGKILL once the FTP server
+// has its upload's first bytes on disk, or once the relay server has taken
+// the area for it and sent the start command's answer.
 
 #include "comm/cloud/CloudShareFixture.h"
 
 #include "platform/ChildProcess.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 using namespace cloudtest;
@@ -34,6 +36,20 @@ protected:
         sender->Start();
         return sender;
     }
+    // Waits until the condition holds or the sender ended; false when the
+    // sender ended (its end and output are then part of the failure).
+    bool WaitWhileSending(proc::ChildProcess& sender, const TInstallation& i, const std::function<bool()>& reached)
+    {
+        // A process that starts on a loaded machine may take a while.
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
+        while (!reached() && sender.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(5ms);
+        if (reached())
+            return true;
+        ADD_FAILURE() << "the send never got there: " << (sender.Running() ? "" : sender.Kill().Describe()) << "\n"
+                      << ReadFileBytes(RootOf(i) + "/sender.out");
+        return false;
+    }
 };
 
 // The server keeps the previous copy whole under its name, the killed
@@ -47,14 +63,7 @@ TEST_F(CloudShareKilledSendTest, ASendKilledMidUploadLeavesOneWholeCopyAndTheHol
 
     servers_->HoldUploads(true);
     const std::unique_ptr<proc::ChildProcess> sender = StartSender(A);
-    // A process that starts on a loaded machine saves and packs the data
-    // before its upload begins: that can take a while.
-    const auto deadline = std::chrono::steady_clock::now() + 120s;
-    while (servers_->HeldUpload().empty() && sender->Running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(servers_->HeldUpload().empty())
-        << "the upload never began: " << (sender->Running() ? "" : sender->Kill().Describe()) << "\n"
-        << ReadFileBytes(RootOf(A) + "/sender.out");
+    ASSERT_TRUE(WaitWhileSending(*sender, A, [&] { return !servers_->HeldUpload().empty(); }));
     EXPECT_TRUE(sender->Kill().KilledBySignal());
     servers_->HoldUploads(false);
 
@@ -69,6 +78,31 @@ TEST_F(CloudShareKilledSendTest, ASendKilledMidUploadLeavesOneWholeCopyAndTheHol
     ASSERT_EQ(0, SendFrom(A));
     ASSERT_EQ(0, ReceiveAt(B));
     EXPECT_EQ(1, JournalsOf(B));
+}
+
+}  // namespace
+
+namespace {
+
+// Killed once the server has taken the area for it and answered its start
+// command, before its stamp reached the data: the data carries the unsent
+// mark all the same, so the receive that follows on this computer (the
+// holder's own, taking the area back) asks before it replaces the work.
+TEST_F(CloudShareKilledSendTest, ASendKilledRightAfterItsStartLeavesTheUnsentMark)
+{
+    ASSERT_EQ(0, SendFrom(A));
+    const TDateTime sentStamp = CloudTimeOf(A);
+    PostJournal(A);
+
+    servers_->HoldStarts(true);
+    const std::unique_ptr<proc::ChildProcess> sender = StartSender(A);
+    ASSERT_TRUE(WaitWhileSending(*sender, A, [&] { return servers_->StartHeld(); }));
+    EXPECT_TRUE(sender->Kill().KilledBySignal());
+    servers_->HoldStarts(false);
+
+    EXPECT_EQ("PC-A", Area().AreaPcName);
+    EXPECT_TRUE(comm::SameStamp(sentStamp, CloudTimeOf(A)));
+    EXPECT_TRUE(KeepsUnsentWorkUnlessAllowed(A));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "comm/cloud/CloudShareFixture.h"
 #include "comm/support/DataTusinWidgets.h"
 
+#include "calctables/FiscalDates.h"
+#include "comm/cloud/RelayDataSend.h"
 #include "comm/screens/TfmTusinSettiPas.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxEdit.h"
@@ -76,6 +78,40 @@ TEST_F(ServerFolderTransferTest, AFolderSentWithF12IsReceivedAtTheOtherData)
     EXPECT_EQ("　\r\nデータ受信処理が終了しました。\r\n ", presenter.shown.back().Text);
     EXPECT_EQ(1, JournalsOf(B));
     EXPECT_TRUE(Is(Requests().back(), 1830));
+}
+
+// The folder's row after a send names the data's period in the operator's
+// date form: Western, or in the era.
+TEST_F(ServerFolderTransferTest, TheSentFolderShowsThePeriodInTheOperatorsDateForm)
+{
+    ExecOn(A, "UPDATE ACCDEF1 SET KISHU='2024-04-01',KIMATU='2025-03-31' WHERE REC=1");
+    BuildGengoTable();
+    const std::int32_t savedDisplay = SystemDef.EraDisplay;
+    for (const auto& [display, period] : {std::pair{0, "2024/04/01 ～ 2025/03/31"}, {1, "R 06/04/01 ～ R 07/03/31"}}) {
+        SCOPED_TRACE(display);
+        SystemDef.EraDisplay = display;
+        OnList(A, 1, 9, [&](TfmDataTusin& s) {
+            QTest::keyClick(&s, Qt::Key_F12);
+            EXPECT_EQ(QString::fromUtf8(period), Cell(s, 9, 3));
+        });
+        EXPECT_EQ("　\r\nデータ送信処理が終了しました。\r\n ", presenter.shown.back().Text);
+    }
+    SystemDef.EraDisplay = savedDisplay;
+}
+
+// The period follows the era display the send is handed, whatever the
+// operator's setting of the moment says.
+TEST(SentPeriodText, FollowsTheEraDisplayTheSendIsHanded)
+{
+    BuildGengoTable();
+    const std::int32_t savedDisplay = SystemDef.EraDisplay;
+    const TDateTime kishu = EncodeDate(2019, 4, 1);
+    const TDateTime kimatu = EncodeDate(2020, 3, 31);
+    SystemDef.EraDisplay = 1;
+    EXPECT_EQ("2019/04/01 ～ 2020/03/31", comm::SentPeriodText(kishu, kimatu, false));
+    SystemDef.EraDisplay = 0;
+    EXPECT_EQ("H 31/04/01 ～ R 02/03/31", comm::SentPeriodText(kishu, kimatu, true));
+    SystemDef.EraDisplay = savedDisplay;
 }
 
 TEST_F(ServerFolderTransferTest, F5DeletesAFolderAfterTheQuestionAndAnAreaAfterItsPassword)

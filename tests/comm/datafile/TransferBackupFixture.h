@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace commtest {
@@ -55,15 +56,22 @@ protected:
         db::Query(database, tr, sql).ExecSQL();
         tr.Commit();
     }
-    std::string Marker()
+    // The first column of the first row of a query on the company data;
+    // nothing when there is no row.
+    std::optional<std::string> CompanyValue(const std::string& sql)
     {
         db::Database database;
         database.Attach((Data() / "qhacc.fdb").string(), dbtest::User, dbtest::Password);
         db::Transaction tr(database);
         tr.Start();
-        db::Query q(database, tr, "SELECT ATEXT FROM ACCREG WHERE AGROUP='試験' AND ACODE='印'");
+        db::Query q(database, tr, sql);
         q.Open();
-        return q.Eof() ? std::string("(none)") : q.FieldByIndex(0).AsString();
+        return q.Eof() ? std::nullopt : std::optional<std::string>(q.FieldByIndex(0).AsString());
+    }
+    std::string CompanySingle(const std::string& sql) { return CompanyValue(sql).value_or(""); }
+    std::string Marker()
+    {
+        return CompanyValue("SELECT ATEXT FROM ACCREG WHERE AGROUP='試験' AND ACODE='印'").value_or("(none)");
     }
     // Sends the data as it is now.
     void SendBackup()

@@ -45,6 +45,37 @@ TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOver
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+// The trailer counts the valid entries and, as its total, those with the
+// corrected and deleted ones, as the data's own information counts them:
+// the same data received back is then taken without a question.
+TEST_F(TransferBackupTest, TheTrailerCountsTheValidAndAllEntriesAsTheDataDoes)
+{
+    for (int rec = 1; rec <= 3; ++rec)
+        Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, "
+             "ZEI) VALUES (" +
+             std::to_string(rec) + ", " + std::to_string(rec) + ", " + std::to_string(rec) +
+             ", 0, 1, ' ', '1101', ' ', ' ', 4, 0, 100, 0)");
+    Exec("UPDATE SIWAKE SET DELFLG=1 WHERE REC=2");
+    const int valid = std::stoi(CompanySingle("SELECT COALESCE(SUM(SIWAKECOUNT), 0) FROM SISETUMST"));
+    const int changed = std::stoi(CompanySingle("SELECT COUNT(*) FROM SIWAKE WHERE DELFLG IN (1,2) AND TAISHAKU=1"));
+    ASSERT_EQ(1, changed);
+
+    SendBackup();
+    TBackupTrailerValues trailer;
+    ASSERT_TRUE(trailer.GetBackupFileInfo(Sent().string(), false));
+    EXPECT_EQ(valid, trailer.SIWAKE);
+    EXPECT_EQ(valid + changed, trailer.TOTALSIWAKE);
+
+    std::vector<std::string> asked;
+    backup.Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
+        asked = lines;
+        return false;
+    };
+    backup.SyoriType = 2;
+    EXPECT_TRUE(backup.RestoreReceivedData(Sent().string()));
+    EXPECT_EQ(std::vector<std::string>{}, asked);
+}
+
 TEST_F(TransferBackupTest, AFailedRestoreLeavesTheDataFolderAsItWas)
 {
     // A damaged backup whose trailer names the same company.

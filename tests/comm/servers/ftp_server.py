@@ -11,6 +11,9 @@ Users whose ID begins with "LIAR" are told one byte more than a file holds
 when they ask its size (SIZE), so their downloads end short of what was
 announced.
 
+Users whose ID begins with "TRICKLE" get the files they download at a
+trickle, a few bytes a second: never stalled, never getting anywhere.
+
 Held uploads: while the file the configuration names as "hold_uploads"
 exists, an upload stops reading once its first bytes are written to disk,
 and the uploaded path is written into that file's name followed by
@@ -24,7 +27,7 @@ import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -48,8 +51,20 @@ class Handler(FTPHandler):
             super().ftp_SIZE(path)
 
 
-class HoldingDTPHandler(DTPHandler):
+class HoldingDTPHandler(ThrottledDTPHandler):
     hold_file = None
+
+    def __init__(self, sock, cmd_channel):
+        # The throttle sizes its buffers from the limit when it starts.
+        if (cmd_channel.username or "").startswith("TRICKLE"):
+            self.write_limit = 8
+        super().__init__(sock, cmd_channel)
+
+    def send(self, data):
+        # Only a file trickles; the listing of a login goes at full speed.
+        if self.file_obj is None:
+            return super(ThrottledDTPHandler, self).send(data)
+        return super().send(data)
 
     def handle_read(self):
         super().handle_read()

@@ -32,6 +32,11 @@ State model (what the client leaves to the server, decided here):
   sends 32 MiB without a line end before it; "BLANKS000000" sends 100000
   empty lines before it.
 - Each request line is appended to the log file, when one is named.
+- Held starts: while the file the configuration names as "hold_starts"
+  exists, a 1833 takes the area and sends its value and code lines, then
+  writes a file of that name followed by ".held" and waits, the holder
+  lines unsent, until the file is gone. The client has had its reply and
+  waits there for the rest, for a test to kill it.
 
 Reply lines (the client reads by position, so the prefixes have fixed
 widths): status line, two header lines, an empty line, then "ResultCode"
@@ -218,6 +223,10 @@ class Handler(socketserver.StreamRequestHandler):
             body.insert(0, "Value: ")
         head = ["HTTP/1.0 200 OK", "Content-Type: text/plain; charset=Shift_JIS", "Connection: close", ""]
         reply = ("\r\n".join(head + body) + "\r\n").encode("latin-1")
+        hold = self.server.state.config.get("hold_starts")
+        if query.get("Scode") == "1833" and hold and os.path.exists(hold):
+            self.hold_start(hold, head + body[:2], body[2:])
+            return
         hostile = HOSTILE.get(query.get("sFName"))
         if hostile is None:
             self.wfile.write(reply)
@@ -226,6 +235,18 @@ class Handler(socketserver.StreamRequestHandler):
             hostile(self, reply)
         except OSError:
             pass   # the client gave up, as it should
+
+    def hold_start(self, hold, reply, rest):
+        self.wfile.write(("\r\n".join(reply) + "\r\n").encode("latin-1"))
+        self.wfile.flush()
+        with open(hold + ".held", "w", encoding="utf-8") as held:
+            held.write("held\n")
+        while os.path.exists(hold):
+            time.sleep(0.01)
+        try:
+            self.wfile.write(("\r\n".join(rest) + "\r\n").encode("latin-1"))
+        except OSError:
+            pass   # the client is gone
 
 
 class Server(socketserver.ThreadingTCPServer):

@@ -74,6 +74,7 @@ CommServers::CommServers(const std::map<std::string, std::string>& ids)
     auto writeConfig = [&](const std::string& ftpHost) {
         WriteFileBytes(folder_ / "config.json", "{\"ftp_host\": \"" + ftpHost + "\", \"ftp_root\": \"" + FtpRoot() +
                                                     "\", \"hold_uploads\": \"" + (folder_ / "hold-uploads") +
+                                                    "\", \"hold_starts\": \"" + (folder_ / "hold-starts") +
                                                     "\", \"ids\": {" + idList + "}}");
     };
     const std::string scripts = COMM_TEST_SERVERS_DIR;
@@ -104,6 +105,22 @@ std::string CommServers::HeldUpload() const
     while (!path.empty() && path.back() == '\n')
         path.pop_back();
     return path;
+}
+
+void CommServers::HoldStarts(bool held)
+{
+    const std::string flag = folder_ / "hold-starts";
+    if (held) {
+        WriteFileBytes(flag, "");
+    } else {
+        std::filesystem::remove(flag);
+        std::filesystem::remove(folder_ / "hold-starts.held");
+    }
+}
+
+bool CommServers::StartHeld() const
+{
+    return FileExists(folder_ / "hold-starts.held");
 }
 
 comm::TRelaySettings CommServers::Settings() const

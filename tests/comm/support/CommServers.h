@@ -54,6 +54,11 @@ public:
     // disk; HeldUpload is then the remote file's path (empty before).
     void HoldUploads(bool held);
     std::string HeldUpload() const;
+    // While held, the relay server answers an area's start command (1833)
+    // with its value and code lines, the area taken, and keeps the rest of
+    // the reply back; StartHeld tells that a start waits there.
+    void HoldStarts(bool held);
+    bool StartHeld() const;
     std::string RequestLog() const { return folder_ / "requests.log"; }
     const TestCertificates& Certificates() const { return certificates_; }
 

@@ -2,6 +2,8 @@
 // rollback of a put the sizes contradict, the refusals with their messages,
 // and the work folders left empty and private whichever way a road ends.
 
+#include "comm/archive/FileCipher.h"
+#include "comm/archive/LzhArchive.h"
 #include "comm/transfer/TransferRoad.h"
 #include "comm/transfer/TransferMessages.h"
 #include "comm/support/CommServersTest.h"
@@ -9,11 +11,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
+#include <map>
+#include <utility>
 #include <sys/stat.h>
 
 using namespace comm;
@@ -264,37 +265,49 @@ TEST_F(TransferRoadTest, AnUnsetWorkFolderIsRefusedNotTakenAsTheRoot)
     EXPECT_EQ(std::vector<std::string>{road::kSendFolder}, Texts());
 }
 
-// A receive that breaks off says what failed: a download that ends short of
-// the size the server announced, and an unpack that runs out of space (a
-// file-size limit in a child stands in for the full disk).
+// A receive that cannot finish says what failed: a download that ends short
+// of the size the server announced, one that trickles in a few bytes a
+// second (it ends at the time-out instead of holding the screen for ever),
+// and an archive that does not unpack (a damaged member).
 TEST_F(TransferRoadTest, AReceiveThatCannotFinishSaysWhatFailed)
 {
     ASSERT_TRUE(RunSendRoad(Request(10), Hooks()));
     const std::string sent = Remote(10, "qhacc.wen");
-    const auto sentSize = std::filesystem::file_size(sent);
 
-    CommServers liar(std::map<std::string, std::string>{{"LIAR00000001", "ftp-liar"}});
-    std::filesystem::copy_file(sent, liar.FtpRoot() + "/LIAR00000001/10/qhacc.wen");
-    TRoadRequest request = Request(10);
-    request.Ftp = {liar.FtpHost(), "LIAR00000001", "ftp-liar", 5};
-    EXPECT_FALSE(RunReceiveRoad(request, Hooks()));
-    EXPECT_EQ(std::vector<std::string>{road::kDownloadFailed}, Texts());
-    EXPECT_TRUE(restored_.empty());
-    ExpectEmptyPrivate("ComR");
-
-    // The backup unpacks to far more than the files before it.
-    ASSERT_LT(sentSize, 20000u);
-    const auto receiveWithLittleSpace = [&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{50000, 50000};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
+    CommServers hostile(
+        std::map<std::string, std::string>{{"LIAR00000001", "ftp-liar"}, {"TRICKLE00001", "ftp-slow"}});
+    for (const std::string user : {"LIAR00000001", "TRICKLE00001"})
+        std::filesystem::copy_file(sent, hostile.FtpRoot() + "/" + user + "/10/qhacc.wen");
+    for (const auto& [user, password] : {std::pair{"LIAR00000001", "ftp-liar"}, {"TRICKLE00001", "ftp-slow"}}) {
+        SCOPED_TRACE(user);
+        TRoadRequest request = Request(10);
+        request.Ftp = {hostile.FtpHost(), user, password, 2};
         messages_.shown.clear();
-        const bool received = RunReceiveRoad(Request(10), Hooks());
-        for (const std::string& text : Texts())
-            std::fprintf(stderr, "shown: %s\n", text.c_str());
-        std::_Exit(!received && Texts() == std::vector<std::string>{road::kUnpackException} ? 0 : 1);
-    };
-    EXPECT_EXIT(receiveWithLittleSpace(), testing::ExitedWithCode(0), "");
+        EXPECT_FALSE(RunReceiveRoad(request, Hooks()));
+        EXPECT_EQ(std::vector<std::string>{road::kDownloadFailed}, Texts());
+        EXPECT_TRUE(restored_.empty());
+        ExpectEmptyPrivate("ComR");
+    }
+
+    // A whole archive, enciphered as a send does it, with a byte of its
+    // member's compressed data changed.
+    const std::filesystem::path packing = std::filesystem::path(work_.Path()) / "packing";
+    std::filesystem::create_directories(packing);
+    WriteFileBytes(packing / "qhacc.fbk", kBackupBytes);
+    const std::string archive = (packing / "qhacc.lzh").string();
+    ASSERT_EQ(0, Unlha("a \"" + archive + "\" \"" + (packing / "qhacc.fbk").string() + "\""));
+    std::string bytes = ReadFileBytes(archive);
+    ASSERT_GT(bytes.size(), 100u);
+    bytes[bytes.size() - 8] = static_cast<char>(bytes[bytes.size() - 8] ^ 0x5a);
+    WriteFileBytes(archive, bytes);
+    std::filesystem::remove(sent);
+    ASSERT_TRUE(EncryptFile(archive, sent, TransferPassphrase("pw12AB")));
+    std::filesystem::remove_all(packing);
+    messages_.shown.clear();
+    restored_.clear();
+    EXPECT_FALSE(RunReceiveRoad(Request(10), Hooks()));
+    EXPECT_EQ(std::vector<std::string>{road::kUnpackException}, Texts());
+    EXPECT_TRUE(restored_.empty());
     ExpectEmptyPrivate("ComR");
 }
 

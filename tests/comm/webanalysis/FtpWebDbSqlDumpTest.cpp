@@ -111,6 +111,9 @@ TEST_F(UploadTest, EachFailingStepEndsWithItsCodeAndNoCompletionAfterAFailedTran
         {"no ID", "", 3, Accepting(), accepted, {}, "801", ""},
         {"number 0", "AB-12-34", 0, Accepting(), accepted, {}, "802", ""},
         {"number 11", "AB-12-34", 11, Accepting(), accepted, {}, "802", ""},
+        // Database names the service's server would refuse: nothing goes up.
+        {"an ID too long for a database name", std::string(54, 'A'), 3, Accepting(), accepted, {}, "811", ""},
+        {"an ID with a NUL byte", std::string("AB\0CD", 5), 3, Accepting(), accepted, {}, "811", ""},
         {"handshake refused",
          "AB-12-34",
          3,

@@ -1,6 +1,7 @@
 #include "comm/webanalysis/WebDumpFixture.h"
 
 #include "comm/support/MariaDbServer.h"
+#include "comm/webanalysis/DatabaseName.h"
 #include "comm/webanalysis/DumpCatalogue.h"
 #include "platform/Cp932.h"
 
@@ -229,6 +230,55 @@ TEST_F(WebDumpTest, AHostileNameAndANulByteLoadAsData)
     ASSERT_NO_THROW(mariadb.RunScript(DumpPath()));
     EXPECT_EQ(mariadb.Query("SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME='injected'"), "0\n");
     EXPECT_EQ(mariadb.Query("SELECT HEX(SHOUGOU) FROM `navigo_d_x``;CREATE DATABASE injected;#`.ACCDEF1"), "610062\n");
+}
+
+// Names the service's MariaDB server takes or refuses, each tried on such a
+// server: the dump writer refuses exactly those the server would, with its
+// message and before it writes anything.
+TEST_F(WebDumpTest, ADatabaseNameTheServerRefusesIsRefusedBeforeAnythingIsWritten)
+{
+    struct NameCase {
+        const char* what;
+        std::string name;
+        bool taken;
+    };
+    const std::vector<NameCase> cases = {
+        {"a communication ID's name", "navigo_d_ABCD12345678_10", true},
+        {"64 characters", "navigo_d_" + std::string(52, 'A') + "_10", true},
+        {"65 characters", "navigo_d_" + std::string(53, 'A') + "_10", false},
+        {"a NUL byte", std::string("navigo_d_AB\0CD_3", 17), false},
+        {"a blank at the end", "navigo_d_AB ", false},
+    };
+    MariaDbServer mariadb;
+    Connect();
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path script = folder_ / "create.sql";
+        {
+            std::string quoted;
+            for (char ch : c.name)
+                quoted += ch == '`' ? std::string("``") : std::string(1, ch);
+            std::ofstream(script, std::ios::binary) << "CREATE DATABASE `" << quoted << "`;\n";
+        }
+        bool serverTakes = true;
+        try {
+            mariadb.RunScript(script.string());
+        } catch (const std::exception&) {
+            serverTakes = false;
+        }
+        EXPECT_EQ(c.taken, serverTakes);
+        EXPECT_EQ(c.taken, webanalysis::DatabaseNameFault(c.name).empty());
+        if (c.taken)
+            continue;
+        messages.shown.clear();
+        webanalysis::TWebDbSqlDump dump(Source());
+        dump.DatabaseName = c.name;
+        EXPECT_FALSE(dump.DumpAccData());
+        EXPECT_FALSE(fs::exists(fs::path(dump.DumpPath()).parent_path()));
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].Text.rfind("SQLDumpファイルの作成に失敗しました。", 0), 0u);
+        EXPECT_NE(messages.shown[0].Text.find(webanalysis::DatabaseNameFault(c.name)), std::string::npos);
+    }
 }
 
 TEST_F(WebDumpTest, NoDatabaseNameWritesNothing)

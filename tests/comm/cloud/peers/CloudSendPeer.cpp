@@ -83,7 +83,9 @@ int main(int argc, char** argv)
     settings.Port = std::atoi(argv[5]);
     settings.Serial = "QZ-0001-TEST";
     settings.CaFile = argv[6];
-    settings.TimeoutSeconds = 5;
+    // The tests kill the send while it waits on a server that holds it: no
+    // time-out may end that wait first, however loaded the machine.
+    settings.TimeoutSeconds = 300;
     int result = 0;
     {
         TfmDataTusin screen(nullptr, settings);
