@@ -244,38 +244,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An update killed while it copies the database, before the journal marks
 // the copy, leaves a copy nothing names; the next start removes it, and
-// the rerun leaves no copy behind.
-// Disabled: it catches the copy by watching the folder, and on a loaded
-// machine the journal can follow the copy before the watch sees it; it is
-// to stop the updater at the copy's write instead.
-TEST_F(InterruptedUpdateTest, DISABLED_ACopyKilledBeforeItsJournalGoesAtTheNextStart)
+// the rerun leaves no copy behind. The updater dies at its first write into
+// the copy.
+TEST_F(InterruptedUpdateTest, ACopyKilledBeforeItsJournalGoesAtTheNextStart)
 {
     const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
     const std::vector<std::string> before = companytest::DatabaseShape(database);
-    proc::ChildProcess updater(UpdaterArguments("8.0.2"), Environment());
-    updater.Start();
-    fs::path copy;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            std::error_code ec;
-            for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec))
-                if (entry.path().filename().string().rfind(UnitCopyPrefix, 0) == 0 &&
-                    entry.path().extension() == UnitFileCopySuffix && !fs::exists(entry.path().string() + ".journal"))
-                    copy = entry.path();
-            return !copy.empty();
-        },
-        120s))
-        << "the copy was never begun";
-    // Held at its copy's writes, then killed.
-    ::kill(updater.Pid(), SIGSTOP);
-    const bool journalWritten = fs::exists(copy.string() + ".journal");
-    ::kill(updater.Pid(), SIGKILL);
-    EXPECT_EQ(updater.Wait().signal, SIGKILL);
-    ASSERT_FALSE(journalWritten) << "killed after the copy was marked; the kill came too late";
-    ASSERT_TRUE(fs::exists(copy));
+    std::vector<std::string> arguments = UpdaterArguments("8.0.2");
+    arguments.push_back("--killed-at-copy");
+    const proc::ExitStatus killed = proc::RunAndWait(arguments, Environment());
+    ASSERT_TRUE(killed.KilledBySignal()) << "the update ended before its copy: " << killed.Describe();
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(UnitCopyPrefix))
+            copies.push_back(entry.path());
+    }
+    // Begun and named by nothing.
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].extension(), UnitFileCopySuffix);
+    EXPECT_GT(fs::file_size(copies[0]), 0u);
 
     EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
-    EXPECT_FALSE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(copies[0]));
     EXPECT_EQ(companytest::DatabaseShape(database), before);
     EXPECT_EQ(proc::RunAndWait(UpdaterArguments("8.0.2"), Environment()).code, 0);
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))

@@ -20,6 +20,7 @@
 #include "dataselect/screens/DataSenkakuProcess.h"
 #include "dataselect/screens/ShareStatusBox.h"
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/files/DataFileSetAside.h"
@@ -83,6 +84,10 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             // was killed during a restore or a receive) goes back before
             // anything opens it.
             RecoverSetAsideData(SystemDef.TempDir);
+            // A restore that never ended leaves its folder marked; the
+            // server modes' marks wait for the data selection, where the
+            // system database is open.
+            RecoverInterruptedDataSteps(SystemDef.TempDir);
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();

@@ -9,6 +9,7 @@
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/flows/GassanSettings.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -29,6 +30,9 @@ constexpr const char* WorkCopyFailed = "ワーク領域にファイルをコピ�
 constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに復元を行います。\rよろしいですか？";
 constexpr const char* SafetyCopyFailed = "データベースの復元に失敗しました。\r復元先のデータを退避出来ませんでした。";
+constexpr const char* JournalFailed = "データベースの復元に失敗しました。\r復元の記録を書き込めませんでした。";
+// The restore as the next start names it when it never ended.
+constexpr const char* RestoreStepName = "データの復元";
 
 std::string Joined(const std::string& folder, const std::string& name)
 {
@@ -148,6 +152,21 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
         return TRestoreResult::Stopped;
     }
 
+    // Before the folder and the row are marked, so that a restore that
+    // never ends does not hold them for ever; it settles them last.
+    std::optional<TDataStepJournal> journal;
+    try {
+        ForceDir(ctx_.Facts().TempDir);
+        journal.emplace(ctx_.Facts().TempDir, StepRecord(row, target));
+    } catch (const std::exception& e) {
+        ShowUserMessage(std::string(JournalFailed) + "\r" + e.what(), TMsgDlgType::mtWarning);
+        return TRestoreResult::Stopped;
+    }
+    journal_ = &*journal;
+    const struct TJournalInUse {
+        TDataStepJournal*& Journal;
+        ~TJournalInUse() { Journal = nullptr; }
+    } inUse{journal_};
     const TFolderFreedAtEnd freed(info, target);
     const auto progress = ctx_.Screen.OpenProgress("復元中", "復元中、しばらくお待ちください…", false);
     const TRowLockedMeanwhile rowLock(ctx_, row);
@@ -174,6 +193,26 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     if (row < rows.Rows())
         rows.MoveCursorToName(row);
     return result;
+}
+
+TDataStepRecord TDataSetRestore::StepRecord(int row, const std::string& target)
+{
+    const TDataSentakuFacts facts = ctx_.Facts();
+    TDataStepRecord step;
+    step.StepName = RestoreStepName;
+    step.Mode = static_cast<std::uint8_t>(facts.Mode);
+    step.Folder = target;
+    step.Status = DataStatusRestoring;
+    step.HadData = TDataFolderCheck(ctx_).DataFileExists(target);
+    if (ctx_.ServerMode()) {
+        if (const TDataListRec* rec = ctx_.Rows.RowRecord(row)) {
+            step.Rec = rec->REC;
+            step.DataPlace = ctx_.List.Store().DataPlaceRec;
+            step.GroupId = facts.GroupId;
+            step.LockHolder = facts.OperatorNumber(facts.OpCode);
+        }
+    }
+    return step;
 }
 
 TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,
@@ -239,6 +278,14 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
         ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
         return false;
     }
+    // The copy counts as whole only once the journal says so; a restore
+    // that could not say it must not go over the data.
+    if (journal_ && hadData && !journal_->MarkKeptWhole()) {
+        aside.Finish(false);
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(JournalFailed, TMsgDlgType::mtWarning);
+        return false;
+    }
     TBackupRestoreThread job;
     static_cast<TBackupTrailerValues&>(job) = backup.Trailer;
     job.Mode = 1;
@@ -253,6 +300,10 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.LogMyNumber = 1;
     const bool ok = RunBackupJob(job);
     aside.Finish(ok);
+    // A failed restore's data is decided only once what it set aside is
+    // back, which the journal's settling sees for itself.
+    if (journal_ && ok)
+        journal_->MarkDone();
     if (!ok) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);

@@ -9,7 +9,10 @@
 //   - the distributed data below a merged target goes only once the
 //     restore has gone through;
 //   - in the server modes the row is locked for this operator meanwhile;
-//   - the folder's state goes back to free however the step ends.
+//   - the folder's state goes back to free however the step ends, and a
+//     step that never ends (a kill, a stopped server) is journaled, so
+//     that its state and lock are set back at the next start
+//     (DataStepJournal.h).
 // What the checks learn of the backup is kept in the context
 // (RestoreSource).
 
@@ -20,6 +23,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+
+class TDataStepJournal;
+struct TDataStepRecord;
 
 enum class TRestoreResult {
     Stopped = 0,  // stopped before (a refused check, no backup file)
@@ -70,8 +76,12 @@ private:
     bool RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData);
     void TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud);
     void KeepRestoreSource(const TDataInfomationRec& source);
+    // What the restore's journal names of the row and its folder.
+    TDataStepRecord StepRecord(int row, const std::string& target);
 
     TDataSentakuContext& ctx_;
     // The cloud-share line of the data replaced, kept for keepCloud.
     std::int32_t cloudLine_ = 0;
+    // The journal of the restore under way.
+    TDataStepJournal* journal_ = nullptr;
 };

@@ -31,6 +31,7 @@
 #include "dataselect/screens/TDataPlaceBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "dataselect/screens/TServerSentakuBox.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
@@ -525,6 +526,10 @@ void TDataSentakuBox::FormClose()
 void TDataSentakuBox::InitDataList()
 {
     SetHints();
+    // A step over a data set that no live process runs any more (killed,
+    // or its server stopped) would hold the data's state or row lock for
+    // ever; it is set back before the list shows it.
+    RecoverInterruptedDataSteps(SystemDef.TempDir);
     if (TDataSentakuFacts::IsServerMode(ProgramConnectionMode()))
         FillDataPlaceCombo();
     DataListKensakuBox->SelectRecord(savedKensaku_);

@@ -33,12 +33,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -147,6 +149,27 @@ protected:
     }
     static std::string Holder() { return dbtest::SingleFromSystemDb("SELECT DATALOCK FROM DATALIST WHERE REC=1"); }
 
+    // A backup of other data ("合同会社ひかり") in the server row's own folder,
+    // and the operator's work folder on the server.
+    void BackupOfOtherDataInTheServerRow()
+    {
+        const std::string other = (folder_ / "other").string();
+        dstest::DataSentakuWorld::PutCompanyData(other, {"合同会社ひかり", "C9", 1, 3, 0});
+        const dbtest::ToolRun made =
+            dbtest::TestFirebird::Get().Tool({"gbak", "-b", other + "/qhacc.fdb", ServerFolder() + "/qhacc.fbk"}, true);
+        ASSERT_EQ(0, made.status.code) << made.output;
+        SystemDef.ServerTempDir = (folder_ / "srv" / "data" / "temp").string();
+    }
+    // The restore's place, when F7 asks: the program's default place.
+    static void RestoreFromTheProgramsOwnPlace()
+    {
+        WhenModalShows([](QWidget* window) {
+            auto* box = qobject_cast<TFileOperationBoxEx1*>(window);
+            ASSERT_NE(nullptr, box);
+            box->SetChoice(2);
+            box->btnOK->Click();
+        });
+    }
     TDataSentakuBox& OpenServerList()
     {
         SystemDef.IniDir = (folder_ / "ini").string();
@@ -314,21 +337,11 @@ TEST_F(DataSentakuCarryTest, CloudSharedDataIsNotCarriedOut)
 // server, which goes afterwards.
 TEST_F(DataSentakuCarryTest, F7ReadsABackupInTheDatasOwnFolderOnTheServer)
 {
-    const std::string other = (folder_ / "other").string();
-    dstest::DataSentakuWorld::PutCompanyData(other, {"合同会社ひかり", "C9", 1, 3, 0});
-    const dbtest::ToolRun made =
-        dbtest::TestFirebird::Get().Tool({"gbak", "-b", other + "/qhacc.fdb", ServerFolder() + "/qhacc.fbk"}, true);
-    ASSERT_EQ(0, made.status.code) << made.output;
-    SystemDef.ServerTempDir = (folder_ / "srv" / "data" / "temp").string();
+    ASSERT_NO_FATAL_FAILURE(BackupOfOtherDataInTheServerRow());
     const std::string work = SystemDef.ServerTempDir + "/" + std::to_string(SystemDef.OPCODE);
     TDataSentakuBox& f = OpenServerList();
 
-    WhenModalShows([](QWidget* window) {
-        auto* box = qobject_cast<TFileOperationBoxEx1*>(window);
-        ASSERT_NE(nullptr, box);
-        box->SetChoice(2);
-        box->btnOK->Click();
-    });
+    RestoreFromTheProgramsOwnPlace();
     // The comparison box comes once the work copy on the server was made,
     // which may take longer than a dialog is waited for: it is answered
     // whenever it shows, and it shows while the work copy is there.
@@ -361,6 +374,80 @@ TEST_F(DataSentakuCarryTest, F7ReadsABackupInTheDatasOwnFolderOnTheServer)
     EXPECT_FALSE(fs::exists(ServerFolder() + "/qhacc.rs_"));
     EXPECT_EQ("0", Holder());
     EXPECT_EQ(server_, Snapshot());
+}
+
+// The server stopped in the middle of an F7 restore: the data's copy kept
+// aside on the server and the row locked by the restoring operator stayed,
+// and every workstation was refused the data for good. Once the server is
+// back, the next data selection puts the data back as it was before the
+// restore, frees the row and says so. The server is stopped as soon as the
+// restore's journal says the copy is whole, before the engine restores.
+TEST_F(DataSentakuCarryTest, ARestoreCutByTheServersStopIsSetBackOnceTheServerIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(BackupOfOtherDataInTheServerRow());
+    TDataSentakuBox& f = OpenServerList();
+    const auto journals = [] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+            if (entry.path().filename().string().starts_with("qhzstep-"))
+                found.push_back(entry.path());
+        return found;
+    };
+
+    RestoreFromTheProgramsOwnPlace();
+    bool stopped = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<TMessageBox*>(QApplication::activeModalWidget());
+            box && box->isVisible() && box->cboxAgree->isVisible()) {
+            box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+            return;
+        }
+        if (stopped)
+            return;
+        for (const fs::path& journal : journals()) {
+            std::ifstream in(journal);
+            for (std::string line; std::getline(in, line);)
+                if (line == "kept") {
+                    dbtest::TestFirebird::Get().StopServer();
+                    stopped = true;
+                }
+        }
+    });
+    probe.start(1);
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    f.PerfectGrid1->MoveCursor(RowOf(f, ServerRec), 0);
+    f.PerfectGrid1->setFocus();
+    QTest::keyClick(f.PerfectGrid1, Qt::Key_F7);
+    probe.stop();
+    ASSERT_TRUE(stopped) << "the restore never kept the data aside";
+
+    // Left as the server's stop left them.
+    dbtest::TestFirebird::Get().StartServer();
+    try {
+        DM->IBDatabaseDEF.Detach();
+    } catch (const std::exception&) {
+    }
+    ASSERT_TRUE(DM->fnAccDefConnected("", true));
+    form_.reset();
+    const std::string holder = std::to_string(SystemDef.OPCODE % (SystemDef.GROUPID * 10000));
+    ASSERT_EQ(holder, Holder());
+    ASSERT_TRUE(fs::exists(ServerFolder() + "/qhacc.rs_"));
+    ASSERT_EQ(journals().size(), 1u);
+
+    presenter.shown.clear();
+    OpenServerList();
+    const std::string told =
+        "「データの復元」が中断されていたため、処理前のデータに戻し、データロックを解除しました。\r" + ServerFolder();
+    EXPECT_EQ(1, std::count_if(presenter.shown.begin(), presenter.shown.end(),
+                               [&](const auto& shown) { return shown.Text == told; }));
+    EXPECT_EQ("0", Holder());
+    EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder()));
+    EXPECT_FALSE(fs::exists(ServerFolder() + "/qhacc.rs_"));
+    EXPECT_TRUE(journals().empty());
+    EXPECT_EQ(QStringLiteral("0"), form_->PerfectGrid1->CellText(RowOf(*form_, ServerRec), Col::colLock));
 }
 
 // The rebuild of a data set of another data place locks and frees its own
