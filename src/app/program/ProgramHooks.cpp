@@ -142,8 +142,13 @@ std::int32_t VerifyDataFile(const std::string& host, const std::string& folder, 
         // Data in use by another program, an unreachable server or a refused
         // login is no sign of damage: the data stays choosable and unmarked.
         // Nor is it a sign of soundness, so the answer is neither.
-        if (silent != 1)
-            ShowErrorMessage(result.InUse ? InUseMessage : NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
+        // Data in use is said in the program's words alone: the engine's
+        // text for it speaks of a damaged database, which the message
+        // rightly denies.
+        if (silent != 1 && result.InUse)
+            ShowUserMessage(InUseMessage, TMsgDlgType::mtWarning);
+        else if (silent != 1)
+            ShowErrorMessage(NotValidatedMessage, result.Reason, TMsgDlgType::mtWarning);
         return DataCheckNotValidated;
     }
     SystemDef.DataDamaged = 1;

@@ -39,6 +39,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -144,6 +145,12 @@ void TForm1::BuildControls()
     Wizard1->OnNextClick = AtEdge([this](QObject* sender, bool finalState) { Wizard1NextClick(sender, finalState); });
     connect(Wizard1, &QStackedWidget::currentChanged, this, AtEdge([this] { Wizard1PageChanged(); }));
     connect(btnCancel, &QPushButton::clicked, this, AtEdge([this] { btnCancelClick(); }));
+    // Return moves forward from wherever the operator is on a page, as the
+    // default button of a wizard does; the keypad's Enter too.
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        connect(shortcut, &QShortcut::activated, this, AtEdge([this] { ReturnPressed(); }));
+    }
 
     xAnimeProgressDialog1 = new TxAnimeProgressDialog(this);
 }
@@ -448,6 +455,10 @@ void TForm1::btnDataSentakuClick()
         listDataInfo->setRowCount(0);
         dataStep_->DisconnectData(true);
     }
+    // The progress window of the opening took the focus from the form:
+    // it comes back to the page, onto Next once there is data to go on
+    // with.
+    FocusCurrentPage();
 }
 
 void TForm1::ShowDataList()
@@ -492,10 +503,40 @@ void TForm1::Wizard1NextClick(QObject*, bool finalState)
         Finish();
 }
 
+// The focus goes onto the page just shown, never to Back: Return there
+// must go on, not back.
 void TForm1::Wizard1PageChanged()
 {
-    if (CurrentPageName() == QLatin1String("page2") && listDataInfo->rowCount() == 0)
-        btnDataSentaku->setFocus();
+    FocusCurrentPage();
+}
+
+void TForm1::FocusCurrentPage()
+{
+    const QString page = CurrentPageName();
+    QWidget* target = Button2;
+    if (page == QLatin1String("page2"))
+        target = listDataInfo->rowCount() == 0 ? static_cast<QWidget*>(btnDataSentaku) : Button2;
+    else if (page == QLatin1String("page3"))
+        target = xKikanPanel3a;
+    else if (page == QLatin1String("page4"))
+        target = Edit4a;
+    else if (page == QLatin1String("page5"))
+        target = Memo5b;
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+// A focused push button takes Return itself, as buttons do everywhere; from
+// anything else on the form Return is Next.
+void TForm1::ReturnPressed()
+{
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget());
+        button && button->isVisible() && button->isEnabled()) {
+        button->click();
+        return;
+    }
+    if (Button2->isVisible() && Button2->isEnabled())
+        Button2->click();
 }
 
 bool TForm1::CheckDataSelection()

@@ -131,6 +131,10 @@ private:
     void CloseDataAndLogoff();
     void FormDestroy();
 
+    // Puts the focus on the current page's first control (Next on pages
+    // without one).
+    void FocusCurrentPage();
+    void ReturnPressed();
     void ShowDataList();
     bool CheckDataSelection();
     void MakeSummaryText();

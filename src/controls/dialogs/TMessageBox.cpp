@@ -1,12 +1,12 @@
 #include "controls/dialogs/TMessageBox.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
 
 #include "controls/dialogs/DialogKeys.h"
+#include "controls/dialogs/MessageBoxOwner.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
 
@@ -137,7 +137,7 @@ void TMessageBox::showEvent(QShowEvent* event)
 
 int ShowMessageBox(const TMessageInfoRec& info)
 {
-    TMessageBox box(QApplication::activeWindow());
+    TMessageBox box(MessageBoxOwner());
     box.SetupMessageBox(info);
-    return box.exec();
+    return ExecOverOwner(box);
 }

@@ -60,6 +60,6 @@ private:
     std::uint8_t position_ = 7;
 };
 
-// Shows the record modally over the active window and returns the modal
-// result (1 OK, 2 cancel).
+// Shows the record modally over its owner (MessageBoxOwner.h) and returns
+// the modal result (1 OK, 2 cancel).
 int ShowMessageBox(const TMessageInfoRec& info);

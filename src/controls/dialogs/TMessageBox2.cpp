@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/dialogs/MessageBoxOwner.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "foundation/hooks/EdgeGuard.h"
 
@@ -239,9 +240,9 @@ bool TMessageBox2::eventFilter(QObject* watched, QEvent* event)
 
 int ShowMessageBox2(TMessage2InfoRec& info)
 {
-    TMessageBox2 box(QApplication::activeWindow());
+    TMessageBox2 box(MessageBoxOwner());
     box.SetupMessage(info);
-    const int result = box.exec();
+    const int result = ExecOverOwner(box);
     info.AgreeState = box.ShownInfo().AgreeState;
     return result;
 }

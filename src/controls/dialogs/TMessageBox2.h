@@ -49,6 +49,6 @@ private:
     std::array<int, 3> results_{};
 };
 
-// Shows the record modally over the active window, writes the agree box's
-// tick back into AgreeState and returns the modal result.
+// Shows the record modally over its owner (MessageBoxOwner.h), writes the
+// agree box's tick back into AgreeState and returns the modal result.
 int ShowMessageBox2(TMessage2InfoRec& info);

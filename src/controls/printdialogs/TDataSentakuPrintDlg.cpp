@@ -50,8 +50,10 @@ void TDataSentakuPrintDlg::LoadHints()
         "[横]を選択したときに限り、帳票上にコード情報を出力します。");
     rbPortrait->setToolTip(orientation);
     rbLandscape->setToolTip(orientation);
+    // The note goes on a line of its own in the long hint: joined with a
+    // second "|" it would show the bar itself in the hint memo.
     for (QWidget* w : std::initializer_list<QWidget*>{btnPreview, btnOK, btnCancel})
-        w->setToolTip(w->toolTip() + QStringLiteral("|[ﾌﾟﾚﾋﾞｭｰ]ﾎﾞﾀﾝを押すと画面上に印刷ｲﾒｰｼﾞを出力します。"));
+        w->setToolTip(w->toolTip() + QStringLiteral("\r\n[ﾌﾟﾚﾋﾞｭｰ]ﾎﾞﾀﾝを押すと画面上に印刷ｲﾒｰｼﾞを出力します。"));
 }
 
 void TDataSentakuPrintDlg::OkClick(int action)

@@ -27,6 +27,17 @@ std::string WithoutTrailingSeparator(std::string path)
     return path;
 }
 
+// The open data is kept in a shared area when it is registered under a
+// path other than its folder. Nothing open, or data whose registered path
+// is not known (an earlier choice was cancelled and its folder kept), is
+// not shared; a trailing separator makes no other path.
+bool OpenDataShared(const TDataSentakuFacts& facts)
+{
+    if (facts.DataDir.empty() || facts.DataPathRegistered.empty())
+        return false;
+    return WithoutTrailingSeparator(facts.DataDir) != WithoutTrailingSeparator(facts.DataPathRegistered);
+}
+
 bool IsRefusal(TFolderCheck check)
 {
     return check == TFolderCheck::Refused || check == TFolderCheck::NoPath || check == TFolderCheck::Damaged;
@@ -147,8 +158,7 @@ TRowChoice TDataRowChoice::ChooseEmptyPlace(int row)
     if (check == TFolderCheck::HoldsData)
         return Refuse(DataPresent);
     if (ctx_.Request.SyoriType == TSyoriType::EmptyPlace && facts.Mode == db::ConnectionMode::StandAlone &&
-        facts.DataDir != facts.DataPathRegistered &&
-        ctx_.Chosen.Path == WithoutTrailingSeparator(ctx_.Chosen.PasName)) {
+        OpenDataShared(facts) && ctx_.Chosen.Path == WithoutTrailingSeparator(ctx_.Chosen.PasName)) {
         TMessage2InfoRec info;
         InitMessage2Info(3, info);
         const char* lines[] = {"更新前データは共有データ領域で管理されています。",

@@ -123,8 +123,15 @@ TDataInfomationRec InfoOf(const TBackupTrailerValues& trailer)
     return info;
 }
 
+bool FolderDataInUse(TDataSentakuContext& context, const std::string& folder)
+{
+    return TDataFolderCheck(context).CheckDataStatus(folder, false, false) == DataStatusInUse;
+}
+
 bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& folder)
 {
+    if (FolderDataInUse(context, folder))
+        return true;
     // Only data found damaged is marked and held back; data the check could
     // not validate is backed up as it is.
     if (context.CompanyData().DataCheck(context.Facts().HostName, folder, 0, false) != DataCheckDamaged)

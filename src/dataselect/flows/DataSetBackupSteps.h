@@ -63,8 +63,13 @@ TBackupTrailerValues TrailerOf(const TDataInfomationRec& info);
 TDataInfomationRec InfoOf(const TBackupTrailerValues& trailer);
 
 // The data check of the row's folder: false (the row marked damaged and
-// read again) when the check finds the data damaged.
+// read again) when the check finds the data damaged. Data in use by
+// another operator is not checked: the check cannot run on it, and the
+// step's own look at the folder's state tells the operator so, once.
 bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& folder);
+// Whether the folder's state says another operator has its data open
+// (asked quietly).
+bool FolderDataInUse(TDataSentakuContext& context, const std::string& folder);
 
 // Leaves a folder free again however the step that marked it ends.
 class TFolderFreedAtEnd final {

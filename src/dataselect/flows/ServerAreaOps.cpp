@@ -230,6 +230,10 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     rec.READ_ONLY = static_cast<std::uint8_t>(copy_.SourceRow.READ_ONLY);
     rec.DATALISTNAME = copy_.NewName;
     info.WriteDataInfo(folder, "DATAINFO", rec);
+    // The update lock and the read-only mark are read back from the state
+    // part: the copied file there holds the source's own, not its row's.
+    info.WriteDataIniValue(folder, "DATASTS", false, std::int64_t{rec.UPDATE_LOCK}, "UPDATE_LOCK");
+    info.WriteDataIniValue(folder, "DATASTS", false, std::int64_t{rec.READ_ONLY}, "READ_ONLY");
     info.SetShareStatus(folder, 1);
 
     list_.ReadFolderState(folder);

@@ -1,5 +1,7 @@
 #include "dataselect/screens/DataSentakuGrid.h"
 
+#include "dataselect/screens/DataListColours.h"
+
 #include "controls/widgets/TBSDI.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
@@ -41,9 +43,9 @@ constexpr ColumnDef Columns[TDataSentakuGrid::ColumnCount] = {{"No", 40, 1},
                                                               {"ｸﾗｳﾄﾞ", 0, 1},
                                                               {"参照専用ﾞ", 0, 0}};
 
-const QColor DamagedBack(255, 0, 0);
+const QColor& DamagedBack = DamagedRowBack;
 const QColor BlockedText(128, 128, 128);
-const QColor ServerFocus(0, 64, 128);
+const QColor& ServerFocus = ServerFocusText;
 constexpr int NoTopRow = 32700;
 
 QString Text(const std::string& text)

@@ -17,6 +17,7 @@
 #include "dataselect/flows/DataLockToggle.h"
 #include "dataselect/flows/DataPlaceChoice.h"
 #include "dataselect/flows/DataRowChoice.h"
+#include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/flows/DataSentakuKeys.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/ShareUnassign.h"
@@ -1083,7 +1084,9 @@ void TDataSentakuBox::btnDataInfoClick()
         return;
     }
     const std::string folder = grid_->RowDataPath(row);
-    if ((rec->KISHU != 0 || rec->KIMATU != 0) && rec->DATA_STATUS == 0 && DM &&
+    // Data another operator has open cannot be checked; the details show
+    // its state.
+    if ((rec->KISHU != 0 || rec->KIMATU != 0) && rec->DATA_STATUS == 0 && DM && !FolderDataInUse(*context_, folder) &&
         DM->CallDataCheckEvent(SystemDef.HOSTNAME, folder, 0, false) == 0) {
         grid_->MarkDamaged(row);
         DataListRefresh(row);

@@ -9,6 +9,7 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/ServerAreaInfo.h"
+#include "dataselect/screens/DataListColours.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataListPrinting.h"
 #include "dataselect/screens/DataSentakuProgramAdapter.h"
@@ -25,6 +26,8 @@
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/stores/SysRegStore.h"
+#include "foundation/stores/SystemSettings.h"
 #include "platform/NetworkDrive.h"
 
 #include <QApplication>
@@ -110,7 +113,6 @@ std::string Bare(const char* caption)
 
 }  // namespace
 
-bool TServerSentakuBox::AutoUpdate = false;
 
 TServerSentakuBox::TServerSentakuBox(QWidget* owner) : TBSDI(owner, bsDialog)
 {
@@ -158,7 +160,8 @@ TServerSentakuBox::TServerSentakuBox(QWidget* owner) : TBSDI(owner, bsDialog)
     connect(IncSerchTimer, &QTimer::timeout, this, AtEdge([this] { IncSerchTimerTimer(); }));
     connect(qApp, &QApplication::focusChanged, this, AtEdge([this] { UpdateFunctionKeys(); }));
     PerfectGrid1->OnCellClick = AtEdge([this](int row, int col) { PerfectGrid1CellClick(row, col); });
-    PerfectGrid1->OnCellGotFocus = AtEdge([this](int, int) { UpdateFunctionKeys(); });
+    PerfectGrid1->OnCellGotFocus = AtEdge([this](int row, int) { PerfectGrid1CellGotFocus(row); });
+    PerfectGrid1->OnCellLostFocus = AtEdge([this](int row, int) { PerfectGrid1CellLostFocus(row); });
     PerfectGrid1->OnKeyDown =
         AtEdge([this](int& key, Qt::KeyboardModifiers shift) { PerfectGrid1KeyDown(key, shift); });
     PerfectGrid1->OnDblClick = AtEdge([this] {
@@ -172,6 +175,7 @@ TServerSentakuBox::~TServerSentakuBox()
 {
     disconnect(qApp, nullptr, this, nullptr);
     PerfectGrid1->OnCellGotFocus = nullptr;
+    PerfectGrid1->OnCellLostFocus = nullptr;
 }
 
 void TServerSentakuBox::BuildControls()
@@ -289,7 +293,7 @@ void TServerSentakuBox::SetServerSentakuMode(std::uint8_t mode)
         setUpOnce_ = true;
     }
     ListShareDrives();
-    cboxDataListUpdate->setChecked(AutoUpdate);
+    cboxDataListUpdate->setChecked(SystemDef.ShareListAutoUpdate == 1);
     ClearRows();
     if (list_.DriveLetter().empty()) {
         UpdateFunctionKeys();
@@ -297,7 +301,7 @@ void TServerSentakuBox::SetServerSentakuMode(std::uint8_t mode)
     }
     QueryServerDataList(false);
     FillGrid();
-    if (AutoUpdate || PerfectGrid1->Rows() == 0)
+    if (SystemDef.ShareListAutoUpdate == 1 || PerfectGrid1->Rows() == 0)
         RefreshFromFolders();
     UpdateFunctionKeys();
 }
@@ -339,7 +343,7 @@ void TServerSentakuBox::cmbDriveChange()
         list_.SetDrive(DriveLetter);
         QueryServerDataList(false);
         FillGrid();
-        if (AutoUpdate || PerfectGrid1->Rows() == 0)
+        if (SystemDef.ShareListAutoUpdate == 1 || PerfectGrid1->Rows() == 0)
             RefreshFromFolders();
     }
     UpdateFunctionKeys();
@@ -376,9 +380,44 @@ void TServerSentakuBox::FillRow(int row, const TDataListRec& rec, std::int32_t a
     PerfectGrid1->SetCellValue(row, colDataStatus, rec.DATA_STATUS);
     PerfectGrid1->SetCellValue(row, colCloudValue, rec.CLOUD);
     PerfectGrid1->SetCellValue(row, colReadOnly, rec.READ_ONLY);
-    if (rec.DATA_STATUS != 0)
-        PerfectGrid1->SetRowForeColor(row, Qt::red);
+    SetRowColors(row);
     SetShareColumns(row, rec.PASNAME);
+}
+
+// Odd and even rows by their background, damaged data in red behind its
+// text.
+void TServerSentakuBox::SetRowColors(int row)
+{
+    if (PerfectGrid1->CellValue(row, colDataStatus).toInt() == 1)
+        PerfectGrid1->SetRowBackColor(row, DamagedRowBack);
+    else
+        PerfectGrid1->SetRowBackColor(row, row % 2 == 1 ? PerfectGrid1->OddRowBackColor : PerfectGrid1->BackColor);
+    PerfectGrid1->SetRowForeColor(row, PerfectGrid1->ForeColor);
+}
+
+// The focused row shows by its text; a damaged one keeps the normal text
+// over its red.
+void TServerSentakuBox::ShowFocusedRow(int row)
+{
+    if (row < 0 || row >= PerfectGrid1->Rows())
+        return;
+    const bool damaged = PerfectGrid1->CellValue(row, colDataStatus).toInt() == 1;
+    PerfectGrid1->SetRowForeColor(row, damaged ? PerfectGrid1->ForeColor : ServerFocusText);
+    PerfectGrid1->SetRowFont(row, PerfectGrid1->font());
+}
+
+void TServerSentakuBox::PerfectGrid1CellGotFocus(int row)
+{
+    ShowFocusedRow(row);
+    UpdateFunctionKeys();
+}
+
+void TServerSentakuBox::PerfectGrid1CellLostFocus(int row)
+{
+    if (row < 0 || row >= PerfectGrid1->Rows())
+        return;
+    SetRowColors(row);
+    PerfectGrid1->SetRowFont(row, PerfectGrid1->font());
 }
 
 void TServerSentakuBox::SetShareColumns(int row, const std::string& folder)
@@ -416,8 +455,12 @@ void TServerSentakuBox::FillGrid()
             ++row;
         }
     }
-    if (PerfectGrid1->Rows() > 0)
+    if (PerfectGrid1->Rows() > 0) {
         PerfectGrid1->MoveCursor(0, colName);
+        // The cursor may have stood there before the refill, which painted
+        // the row afresh.
+        ShowFocusedRow(PerfectGrid1->CurRow());
+    }
 }
 
 TDataSentakuRec* TServerSentakuBox::RowArea(int row)
@@ -802,20 +845,9 @@ void TServerSentakuBox::btnListUpdateClick()
 
 void TServerSentakuBox::btnMountClick()
 {
+    // The dialog maps the drive itself and refuses what it cannot map.
     TShareDriveAssignBox box(this);
-    bool mapped = false;
     if (box.exec() == QDialog::Accepted) {
-        try {
-            netdrive::MapDrive(box.Letter(), box.Folder());
-            mapped = true;
-        } catch (const std::exception&) {
-            ShowUserMessage(
-                "ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
-                "OSの機能からネットワークドライブの割り当てを行って下さい。",
-                TMsgDlgType::mtInformation);
-        }
-    }
-    if (mapped) {
         ListShareDrives();
         if (!list_.DriveLetter().empty())
             RefreshFromFolders();
@@ -851,9 +883,12 @@ void TServerSentakuBox::btnSearchCancelClick()
     UpdateFunctionKeys();
 }
 
+// The choice is the operator's: kept in his settings at once, whichever
+// screen opened this dialog.
 void TServerSentakuBox::cboxDataListUpdateClick()
 {
-    AutoUpdate = cboxDataListUpdate->isChecked();
+    SystemDef.ShareListAutoUpdate = cboxDataListUpdate->isChecked() ? 1 : 0;
+    PutSysRegOp(ShareListAutoUpdateKey, "整数", SystemDef.ShareListAutoUpdate);
 }
 
 // Grid.

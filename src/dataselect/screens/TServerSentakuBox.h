@@ -71,8 +71,6 @@ public:
     // The result after modal result 1.
     std::string ChosenPath;
     std::string ChosenName;
-    // Whether the list is brought in line with the folders at every open.
-    static bool AutoUpdate;
 
     void SetServerSentakuMode(std::uint8_t mode);
     void ListShareDrives();
@@ -152,6 +150,10 @@ private:
     void SetUpGrid();
     void FillRow(int row, const TDataListRec& rec, std::int32_t areaIndex, std::int32_t childIndex);
     void SetShareColumns(int row, const std::string& folder);
+    void SetRowColors(int row);
+    void ShowFocusedRow(int row);
+    void PerfectGrid1CellGotFocus(int row);
+    void PerfectGrid1CellLostFocus(int row);
     void MoveToFolder(const std::string& folder);
     bool IsBare(const TxPlButton* button) const;
     void ClearRows();

@@ -1,5 +1,7 @@
 #include "dataselect/screens/TShareDriveAssignBox.h"
 
+#include "foundation/hooks/EdgeGuard.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/NetworkDrive.h"
 
 #include <QComboBox>
@@ -7,6 +9,28 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <filesystem>
+#include <system_error>
+
+std::string ShareDriveRefusal(char letter, const std::string& folder)
+{
+    if (letter == '\0')
+        return "割り当てられるドライブがありません。\r使っていないドライブの割り当てを解除してから指定して下さい。";
+    if (!netdrive::RemotePath(letter).empty())
+        return std::string("ドライブ ") + letter + ": は既に割り当てられています。\r別のドライブを指定して下さい。";
+    if (folder.empty())
+        return "接続するフォルダーが指定されていません。\rフォルダーを指定して下さい。";
+    const std::filesystem::path path(folder);
+    if (!path.is_absolute())
+        return "フォルダー「" + folder + "」は「/」から始まるフォルダー名で指定して下さい。";
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return "フォルダー「" + folder + "」が見つかりません。\rフォルダー名を確かめて指定し直して下さい。";
+    if (!std::filesystem::is_directory(path, error))
+        return "「" + folder + "」はフォルダーではありません。\r共有フォルダーを指定して下さい。";
+    return {};
+}
 
 TShareDriveAssignBox::TShareDriveAssignBox(QWidget* owner) : QDialog(owner)
 {
@@ -40,7 +64,7 @@ TShareDriveAssignBox::TShareDriveAssignBox(QWidget* owner) : QDialog(owner)
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
     btnCancel->setGeometry(380, 130, 85, 26);
     connect(btnBrowse, &QPushButton::clicked, this, &TShareDriveAssignBox::btnBrowseClick);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnOK, &QPushButton::clicked, this, AtEdge([this] { btnOKClick(); }));
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -60,4 +84,24 @@ void TShareDriveAssignBox::btnBrowseClick()
     const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), edtFolder->text());
     if (!folder.isEmpty())
         edtFolder->setText(folder);
+}
+
+void TShareDriveAssignBox::btnOKClick()
+{
+    const std::string refusal = ShareDriveRefusal(Letter(), Folder());
+    if (!refusal.empty()) {
+        ShowUserMessage(refusal, TMsgDlgType::mtInformation);
+        edtFolder->setFocus();
+        return;
+    }
+    try {
+        netdrive::MapDrive(Letter(), Folder());
+    } catch (const std::exception&) {
+        // The checks above passed: what is left is the store of the
+        // mapping itself.
+        ShowUserMessage(std::string("ドライブ ") + Letter() + ": を割り当てられませんでした。\r割り当ての記録に書き込めません。",
+                        TMsgDlgType::mtError);
+        return;
+    }
+    accept();
 }

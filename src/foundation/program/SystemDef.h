@@ -188,6 +188,7 @@ struct TSystemDef {
     std::int32_t DataCheckSwitch = 0;          // データ破損チェック区 (group-wide)
     std::int32_t DataDamaged = 0;              // 1 when the last data check found damage
     std::int32_t DataPlaceNo = 0;              // サーバのデータの場所
+    std::int32_t ShareListAutoUpdate = 0;      // 共有データリスト自動更新: 1 refreshes the shared list on opening
     std::string DataPathRegistered;            // registered path of the chosen data
     std::int32_t FacilityColor = 0;            // colour of the operator's usual facility
     std::string ServerTempDir;                 // set by the logon; used by the backup transfer

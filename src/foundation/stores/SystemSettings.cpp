@@ -359,6 +359,7 @@ void LoadSystemVariables()
 
     s.DataCheckSwitch = SysRegInteger("データ破損チェック区", s.GROUPID * 10000 + 9999, 1, s.DataCheckSwitch);
     s.DataPlaceNo = GetInt("サーバのデータの場所", 0, s.DataPlaceNo);
+    s.ShareListAutoUpdate = GetInt(ShareListAutoUpdateKey, 0, s.ShareListAutoUpdate);
     s.TekiyoEditMode = GetInt("摘要項目の編集モード", 0, s.TekiyoEditMode);
     s.TekiyoInputKind = GetInt("摘要項目の入力区分", 0, s.TekiyoInputKind);
     s.PartnerInputKind = GetInt("取引先項目の入力区分", 0, s.PartnerInputKind);
@@ -423,6 +424,7 @@ void WriteSystemVariables()
     PutText("定形A3ＰＬタイトル", s.PlTitles[2]);
     PutInt("元帳最終行残高出力区", s.LedgerLastLineBalance);
     PutInt("サーバのデータの場所", s.DataPlaceNo);
+    PutInt(ShareListAutoUpdateKey, s.ShareListAutoUpdate);
     PutInt("摘要項目の編集モード", s.TekiyoEditMode);
     PutInt("摘要項目の入力区分", s.TekiyoInputKind);
     PutInt("取引先項目の入力区分", s.PartnerInputKind);

@@ -16,6 +16,9 @@ bool fnGetSysDef();
 // the same row, is left as it is stored.
 bool fnPutSysDef();
 
+// The operator's system variable that keeps SystemDef.ShareListAutoUpdate.
+inline constexpr const char* ShareListAutoUpdateKey = "共有データリスト自動更新";
+
 // The newest row of VERSION into SystemDef.SysDbVersion; no row leaves it,
 // a failure makes it 0.0.0.
 void GetSysDbVersion();

@@ -336,8 +336,9 @@ TEST_F(VerifyDataFileTest, DataHeldElsewhereIsNotValidatedAndStaysUnmarked)
             EXPECT_EQ(0, SystemDef.DataDamaged);
             ASSERT_EQ(1u, messages_.shown.size());
             EXPECT_EQ(TMsgDlgType::mtWarning, messages_.shown[0].Type);
-            EXPECT_EQ(0u, messages_.shown[0].Text.find(kInUseMessage)) << messages_.shown[0].Text;
-            EXPECT_NE(std::string::npos, messages_.shown[0].Text.find("[詳細情報]"));
+            // In the program's words only: the engine's detail speaks of
+            // a damaged database.
+            EXPECT_EQ(kInUseMessage, messages_.shown[0].Text);
             EXPECT_EQ("0,0", Statuses());
             EXPECT_FALSE(fs::exists(folder / "qhacc.ini"));
             // Silently: nothing said, nothing marked either.

@@ -4,6 +4,8 @@
 
 #include "app/export/ExportFileReader.h"
 #include "app/flow/WizardCommandLine.h"
+#include "controls/dialogs/ScreenMessagePresenter.h"
+#include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TxKikanPanel16.h"
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/TxWizard.h"
@@ -321,6 +323,71 @@ TEST_F(WizardFormTest, ReturnClicksTheFocusedButton)
     EXPECT_TRUE(form_->isVisible());
 }
 
+// Return goes forward from every page as the default button would, the
+// focus landing on each page's own control and never on Back.
+TEST_F(WizardFormTest, ReturnWalksForwardAndTheFocusNeverRestsOnBack)
+{
+    TForm1& form = Start({});
+    const auto returnOn = [&form](const char* page) {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QWidget* focus = form.focusWidget();
+        QTest::keyClick(focus ? focus : static_cast<QWidget*>(&form), Qt::Key_Return);
+        return WaitFor([&] { return form.CurrentPageName() == QLatin1String(page); });
+    };
+    ASSERT_TRUE(returnOn("page2"));
+    EXPECT_EQ(form.focusWidget(), form.btnDataSentaku);
+    // Return on the data button opens the selection; once the data is
+    // open, Return goes on.
+    ASSERT_TRUE(returnOn("page2"));
+    ASSERT_EQ(form.listDataInfo->rowCount(), 4);
+    EXPECT_NE(form.focusWidget(), form.Button1);
+    ASSERT_TRUE(returnOn("page3"));
+    EXPECT_EQ(form.focusWidget(), form.xKikanPanel3a);
+    ASSERT_TRUE(returnOn("page4"));
+    EXPECT_EQ(form.focusWidget(), form.Edit4a);
+    form.Edit4a->setText(QString::fromStdString((folder_ / "ug.xml").string()));
+    ASSERT_TRUE(returnOn("page5"));
+    EXPECT_EQ(form.focusWidget(), form.Memo5b);
+    // Back and Return: forward again, from the page Back led to.
+    form.Button1->click();
+    ASSERT_EQ(form.CurrentPageName(), "page4");
+    EXPECT_EQ(form.focusWidget(), form.Edit4a);
+    ASSERT_TRUE(returnOn("page5"));
+}
+
+// A file name longer than the system allows fails at the finish; the box
+// that says so is the wizard's own, over it.
+TEST_F(WizardFormTest, TheFailureOfATooLongFileNameIsToldOverTheWizard)
+{
+    Start({});
+    ToConditions();
+    Next();
+    ASSERT_EQ(form_->CurrentPageName(), "page4");
+    const std::string name = (folder_ / (std::string(300, 'a') + ".xml")).string();
+    form_->Edit4a->setText(QString::fromStdString(name));
+    Next();
+    ASSERT_EQ(form_->CurrentPageName(), "page5");
+    ScreenMessagePresenter boxes;
+    SetMessagePresenter(&boxes);
+    QWidget* owner = nullptr;
+    QString text;
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TMessageBox2*>(window);
+        ASSERT_NE(box, nullptr);
+        owner = box->parentWidget();
+        for (const QLabel* label : box->Labels)
+            text += label->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    Next();
+    SetMessagePresenter(&messages_);
+    EXPECT_TRUE(WaitFor([&] { return !form_->isVisible(); }));
+    EXPECT_EQ(owner, form_.get());
+    EXPECT_TRUE(text.contains(QStringLiteral("長すぎます"))) << text.toStdString();
+    EXPECT_EQ(form_->ResultCode(), WizardFailed);
+}
+
 TEST_F(WizardFormTest, CancelButtonAndCloseBoxCancel)
 {
     Start({CallerArgument(3, "ug.xml")});
@@ -506,8 +573,9 @@ TEST_F(WizardFormTest, TheStripShowsTheWholeRangeAfterEveryChoice)
         Qt::KeyboardModifiers shift;
         int end;
     };
+    // (Return goes on to the next page, with the range as the keys left it.)
     for (const Step& step : {Step{Qt::Key_Right, Qt::NoModifier, 10}, Step{Qt::Key_Right, Qt::ShiftModifier, 11},
-                             Step{Qt::Key_Left, Qt::ShiftModifier, 10}, Step{Qt::Key_Return, Qt::NoModifier, 10}}) {
+                             Step{Qt::Key_Left, Qt::ShiftModifier, 10}}) {
         SCOPED_TRACE(testing::Message() << "key " << step.key << ", modifiers " << step.shift.toInt());
         QTest::keyClick(panel, step.key, step.shift);
         EXPECT_EQ(Highlighted(*panel), Cells(4, step.end));
@@ -515,7 +583,8 @@ TEST_F(WizardFormTest, TheStripShowsTheWholeRangeAfterEveryChoice)
         EXPECT_EQ(std::max(panel->Stno(), panel->Edno()), step.end);
     }
     EXPECT_EQ(panel->Edno(), 10);
-    Next();
+    QTest::keyClick(panel, Qt::Key_Return);
+    ASSERT_EQ(form_->CurrentPageName(), "page4");
     form_->Edit4a->setText(QString::fromStdString((folder_ / "ug.xml").string()));
     Next();
     EXPECT_EQ(form_->Memo5b->toPlainText().split('\n').value(6),

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -223,3 +224,33 @@ TEST(MessageBox2Test, LinkLinesOpenTheirAddressAndAFailureIsShownNotThrown)
 }  // namespace
 
 #include "MessageBox2Test.moc"
+
+// The moment after another window of the program closed, no window is
+// active: the box still belongs to the form the operator was on, comes up
+// over it, and gives it the keys back when it closes.
+TEST(MessageBox2OwnerTest, ABoxAskedForWithNoWindowActiveSitsOverTheFormAndGivesItTheKeysBack)
+{
+    QWidget form;
+    form.setWindowTitle(QStringLiteral("form"));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    {
+        QWidget progress;
+        progress.show();
+        progress.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == nullptr; }));
+    QWidget* owner = nullptr;
+    bool active = false;
+    TMessage2InfoRec info = Record(Msg2Bit(mb2OK));
+    const int result = Show(info, [&](TMessageBox2* box) {
+        owner = box->parentWidget();
+        active = box->isActiveWindow();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(owner, &form);
+    EXPECT_TRUE(active);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+}

@@ -23,6 +23,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,6 +168,34 @@ TEST_F(PrintDlgBoxTest, DataListDialogKeepsTheOrientationPerOperator)
         EXPECT_EQ(row.LineColour1, -1);
     }
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The hint memo shows the long part of each control's hint, with no bar
+// of the hint's own format left in it.
+TEST_F(PrintDlgBoxTest, DataListDialogHintsShowNoBar)
+{
+    TDefaultPrintRec rec;
+    InitDefaultPrintRec(rec);
+    rec.ReportName = "DataSentakuList";
+    TDataSentakuPrintDlg dialog;
+    dialog.PrintRec = &rec;
+    dialog.Setup(true);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    for (QWidget* control : std::initializer_list<QWidget*>{dialog.btnPreview, dialog.btnOK, dialog.btnCancel,
+                                                            dialog.rbPortrait, dialog.rbLandscape}) {
+        control->setFocus();
+        const QString shown = dialog.memHint->toPlainText();
+        SCOPED_TRACE(shown.toStdString());
+        EXPECT_FALSE(shown.isEmpty());
+        EXPECT_FALSE(shown.contains(QLatin1Char('|')));
+    }
+    dialog.btnOK->setFocus();
+    const QString ok = dialog.memHint->toPlainText();
+    EXPECT_TRUE(ok.startsWith(QStringLiteral("帳票を印刷します。"))) << ok.toStdString();
+    EXPECT_TRUE(ok.endsWith(QStringLiteral("\n[ﾌﾟﾚﾋﾞｭｰ]ﾎﾞﾀﾝを押すと画面上に印刷ｲﾒｰｼﾞを出力します。"))) << ok.toStdString();
+    dialog.reject();
 }
 
 TEST_F(PrintDlgBoxTest, ChoicesFollowTheRowsShown)

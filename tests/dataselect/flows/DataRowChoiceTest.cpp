@@ -6,6 +6,7 @@
 #include "dataselect/flows/DataRowChoice.h"
 
 #include "DataSentakuTestDoubles.h"
+#include "foundation/hooks/HostHooks.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,7 +26,10 @@ namespace fs = std::filesystem;
 enum class Folder { WithData, Empty };
 enum class Share { None, NotTaken };
 // Where the program's open data is, against the row's folder.
-enum class OpenData { Elsewhere, ThisRow, SharedElsewhere };
+// NothingOpen: no data open; FolderOnly: a folder kept without its
+// registered path (an earlier choice cancelled); Trailing: local data
+// registered with a trailing separator.
+enum class OpenData { Elsewhere, ThisRow, SharedElsewhere, NothingOpen, FolderOnly, Trailing };
 
 struct RowChoiceCase {
     const char* name;
@@ -88,6 +93,15 @@ TEST_P(DataRowChoiceTest, ChoosesOrRefusesAsTheKindAsks)
     case OpenData::SharedElsewhere:
         s.program.facts.DataDir = (root_ / "data" / "0002").string();
         s.program.facts.DataPathRegistered = "//share/0002";
+        break;
+    case OpenData::NothingOpen:
+        break;
+    case OpenData::FolderOnly:
+        s.program.facts.DataDir = (root_ / "data" / "0002").string();
+        break;
+    case OpenData::Trailing:
+        s.program.facts.DataDir = (root_ / "data" / "0002").string();
+        s.program.facts.DataPathRegistered = s.program.facts.DataDir + "/";
         break;
     }
     flowtest::TestRows::Row row;
@@ -219,6 +233,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DataRowChoiceTest,
                                                          .answer = mrCancel,
                                                          .result = R::Stay,
                                                          .message2 = 0},
+                                           // Open data that is not shared asks nothing.
+                                           RowChoiceCase{.name = "place_local_nothing_open",
+                                                         .kind = K::EmptyPlace,
+                                                         .folder = Folder::Empty,
+                                                         .open = OpenData::NothingOpen,
+                                                         .answer = mrCancel,
+                                                         .result = R::Chosen,
+                                                         .placeChosen = true},
+                                           RowChoiceCase{.name = "place_local_open_folder_only",
+                                                         .kind = K::EmptyPlace,
+                                                         .folder = Folder::Empty,
+                                                         .open = OpenData::FolderOnly,
+                                                         .answer = mrCancel,
+                                                         .result = R::Chosen,
+                                                         .placeChosen = true},
+                                           RowChoiceCase{.name = "place_local_open_trailing_separator",
+                                                         .kind = K::EmptyPlace,
+                                                         .folder = Folder::Empty,
+                                                         .open = OpenData::Trailing,
+                                                         .answer = mrCancel,
+                                                         .result = R::Chosen,
+                                                         .placeChosen = true},
                                            // The plain kind has no sharing rules: no question.
                                            RowChoiceCase{.name = "plain_place_local_for_shared",
                                                          .kind = K::PlainEmptyPlace,
@@ -230,6 +266,33 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DataRowChoiceTest,
                          [](const ::testing::TestParamInfo<RowChoiceCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A folder whose information cannot be read is judged by the data check:
+// found damaged, the row is refused and marked, and stays so.
+TEST_F(DataRowChoiceTest, DataTheCheckFindsDamagedIsRefusedAndItsRowMarked)
+{
+    std::ofstream(fs::path(RowFolder()) / "qhacc.fdb") << "data";
+    fs::create_directories(fs::path(RowFolder()) / "qhacc.ini");
+    flowtest::TestSelection s;
+    s.request.SyoriType = TSyoriType::Choose;
+    s.program.facts.SysDir = root_.string();
+    s.program.company.dataCheckAnswer = DataCheckDamaged;
+    flowtest::TestRows::Row row;
+    row.Entry.Data.REC = 1;
+    row.Entry.Data.ENTTEXT = "青葉商事";
+    row.Entry.Data.PASNAME = RowFolder();
+    s.rows.rows.push_back(row);
+    RecordingMessagePresenter messages;
+
+    EXPECT_EQ(TRowChoice::Stay, TDataRowChoice(s.context).Run(0));
+
+    EXPECT_EQ(std::vector<std::string>{RowFolder()}, s.program.company.checked);
+    EXPECT_FALSE(s.program.chosenData.has_value());
+    EXPECT_TRUE(s.chosen.Path.empty());
+    EXPECT_EQ(1, s.rows.rows[0].Entry.Data.DATA_STATUS);
+    ASSERT_FALSE(s.rows.damaged.empty());
+    EXPECT_EQ(0, s.rows.damaged.front());
+}
 
 TEST(DataRowChoiceNoRow, ARowOutsideTheListChoosesNothing)
 {

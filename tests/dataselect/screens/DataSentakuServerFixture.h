@@ -44,4 +44,19 @@ protected:
     void ServerRow(int rec, const std::string& company) { AddServerRow(Root(), rec, company); }
 };
 
+// The same in the connection mode the test's parameter names (1 or 2), with
+// the server named as a server elsewhere is: nothing may take the local
+// road.
+class ServerModeMaintenanceTest : public ServerMaintenanceTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ServerMaintenanceTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ConnectionMode = static_cast<std::uint8_t>(GetParam());
+        SystemDef.HOSTNAME = "localhost";
+    }
+};
+
 }  // namespace dstest

@@ -1,5 +1,6 @@
 // The shared-data windows saved as PNGs: the shared-data screen over a share
-// drive with three areas (one taken out by an operator, one cloud-shared),
+// drive with four areas (one taken out by an operator, one cloud-shared,
+// one damaged),
 // the share-drive assignment, the details dialog of an area, the take-out
 // choice, and the data-selection screen with a row linked to a share area.
 #include "controls/widgets/TPerfectGrid.h"
@@ -54,6 +55,9 @@ int main(int argc, char** argv)
         DataArea(folder / "share" / "ledrixzaimu" / "sv0001", "株式会社青葉商事", 1);
         DataArea(folder / "share" / "ledrixzaimu" / "sv0002", "有限会社みどり工房", 2);
         DataArea(folder / "share" / "ledrixzaimu" / "sv0003", "合同会社ひかり", 1, 1);
+        DataArea(folder / "share" / "ledrixzaimu" / "sv0004", "株式会社こわれ", 1);
+        IniFile((folder / "share" / "ledrixzaimu" / "sv0004" / "qhacc.ini").string())
+            .WriteInteger("DATASTS", "STATUS", 10);
         dstest::DataSentakuWorld world(folder);
         InstallDataModuleServices(*DM);
         world.AddRow({1, "A0101", "株式会社青葉商事", 1, 15});
@@ -64,6 +68,7 @@ int main(int argc, char** argv)
             box.SetServerSentakuMode(1);
             box.show();
             box.PerfectGrid1->setFocus();
+            box.PerfectGrid1->MoveCursor(1, 3);
             box.UpdateFunctionKeys();
             status |= SavePicture(box, out + "-server.png") ? 0 : 1;
             TShareDriveAssignBox assign(&box);

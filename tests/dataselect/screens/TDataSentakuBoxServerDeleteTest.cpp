@@ -15,16 +15,13 @@ namespace {
 using dstest::Aoba;
 using dstest::Hikari;
 
-class DataSentakuServerDeleteTest : public dstest::ServerMaintenanceTest, public ::testing::WithParamInterface<int> {
+class DataSentakuServerDeleteTest : public dstest::ServerModeMaintenanceTest {
 protected:
     void SetUp() override
     {
-        ServerMaintenanceTest::SetUp();
+        ServerModeMaintenanceTest::SetUp();
         if (HasFatalFailure())
             return;
-        ConnectionMode = static_cast<std::uint8_t>(GetParam());
-        // Named as a server elsewhere is: nothing may take the local road.
-        SystemDef.HOSTNAME = "localhost";
         ServerRow(1, Aoba);
         ServerRow(2, Hikari);
     }

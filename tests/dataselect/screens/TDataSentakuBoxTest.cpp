@@ -1,6 +1,7 @@
 #include "dataselect/screens/TDataSentakuBox.h"
 
 #include "controls/dialogs/TMessageBox.h"
+#include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
@@ -404,6 +405,45 @@ TEST_F(DataSentakuBoxTest, ChoosingAnEmptyPlaceRefusesDataAndReturnsBothPaths)
     EXPECT_EQ(1, result);
     EXPECT_EQ("PATH1=" + Folder(2) + "\rPATH2=" + Folder(2), SystemDef.DataSelectResult);
     EXPECT_EQ(1, SystemDef.AutoShareData);
+}
+
+// The refusal's box closes back onto the list: the keys go on moving its
+// rows.
+TEST_F(DataSentakuBoxTest, AfterARefusalTheKeysStillMoveTheRow)
+{
+    AddRow({1, "A1", "あり"});
+    AddRow({2, "A2", "ほか"});
+    AddRow({3, "", "", 0, 0, 0, 0, 1, false});
+    SystemDef.DataDir = Folder(1);
+    SystemDef.DataPathRegistered = Folder(1);
+    ScreenMessagePresenter boxes;
+    SetMessagePresenter(&boxes);
+    QString refusal;
+    int moved = -1;
+    int from = -1;
+    int first = -2;
+    Run(Create({"SyoriType=2"}), [&](TDataSentakuBox& f) {
+        first = RowOf(f, 1);
+        WhenModalShows([&](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox2*>(window);
+            ASSERT_NE(box, nullptr);
+            refusal = box->Labels[0]->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Choose(f, 1, Qt::Key_Return);
+        from = f.PerfectGrid1->CurRow();
+        EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::focusWidget() == f.PerfectGrid1; }));
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClick(focus, Qt::Key_Down);
+        moved = f.PerfectGrid1->CurRow();
+        // Nothing to open again when the screen closes.
+        SystemDef.DataDir.clear();
+        SetMessagePresenter(&presenter);
+        f.ESCClick();
+    });
+    EXPECT_EQ(refusal, QStringLiteral("このデータは現在選択中のデータです。"));
+    EXPECT_EQ(from, first);
+    EXPECT_EQ(moved, from + 1);
 }
 
 TEST_F(DataSentakuBoxTest, SharedDataNotTakenYetIsHandedOverWithAutomaticSharingAndKeepsItsRow)

@@ -18,6 +18,8 @@
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TShareDriveAssignBox.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/stores/SysRegStore.h"
+#include "foundation/stores/SystemSettings.h"
 #include "controls/widgets/TxEdit.h"
 #include "platform/IniFile.h"
 #include "platform/NetworkDrive.h"
@@ -26,6 +28,7 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
+#include "support/SystemDbStatements.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -198,6 +201,55 @@ TEST_F(ServerSentakuTest, ListsRefreshesAndChoosesAreas)
     EXPECT_EQ(RowOf("sv0001"), -1);
 }
 
+// Damaged data shows on a red background with the normal text; the focused
+// row shows by its text, but for a damaged one, and gives it back when the
+// focus leaves.
+TEST_F(ServerSentakuTest, RowsShowDamageAndTheFocusByTheirColours)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0002", "株式会社みどり", "2024/04/01", 0, 10);
+    Open();
+    TPerfectGrid* grid = box_->PerfectGrid1;
+    ASSERT_EQ(grid->Rows(), 2);
+    const auto back = [grid](int row) { return grid->item(row, 1 + Col::colName)->background().color(); };
+    const auto text = [grid](int row) { return grid->item(row, 1 + Col::colName)->foreground().color(); };
+    const int sound = RowOf("sv0001");
+    const int damaged = RowOf("sv0002");
+    const QColor red(255, 0, 0);
+    const QColor focus(0, 64, 128);
+    EXPECT_EQ(back(damaged), red);
+    EXPECT_NE(back(sound), red);
+    OnRow("sv0001");
+    EXPECT_EQ(text(sound), focus);
+    EXPECT_EQ(text(damaged), grid->ForeColor);
+    OnRow("sv0002");
+    EXPECT_EQ(text(sound), grid->ForeColor);
+    EXPECT_EQ(text(damaged), grid->ForeColor);
+    EXPECT_EQ(back(damaged), red);
+}
+
+// The automatic refresh of the list is the operator's setting: kept with
+// his settings when he ticks it, and what the next opening shows.
+TEST_F(ServerSentakuTest, AutomaticRefreshIsKeptWithTheOperatorsSettings)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    SystemDef.ShareListAutoUpdate = 0;
+    Open();
+    EXPECT_FALSE(box_->cboxDataListUpdate->isChecked());
+    QTest::mouseClick(box_->cboxDataListUpdate, Qt::LeftButton);
+    EXPECT_EQ(SystemDef.ShareListAutoUpdate, 1);
+    EXPECT_EQ(SysRegInteger(ShareListAutoUpdateKey, SystemDef.OPCODE, 0, -1), 1);
+    // Another operator's setting is his own.
+    EXPECT_EQ(SysRegInteger(ShareListAutoUpdateKey, SystemDef.OPCODE + 1, 0, -1), 0);
+    Open();
+    EXPECT_TRUE(box_->cboxDataListUpdate->isChecked());
+    QTest::mouseClick(box_->cboxDataListUpdate, Qt::LeftButton);
+    EXPECT_EQ(SystemDef.ShareListAutoUpdate, 0);
+    EXPECT_EQ(SysRegInteger(ShareListAutoUpdateKey, SystemDef.OPCODE, 0, -1), 0);
+}
+
 TEST_F(ServerSentakuTest, AddsAnArea)
 {
     MapDrive();
@@ -254,6 +306,31 @@ TEST_F(ServerSentakuTest, CopiesADataSetIntoAnotherAreaAfterTheComparison)
     Key(Qt::Key_F2);
     EXPECT_EQ(Status("sv0001"), 1);
     EXPECT_FALSE(box_->CopyState().Pending);
+}
+
+// The pasted area takes the source's row as the list holds it: its update
+// lock too, when the source's own files say otherwise.
+TEST_F(ServerSentakuTest, APastedAreaTakesTheSourcesUpdateLock)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    Open();
+    dbtest::ExecOnSystemDb("UPDATE SERVERDATALIST SET UPDATE_LOCK=1 WHERE PASNAME='Z:/ledrixzaimu/sv0001'");
+    box_->QueryServerDataList(false);
+    box_->FillGrid();
+    ASSERT_EQ(box_->PerfectGrid1->CellValue(RowOf("sv0001"), Col::colUpdateLock).toInt(), 1);
+    ASSERT_EQ(IniFile((root_ / "sv0001" / "qhacc.ini").string()).ReadInteger("DATASTS", "UPDATE_LOCK", 0), 0);
+    OnRow("sv0001");
+    Key(Qt::Key_F2);
+    OnRow("sv0002");
+    dstest::AnswerBox(true, seen);
+    Key(Qt::Key_F2);
+    EXPECT_EQ(ListName("sv0002"), "株式会社青葉商事～コピー");
+    EXPECT_EQ(dbtest::SingleFromSystemDb(
+                  "SELECT UPDATE_LOCK FROM SERVERDATALIST WHERE PASNAME='Z:/ledrixzaimu/sv0002'", "<none>"),
+              "1");
+    EXPECT_EQ(box_->PerfectGrid1->CellValue(RowOf("sv0002"), Col::colUpdateLock).toInt(), 1);
 }
 
 TEST_F(ServerSentakuTest, AFailedCopyIsReportedAndKeepsTheTarget)
@@ -458,42 +535,53 @@ TEST_F(ServerSentakuTest, TheAssignmentMapsAFolderToAFreeLetterAndRefusesOneThat
     DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
     Open();
     ASSERT_EQ(box_->PerfectGrid1->Rows(), 0);
-    const auto assign = [this](const QString& letter, const fs::path& folder) {
-        WhenModalShows([letter, folder](QWidget* window) {
-            auto* dialog = qobject_cast<TShareDriveAssignBox*>(window);
-            ASSERT_NE(nullptr, dialog);
-            dialog->cmbLetter->setCurrentText(letter);
-            dialog->edtFolder->setText(QString::fromStdString(folder.string()));
-            dialog->btnOK->click();
-        });
-        box_->btnMount->Click();
-    };
-    const char* refused =
-        "ネットワークドライブの割り当てAPIの呼び出しに失敗しました。\r"
-        "OSの機能からネットワークドライブの割り当てを行って下さい。";
+    const fs::path missing = folder_ / "nowhere";
+    const std::string missingText = missing.string();
 
-    // A folder that is not there is refused and nothing is mapped.
-    assign(QStringLiteral("Y:"), folder_ / "nowhere");
-    EXPECT_TRUE(presenter.Shows(refused));
-    EXPECT_EQ(netdrive::RemotePath('Y'), "");
-    EXPECT_EQ(box_->PerfectGrid1->Rows(), 0);
-
-    presenter.shown.clear();
-    assign(QStringLiteral("Y:"), folder_ / "share");
-    EXPECT_TRUE(presenter.shown.empty());
+    // A folder that is not there is refused with its name; the dialog
+    // stays open with what was typed, which is then put right.
+    bool stayedOpen = false;
+    QString kept;
+    WhenModalShows([&](QWidget* window) {
+        auto* dialog = qobject_cast<TShareDriveAssignBox*>(window);
+        ASSERT_NE(nullptr, dialog);
+        dialog->cmbLetter->setCurrentText(QStringLiteral("Y:"));
+        dialog->edtFolder->setText(QString::fromStdString(missingText));
+        dialog->btnOK->click();
+        stayedOpen = dialog->isVisible();
+        kept = dialog->edtFolder->text();
+        EXPECT_EQ(netdrive::RemotePath('Y'), "");
+        dialog->edtFolder->setText(QString::fromStdString((folder_ / "share").string()));
+        dialog->btnOK->click();
+    });
+    box_->btnMount->Click();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(kept.toStdString(), missingText);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].Text,
+              "フォルダー「" + missingText + "」が見つかりません。\rフォルダー名を確かめて指定し直して下さい。");
+    EXPECT_EQ(presenter.shown[0].Text.find("OS"), std::string::npos);
     EXPECT_EQ(netdrive::RemotePath('Y'), (folder_ / "share").string());
     EXPECT_EQ(box_->cmbDrive->currentText().toStdString(), "Y: (" + (folder_ / "share").string() + ")");
     EXPECT_EQ(FoldersShown(), QStringList{QStringLiteral("Y:/ledrixzaimu/sv0001")});
 
-    // The letter is taken now: mapping it again is refused.
-    WhenModalShows([](QWidget* window) {
+    // The letter is taken now: it is no longer offered, and a relative
+    // folder or a file is refused for what it is.
+    presenter.shown.clear();
+    WhenModalShows([&](QWidget* window) {
         auto* dialog = qobject_cast<TShareDriveAssignBox*>(window);
         ASSERT_NE(nullptr, dialog);
         EXPECT_EQ(dialog->cmbLetter->findText(QStringLiteral("Y:")), -1);
+        dialog->edtFolder->setText(QStringLiteral("share"));
+        dialog->btnOK->click();
+        EXPECT_TRUE(dialog->isVisible());
         dialog->btnCancel->click();
     });
     box_->btnMount->Click();
-    EXPECT_THROW(netdrive::MapDrive('y', (folder_ / "home").string()), netdrive::MapError);
+    ASSERT_EQ(presenter.shown.size(), 1u);
+    EXPECT_EQ(presenter.shown[0].Text, "フォルダー「share」は「/」から始まるフォルダー名で指定して下さい。");
+    EXPECT_EQ(ShareDriveRefusal('Y', (folder_ / "home").string()),
+              "ドライブ Y: は既に割り当てられています。\r別のドライブを指定して下さい。");
     EXPECT_EQ(netdrive::RemotePath('Y'), (folder_ / "share").string());
 }
 
