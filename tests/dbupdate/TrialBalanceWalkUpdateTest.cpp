@@ -68,6 +68,11 @@ TEST_P(TrialBalanceWalkUpdateTest, DataStampedAtTheLastVersionWithoutTheWalkGets
         PostSales(s);
         before = s.Lines(rows);
         ASSERT_GT(before.size(), 2u);
+    }
+    {
+        // The sales are committed before the data is put back in its
+        // earlier form.
+        Session s(CompanyDbPath());
         if (c.dropIndexes) {
             s.Exec("DROP INDEX KAMOKU_SZ_KCODE_HCODE");
             s.Exec("DROP INDEX KAMOKU_MS_NONZERO");

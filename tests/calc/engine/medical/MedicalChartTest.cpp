@@ -266,8 +266,10 @@ protected:
             {"1416", 900000}, {"2102", 600000},  {"2201", 1500000}, {"3101", 3000000}};
         Currency net = 0;
         auto open = [&](const std::string& kcode, const std::string& facility, Currency amount) {
-            s.Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN) VALUES ('" + facility +
-                   "', '" + kcode + "', ' ', ' ', " + std::to_string(amount / CurrencyScale) +
+            // The opening as entered and as both tax modes' opening.
+            const std::string yen = std::to_string(amount / CurrencyScale);
+            s.Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN, KISHU_KOMI, KISHU_NUKI)"
+                   " VALUES ('" + facility + "', '" + kcode + "', ' ', ' ', " + yen + ", " + yen + ", " + yen +
                    ") MATCHING (SCODE, KCODE, HCODE, BCODE)");
             book[kcode].opening += amount;
             exclusive[kcode].opening += amount;
