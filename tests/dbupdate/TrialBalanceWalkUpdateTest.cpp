@@ -82,20 +82,20 @@ TEST_P(TrialBalanceWalkUpdateTest, DataStampedAtTheLastVersionWithoutTheWalkGets
             // earlier program would be.
             std::string source =
                 *s.Value("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SISANHYO'");
-            const std::string parameters = c.kind == DataKind::Medical
-                                               ? "(PSCODE VARCHAR(6) CHARACTER SET ASCII, PTAX INTEGER, PJIGYOU INTEGER)"
-                                               : "(PTAX INTEGER, PSCODE VARCHAR(6) CHARACTER SET ASCII,"
-                                                 " PSITENGROUP VARCHAR(6) CHARACTER SET ASCII)";
+            const std::string parameters =
+                c.kind == DataKind::Medical ? "(PSCODE VARCHAR(6) CHARACTER SET ASCII, PTAX INTEGER, PJIGYOU INTEGER)"
+                                            : "(PTAX INTEGER, PSCODE VARCHAR(6) CHARACTER SET ASCII,"
+                                              " PSITENGROUP VARCHAR(6) CHARACTER SET ASCII)";
             for (auto at = source.find("KAMOKU_MS_NONZERO"); at != std::string::npos;
                  at = source.find("KAMOKU_MS_NONZERO"))
                 source.replace(at, 17, "the rows' index");
-            const std::vector<std::string> outputs =
-                s.Lines("SELECT TRIM(P.RDB$PARAMETER_NAME) || ' ' || IIF(F.RDB$FIELD_TYPE = 37, 'VARCHAR(' ||"
-                        " F.RDB$CHARACTER_LENGTH || ')' || IIF(F.RDB$CHARACTER_SET_ID = 2, ' CHARACTER SET ASCII',"
-                        " ''), IIF(F.RDB$FIELD_TYPE = 8, 'INTEGER', 'NUMERIC(16,4)'))"
-                        " FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE"
-                        " WHERE P.RDB$PROCEDURE_NAME = 'SP_SISANHYO' AND P.RDB$PARAMETER_TYPE = 1"
-                        " ORDER BY P.RDB$PARAMETER_NUMBER");
+            const std::vector<std::string> outputs = s.Lines(
+                "SELECT TRIM(P.RDB$PARAMETER_NAME) || ' ' || IIF(F.RDB$FIELD_TYPE = 37, 'VARCHAR(' ||"
+                " F.RDB$CHARACTER_LENGTH || ')' || IIF(F.RDB$CHARACTER_SET_ID = 2, ' CHARACTER SET ASCII',"
+                " ''), IIF(F.RDB$FIELD_TYPE = 8, 'INTEGER', 'NUMERIC(16,4)'))"
+                " FROM RDB$PROCEDURE_PARAMETERS P JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = P.RDB$FIELD_SOURCE"
+                " WHERE P.RDB$PROCEDURE_NAME = 'SP_SISANHYO' AND P.RDB$PARAMETER_TYPE = 1"
+                " ORDER BY P.RDB$PARAMETER_NUMBER");
             std::string returns;
             for (const std::string& output : outputs)
                 returns += (returns.empty() ? "" : ", ") + output;
@@ -114,10 +114,9 @@ TEST_P(TrialBalanceWalkUpdateTest, DataStampedAtTheLastVersionWithoutTheWalkGets
     EXPECT_EQ(s.Lines(rows), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Charts, TrialBalanceWalkUpdateTest,
-    ::testing::Values(Case{DataKind::Corporation, true, false, "SP_SISANHYO(0, '', '')"},
-                      Case{DataKind::Corporation, false, true, "SP_SISANHYO(0, '', '')"},
-                      Case{DataKind::Medical, true, true, "SP_SISANHYO('', 0, 0)"}));
+INSTANTIATE_TEST_SUITE_P(Charts, TrialBalanceWalkUpdateTest,
+                         ::testing::Values(Case{DataKind::Corporation, true, false, "SP_SISANHYO(0, '', '')"},
+                                           Case{DataKind::Corporation, false, true, "SP_SISANHYO(0, '', '')"},
+                                           Case{DataKind::Medical, true, true, "SP_SISANHYO('', 0, 0)"}));
 
 }  // namespace

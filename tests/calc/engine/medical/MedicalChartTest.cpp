@@ -268,9 +268,11 @@ protected:
         auto open = [&](const std::string& kcode, const std::string& facility, Currency amount) {
             // The opening as entered and as both tax modes' opening.
             const std::string yen = std::to_string(amount / CurrencyScale);
-            s.Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN, KISHU_KOMI, KISHU_NUKI)"
-                   " VALUES ('" + facility + "', '" + kcode + "', ' ', ' ', " + yen + ", " + yen + ", " + yen +
-                   ") MATCHING (SCODE, KCODE, HCODE, BCODE)");
+            s.Exec(
+                "UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN, KISHU_KOMI, KISHU_NUKI)"
+                " VALUES ('" +
+                facility + "', '" + kcode + "', ' ', ' ', " + yen + ", " + yen + ", " + yen +
+                ") MATCHING (SCODE, KCODE, HCODE, BCODE)");
             book[kcode].opening += amount;
             exclusive[kcode].opening += amount;
             net += DebitBalanceSide(chart.at(kcode).side) ? amount : -amount;
