@@ -366,10 +366,8 @@ TEST_F(TrialBalanceNamesTest, NotesOffsetMergesDiscountedAndEndorsedNotes)
     Copy();
     {
         Session s(Path());
-        s.Exec(
-            "UPDATE KAMOKU_SZ SET KAISIZAN = 900, KISHU_KOMI = 900, KISHU_NUKI = 900 WHERE KCODE = '1201' AND HCODE = ' ' AND BCODE = ' '");
-        s.Exec(
-            "UPDATE KAMOKU_SZ SET KAISIZAN = 200, KISHU_KOMI = 200, KISHU_NUKI = 200 WHERE KCODE = '2111' AND HCODE = ' ' AND BCODE = ' '");
+        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 900 WHERE KCODE = '1201' AND HCODE = ' ' AND BCODE = ' '");
+        s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = 200 WHERE KCODE = '2111' AND HCODE = ' ' AND BCODE = ' '");
         PostSide(s, {1, 1, "1101", " ", " ", 3, 0, 300, 0});  // notes discounted at the bank
         PostSide(s, {2, 2, "2111", " ", " ", 3, 0, 300, 0});
         PostSide(s, {3, 1, "2102", " ", " ", 4, 0, 100, 0});  // notes endorsed to a supplier
@@ -471,7 +469,8 @@ TEST_F(SettlementLoadTest, StatementKindsNameTheTotalsAndKindThirtyReadsThePrior
         s.Exec("INSERT INTO EXTERKS (REC, KUBUN, KGROUP, SUBREC, KNAME1) VALUES (9901, 0, '1100', 99, '決算試験行')");
         s.Exec("UPDATE KAMOKUMST SET EXT1_KS = 9901 WHERE KCODE = '1101'");
         s.Exec(
-            "UPDATE KAMOKU_SZ SET KAISIZAN = 5000, KISHU_KOMI = 5000, KISHU_NUKI = 5000 WHERE KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
+            "UPDATE KAMOKU_SZ SET KAISIZAN = 5000, KISHU_KOMI = 5000, KISHU_NUKI = 5000"
+            " WHERE KCODE = '1101' AND HCODE = ' ' AND BCODE = ' '");
         s.Exec(
             "INSERT INTO KAKOZAN (NENDO, SCODE, BCODE, KCODE, HCODE, KISHU, NUKIZAN_1, KOMIZAN_1, NUKIZAN_16,"
             " KOMIZAN_16) VALUES (1, ' ', ' ', '1101', ' ', 1000, 10, 11, 5, 6)");
