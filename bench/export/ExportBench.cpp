@@ -54,7 +54,8 @@
 // The larger sort memory slows the grouped reads (the SELECT twice the
 // processor time at 100,000) and costs 200 MB; the page cache gains less
 // than the runs scatter, and every attachment of every process would pay
-// for it. Both stay at the defaults.
+// for it. Both stayed at the defaults then; with the walk below the company
+// attachment takes 2,048 pages.
 //
 // How it grows with the sub-accounts (Release build, 200,000 journal lines
 // each, medians of 5 rounds, the machine loaded by other builds, load
@@ -109,6 +110,41 @@
 // 0.06-0.1 s more. At 100,000 sub-accounts (200,000 journal lines) the
 // pass in use took 3.7 s, the two grouped reads 4.1-4.6 s, the SELECT
 // 1.2 s.
+//
+// The trial balance now walks the accounts in output order (update 15.0.0):
+// each account reads its balance keys through KAMOKU_SZ_KCODE_HCODE and
+// only its period rows that hold an amount through KAMOKU_MS_NONZERO (an
+// index on an expression that is NULL where all four amounts are 0),
+// grouped by period for its row, then sorted by part for its sub-accounts.
+// No sort of every balance row, no temporary file, no join of a grouped
+// read to the account list. An account's rows lie across the whole table
+// (sub-accounts are made over the years), so each account's two reads
+// fetch them by record number from everywhere: with the engine's 256
+// pages the second read went to the file again (11,450 page reads against
+// about 1,000 at 10,000 sub-accounts), which the company attachment's
+// 2,048 pages (DataModule) avoid. Debug build, this bench's second form on
+// copies of the generated companies, each body in turn, A B C D twice at
+// 10,000 (medians of 5 rounds each, export against the SELECT of the same
+// run), once each at 100,000 with the bodies running side by side; load
+// average 47-56 on 8 cores (other builds), so the wall clock waited on the
+// processor for most of its time:
+//
+//   10,000 sub-accounts, 1,000,000 lines  export/SELECT       procedure/SELECT    peak
+//                                          wall      cpu       wall      cpu
+//     sorting pass, 256 pages             2.45-2.64 2.49-2.69 2.15-2.17 2.38-2.48  55 MB
+//     sorting pass, 2,048 pages           2.23-2.84 2.17-2.37 1.91-2.14 1.96-2.04  70 MB
+//     walk, 256 pages                     2.04-2.54 2.01-2.15 1.63-1.86 1.61-1.89  54 MB
+//     walk, 2,048 pages                   1.65-1.90 1.52-1.81 1.44-1.56 1.27-1.47  69 MB
+//   100,000 sub-accounts, 200,000 lines
+//     sorting pass, 256 pages             5.84      4.86      4.49      4.37      283 MB
+//     walk, 256 pages                     3.85      3.66      3.55      3.42      281 MB
+//     walk, 2,048 pages                   3.42      2.78      3.39      2.73      310 MB
+//     walk, 4,096 pages                   2.67      2.45      2.92      2.50      344 MB
+//
+// The XML was byte for byte the same from every body, and the rows of the
+// trial-balance procedures (trial_balance_dump) the same row for row on the
+// 10,000 company and both demonstration companies. 4,096 pages would gain
+// more at 100,000 sub-accounts, at 34 MB more than the 2,048.
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"

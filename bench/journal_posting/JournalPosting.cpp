@@ -26,6 +26,21 @@
 // build/test-masters); the command works on a copy of it in a temporary
 // folder and runs the embedded engine under a Firebird root of its own
 // there.
+//
+// What the trial balance's two indexes cost posting (update 15.0.0:
+// KAMOKU_SZ_KCODE_HCODE, which posting does not touch but for a new key,
+// and KAMOKU_MS_NONZERO, whose key changes only when a period row gets its
+// first amount or loses its last): the corporation master with and without
+// them, 30,000 rows and 500 writer rows, the two databases in turn three
+// times, Debug build, load average 40-46 on 8 cores (other builds). The
+// posting triggers against the copy without triggers, medians of 5 pairs
+// each:
+//
+//   without the indexes   1.60  1.78  1.72   (median 1.72)
+//   with the indexes      1.72  1.75  2.15   (median 1.75)
+//
+// 2 % by the medians; the runs scatter by more than that (one run of
+// each side 16 s against 9 s, the next 19 s against 9 s, on the same data).
 
 #include "PlainJournalCopy.h"
 

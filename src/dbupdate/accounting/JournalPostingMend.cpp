@@ -15,7 +15,9 @@ namespace {
 // procedure that takes a missing tax class for class 0, and the journal's
 // indexes for numbering a new entry (made together with the chart's fresh
 // index measures), and the trial balance and carry-forward that know the
-// opening of the tax modes; and the chart, whose trial balance differs.
+// opening of the tax modes, the trial balance that walks the accounts
+// through its two indexes (its body names the period rows' index in its
+// comment) and the indexes; and the chart, whose trial balance differs.
 constexpr const char* MendStateSql =
     "SELECT A.MAJOR, A.MINOR1, A.MINOR2,"
     " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2') AS DELETE_TRIGGER,"
@@ -28,6 +30,10 @@ constexpr const char* MendStateSql =
     "     AND RDB$INDEX_NAME IN ('SIWAKE_SCODE_SITREC', 'SIWAKE_HIZUKE_SDAYNUM')) AS NUMBERING_INDEXES,"
     " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME IN ('SP_SISANHYO', 'SP_SETHOJOKAISIZAN')"
     "     AND RDB$PROCEDURE_SOURCE CONTAINING 'KISHU_NUKI') AS OPENING_PROCEDURES,"
+    " (SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME IN ('KAMOKU_SZ_KCODE_HCODE', 'KAMOKU_MS_NONZERO'))"
+    "     AS TRIAL_BALANCE_INDEXES,"
+    " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SISANHYO'"
+    "     AND RDB$PROCEDURE_SOURCE CONTAINING 'KAMOKU_MS_NONZERO') AS TRIAL_BALANCE_WALK,"
     " (SELECT IIF(D.DATATYPE = 3 AND D.CODETYPE = 1, 1, 0) FROM ACCDEF1 D WHERE D.REC = 1) AS MEDICAL_CHART"
     " FROM ACCVERSION A WHERE A.REC = 1";
 
@@ -53,7 +59,9 @@ TMendState ReadMendState()
                     query.FieldByName("POSTING_TRIGGERS").AsInteger() < 3 ||
                     query.FieldByName("REPAIR_PROCEDURE").AsInteger() == 0 ||
                     query.FieldByName("NUMBERING_INDEXES").AsInteger() < 2 ||
-                    query.FieldByName("OPENING_PROCEDURES").AsInteger() < 2);
+                    query.FieldByName("OPENING_PROCEDURES").AsInteger() < 2 ||
+                    query.FieldByName("TRIAL_BALANCE_INDEXES").AsInteger() < 2 ||
+                    query.FieldByName("TRIAL_BALANCE_WALK").AsInteger() == 0);
     state.MedicalChart = !query.Eof() && query.FieldByName("MEDICAL_CHART").AsInteger() == 1;
     query.Close();
     transaction.Commit();

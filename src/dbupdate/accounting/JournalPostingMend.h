@@ -16,7 +16,10 @@
 // opening balance: data whose trial balance SP_SISANHYO or carry-forward
 // SP_SETHOJOKAISIZAN still knows only the entered opening KAISIZAN (not the
 // pair KISHU_KOMI/KISHU_NUKI of the tax modes that the cash-book merge
-// writes) gets the procedures that read and write the pair.
+// writes) gets the procedures that read and write the pair. And data whose
+// trial balance still sorts every balance row, or lacks the indexes
+// KAMOKU_SZ_KCODE_HCODE and KAMOKU_MS_NONZERO it walks the accounts by,
+// gets the walk and the indexes.
 //
 // The mend runs the posting and opening lines of update 15.0.0 again (they
 // are written to run any number of times) through the same runner and under

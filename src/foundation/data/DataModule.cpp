@@ -27,6 +27,9 @@ std::unique_ptr<TDM> DM;
 
 namespace {
 
+// The page cache of the company data's attachment, in pages (see TDM::TDM).
+constexpr int CompanyPageCache = 2048;
+
 const char* const kDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
 const char* const kDatConnectFailed =
     "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
@@ -93,6 +96,17 @@ TDM::TDM()
     for (db::Query* query : {&IBQSysDefGet, &IBQSysDefPut, &QueryDef, &IBQACC1, &IBQACC2, &IBQueryFileMan})
         query->SetAutoStart(true);
     IBSQLDEF.SetParamCheck(true);
+    // The trial balance walks the accounts and reads each account's period
+    // rows twice (its own row, then its sub-accounts'), and an account's
+    // rows lie across the whole balance table: with the engine's 256 pages
+    // the second read went to the file again. 2,048 pages (32 MB at most,
+    // filled only as far as the data is read) hold an account's rows
+    // between the two reads: the export took 1.8-1.9 times an aggregate
+    // SELECT of the balance table at 10,000 sub-accounts against 2.2-2.5
+    // times with the default, and 3.4 against 3.9 at 100,000, peaking
+    // about as high as before (310 MB against 302 MB). 4,096 pages brought
+    // 100,000 sub-accounts to 2.7 times, but peaked at 344 MB.
+    IBDatabaseDAT.SetPageCache(CompanyPageCache);
     // The log puts the server in front itself.
     CompanyDatabaseNameHook = [this] { return db::ConnectionPath(IBDatabaseDAT.DatabaseName()); };
 }

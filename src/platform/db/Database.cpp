@@ -74,6 +74,8 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     dpb.String(isc_dpb_user_name, user);
     dpb.String(isc_dpb_password, password);
     dpb.String(isc_dpb_lc_ctype, detail::ConnectionCharset);
+    if (!create && state_->pageCache > 0)
+        dpb.Int(isc_dpb_num_buffers, state_->pageCache);
     if (create) {
         dpb.Int(isc_dpb_page_size, pageSize);
         dpb.String(isc_dpb_set_db_charset, detail::ConnectionCharset);
@@ -105,6 +107,13 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+}
+
+void Database::SetPageCache(int pages)
+{
+    if (!state_)
+        state_ = std::make_unique<detail::DatabaseState>();
+    state_->pageCache = pages > 0 ? pages : 0;
 }
 
 void Database::Attach(std::string_view connectionString, std::string_view user, std::string_view password)

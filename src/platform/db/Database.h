@@ -35,6 +35,12 @@ public:
     // Attaches with user_name, password and lc_ctype SJIS_0208. Throws FbError
     // (also when already connected).
     void Attach(std::string_view connectionString, std::string_view user, std::string_view password);
+    // The page cache of the attachments made from now on, in pages (0, the
+    // default: the engine's own setting). Under SuperClassic every
+    // attachment has a cache of its own, so this costs this attachment
+    // alone, at most pages times the page size, and only as far as pages
+    // are read.
+    void SetPageCache(int pages);
     static constexpr int DefaultPageSize = 16384;
 
     // Creates the database (page size 16384 unless told, default character

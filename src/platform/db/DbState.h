@@ -26,6 +26,7 @@ struct QueryState;
 struct DatabaseState {
     Handle<Firebird::IAttachment> attachment;
     std::string connectionString;
+    int pageCache = 0;  // pages; 0 leaves the engine's default
     std::vector<TransactionState*> transactions;
     std::vector<QueryState*> queries;
 

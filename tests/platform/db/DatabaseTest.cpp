@@ -98,6 +98,33 @@ TEST_F(DbDatabaseTest, ForcedWritesStayOnUnlessTurnedOff)
     }
 }
 
+// An attachment's page cache: the engine's default until told, then the
+// pages asked for, from the next attachment on.
+TEST_F(DbDatabaseTest, PageCacheOfTheNextAttachments)
+{
+    const std::string path = DbPath("cache.fdb");
+    db::Database database;
+    database.Create(path, User, Password);
+    database.Detach();
+    const auto pages = [&database] {
+        db::Transaction transaction(database);
+        transaction.Start();
+        db::Query query(database, transaction, "SELECT MON$PAGE_BUFFERS AS PB FROM MON$DATABASE");
+        query.Open();
+        return query.FieldByName("PB").AsInteger();
+    };
+    database.Attach(path, User, Password);
+    const int engineDefault = pages();
+    database.Detach();
+    database.SetPageCache(engineDefault + 1000);
+    database.Attach(path, User, Password);
+    EXPECT_EQ(pages(), engineDefault + 1000);
+    database.Detach();
+    database.SetPageCache(0);
+    database.Attach(path, User, Password);
+    EXPECT_EQ(pages(), engineDefault);
+}
+
 TEST_F(DbDatabaseTest, OpensFilesInJapaneseFolders)
 {
     std::filesystem::create_directories(folder_ / "会社データ①");

@@ -266,6 +266,7 @@ protected:
             {"1416", 900000}, {"2102", 600000},  {"2201", 1500000}, {"3101", 3000000}};
         Currency net = 0;
         auto open = [&](const std::string& kcode, const std::string& facility, Currency amount) {
+            // The opening as entered and as both tax modes' opening.
             const std::string yen = std::to_string(amount / CurrencyScale);
             s.Exec(
                 "UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE, KAISIZAN, KISHU_KOMI, KISHU_NUKI)"
