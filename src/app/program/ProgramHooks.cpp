@@ -5,6 +5,7 @@
 #include "foundation/data/DataModule.h"
 #include "foundation/backup/DatabaseBackup.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
@@ -123,7 +124,10 @@ std::int32_t ExecuteProcess(const std::string& processName, std::int32_t mode, c
     params.push_back(ProcessFormStyleLine(mode == 1));
     form->SetParams(params);
     const bool modal = mode == 1;
-    const std::int32_t result = form->Execute(modal);
+    // A screen's failure ends its run with its message, never the program
+    // that started it.
+    std::int32_t result = -1;
+    RunAtEdge([&] { result = form->Execute(modal); });
     if (!modal)
         LeaveToItsOwnClose(std::move(form));
     return result;

@@ -290,6 +290,11 @@ void TfmDataTusin::PrepareSyoriType()
         setWindowTitle(QStringLiteral("データ送信"));
         HintArea->setPlainText(QString::fromUtf8(kHintSend));
     } else if (kind == ProcessKind::RelayReceive) {
+        // A receive replaces the open data: the host's show hook is not
+        // asked, and the paths a data selection left are no longer the
+        // data the program has.
+        CallMenuHook = false;
+        SystemDef.DataSelectResult.clear();
         setWindowTitle(QStringLiteral("データ受信"));
         PerfectGrid1->BackColor = QColor(255, 255, 255);
         PerfectGrid1->OddRowBackColor = FromBgr(16767419);

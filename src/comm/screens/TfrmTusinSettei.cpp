@@ -65,6 +65,14 @@ bool BrendalEdition()
     return AppInfo.Application.OEM == "BrendalData";
 }
 
+// The settings belong to the company data open on the data module. A
+// launcher may start the dialog before any data is open: there is then
+// nothing to load, to check or to save, and the dialog only shows itself.
+bool CompanyDataOpen()
+{
+    return DM && DM->IBDatabaseDAT.Connected();
+}
+
 const bool registered = (RegisterProcessClass(&CreateProcessForm<TfrmTusinSettei>, "QvTusinSettei"), true);
 
 }  // namespace
@@ -236,7 +244,7 @@ bool TfrmTusinSettei::HasApprovedJournals() const
 
 std::int32_t TfrmTusinSettei::Execute(bool modal)
 {
-    if (mode_ == 1 && ConnectionMode != 2 && AccInf.CLOUD_LINE != 0)
+    if (mode_ == 1 && ConnectionMode != 2 && AccInf.CLOUD_LINE != 0 && CompanyDataOpen())
         Inform("クラウドシェアデータでは、通信ID及びパスワードは変更できません。");
     const bool cloud = (mode_ == CloudSetting || mode_ == CloudChoice) && ConnectionMode != 2;
     setWindowTitle(mode_ == comm::kCashBookSettings ? QStringLiteral("現金出納帳通信設定")
@@ -244,7 +252,7 @@ std::int32_t TfrmTusinSettei::Execute(bool modal)
                                                     : QStringLiteral("通信設定"));
     helpPage_ = mode_ == comm::kCashBookSettings ? "tsusin08.html" : cloud ? "cloudshare.html" : "tsusin05.html";
     if (mode_ == comm::kCashBookSettings) {
-        if (HasApprovedJournals()) {
+        if (CompanyDataOpen() && HasApprovedJournals()) {
             ShowUserMessage("現在ご利用中のデータは承認済み仕訳が含まれます。\r\n現金出納帳通信処理は行えません。",
                             TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
             return -1;
@@ -280,13 +288,19 @@ void TfrmTusinSettei::SaveSettings(const comm::TCommSettingValues& values, std::
 
 void TfrmTusinSettei::LoadSettings()
 {
-    if (const auto values = comm::LoadCommSettings(DM->IBDatabaseDAT, mode_)) {
+    const bool open = CompanyDataOpen();
+    if (const auto values = open ? comm::LoadCommSettings(DM->IBDatabaseDAT, mode_) : std::nullopt) {
         txtConPasswd->setText(QString::fromStdString(values->Password));
         SetIdField(values->IdField);
     }
     loadedIdText = IdFieldText();
     loadedPassword = PasswordText();
     ArrangeControls();
+    // What would be typed here could be stored nowhere.
+    if (!open)
+        for (QWidget* field : {static_cast<QWidget*>(txtConID), static_cast<QWidget*>(txtConPasswd),
+                               static_cast<QWidget*>(CheckBox1), static_cast<QWidget*>(btnKyouyu)})
+            field->setEnabled(false);
 }
 
 void TfrmTusinSettei::ArrangeControls()
@@ -323,7 +337,7 @@ void TfrmTusinSettei::ArrangeControls()
         CheckBox1->setText(QStringLiteral("Ledrix経営Navigore（クラウド）へ送信する"));
         CheckBox1->show();
         xURLButton->show();
-        CheckBox1->setChecked(comm::ReadWebAnalysisSwitch() != 0);
+        CheckBox1->setChecked(CompanyDataOpen() && comm::ReadWebAnalysisSwitch() != 0);
         if (lockedForCloud) {
             txtConID->setEnabled(false);
             txtConPasswd->setEnabled(false);
@@ -383,6 +397,13 @@ void TfrmTusinSettei::txtConIDExit()
 
 void TfrmTusinSettei::ESCClick()
 {
+    // Without open data nothing was loaded that Esc could put back: it
+    // cancels the dialog.
+    if (!CompanyDataOpen()) {
+        cancelMark_ = true;
+        done(mrCancel);
+        return;
+    }
     if (mode_ >= CloudSetting) {
         cancelMark_ = true;
         done(mrCancel);
@@ -493,7 +514,7 @@ void TfrmTusinSettei::done(int result)
 
 void TfrmTusinSettei::FormCloseQuery()
 {
-    if (mode_ >= CloudSetting && cancelMark_)
+    if ((mode_ >= CloudSetting && cancelMark_) || !CompanyDataOpen())
         return;
     const comm::TCommSettingValues values{PasswordText(), IdFieldText()};
     const char* message = "クラウドシェア通信設定";
@@ -512,6 +533,9 @@ void TfrmTusinSettei::FormCloseQuery()
 
 bool TfrmTusinSettei::FormClose()
 {
+    // The questions are about settings of the open data.
+    if (!CompanyDataOpen())
+        return true;
     if (mode_ == CloudChoice && ChosenArea == 0 &&
         !Confirm("クラウドシェア領域を選択してください。\r\n選択せずに、画面を閉じますか？"))
         return false;

@@ -725,6 +725,10 @@ void TBSDI::SetFormPosition(int xOffset, int yOffset, int areaWidth, int areaHei
 
 void TBSDI::PutProcRirekiInfo(int state)
 {
+    // The history is kept in the open company data; a screen that a
+    // launcher opens before any data is open has none to record into.
+    if (DM && !DM->IBDatabaseDAT.Connected())
+        return;
     try {
         if (!IBTransactionDAT)
             throw std::runtime_error("no data module for the process history");

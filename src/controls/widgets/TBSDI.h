@@ -144,8 +144,8 @@ public:
     void SetFormPosition(int xOffset, int yOffset, int areaWidth, int areaHeight, int kind);
     // The long part of control's tool tip (after the first "|") into target.
     static void ShowControlHint(QWidget* control, QWidget* target);
-    // State 0 when the screen opens, 1 when it closes. A failure is logged
-    // and passed on.
+    // State 0 when the screen opens, 1 when it closes; nothing while no
+    // company data is open. A failure is logged and passed on.
     void PutProcRirekiInfo(int state);
     void GetFormSize();
     void PutFormSize();

@@ -125,7 +125,9 @@ TDataSentakuBox::~TDataSentakuBox()
 {
     // The controls go after the list and its grid rows: neither a focus
     // change nor a cell event while they are destroyed may reach the
-    // handlers any more.
+    // handlers any more, and no event may reach the form's application-wide
+    // filter while its members go.
+    qApp->removeEventFilter(this);
     disconnect(qApp, nullptr, this, nullptr);
     PerfectGrid1->OnCellGotFocus = nullptr;
     PerfectGrid1->OnCellLostFocus = nullptr;

@@ -157,7 +157,9 @@ public:
     QWidget* pnlTop;
     QWidget* pnlDataMan;
     QLabel* lblDataMan;
-    QComboBox* cmbDataMan;
+    // Compared by the application-wide event filter, which already runs
+    // while the constructor makes the controls.
+    QComboBox* cmbDataMan = nullptr;
     TxPlButton* btnDataMan;
     TxPlButton* btnCloudShare;
     TxPlButton* btnKyoyuDataUp;

@@ -137,6 +137,21 @@ TEST_F(TfmDataTusinTest, TheRelayFolderListShowsEachFolder)
     EXPECT_EQ(QStringLiteral("F12:実  行"), commtest::Key(*screen, "F12")->CaptionA().Caption);
 }
 
+// Only the receive, which replaces the open data, turns the host's show
+// hook off and forgets the paths the last data selection chose.
+TEST_F(TfmDataTusinTest, TheReceiveAloneTurnsTheShowHookOffAndForgetsTheChosenPaths)
+{
+    for (const int kind : {1, 2, 8}) {
+        auto screen = Screen(kind);
+        screen->CallMenuHook = true;
+        SystemDef.DataSelectResult = "PATH1=/data/0001\r\nPATH2=/data/0001";
+        screen->PrepareSyoriType();
+        EXPECT_EQ(kind != 2, screen->CallMenuHook) << kind;
+        EXPECT_EQ(kind != 2, !SystemDef.DataSelectResult.empty()) << kind;
+    }
+    SystemDef.DataSelectResult.clear();
+}
+
 TEST_F(TfmDataTusinTest, TheServerCheckHasThreeLabelledRowsAndNoF12)
 {
     auto screen = Screen(8);

@@ -3,6 +3,7 @@
 // relay server, the release of an area, the ID field's rules, and the
 // plain settings kind with its web-analysis switch.
 
+#include "app/program/ProgramHooks.h"
 #include "comm/support/DataTusinWidgets.h"
 #include "comm/support/CommServers.h"
 #include "comm/support/CompanyDataFixture.h"
@@ -315,6 +316,39 @@ TEST_F(TfrmTusinSetteiTest, CashBookWorkIsRefusedOnDataWithAnApprovedJournal)
                 EXPECT_EQ(TMsgDlgType::mtWarning, m.Type);
             }
         EXPECT_EQ(approved ? 2 : 0, refusals);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Started by a launcher before any data is open, every kind shows its
+// dialog with empty fields that take nothing (there is no data to store
+// them in), says nothing of a database and asks nothing, and Esc closes it.
+TEST_F(TfrmTusinSetteiTest, WithoutOpenDataEveryKindOpensEmptyAndEscClosesIt)
+{
+    ASSERT_FALSE(DM->IBDatabaseDAT.Connected());
+    SystemDef.DataDir.clear();
+    // What the records keep of data opened before says nothing of now.
+    AccInf.CLOUD_LINE = 3;
+    for (const int kind : {0, 1, 2, 3, 4, 6}) {
+        QString caption;
+        bool editable = true;
+        WhenModalShows([&caption, &editable](QWidget* modal) {
+            auto* d = qobject_cast<TfrmTusinSettei*>(modal);
+            ASSERT_NE(nullptr, d);
+            caption = d->windowTitle();
+            editable = d->txtConID->isEnabled() || d->txtConPasswd->isEnabled() || d->CheckBox1->isEnabled();
+            EXPECT_EQ(QString(), d->txtConPasswd->text());
+            Press(d, Qt::Key_Escape);
+        });
+        EXPECT_EQ(mrCancel, ExecuteProcess("QvTusinSettei", 1, "SyoriType=" + std::to_string(kind))) << kind;
+        EXPECT_EQ(kind == 2 ? "現金出納帳通信設定" : kind == 6 ? "クラウドシェア設定" : "通信設定", caption.toStdString())
+            << kind;
+        EXPECT_FALSE(editable) << kind;
+        EXPECT_TRUE(messages.shown.empty()) << kind << ": " << messages.shown.front().Text;
+        messages.shown.clear();
     }
 }
 

@@ -4,7 +4,9 @@
 
 #include "dataselect/screens/TDataSentakuBox.h"
 
+#include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/dialogs/TMessageBox.h"
+#include "controls/dialogs/TMessageBox2.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
@@ -435,6 +437,54 @@ TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsN
         EXPECT_FALSE(fs::exists(Folder(4) + "/001/qhacc.fdb"));
         EXPECT_EQ("0", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM CHILD_DATALIST"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A backup without its summary is read back into the work folder to learn
+// what it holds; one that tells nothing is refused as a source. The screen
+// goes on with a restore that follows and closes cleanly after both.
+TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestoresAndTheScreenGoesCleanly)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    OpenMaintenance();
+    AnswerLocation(Carry());
+    Press(1, Qt::Key_F6);
+    ASSERT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
+    TBackupTrailerValues trailer;
+    ASSERT_TRUE(trailer.GetBackupFileInfo(Carry() + "/qhacc.fbk", true));
+
+    // The refusal comes up as the program shows it, over the progress
+    // window, and is answered with Return.
+    {
+        ScreenMessagePresenter screenBoxes;
+        SetMessagePresenter(&screenBoxes);
+        QString refusal;
+        AnswerLocation(Carry());
+        WhenModalShows([&refusal](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox2*>(window);
+            ASSERT_NE(nullptr, box);
+            refusal = box->Labels[0]->text();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        Press(2, Qt::Key_F7);
+        SetMessagePresenter(&presenter);
+        EXPECT_EQ(QStringLiteral("復元処理元のデータ情報が不正です。"), refusal);
+    }
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(2)));
+
+    // The backup with its summary again: the restore goes over the data.
+    trailer.AppendBackupTrailer(Carry() + "/qhacc.fbk");
+    AnswerLocation(Carry());
+    dstest::AnswerBox(true, seen);
+    Press(2, Qt::Key_F7);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
+    EXPECT_EQ(1, StatusOf(Folder(2)));
+    form_.reset();
 }
 
 }  // namespace
