@@ -1,7 +1,6 @@
 #include "controls/dialogs/HtmlHelp.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +15,7 @@
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 #include "support/ScopedEnv.h"
+#include "support/WaitFor.h"
 
 namespace {
 
@@ -48,17 +48,7 @@ private:
     QTemporaryDir bin_;
 };
 
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::WaitFor;
 
 // The pages the program's screens open with F1: each must be installed.
 const char* const ScreenPages[] = {"file01.html",   "kyoyudata.html", "tsusin01.html",   "tsusin02.html",
