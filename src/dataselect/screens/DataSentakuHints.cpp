@@ -80,7 +80,8 @@ std::string OtherVersionsHintLine(const std::vector<TOtherVersionRow>& rows)
     constexpr std::size_t Named = 3;
     std::string names;
     for (std::size_t i = 0; i < rows.size() && i < Named; ++i)
-        names += (i == 0 ? "" : "、") + rows[i].Name + " " + rows[i].Version;
+        names += (i == 0 ? "" : "、") + ("No." + std::to_string(rows[i].Rec)) +
+                 (rows[i].Name.empty() ? "" : " " + rows[i].Name) + " " + rows[i].Version;
     if (rows.size() > Named)
         names += "…";
     return "ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが" + std::to_string(rows.size()) + "件あります（" + names +

@@ -26,9 +26,10 @@ const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType sy
 // The grid's hint in copy mode, while the paste's target is being chosen.
 extern const char* const DataSentakuCopyModeHint;
 
-// A data set the list does not offer for its version: its name and the
-// version text of its row.
+// A data set the list does not offer for its version: its row's number,
+// name (empty when it has none) and version text.
 struct TOtherVersionRow {
+    std::int32_t Rec = 0;
     std::string Name;
     std::string Version;
 };

@@ -113,7 +113,7 @@ TEST_F(OwnBooksRoadTest, BooksAt14AreRegisteredUpdatedAndExported)
         QString hint;
         OpenSelection(form, false, codes, hint);
         EXPECT_TRUE(codes.isEmpty());
-        EXPECT_TRUE(hint.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが1件あります")))
+        EXPECT_TRUE(hint.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが1件あります（No.3 14.0）")))
             << hint.toStdString();
         EXPECT_TRUE(hint.contains(QStringLiteral("「ﾃﾞｰﾀの更新」"))) << hint.toStdString();
         form_.reset();
