@@ -12,6 +12,7 @@
 
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "support/DesktopOpenerStandIn.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 #include "support/ScopedEnv.h"
@@ -19,35 +20,7 @@
 
 namespace {
 
-// A folder standing in for the desktop's PATH, with an opener "xdg-open"
-// that notes each page it is given and ends with the exit status given.
-class DesktopOpener {
-public:
-    explicit DesktopOpener(int exitStatus)
-    {
-        const std::string script =
-            "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + Log() + "'\n" +
-            (exitStatus == 0 ? std::string() : "echo \"xdg-open: no method available for opening '$1'\" >&2\n") +
-            "exit " + std::to_string(exitStatus) + "\n";
-        const std::string file = (bin_.path() + QStringLiteral("/xdg-open")).toStdString();
-        std::ofstream(file) << script;
-        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
-    }
-    std::string Bin() const { return bin_.path().toStdString(); }
-    std::string Log() const { return (bin_.path() + QStringLiteral("/opened.txt")).toStdString(); }
-    std::vector<std::string> Opened() const
-    {
-        std::vector<std::string> pages;
-        std::ifstream in(Log());
-        for (std::string line; std::getline(in, line);)
-            pages.push_back(line);
-        return pages;
-    }
-
-private:
-    QTemporaryDir bin_;
-};
-
+using DesktopOpener = DesktopOpenerStandIn;
 using testsupport::WaitFor;
 
 // The pages the program's screens open with F1: each must be installed.
