@@ -14,10 +14,14 @@
 # (both with a year of journal entries and a row in the data list, whose
 # other fixed areas up to DataListCnt stand blank as in an installation), and
 # <data home>/norvel/ledrixzaimu/ini/Varimon.ini naming the output file.
-# Every run copies the wait windows' animation (program/progress.avi), the
-# web analysis's table templates (<data home>/ledrix-demo/init/) and the help
-# pages that F1 opens (<data home>/ledrix-demo/help/) from this build and
-# source tree.
+# Every run installs the program from this build and source tree as an
+# installation holds it: the program itself beside its AppInfo.ini
+# (program/varimon-rendo, which finds its installation from its own
+# place, so it runs by its path alone), the wait windows' animation
+# (program/progress.avi), the update scripts the data updates read
+# (<data home>/ledrix-demo/sql/), the web analysis's table templates
+# (<data home>/ledrix-demo/init/) and the help pages that F1 opens
+# (<data home>/ledrix-demo/help/).
 # Later runs find <data home>/ledrix-demo/installed and reuse it all.
 # Everything runs on the embedded engine in a Firebird root of its own
 # (<data home>/ledrix/firebird); no server is needed.
@@ -44,8 +48,10 @@ documents=${XDG_DOCUMENTS_DIR:-$HOME/Documents}
 demo=$data_home/ledrix-demo
 home_dir=$data_home/norvel/ledrixzaimu
 data=$home_dir/data
+# The Firebird root the program uses when FIREBIRD is not set, shared with
+# the database tool.
 export FIREBIRD=$data_home/ledrix/firebird
-export LEDRIX_PROGRAM_DIR=$demo/program
+program_dir=$demo/program
 output=$documents/norvel/ledrixzaimu/uchiwake.xml
 # The product edition of the installed version, which names the data's
 # version in the data list.
@@ -64,12 +70,12 @@ install_demo() {
     exit 1
   fi
   echo "Laying out the demonstration installation under $data_home"
-  rm -rf "$data" "$LEDRIX_PROGRAM_DIR"
+  rm -rf "$data" "$program_dir"
   mkdir -p "$demo"
   touch "$demo/installing"
-  mkdir -p "$LEDRIX_PROGRAM_DIR" "$data" "$home_dir/ini" "$config_home/ledrix-registry"
+  mkdir -p "$program_dir" "$data" "$home_dir/ini" "$config_home/ledrix-registry"
 
-  write_cp932 "$LEDRIX_PROGRAM_DIR/AppInfo.ini" <<'INI'
+  write_cp932 "$program_dir/AppInfo.ini" <<'INI'
 [Application]
 OEM=Ledrix
 Since=2010-2026
@@ -117,7 +123,7 @@ INI
   "$dbtool" company "$data/0002" --kind medical --to 15.0.0 --name "医療法人社団デモ会" "${sql[@]}"
   for rec in 1 2; do
     "$dbtool" journal "$data/000$rec" --entries 20
-    "$dbtool" register "$data" --data "$data/000$rec" --rec "$rec" --version-text "$edition"
+    "$dbtool" register "$data" --data "$data/000$rec" --rec "$rec" --program "$program_dir"
   done
 
   mkdir -p "$(dirname "$output")"
@@ -126,13 +132,17 @@ INI
 }
 
 [ -f "$demo/installed" ] || install_demo
-# What the installation keeps beside the program comes from this build on
-# every run: the wait windows' animation and the web analysis's table
-# templates.
-cp "$build/src/app/main/progress.avi" "$LEDRIX_PROGRAM_DIR/"
+# What the installation keeps in and beside the program folder comes from
+# this build on every run. The program is a copy (install replaces the
+# file, so a running copy keeps its own): the program finds its folder
+# through its own file, which a link would point back into the build.
+install -m 0755 "$program" "$program_dir/varimon-rendo"
+cp "$build/src/app/main/progress.avi" "$program_dir/"
+rm -rf "$demo/sql"
+cp -R "$build/sql" "$demo/sql"
 mkdir -p "$demo/init"
 cp "$source_dir"/src/comm/webanalysis/init/*.sql "$demo/init/"
 rm -rf "$demo/help"
 cp -R "$source_dir/src/app/main/help" "$demo/help"
 echo "Log on as operator 20 with the password demo; the file is written to $output"
-exec "$program" "$@"
+exec "$program_dir/varimon-rendo" "$@"

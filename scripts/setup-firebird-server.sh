@@ -19,7 +19,8 @@
 #   - for the installed server under systemd, a drop-in that lets the
 #     server's process write only in its own folders and the data folders
 #     (a service backup writes its file as the server's user, which the
-#     engine does not confine).
+#     engine does not confine); where the machine does not run systemd the
+#     drop-in is never read, and the script says so on every run.
 #
 #     sudo bash scripts/setup-firebird-server.sh [--from FOLDER] SERVER_DIR
 #
@@ -463,7 +464,11 @@ ReadWritePaths=/var/lib/firebird /var/log/firebird -/run/firebird3.0 $data_paren
         mv "$dropin_dir/ledrix-confine.conf.new" "$dropin_dir/ledrix-confine.conf"
         [[ ! -d /run/systemd/system ]] || systemctl daemon-reload
         restart=1
-        did "kept the server's process from writing outside its folders and $server_dir (under systemd)"
+        if [[ -d /run/systemd/system ]]; then
+            did "kept the server's process from writing outside its folders and $server_dir (systemd drop-in)"
+        else
+            did "wrote the systemd drop-in that keeps the server's process in its folders, for a start under systemd"
+        fi
     fi
 fi
 
@@ -484,6 +489,21 @@ fi
 if [[ $changed -eq 0 ]]; then
     echo "Nothing to change: the server is set up."
 fi
+# Without systemd nothing reads the drop-in: the office is told on every
+# run, since the gap stays as long as the server runs so.
+if [[ -z $root && -n $server_dir && ! -d /run/systemd/system ]]; then
+    cat <<EOF
+
+NOT CONFINED: this machine does not run systemd, so the server's process is NOT kept
+from writing outside its folders (the drop-in above is never read). A service backup
+that a workstation's login asks for is written as the user firebird, wherever that
+user may write: /tmp, the server's own folders (/var/lib/firebird, its security
+database among them) and the data. What the office can do: run this server on a
+machine started by systemd (Debian's default) and run this set-up again; until then
+give the login's password only to the office's own workstations, and keep no file
+that the user firebird may write and nobody may lose.
+EOF
+fi
 host_line="<this server's name or address>"
 [[ -z $root ]] || host_line+="/$port"
 folder_line=${server_dir:-"<the server's data folder>"}
@@ -495,6 +515,8 @@ where <data home> is \$XDG_DATA_HOME or ~/.local/share), section [SERVER]:
     SYSDIR=$folder_line
     USER=$user
     PASSWORD=<the password given here>
+and in section [APPLICATION] (the client/server mode the logon box offers first):
+    CONNECT=1
 The program opens the server's data folder named by ServerDir in section [Zaimu] of the
 installation's AppInfo.ini (by default /ledrixzaimu/data); where that is another folder, set
     ServerDir=$folder_line

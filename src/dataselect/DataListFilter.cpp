@@ -76,23 +76,48 @@ bool CodePasses(const TDataListRec& row, const TDataKensakuRec& c)
 
 }  // namespace
 
+namespace {
+
+bool PassesAllButVersion(const TDataListRec& row, const TDataKensakuRec& conditions, const std::string& nameKey)
+{
+    if (!KindPasses(row, conditions))
+        return false;
+    if (!nameKey.empty() && NameKey(row.ENTTEXT).find(nameKey) == std::string::npos)
+        return false;
+    if (conditions.TANTO != 0 && row.TANTOU != conditions.TANTO)
+        return false;
+    return CodePasses(row, conditions);
+}
+
+std::string NameKeyOf(const TDataKensakuRec& conditions)
+{
+    return conditions.DATANAME.empty() ? std::string() : NameKey(conditions.DATANAME);
+}
+
+}  // namespace
+
 std::vector<std::int32_t> FilterDataList(const TDataSentakuRecArray& rows, const TDataKensakuRec& conditions)
 {
-    const std::string nameKey = conditions.DATANAME.empty() ? std::string() : NameKey(conditions.DATANAME);
+    const std::string nameKey = NameKeyOf(conditions);
     std::vector<std::int32_t> shown;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const TDataListRec& row = rows[i].Data;
-        if (!KindPasses(row, conditions))
-            continue;
-        if (!nameKey.empty() && NameKey(row.ENTTEXT).find(nameKey) == std::string::npos)
-            continue;
-        if (conditions.TANTO != 0 && row.TANTOU != conditions.TANTO)
-            continue;
-        if (!VersionPasses(row, conditions) || !CodePasses(row, conditions))
-            continue;
-        shown.push_back(static_cast<std::int32_t>(i));
+        if (PassesAllButVersion(row, conditions, nameKey) && VersionPasses(row, conditions))
+            shown.push_back(static_cast<std::int32_t>(i));
     }
     return shown;
+}
+
+std::vector<std::int32_t> RowsOfOtherVersions(const TDataSentakuRecArray& rows, const TDataKensakuRec& conditions)
+{
+    const std::string nameKey = NameKeyOf(conditions);
+    std::vector<std::int32_t> kept;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const TDataListRec& row = rows[i].Data;
+        if (row.VER_MAJOR != 0 && PassesAllButVersion(row, conditions, nameKey) && !VersionPasses(row, conditions))
+            kept.push_back(static_cast<std::int32_t>(i));
+    }
+    return kept;
 }
 
 std::uint8_t SortKindOfColumn(std::int32_t column)

@@ -21,6 +21,12 @@
 //    condition's length, equals it without regard to case.
 std::vector<std::int32_t> FilterDataList(const TDataSentakuRecArray& rows, const TDataKensakuRec& conditions);
 
+// Indexes of the rows with data (a version) that the version condition
+// alone keeps out: every other condition lets them through. The list says
+// so, since a data set registered at another version is otherwise missing
+// without a word.
+std::vector<std::int32_t> RowsOfOtherVersions(const TDataSentakuRecArray& rows, const TDataKensakuRec& conditions);
+
 // The store's sort kind for a grid column: 1 -> 7, 3 -> 2, 4 -> 3, 5 -> 4,
 // 6 -> 5, 7 -> 6, anything else (0 or none) 1.
 std::uint8_t SortKindOfColumn(std::int32_t column);

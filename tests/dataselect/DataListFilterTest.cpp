@@ -82,6 +82,26 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"code longer than the row's", 0, 0, "", 0, "", 0, "A1 0", {}},
                       FilterCase{"wizard's conditions", -13, 0, "", 0, "15", VersionModeMajor, "", {0, 3}}));
 
+// The rows the version condition alone keeps out: data of another version
+// that passes every other condition; a blank area has no version to tell.
+TEST(RowsOfOtherVersionsTest, AreTheDataKeptOutForTheirVersionAlone)
+{
+    TDataKensakuRec wizard;
+    wizard.DATATYPE = -13;
+    wizard.DATAVER = "15";
+    wizard.VERMODE = VersionModeMajor;
+    TDataSentakuRecArray rows = Rows;
+    rows.push_back(Row(1, 1, "旧商事", 14, 0, "C300"));  // 5
+    EXPECT_EQ(RowsOfOtherVersions(rows, wizard), std::vector<std::int32_t>{5});
+    TDataKensakuRec newer = wizard;
+    newer.DATAVER = "15.1";
+    newer.VERMODE = VersionModeAtLeast;
+    EXPECT_EQ(RowsOfOtherVersions(rows, newer), (std::vector<std::int32_t>{0, 5}));
+    newer.DATACODE = "C";
+    EXPECT_EQ(RowsOfOtherVersions(rows, newer), std::vector<std::int32_t>{5});
+    EXPECT_TRUE(RowsOfOtherVersions(rows, TDataKensakuRec{}).empty());
+}
+
 TEST(SortKindOfColumnTest, MapsTheSortableColumnsAndFallsBackToTheRowNumber)
 {
     const std::pair<int, int> cases[] = {{1, 7}, {3, 2}, {4, 3},  {5, 4}, {6, 5},

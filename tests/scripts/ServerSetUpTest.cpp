@@ -71,7 +71,12 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     const fs::path standAlone = StandAloneData(folder_ / "standalone");
     const ToolRun first = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
     ASSERT_TRUE(first.status.Succeeded()) << first.output;
-    EXPECT_NE(first.output.find("PASSWORD=<the password given here>"), std::string::npos) << first.output;
+    // The workstation's settings as printed: the login and the mode its
+    // logon box then offers first.
+    for (const std::string& setting :
+         std::vector<std::string>{"HOSTNAME=", "SYSDIR=" + serverDir_.string(), "USER=LEDRIX",
+                                  "PASSWORD=<the password given here>", "[APPLICATION]", "    CONNECT=1\n"})
+        EXPECT_NE(first.output.find(setting), std::string::npos) << setting << " missing in\n" << first.output;
     EXPECT_EQ(first.output.find(ServerPassword), std::string::npos) << "the password is echoed";
     EXPECT_FALSE(fs::exists(standAlone / "qhaccdef.fdb"));
     server_->Start();

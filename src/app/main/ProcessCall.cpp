@@ -9,21 +9,27 @@
 
 #include <QApplication>
 
-std::int32_t RunProcessCall(const TProcessCall& call, QWidget& host)
+std::int32_t RunLoggedOn(const std::string& programPath, QWidget& host, const std::function<std::int32_t()>& work)
 {
     TProgramSession session;
     session.InstallHooks();
     std::int32_t result = ProcessNotStarted;
-    if (session.LoadApplicationInformation(call.ProgramPath) && session.InitApplication()) {
+    if (session.LoadApplicationInformation(programPath) && session.InitApplication()) {
         InstallDataModuleServices(*DM);
         // The launcher refuses to start while the hourglass of the set-up
         // is still up.
         QApplication::restoreOverrideCursor();
         if (session.LogOn([&host] { return RunLogonBox(&host); })) {
-            result = ExecuteProcess(call.ProcessName, 1, ProcessParamText(call.Params));
+            result = work();
             session.LogOff();
         }
     }
     session.End();
     return result;
+}
+
+std::int32_t RunProcessCall(const TProcessCall& call, QWidget& host)
+{
+    return RunLoggedOn(call.ProgramPath, host,
+                       [&call] { return ExecuteProcess(call.ProcessName, 1, ProcessParamText(call.Params)); });
 }

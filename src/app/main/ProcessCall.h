@@ -8,6 +8,7 @@
 // program has registered its screens and filled WizardProgram.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ struct TProcessCall {
     std::vector<std::string> Params;  // "name=value" lines
     std::string ProgramPath;          // the program file; AppInfo.ini sits beside it
 };
+
+// The program's start steps (application information beside the program
+// file, environment and data module, logon box over host), then work while
+// the operator is logged on, then the logoff and the hooks cleared: work's
+// answer, or ProcessNotStarted when a step before it failed (each showed
+// its message).
+std::int32_t RunLoggedOn(const std::string& programPath, QWidget& host, const std::function<std::int32_t()>& work);
 
 // The screen's result, or ProcessNotStarted. host is the window the logon
 // box stands over; it is never shown.

@@ -6,6 +6,7 @@
 #include "app/main/CloudShareSettingInstall.h"
 #include "app/main/FirstPaint.h"
 #include "app/main/ProcessCall.h"
+#include "app/main/UpdateCall.h"
 #include "app/program/ProgramEnvironment.h"
 #include "app/program/ProgramFirebird.h"
 #include "app/program/ProgramHooks.h"
@@ -136,8 +137,10 @@ TProgramPrepared PrepareProgram(std::optional<platform::NamedMutex>& running)
     return TProgramPrepared::Ready;
 }
 
-// The menu's call: one process screen, its result the exit code.
-int RunProcessProgram(const TProcessCommandLine& line, const char* argv0)
+// A call of the program's own start steps without the wizard (the menu's
+// call, the update command): run over a host window that is never shown,
+// its answer the exit code.
+int RunCallProgram(const char* argv0, const std::function<std::int32_t(const std::string&, QWidget&)>& call)
 {
     std::optional<platform::NamedMutex> running;
     if (PrepareProgram(running) != TProgramPrepared::Ready)
@@ -146,7 +149,7 @@ int RunProcessProgram(const TProcessCommandLine& line, const char* argv0)
     QWidget host;
     const QWidget* hostWidget = &host;
     InstallWizardProgram(hostWidget, ProgramPath(argv0));
-    const std::int32_t result = RunProcessCall({line.ProcessName, line.Params, ProgramPath(argv0)}, host);
+    const std::int32_t result = call(ProgramPath(argv0), host);
     DM.reset();
     return result;
 }
@@ -157,13 +160,24 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
 {
     QApplication app(argc, argv);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == UpdateOption) {
+        if (arguments.size() != 2 || arguments[1].empty()) {
+            std::cerr << UpdateUsageText;
+            return ProcessNotStarted;
+        }
+        return RunCallProgram(argv[0], [&arguments](const std::string& programPath, QWidget& host) {
+            return RunUpdateCall({arguments[1], programPath}, host);
+        });
+    }
     const TProcessCommandLine processLine = ReadProcessCommandLine(arguments);
     if (processLine.Kind == TProcessArguments::Bad) {
         std::cerr << ProcessUsageText;
         return ProcessNotStarted;
     }
     if (processLine.Kind == TProcessArguments::Call)
-        return RunProcessProgram(processLine, argv[0]);
+        return RunCallProgram(argv[0], [&processLine](const std::string& programPath, QWidget& host) {
+            return RunProcessCall({processLine.ProcessName, processLine.Params, programPath}, host);
+        });
 
     std::optional<platform::NamedMutex> running;
     switch (PrepareProgram(running)) {

@@ -19,5 +19,9 @@
 // single-instance check, Firebird root and installs, it starts that one
 // process screen (RunProcessCall) and answers the screen's result, or
 // ProcessNotStarted (-1, 255 to the shell) when nothing was started or
-// the command line was refused (its usage printed).
+// the command line was refused (its usage printed). With "--update" and a
+// data folder it brings that company data up to the version the wizard
+// converts through the update dialog (RunUpdateCall, UpdateCall.h) and
+// answers 0 when the data is at that version afterwards, 1 when it is not,
+// -1 when nothing was started.
 int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted = {});

@@ -4,7 +4,8 @@
 
 #include <string>
 
-// Always 0; an empty page name opens nothing. A page that is not installed,
-// or a desktop without a program to open it, is named to the user in a
-// message instead of failing without a word.
+// Always 0; an empty page name opens nothing. A page that is not installed
+// is named to the user at once; a desktop without a program to open it
+// (the opener xdg-open missing, or ending with a failure) is named in a
+// message as soon as the opener has failed, from the event loop.
 int OpenHtmlHelp(const std::string& page);

@@ -72,3 +72,30 @@ const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType sy
 
 const char* const DataSentakuCopyModeHint =
     "貼り付け先を選択して［F2］を押します。|貼り付け先を選択して［F2］を押します。\r\nｺﾋﾟｰ処理を中断する場合は［ESC］を押します。";
+
+std::string OtherVersionsHintLine(const std::vector<TOtherVersionRow>& rows)
+{
+    if (rows.empty())
+        return {};
+    constexpr std::size_t Named = 3;
+    std::string names;
+    for (std::size_t i = 0; i < rows.size() && i < Named; ++i)
+        names += (i == 0 ? "" : "、") + ("No." + std::to_string(rows[i].Rec)) +
+                 (rows[i].Name.empty() ? "" : " " + rows[i].Name) + " " + rows[i].Version;
+    if (rows.size() > Named)
+        names += "…";
+    return "ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが" + std::to_string(rows.size()) + "件あります（" + names +
+           "）。古いﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは「ﾃﾞｰﾀの更新」を行うと選択できます。";
+}
+
+std::string HintWithLine(const std::string& hint, const std::string& line)
+{
+    if (line.empty())
+        return hint;
+    const std::size_t bar = hint.find('|');
+    const std::size_t start = bar == std::string::npos ? 0 : bar + 1;
+    const std::size_t end = hint.find("\r\n", start);
+    if (end == std::string::npos)
+        return hint + "\r\n" + line;
+    return hint.substr(0, end) + "\r\n" + line + hint.substr(end);
+}

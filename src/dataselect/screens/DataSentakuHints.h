@@ -7,6 +7,8 @@
 #include "platform/db/ConnectionMode.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct TDataSentakuControlHint {
     const char* Control;  // object name
@@ -23,3 +25,20 @@ const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType sy
 
 // The grid's hint in copy mode, while the paste's target is being chosen.
 extern const char* const DataSentakuCopyModeHint;
+
+// A data set the list does not offer for its version: its row's number,
+// name (empty when it has none) and version text.
+struct TOtherVersionRow {
+    std::int32_t Rec = 0;
+    std::string Name;
+    std::string Version;
+};
+
+// The line the grid's hint gains while the list keeps data of other
+// versions out (DataListFilter.h): how many, which (the first three), and
+// how old data becomes selectable. Empty for no rows.
+std::string OtherVersionsHintLine(const std::vector<TOtherVersionRow>& rows);
+
+// The hint with the line put after its first line of the hint area's text
+// (the part after "|"), where the hint area shows it first.
+std::string HintWithLine(const std::string& hint, const std::string& line);

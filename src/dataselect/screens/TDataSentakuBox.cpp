@@ -724,7 +724,19 @@ void TDataSentakuBox::SetHints()
     if (context_ && context_->Copy.Active)
         PerfectGrid1->setToolTip(QString::fromUtf8(DataSentakuCopyModeHint));
     else if (const char* grid = DataSentakuGridHint(ProgramConnectionMode(), request_.SyoriType))
-        PerfectGrid1->setToolTip(QString::fromUtf8(grid));
+        PerfectGrid1->setToolTip(QString::fromStdString(HintWithLine(grid, OtherVersionsHintLine(OtherVersionRows()))));
+}
+
+std::vector<TOtherVersionRow> TDataSentakuBox::OtherVersionRows() const
+{
+    std::vector<TOtherVersionRow> rows;
+    if (!list_)
+        return rows;
+    for (const std::int32_t index : RowsOfOtherVersions(list_->Entries(), list_->Conditions)) {
+        const TDataListRec& row = list_->Entries()[static_cast<std::size_t>(index)].Data;
+        rows.push_back({row.REC, row.ENTTEXT.empty() ? row.SHOUGOU : row.ENTTEXT, row.VER_TEXT});
+    }
+    return rows;
 }
 
 bool TDataSentakuBox::GridIsActive() const

@@ -63,6 +63,7 @@ class TxAnimeProgressDialog;
 class TxCheckBox;
 class TxPlButton;
 
+struct TOtherVersionRow;
 class TDataSentakuBox : public TBSDI, public IProcessForm {
     Q_OBJECT
 public:
@@ -97,6 +98,9 @@ public:
     // Keys and hints.
     void UpdateFunctionKeys();
     void SetHints();
+    // The data sets the list keeps out for their version alone, for the
+    // grid's hint.
+    std::vector<TOtherVersionRow> OtherVersionRows() const;
     void ESCClick();
     void F1Click();
     void F12Click();

@@ -21,8 +21,15 @@
 //                          (the data list's blank fixed areas 1 to n, 120
 //                          when not given, as an installation has them)
 //   ledrix-dbtool register <system folder> --data <company folder> --rec <n>
-//                          [--version-text <edition name>] (the version
-//                          column's text; default "major.minor1" of the data)
+//                          [--program <program folder>]
+//                          (the version and its text come from the data:
+//                          the text is the name the installation's product
+//                          editions give the data's major.minor1, read with
+//                          the AppInfo.ini of the program folder as the
+//                          program reads them, else "major.minor1"; a
+//                          --version-text that names another text is
+//                          refused, since the data list would then say a
+//                          version the data does not have)
 //
 // and, for a server of its own (the server set-up's --root):
 //
@@ -48,8 +55,11 @@
 #include "dbupdate/apply/DatabaseBuilder.h"
 #include "dbupdate/apply/InitialData.h"
 #include "dbupdate/apply/SchemaBuilder.h"
+#include "foundation/companydata/DataInfoDatabase.h"
+#include "foundation/program/AppInfo.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SeihinVersionList.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -85,7 +95,8 @@ struct Arguments {
     int entries = 20;
     std::optional<fs::path> data;
     std::optional<int> rec;
-    std::string versionText;
+    std::optional<std::string> versionText;
+    std::optional<fs::path> program;
     std::optional<int> port;
     int count = 120;
 };
@@ -109,7 +120,7 @@ bool IsDemoStep(const std::string& what)
               << "       ledrix-dbtool journal <company folder> [--entries <per month>]\n"
               << "       ledrix-dbtool areas <system folder> [--count <n>]\n"
               << "       ledrix-dbtool register <system folder> --data <company folder> --rec <n>\n"
-              << "       [--version-text <edition name>]\n"
+              << "       [--program <program folder>]\n"
               << "       ledrix-dbtool root <folder> --port <n>\n";
     std::exit(2);
 }
@@ -193,6 +204,8 @@ Arguments Parse(int argc, char** argv)
             arguments.rec = Number(value);
         else if (option == "--version-text")
             arguments.versionText = value;
+        else if (option == "--program")
+            arguments.program = value;
         else if (option == "--count")
             arguments.count = Number(value);
         else if (option == "--port")
@@ -231,6 +244,24 @@ int Report(const dbupdate::DatabaseBuildReport& report, const std::string& datab
     return 0;
 }
 
+// The name the installation's product editions give a data version, as the
+// program's own refresh of a data-list row writes it: the editions come
+// from the registry store under the keys of the program folder's
+// AppInfo.ini (without a program folder only the fixed early ones).
+std::string EditionLabel(const std::optional<fs::path>& programFolder, std::int32_t major, std::int32_t minor1)
+{
+    if (programFolder) {
+        const std::int32_t loaded = LoadAppInfo((fs::absolute(*programFolder) / "varimon-rendo").string(), AppInfo);
+        if (loaded != AppInfoLoaded)
+            throw std::runtime_error(fs::absolute(*programFolder).string() + ": " + AppInfoLoadErrorText(loaded));
+        if (AppInfo.Application.OEM == "BrendalData")
+            EditionFlag = 1;
+    }
+    TSeihinVersionList editions;
+    editions.BuildSeihinVersionList(0);
+    return DataVersionLabel(editions, major, minor1);
+}
+
 constexpr const char* BuildingSuffix = ".building";
 
 // One rename on one file system, never over a file that appeared at the
@@ -254,8 +285,19 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
         const std::int32_t rows = demodata::LayOutDataAreas(folder, login, arguments.count);
         std::cout << folder.string() << ": " << rows << " data-list areas made\n";
     } else {
-        demodata::RegisterData(folder, fs::absolute(*arguments.data), login, *arguments.rec, arguments.versionText);
-        std::cout << folder.string() << ": data-list row " << *arguments.rec << " written\n";
+        const fs::path data = fs::absolute(*arguments.data);
+        const demodata::CompanyFacts company = demodata::ReadCompanyFacts(data, login);
+        const std::string label = EditionLabel(arguments.program, company.major, company.minor1);
+        const std::string version = dbupdate::UpdateVersion{company.major, company.minor1, company.minor2}.Text();
+        if (arguments.versionText && *arguments.versionText != label) {
+            std::cerr << "ledrix-dbtool: --version-text " << *arguments.versionText
+                      << " does not name the data's version " << version << " (" << label
+                      << "); the data list takes the version and its text from the data: leave the option out\n";
+            return 2;
+        }
+        demodata::RegisterData(folder, data, login, *arguments.rec, company, label);
+        std::cout << folder.string() << ": data-list row " << *arguments.rec << " written (version " << version << ", "
+                  << label << ")\n";
     }
     return 0;
 }

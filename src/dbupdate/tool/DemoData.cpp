@@ -64,38 +64,33 @@ std::int32_t LayOutDataAreas(const fs::path& sysFolder, const Login& login, std:
     return made;
 }
 
-std::string VersionLabel(std::int32_t major, std::int32_t minor1)
+CompanyFacts ReadCompanyFacts(const fs::path& dataFolder, const Login& login)
 {
-    return std::to_string(major) + "." + std::to_string(minor1);
+    Session company(CompanyFile(dataFolder), login);
+    db::Query q = company.Query(
+        "SELECT A.SHOUGOU, A.SCODE1, A.DATATYPE, A.CODETYPE, A.NENDO, CAST(A.KISHU AS VARCHAR(10)) AS KISHU,"
+        " CAST(A.KIMATU AS VARCHAR(10)) AS KIMATU, V.MAJOR, V.MINOR1, V.MINOR2"
+        " FROM ACCDEF1 A CROSS JOIN ACCVERSION V WHERE V.REC = 1");
+    q.Open();
+    if (q.Eof())
+        throw std::runtime_error("the company database has no ACCDEF1 or ACCVERSION row");
+    CompanyFacts c;
+    c.name = q.FieldByName("SHOUGOU").AsString();
+    c.code = q.FieldByName("SCODE1").AsString();
+    c.dataType = q.FieldByName("DATATYPE").AsInteger();
+    c.codeType = q.FieldByName("CODETYPE").AsInteger();
+    c.nendo = q.FieldByName("NENDO").AsInteger();
+    c.kishu = q.FieldByName("KISHU").AsString();
+    c.kimatu = q.FieldByName("KIMATU").AsString();
+    c.major = q.FieldByName("MAJOR").AsInteger();
+    c.minor1 = q.FieldByName("MINOR1").AsInteger();
+    c.minor2 = q.FieldByName("MINOR2").AsInteger();
+    return c;
 }
 
 void RegisterData(const fs::path& sysFolder, const fs::path& dataFolder, const Login& login, std::int32_t rec,
-                  const std::string& versionText)
+                  const CompanyFacts& c, const std::string& versionText)
 {
-    struct Company {
-        std::string name, kishu, kimatu, code;
-        std::int32_t dataType = 0, codeType = 0, nendo = 0, major = 0, minor1 = 0, minor2 = 0;
-    } c;
-    {
-        Session company(CompanyFile(dataFolder), login);
-        db::Query q = company.Query(
-            "SELECT A.SHOUGOU, A.SCODE1, A.DATATYPE, A.CODETYPE, A.NENDO, CAST(A.KISHU AS VARCHAR(10)) AS KISHU,"
-            " CAST(A.KIMATU AS VARCHAR(10)) AS KIMATU, V.MAJOR, V.MINOR1, V.MINOR2"
-            " FROM ACCDEF1 A CROSS JOIN ACCVERSION V WHERE V.REC = 1");
-        q.Open();
-        if (q.Eof())
-            throw std::runtime_error("the company database has no ACCDEF1 or ACCVERSION row");
-        c.name = q.FieldByName("SHOUGOU").AsString();
-        c.code = q.FieldByName("SCODE1").AsString();
-        c.dataType = q.FieldByName("DATATYPE").AsInteger();
-        c.codeType = q.FieldByName("CODETYPE").AsInteger();
-        c.nendo = q.FieldByName("NENDO").AsInteger();
-        c.kishu = q.FieldByName("KISHU").AsString();
-        c.kimatu = q.FieldByName("KIMATU").AsString();
-        c.major = q.FieldByName("MAJOR").AsInteger();
-        c.minor1 = q.FieldByName("MINOR1").AsInteger();
-        c.minor2 = q.FieldByName("MINOR2").AsInteger();
-    }
     Session system(SystemFile(sysFolder), login);
     db::Query q = system.Query(
         "UPDATE OR INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE, CODETYPE,"
@@ -117,7 +112,7 @@ void RegisterData(const fs::path& sysFolder, const fs::path& dataFolder, const L
     q.ParamByName("MINOR2").SetInteger(c.minor2);
     // The list keeps ten characters of the company's code.
     q.ParamByName("DATACODE").SetString(c.code.substr(0, 10));
-    q.ParamByName("VERTEXT").SetString(versionText.empty() ? VersionLabel(c.major, c.minor1) : versionText);
+    q.ParamByName("VERTEXT").SetString(versionText);
     q.ExecSQL();
     system.Commit();
 }

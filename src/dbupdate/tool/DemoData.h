@@ -44,9 +44,6 @@ void SetCompanyName(const std::filesystem::path& dataFolder, const Login& login,
 // give equal data. Answers the journal rows posted.
 std::int32_t PostJournalYear(const std::filesystem::path& dataFolder, const Login& login, std::int32_t entriesPerMonth);
 
-// The label of a data version that no product edition names: "major.minor1".
-std::string VersionLabel(std::int32_t major, std::int32_t minor1);
-
 // Lays out the fixed data areas of the data list (DATALIST rows up to
 // count) as the installation has them: blank rows whose folder is
 // sysFolder/nnnn, made by the system database's own SP_DATALIST_INSERT,
@@ -55,13 +52,24 @@ std::string VersionLabel(std::int32_t major, std::int32_t minor1);
 // Answers the rows made.
 std::int32_t LayOutDataAreas(const std::filesystem::path& sysFolder, const Login& login, std::int32_t count);
 
+// What the data list keeps of a company database: its names, code, data
+// and code type, year, fiscal dates and version.
+struct CompanyFacts {
+    std::string name, kishu, kimatu, code;
+    std::int32_t dataType = 0, codeType = 0, nendo = 0, major = 0, minor1 = 0, minor2 = 0;
+};
+
+// Reads them from the company database in dataFolder (ACCDEF1 and the
+// version row ACCVERSION 1); throws when the database lacks either.
+CompanyFacts ReadCompanyFacts(const std::filesystem::path& dataFolder, const Login& login);
+
 // Writes the data-list row rec (DATALIST, group 10000) of the company data
 // in dataFolder into the system database in sysFolder, as the program's own
-// refresh of the row fills it: names, code, data and code type, year,
-// fiscal dates and version from the company database, its path the folder,
-// and as version text the product edition's name (versionText) or, when
-// that is empty, VersionLabel. An existing row rec is replaced.
+// refresh of the row fills it: the facts read from the company database,
+// its path the folder, and as version text versionText, the label the
+// installation's product editions give the data's version. An existing row
+// rec is replaced.
 void RegisterData(const std::filesystem::path& sysFolder, const std::filesystem::path& dataFolder, const Login& login,
-                  std::int32_t rec, const std::string& versionText);
+                  std::int32_t rec, const CompanyFacts& company, const std::string& versionText);
 
 }  // namespace demodata

@@ -102,4 +102,44 @@ TEST_F(WizardProgramExitTest, ARefusedProcessCallPrintsItsUsageAndFails)
     EXPECT_TRUE(Received().empty());
 }
 
+// The menu's call as the README writes it: the program started by its path
+// in an installation's program folder (where scripts/run.sh installs it),
+// with none of that script's environment, finds AppInfo.ini beside itself
+// and the Firebird root the script and the database tool use, lays out the
+// installation's folders that AppInfo.ini names and comes to its logon box,
+// where it waits for the operator.
+TEST_F(WizardProgramExitTest, TheMenuCallStartedByItsPathFindsItsInstallation)
+{
+    namespace fs = std::filesystem;
+    const fs::path dataHome = folder_ / "xdg";
+    const fs::path programDir = dataHome / "ledrix-demo" / "program";
+    fs::create_directories(programDir);
+    fs::copy_file(folder_ / "prog" / "AppInfo.ini", programDir / "AppInfo.ini");
+    const fs::path program = programDir / "varimon-rendo";
+    std::error_code linked;
+    fs::create_hard_link(LEDRIX_WIZARD_PROGRAM, program, linked);
+    if (linked)
+        fs::copy_file(LEDRIX_WIZARD_PROGRAM, program);
+
+    proc::ChildOptions options;
+    options.UnsetEnv("LEDRIX_PROGRAM_DIR")
+        .UnsetEnv("FIREBIRD")
+        .UnsetEnv("LEDRIX_COMMON_APPDATA")
+        .SetEnv("XDG_DATA_HOME", dataHome.string())
+        .SetEnv("QT_QPA_PLATFORM", "offscreen");
+    options.stderrTarget = proc::OutputTarget::ToFile((folder_ / "stderr.txt").string());
+    proc::ChildProcess call({program.string(), "--process", "QvDataSenkaku", "SyoriType=0"}, options);
+    call.Start();
+    const fs::path root = dataHome / "ledrix" / "firebird" / "firebird.conf";
+    const fs::path logFolder = dataHome / "norvel" / "ledrixzaimu" / "log";
+    const QDeadlineTimer deadline(60000);
+    while (!(fs::exists(root) && fs::exists(logFolder)) && call.Running() && !deadline.hasExpired())
+        QTest::qWait(5);
+    EXPECT_TRUE(fs::exists(root)) << "no Firebird root where the program and the tool share it";
+    EXPECT_TRUE(fs::exists(logFolder)) << "the installation's AppInfo.ini was not found";
+    EXPECT_TRUE(call.Running()) << "the call ended before its logon box: "
+                                << FileBytes((folder_ / "stderr.txt").string());
+    call.Kill();
+}
+
 }  // namespace

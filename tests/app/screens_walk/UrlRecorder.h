@@ -1,11 +1,18 @@
 #pragma once
 // Stands in for the browser and help viewer: the pages the screens open are
-// noted here instead of starting a program of the machine.
+// noted here instead of starting a program of the machine (the help pages
+// go through the desktop's opener, which a stand-in on PATH takes).
+
+#include "support/DesktopOpenerStandIn.h"
+#include "support/ScopedEnv.h"
 
 #include <QDesktopServices>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
+
+#include <cstdlib>
+#include <string>
 
 namespace screenwalk {
 
@@ -27,6 +34,10 @@ public:
 
 public slots:
     void Open(const QUrl& url) { Opened << url.toString(); }
+
+private:
+    DesktopOpenerStandIn opener_;
+    ScopedEnv path_{"PATH", opener_.Bin() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
 };
 
 }  // namespace screenwalk

@@ -26,6 +26,7 @@
 #include "support/DatabaseMasters.h"
 #include "support/ModalDriver.h"
 #include "support/ScopedEnv.h"
+#include "support/WaitFor.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -92,19 +93,7 @@ inline std::string FileBytes(const std::string& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Waits, processing events, until the condition holds or a minute passes
-// (a loaded two-core machine can be slow; the limit only ends a failing test).
-template <class Condition>
-bool WaitFor(Condition condition)
-{
-    const QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using testsupport::WaitFor;
 
 // The wizard's world around the company data: the installation it starts
 // in, the system database with its operator, journal lines, and the

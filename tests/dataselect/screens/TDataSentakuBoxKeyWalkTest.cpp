@@ -9,9 +9,13 @@
 #include "controls/widgets/TxCheckBox.h"
 #include "foundation/hooks/HostHooks.h"
 
-#include <QDesktopServices>
+#include "support/DesktopOpenerStandIn.h"
+#include "support/ScopedEnv.h"
+#include "support/WaitFor.h"
+
 #include <QDialog>
-#include <QUrl>
+
+#include <cstdlib>
 
 #include <functional>
 #include <string>
@@ -23,14 +27,6 @@ namespace {
 
 using dstest::Aoba;
 using dstest::Col;
-
-class BrowserStandIn : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
 
 constexpr int NamedRow = 1;
 constexpr int BlankRowNo = 2;
@@ -89,7 +85,6 @@ protected:
         DataRow(5, dstest::Hikari);
         SystemDef.DataDir = Folder(5);
         SystemDef.HelpDir = LEDRIX_HELP_SOURCE_DIR;
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &browser_, "Open");
         savedLauncher_ = ProcessLauncherHook;
         ProcessLauncherHook = [this](const std::string& name, std::int32_t, const std::string& lines) {
             launched_ = name + "|" + lines;
@@ -105,7 +100,6 @@ protected:
     void TearDown() override
     {
         ProcessLauncherHook = savedLauncher_;
-        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
         MaintenanceScreenTest::TearDown();
     }
 
@@ -151,7 +145,9 @@ protected:
     // Clicks the control and checks that it did what its label says.
     void ActAndCheck(const WalkCase& c, const QString& label, QWidget* control);
 
-    BrowserStandIn browser_;
+    DesktopOpenerStandIn browser_;
+    ScopedEnv path_{"PATH", browser_.Bin() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};
+    std::size_t opened_ = 0;
     std::string launched_;
 
 private:
@@ -173,9 +169,9 @@ void DataSentakuKeyWalkTest::ActAndCheck(const WalkCase& c, const QString& label
         EXPECT_EQ(2, f.result());
     } else if (l == "F1:ヘルプ") {
         click();
-        ASSERT_EQ(1, browser_.opened.size());
-        EXPECT_TRUE(browser_.opened[0].toLocalFile().endsWith(QStringLiteral("file01.html")));
-        browser_.opened.clear();
+        ASSERT_TRUE(testsupport::WaitFor([this] { return browser_.Opened().size() == opened_ + 1; }));
+        EXPECT_TRUE(QString::fromStdString(browser_.Opened().back()).endsWith(QStringLiteral("file01.html")));
+        ++opened_;
     } else if (l == "F2:コピー") {
         click();
         EXPECT_EQ(QStringLiteral("F2:貼り付け"), f.F2->CaptionA().Caption);
@@ -302,5 +298,3 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-
-#include "TDataSentakuBoxKeyWalkTest.moc"
