@@ -21,6 +21,7 @@
 #include "dataselect/screens/ShareStatusBox.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/hooks/UserMessage.h"
@@ -81,8 +82,8 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
             // Data that a step set aside and never got back (the program
             // was killed during a restore or a receive) goes back before
-            // anything opens it.
-            RecoverSetAsideData(SystemDef.TempDir);
+            // anything opens it, and the hidden copies of killed steps go.
+            RecoverSetAsideData(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();

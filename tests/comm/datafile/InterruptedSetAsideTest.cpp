@@ -100,7 +100,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     std::string expected = "受信前";
     switch (c.next) {
     case TNextStart::Program:
-        EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir));
+        EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, Data().parent_path().string(), "qhacc.fdb"));
         break;
     case TNextStart::DataOpen:
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
