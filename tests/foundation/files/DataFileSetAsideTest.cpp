@@ -325,10 +325,12 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
             return RecoverAll();
         });
         if (recovery.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            // Lets a reader that waits on the FIFO go, so the test can end.
-            for (const fs::path& entry : Journals())
-                ::close(::open(entry.c_str(), O_WRONLY | O_NONBLOCK));
-            recovery.wait();
+            // Lets a reader that waits on the FIFO go (each time it opens
+            // it), so the test can end.
+            do
+                for (const fs::path& entry : Journals())
+                    ::close(::open(entry.c_str(), O_WRONLY | O_NONBLOCK));
+            while (recovery.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
             ADD_FAILURE() << "the recovery waited";
             continue;
         }
