@@ -1,5 +1,6 @@
 #include "platform/FileReplace.h"
 
+#include "platform/HeldTemporary.h"
 #include "platform/UniqueFd.h"
 
 #include <cerrno>
@@ -55,15 +56,16 @@ void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t
     RefuseReadOnlyTarget(target);
     // The temporary name does not grow with the target's: a name near the
     // file system's 255-byte limit would otherwise leave no room for it.
+    // Held locked until it is renamed: a temporary that a killed writer left
+    // is known by nobody holding it (HeldTemporary.h).
     std::string temp = (dir == "/" ? "" : dir) + "/.~XXXXXX";
-    UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
+    UniqueFd out = CreateHeldTemporary(temp, 0, THoldLock::Shared);
     if (!out)
         throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + dir);
     try {
         WriteAll(out.Get(), bytes);
+        // The flush reports what the close would: nothing is left unwritten.
         if (::fchmod(out.Get(), mode) != 0 || ::fsync(out.Get()) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot write");
-        if (::close(out.Release()) != 0)
             throw std::system_error(errno, std::generic_category(), "cannot write");
         if (::rename(temp.c_str(), target.c_str()) != 0)
             throw std::system_error(errno, std::generic_category(), "cannot write");

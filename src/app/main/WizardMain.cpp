@@ -23,6 +23,7 @@
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/program/InstallationNames.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/hooks/UserMessage.h"
@@ -83,8 +84,8 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
             // Data that a step set aside and never got back (the program
             // was killed during a restore or a receive) goes back before
-            // anything opens it.
-            RecoverSetAsideData(SystemDef.TempDir);
+            // anything opens it, and the hidden copies of killed steps go.
+            RecoverSetAsideData(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
             // A restore that never ended leaves its folder marked; the
             // server modes' marks wait for the data selection, where the
             // system database is open.

@@ -214,7 +214,7 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     // Data of this computer that an interrupted receive left set aside goes
     // back before anything reads the data file.
     if (Mode == db::ConnectionMode::StandAlone &&
-        !RecoverSetAsideData(RestoreWorkFolder(setting.TempDir), DataDbFileOfFolder(DataPath)))
+        !RecoverSetAsideDataOf(RestoreWorkFolder(setting.TempDir), DataDbFileOfFolder(DataPath)))
         return false;
     if (!Preconditions(setting))
         return false;

@@ -225,7 +225,7 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         // goes back before the data opens: what stands at the data file's
         // name may be half written.
         if (host.empty())
-            RecoverSetAsideData(SystemDef.TempDir, ExcludePathDelim(folder) + "/" + DataDbFileName);
+            RecoverSetAsideDataOf(SystemDef.TempDir, ExcludePathDelim(folder) + "/" + DataDbFileName);
         AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected");
         EndLimboTransactions();
         if (markInUse && DataFolderState != nullptr) {

@@ -10,20 +10,40 @@
 //                    (written beside the kept name and renamed onto it, so
 //                    that the kept name only ever holds a whole copy, with
 //                    the data file's mode) or moved there by a rename;
-//   on success       the journal goes first, then the kept file;
-//   on failure       the kept file is renamed back over whatever the step
-//                    left at the data file's name, then the journal goes;
+//   on success       the journal says so ("done") first, then the kept
+//                    file goes, then the journal;
+//   on failure       the journal says that the data goes back ("putback"),
+//                    then the kept file is renamed back over whatever the
+//                    step left at the data file's name, then the journal
+//                    goes;
 //   never ended      (a kill, a power cut) the next start of the program, or
 //                    the next open of that data, finds the journal that no
 //                    live step holds (RecoverSetAsideData): its kept file
 //                    goes back over the data file and the user is told;
 //                    where there is no kept file the step had set nothing
-//                    aside yet and the data file is as it was.
+//                    aside yet and the data file is as it was, or the data
+//                    had gone back already ("putback"), which is told too.
 //
 // So the data file is always either as it was before the step or as the
-// finished step left it. A step that sets a data file aside first puts back
-// what an earlier, interrupted step left of the same file: the kept file is
-// the only good copy then, and must not be written over.
+// finished step left it. A kept file is removed only by the journal that
+// made it saying that its step succeeded. A step that sets a data file aside
+// first puts back what an earlier, interrupted step left of the same file:
+// the kept file is the only good copy then, and must not be written over; a
+// kept file that no journal names is renamed aside with the date and named
+// to the user.
+//
+// A journal is not trusted: it is applied only when it is a regular file of
+// this user of a journal's size, whole (every line ended, none empty), and
+// names a data file and a kept file that lie in one data folder below the
+// data root, under the data file's name and one of the set-aside names, and
+// are no links. Any other journal, and a second journal for one data file,
+// is never applied: the user is told what it would have protected (the data
+// file and the copies set aside beside it) and it is renamed aside with the
+// date, so that nothing is deleted and nothing blocks the next step.
+//
+// The same places lose the hidden copies that killed steps leave in a data
+// folder (the temporaries of a copy or of a rewritten information file)
+// once no live step holds them.
 //
 // The files are this computer's (stand-alone mode): the server's data is
 // set aside by the server's own file operations.
@@ -31,6 +51,11 @@
 #include "platform/UniqueFd.h"
 
 #include <string>
+
+// Whether keptName is a name a data file named dataName is set aside under
+// in its folder: "<stem>.rs_" (a restore's safety copy), "<name>.keep" (a
+// received database's) or "<stem>.f00" (a cash-book replacement's).
+bool IsSetAsideName(const std::string& dataName, const std::string& keptName);
 
 class TDataFileSetAside final {
 public:
@@ -40,15 +65,17 @@ public:
     // to the user should it never end. Throws (std::exception, naming the
     // file and the reason) when the journal or the kept file cannot be
     // written, or an interrupted step's data cannot be put back first; the
-    // data file is then untouched.
-    TDataFileSetAside(const std::string& journalFolder, std::string dataFile, std::string keptFile,
+    // data file is then untouched. keptFile must bear a set-aside name in
+    // the data file's folder (std::invalid_argument).
+    TDataFileSetAside(const std::string& journalFolder, const std::string& dataFile, const std::string& keptFile,
                       const std::string& stepName, TBy by);
     // A step that ended without Done or PutBack failed: its data goes back.
     ~TDataFileSetAside();
     TDataFileSetAside(const TDataFileSetAside&) = delete;
     TDataFileSetAside& operator=(const TDataFileSetAside&) = delete;
 
-    // The step succeeded: the journal and the kept file go.
+    // The step succeeded: the journal and the kept file go. When the
+    // journal cannot say so, the kept file stays (the next step names it).
     void Done() noexcept;
     // The step failed: the kept file goes back over the data file. False
     // when it cannot: the user is told where the data is, and the kept file
@@ -68,8 +95,13 @@ private:
     bool finished_ = false;
 };
 
-// Puts back what steps that never ended left set aside (see above), each
-// told to the user ("…中断されていたため、…元に戻しました。" with the data
-// file). With dataFile, only that data file's. False when one cannot be put
-// back: its kept file and journal stay, and the message names the kept file.
-bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataFile = {});
+// Puts back what steps that never ended left set aside in every data folder
+// below dataRoot (see above), the data file in each named dataFileName; the
+// start of the program. Each put back is told to the user
+// ("…中断されていたため、…元に戻しました。" with the data file). False when
+// one could not be put back or a journal was refused; the user was told.
+bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot,
+                         const std::string& dataFileName);
+
+// The same for one data file only, before it opens or a step works on it.
+bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile);

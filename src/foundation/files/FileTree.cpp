@@ -1,5 +1,6 @@
 #include "foundation/files/FileTree.h"
 
+#include "platform/HeldTemporary.h"
 #include "platform/UniqueFd.h"
 
 #include <atomic>
@@ -36,19 +37,18 @@ int DoRename(const char* from, const char* to)
 }
 
 // The temporary copy beside its target; unlinked unless it was renamed.
+// Held locked while it is written: one that a killed copy left is known by
+// nobody holding it (HeldTemporary.h).
 class TempFile final {
 public:
     explicit TempFile(const fs::path& target)
     {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
         std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        const int fd = ::mkostemp(buf.data(), O_CLOEXEC);
-        if (fd < 0)
+        fd_ = platform::CreateHeldTemporary(pattern, 0, platform::THoldLock::Shared);
+        if (!fd_)
             Fail("cannot create a file in the target folder", folder, errno);
-        fd_.Reset(fd);
-        path_ = buf.data();
+        path_ = pattern;
     }
     ~TempFile()
     {
@@ -60,13 +60,14 @@ public:
 
     int Fd() const { return fd_.Get(); }
     const std::string& Path() const { return path_; }
-    void CloseChecked()
+    // Renamed over dest while still held; its bytes were flushed before.
+    void RenameTo(const fs::path& dest)
     {
-        const int fd = fd_.Release();
-        if (::close(fd) != 0)
-            Fail("cannot write", path_, errno);
+        if (::rename(path_.c_str(), dest.c_str()) != 0)
+            Fail("cannot replace", dest, errno);
+        path_.clear();
+        fd_.Reset();
     }
-    void Kept() { path_.clear(); }
 
 private:
     platform::UniqueFd fd_;
@@ -247,10 +248,7 @@ void CopyRegularFile(const fs::path& source, const fs::path& dest)
         Fail("cannot set the time of", temp.Path(), errno);
     if (::fsync(temp.Fd()) != 0)
         Fail("cannot write", temp.Path(), errno);
-    temp.CloseChecked();
-    if (::rename(temp.Path().c_str(), dest.c_str()) != 0)
-        Fail("cannot replace", dest, errno);
-    temp.Kept();
+    temp.RenameTo(dest);
 }
 
 void CopyItem(const fs::path& source, const fs::path& dest)

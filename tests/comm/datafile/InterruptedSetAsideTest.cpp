@@ -103,7 +103,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     std::string expected = "受信前";
     switch (c.next) {
     case TNextStart::Program:
-        EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir));
+        EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, Data().parent_path().string(), "qhacc.fdb"));
         break;
     case TNextStart::DataOpen:
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
@@ -188,7 +188,7 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
 
     presenter.shown.clear();
     // In the order of the program's start.
-    EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir));
+    EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, folder_.string(), "qhacc.fdb"));
     EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].Text,

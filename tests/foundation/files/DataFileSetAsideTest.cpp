@@ -1,14 +1,25 @@
 #include "foundation/files/DataFileSetAside.h"
 
 #include "foundation/files/WorkJournal.h"
+#include "platform/ChildProcess.h"
+#include "platform/HeldTemporary.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/capability.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,7 +46,32 @@ void Write(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A work folder and a data folder with a data file in it.
+// Every regular file below folder (links not followed) with its bytes.
+std::map<std::string, std::string> Files(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && !entry.is_symlink())
+            files[entry.path().string()] = Text(entry.path());
+    return files;
+}
+
+// The administrator reads every file whatever its mode: the thread that
+// runs this gives up that right, so that a journal of mode 0 cannot be read.
+void GiveUpReadingEverything()
+{
+    if (::geteuid() != 0)
+        return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    ASSERT_EQ(0, ::syscall(SYS_capget, &header, data));
+    for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    ASSERT_EQ(0, ::syscall(SYS_capset, &header, data));
+}
+
+// A work folder, a data root "data" with the data folder "0001" holding a
+// data file, and a folder outside the data.
 class DataFileSetAsideTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,14 +79,22 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "setaside-XXXXXX").string();
         root_ = ::mkdtemp(pattern.data());
         fs::create_directories(Work());
-        fs::create_directories(root_ / "data");
+        fs::create_directories(root_ / "data" / "0001");
+        fs::create_directories(root_ / "outside");
         Write(DataFile(), "the books");
     }
-    void TearDown() override { fs::remove_all(root_); }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(root_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(root_);
+    }
 
     std::string Work() const { return (root_ / "work").string(); }
-    std::string DataFile() const { return (root_ / "data" / "qhacc.fdb").string(); }
-    std::string Kept() const { return (root_ / "data" / "qhacc.rs_").string(); }
+    std::string DataRoot() const { return (root_ / "data").string(); }
+    std::string DataFile() const { return (root_ / "data" / "0001" / "qhacc.fdb").string(); }
+    std::string Kept() const { return (root_ / "data" / "0001" / "qhacc.rs_").string(); }
+    std::string Outside(const std::string& name) const { return (root_ / "outside" / name).string(); }
     std::vector<fs::path> Journals() const
     {
         std::vector<fs::path> found;
@@ -58,12 +102,22 @@ protected:
             found.push_back(entry.path());
         return found;
     }
+    bool RecoverAll() { return RecoverSetAsideData(Work(), DataRoot(), "qhacc.fdb"); }
     // The journal a step that never ended leaves: written as a step writes
     // it, its writer gone.
-    void LeaveJournal(const std::string& dataFile, const std::string& kept)
+    std::string LeaveJournal(const std::vector<std::string>& lines)
     {
         std::string path;
-        WriteNewWorkJournal(Work(), "qhzaside-", ".journal", {dataFile, kept, "データの復元"}, path);
+        WriteNewWorkJournal(Work(), "qhzaside-", ".journal", lines, path);
+        return path;
+    }
+    // A journal file with exactly these bytes.
+    std::string PlantJournal(const std::string& name, const std::string& bytes)
+    {
+        const std::string path = Work() + "/" + name;
+        Write(path, bytes);
+        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+        return path;
     }
 
     fs::path root_;
@@ -115,21 +169,21 @@ TEST_F(DataFileSetAsideTest, OnlyWhatAStepLeftIsPutBack)
     {
         TDataFileSetAside running(Work(), DataFile(), Kept(), "データの復元", TDataFileSetAside::TBy::Copy);
         Write(DataFile(), "half written");
-        EXPECT_TRUE(RecoverSetAsideData(Work()));
+        EXPECT_TRUE(RecoverAll());
         EXPECT_EQ("half written", Text(DataFile()));
         EXPECT_TRUE(fs::exists(Kept()));
         running.Done();
     }
 
-    LeaveJournal(DataFile(), Kept());
-    EXPECT_TRUE(RecoverSetAsideData(Work()));
+    LeaveJournal({DataFile(), Kept(), "データの復元"});
+    EXPECT_TRUE(RecoverAll());
     EXPECT_EQ("half written", Text(DataFile()));
     EXPECT_TRUE(Journals().empty());
     EXPECT_TRUE(presenter.shown.empty());
 
     Write(Kept(), "the books");
-    LeaveJournal(DataFile(), Kept());
-    EXPECT_TRUE(RecoverSetAsideData(Work(), (root_ / "data" / "other.fdb").string()));
+    LeaveJournal({DataFile(), Kept(), "データの復元"});
+    EXPECT_TRUE(RecoverSetAsideDataOf(Work(), (root_ / "data" / "0002" / "qhacc.fdb").string()));
     EXPECT_EQ("half written", Text(DataFile()));
     {
         TDataFileSetAside next(Work(), DataFile(), Kept(), "データの復元", TDataFileSetAside::TBy::Copy);
@@ -140,6 +194,260 @@ TEST_F(DataFileSetAsideTest, OnlyWhatAStepLeftIsPutBack)
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ("「データの復元」が中断されていたため、処理前のデータに戻しました。\r" + DataFile(),
               presenter.shown[0].Text);
+}
+
+// A journal that is not what a step writes is never applied, never waited
+// on and never read beyond a journal's size: the data and every copy stay
+// as they are, the journal stays (renamed aside), and the user is told what
+// it would have protected.
+TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
+{
+    struct Case {
+        const char* name;
+        // Lays the journals out; returns the texts the messages must name.
+        std::function<std::vector<std::string>()> make;
+        bool unreadable = false;  // recovered without the right to read every file
+        bool goodBeside = false;  // a sound journal beside it is put back
+    };
+    const std::string step = "データの復元";
+    const std::vector<Case> cases{
+        {"absolute paths outside the data",
+         [&] {
+             Write(Kept(), "copy");
+             Write(Outside("victim"), "victim");
+             Write(Outside("source"), "hostile");
+             LeaveJournal({Outside("victim"), Outside("source"), step});
+             return std::vector<std::string>{"データの場所の外", Kept()};
+         }},
+        {"a data folder's parent's parent",
+         [&] {
+             Write(Kept(), "copy");
+             Write(Outside("qhacc.fdb"), "victim");
+             Write(Outside("qhacc.rs_"), "hostile");
+             const std::string up = DataRoot() + "/0001/../../outside/";
+             LeaveJournal({up + "qhacc.fdb", up + "qhacc.rs_", step});
+             return std::vector<std::string>{Kept()};
+         }},
+        {"a link to a journal",
+         [&] {
+             Write(Kept(), "copy");
+             Write(Outside("lines"), DataFile() + "\n" + Kept() + "\n" + step + "\n");
+             fs::create_symlink(Outside("lines"), Work() + "/qhzaside-Link01.journal");
+             return std::vector<std::string>{"qhzaside-Link01.journal", Kept()};
+         }},
+        {"cut to one line",
+         [&] {
+             Write(Kept(), "copy");
+             PlantJournal("qhzaside-Cut001.journal", DataFile() + "\n");
+             return std::vector<std::string>{DataFile(), Kept()};
+         }},
+        {"cut to two lines",
+         [&] {
+             Write(Kept(), "copy");
+             PlantJournal("qhzaside-Cut002.journal", DataFile() + "\n" + Kept() + "\n");
+             return std::vector<std::string>{DataFile(), Kept()};
+         }},
+        {"a kept name cut short",
+         [&] {
+             Write(Kept(), "copy");
+             Write(Kept().substr(0, Kept().size() - 2), "another");
+             PlantJournal("qhzaside-Cut003.journal",
+                            DataFile() + "\n" + Kept().substr(0, Kept().size() - 2));
+             return std::vector<std::string>{DataFile(), Kept()};
+         }},
+        {"an empty line",
+         [&] {
+             Write(Kept(), "copy");
+             PlantJournal("qhzaside-Empty1.journal", DataFile() + "\n\n" + Kept() + "\n" + step + "\n");
+             return std::vector<std::string>{DataFile(), Kept()};
+         }},
+        {"CR LF ends",
+         [&] {
+             Write(Kept(), "copy");
+             PlantJournal("qhzaside-CrLf01.journal",
+                            DataFile() + "\r\n" + Kept() + "\r\n" + step + "\r\n");
+             return std::vector<std::string>{DataFile(), Kept()};
+         }},
+        {"unreadable",
+         [&] {
+             Write(Kept(), "copy");
+             const std::string path = LeaveJournal({DataFile(), Kept(), step});
+             fs::permissions(path, fs::perms::none);
+             return std::vector<std::string>{fs::path(path).filename().string(), Kept()};
+         },
+         true},
+        {"a FIFO named like a journal, a sound one beside it",
+         [&] {
+             EXPECT_EQ(0, ::mkfifo((Work() + "/qhzaside-Fifo01.journal").c_str(), 0600));
+             Write(Kept(), "copy");
+             LeaveJournal({DataFile(), Kept(), step});
+             return std::vector<std::string>{"qhzaside-Fifo01.journal"};
+         },
+         false, true},
+        {"a journal of 1 GiB",
+         [&] {
+             Write(Kept(), "copy");
+             const std::string path = LeaveJournal({DataFile(), Kept(), step});
+             fs::resize_file(path, std::uintmax_t{1} << 30);  // sparse
+             return std::vector<std::string>{fs::path(path).filename().string(), Kept()};
+         }},
+        {"two journals for one data file",
+         [&] {
+             Write(Kept(), "copy");
+             const std::string first = LeaveJournal({DataFile(), Kept(), step});
+             fs::last_write_time(first, fs::last_write_time(first) - std::chrono::hours(1));
+             const std::string received = DataFile() + ".keep";
+             Write(received, "received before");
+             LeaveJournal({DataFile(), received, "クラウドシェア受信"});
+             return std::vector<std::string>{DataFile(), received};
+         },
+         false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Work());
+        fs::remove_all(root_ / "outside");
+        fs::remove_all(root_ / "data");
+        fs::create_directories(Work());
+        fs::create_directories(root_ / "outside");
+        fs::create_directories(root_ / "data" / "0001");
+        Write(DataFile(), "broken");
+        presenter.shown.clear();
+        const std::vector<std::string> named = c.make();
+        const std::size_t entries = Journals().size();
+        std::map<std::string, std::string> before = Files(root_ / "data");
+        for (const auto& [path, bytes] : Files(root_ / "outside"))
+            before[path] = bytes;
+
+        auto recovery = std::async(std::launch::async, [&] {
+            if (c.unreadable)
+                GiveUpReadingEverything();
+            return RecoverAll();
+        });
+        if (recovery.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Lets a reader that waits on the FIFO go (each time it opens
+            // it), so the test can end.
+            do
+                for (const fs::path& entry : Journals())
+                    ::close(::open(entry.c_str(), O_WRONLY | O_NONBLOCK));
+            while (recovery.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready);
+            ADD_FAILURE() << "the recovery waited";
+            continue;
+        }
+        EXPECT_FALSE(recovery.get());
+
+        std::map<std::string, std::string> after = Files(root_ / "data");
+        for (const auto& [path, bytes] : Files(root_ / "outside"))
+            after[path] = bytes;
+        if (c.goodBeside) {
+            // The oldest sound journal's copy went back over the data file.
+            EXPECT_EQ("copy", Text(DataFile()));
+            before[DataFile()] = before[Kept()];
+            before.erase(Kept());
+        }
+        EXPECT_EQ(before, after);
+        // Nothing went but what was put back.
+        EXPECT_EQ(entries - (c.goodBeside ? 1 : 0), Journals().size());
+        for (const std::string& text : named)
+            EXPECT_TRUE(presenter.Shows(text)) << text;
+        // Told once: the next start finds nothing more to say.
+        presenter.shown.clear();
+        EXPECT_TRUE(RecoverAll());
+        EXPECT_TRUE(presenter.shown.empty());
+    }
+}
+
+// A kept file that no journal names is never removed to make room for the
+// next step's: it stays under a dated name, named to the user.
+TEST_F(DataFileSetAsideTest, AKeptFileWithoutItsJournalIsKeptAside)
+{
+    Write(Kept(), "the only good copy");
+    Write(DataFile(), "broken");
+    {
+        TDataFileSetAside next(Work(), DataFile(), Kept(), "データの復元", TDataFileSetAside::TBy::Copy);
+        next.Done();
+    }
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(root_ / "data" / "0001"))
+        if (entry.path().filename().string().starts_with("qhacc.rs_."))
+            aside.push_back(entry.path());
+    ASSERT_EQ(1u, aside.size());
+    EXPECT_EQ("the only good copy", Text(aside[0]));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find(aside[0].string()));
+}
+
+// A process killed right after it put the data back, before its journal
+// went: the next start still tells the user that the data went back.
+TEST_F(DataFileSetAsideTest, AKillAfterThePutBackIsStillTold)
+{
+    for (const std::string mode : {"start", "step"}) {
+        SCOPED_TRACE(mode);
+        Write(DataFile(), mode == "start" ? "broken" : "the books");
+        if (mode == "start") {
+            Write(Kept(), "the books");
+            LeaveJournal({DataFile(), Kept(), "データの復元"});
+        }
+        presenter.shown.clear();
+        proc::ChildProcess peer({SET_ASIDE_KILL_PEER, mode, Work(), DataRoot(), DataFile(), Kept()},
+                                proc::ChildOptions());
+        peer.Start();
+        const proc::ExitStatus status = peer.Wait();
+        ASSERT_TRUE(status.KilledBySignal()) << status.Describe();
+        ASSERT_EQ("the books", Text(DataFile()));
+        ASSERT_EQ(1u, Journals().size());
+
+        EXPECT_TRUE(RecoverAll());
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_EQ("「データの復元」が中断されていたため、処理前のデータに戻しました。\r" + DataFile(),
+                  presenter.shown[0].Text);
+        EXPECT_EQ("the books", Text(DataFile()));
+        EXPECT_TRUE(Journals().empty());
+    }
+}
+
+// The hidden copies that killed steps leave in data folders go at the next
+// start and the next open of the data; a live step's, and files that are no
+// step's, stay.
+TEST_F(DataFileSetAsideTest, LeftTemporariesGoAndALiveStepsStay)
+{
+    const fs::path first = root_ / "data" / "0001";
+    const fs::path child = first / "01";
+    const fs::path second = root_ / "data" / "0002";
+    fs::create_directories(child);
+    fs::create_directories(second);
+    const std::vector<fs::path> left{first / ".qhacc.rs_.Ab12Cd", first / ".qhacc.fdb.keep.Zz99Yy",
+                                     first / ".qhacc.fdb.Qq11Ww", first / ".~Ab12Cd",
+                                     child / ".qhacc.f00.Xy34Zw", fs::path(Work()) / ".qhzaside-Gone01.journal"};
+    const std::vector<fs::path> others{first / ".other.Ab12Cd", first / ".qhacc.fdb.TooLong7", first / "qhacc.ini",
+                                       root_ / "data" / ".~Ab12Cd"};
+    for (const fs::path& path : left)
+        Write(path, "copy");
+    for (const fs::path& path : others)
+        Write(path, "not a step's");
+    fs::create_symlink(Outside("x"), first / ".qhacc.rs_.Link12");
+    // A step that writes its copy now holds its temporary.
+    std::string live = (first / ".qhacc.fdb.XXXXXX").string();
+    const platform::UniqueFd held = platform::CreateHeldTemporary(live, 0, platform::THoldLock::Shared);
+    ASSERT_TRUE(held);
+    Write(second / ".qhacc.rs_.Op56Qr", "copy");
+
+    EXPECT_TRUE(RecoverAll());
+    for (const fs::path& path : left)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    for (const fs::path& path : others)
+        EXPECT_TRUE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::is_symlink(first / ".qhacc.rs_.Link12"));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_FALSE(fs::exists(second / ".qhacc.rs_.Op56Qr"));
+
+    // The open of one data clears that data's folder.
+    Write(first / ".qhacc.rs_.Ab12Cd", "copy");
+    Write(second / ".~Zz11Yy", "copy");
+    EXPECT_TRUE(RecoverSetAsideDataOf(Work(), (second / "qhacc.fdb").string()));
+    EXPECT_FALSE(fs::exists(second / ".~Zz11Yy"));
+    EXPECT_TRUE(fs::exists(first / ".qhacc.rs_.Ab12Cd"));
+    EXPECT_TRUE(presenter.shown.empty());
 }
 
 }  // namespace
