@@ -113,7 +113,6 @@ std::string Bare(const char* caption)
 
 }  // namespace
 
-
 TServerSentakuBox::TServerSentakuBox(QWidget* owner) : TBSDI(owner, bsDialog)
 {
     setObjectName(QStringLiteral("ServerSentakuBox"));

@@ -99,8 +99,9 @@ void TShareDriveAssignBox::btnOKClick()
     } catch (const std::exception&) {
         // The checks above passed: what is left is the store of the
         // mapping itself.
-        ShowUserMessage(std::string("ドライブ ") + Letter() + ": を割り当てられませんでした。\r割り当ての記録に書き込めません。",
-                        TMsgDlgType::mtError);
+        ShowUserMessage(
+            std::string("ドライブ ") + Letter() + ": を割り当てられませんでした。\r割り当ての記録に書き込めません。",
+            TMsgDlgType::mtError);
         return;
     }
     accept();

@@ -259,8 +259,8 @@ void Refuse(const TFoundJournal& journal, const std::string& reason, const std::
         aside = RenameAside(journal.Path);
     } catch (const std::exception&) {
     }
-    std::string text = "中断された処理の記録を使えないため、データを元に戻していません。\r記録：" + aside + "\r理由：" +
-                       reason;
+    std::string text =
+        "中断された処理の記録を使えないため、データを元に戻していません。\r記録：" + aside + "\r理由：" + reason;
     if (!dataFile.empty()) {
         text += "\rデータ：" + dataFile;
         const std::vector<std::string> copies = CopiesBeside(dataFile);
@@ -366,8 +366,8 @@ bool Recover(const std::string& journalFolder, const TScope& scope)
         TRecord Record;
     };
     std::vector<TSound> sound;
-    std::set<std::string> busy;   // data files a live step works on
-    std::set<std::string> named;  // kept files a sound journal names
+    std::set<std::string> busy;                                  // data files a live step works on
+    std::set<std::string> named;                                 // kept files a sound journal names
     std::vector<std::pair<TFoundJournal*, std::string>> untold;  // refused, their data file unknown
     bool recovered = true;
     for (TFoundJournal& journal : journals) {
@@ -517,8 +517,7 @@ void TDataFileSetAside::DropJournal() noexcept
     lock_.Reset();
 }
 
-bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot,
-                         const std::string& dataFileName)
+bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
     return Recover(journalFolder, TScope{Normal(dataRoot), dataFileName, {}});
 }

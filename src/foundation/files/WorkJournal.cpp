@@ -142,8 +142,7 @@ TFoundJournal LookAt(const fs::path& path)
         return found;
     }
     struct stat st {};
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != named.st_dev ||
-        st.st_ino != named.st_ino) {
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
         found.Refusal = "changed while it was looked at";
         return found;
     }
@@ -170,7 +169,8 @@ TFoundJournal LookAt(const fs::path& path)
 
 platform::UniqueFd WriteWorkJournal(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::string hidden = (fs::path(path).parent_path() / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
+    std::string hidden =
+        (fs::path(path).parent_path() / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
     platform::UniqueFd lock = CreateHidden(hidden, 0);
     Fill(lock.Get(), hidden, lines);
     if (::rename(hidden.c_str(), path.c_str()) != 0) {
@@ -213,8 +213,7 @@ void AddWorkJournalLine(int fd, const std::string& path, const std::string& line
     FlushFileBytes(fd, path);
 }
 
-std::vector<TFoundJournal> FindWorkJournals(const std::string& folder, std::string_view prefix,
-                                            std::string_view suffix)
+std::vector<TFoundJournal> FindWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix)
 {
     std::vector<TFoundJournal> found;
     std::error_code ec;

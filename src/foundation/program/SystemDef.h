@@ -188,30 +188,30 @@ struct TSystemDef {
     std::int32_t DataCheckSwitch = 0;          // データ破損チェック区 (group-wide)
     std::int32_t DataDamaged = 0;              // 1 when the last data check found damage
     std::int32_t DataPlaceNo = 0;              // サーバのデータの場所
-    std::int32_t ShareListAutoUpdate = 0;      // 共有データリスト自動更新: 1 refreshes the shared list on opening
-    std::string DataPathRegistered;            // registered path of the chosen data
-    std::int32_t FacilityColor = 0;            // colour of the operator's usual facility
-    std::string ServerTempDir;                 // set by the logon; used by the backup transfer
-    TVersionNumbers SysDbVersion;              // newest row of VERSION
-    std::int32_t TekiyoEditMode = 0;           // 摘要項目の編集モード
-    std::int32_t TekiyoInputKind = 0;          // 摘要項目の入力区分
-    std::int32_t PartnerInputKind = 0;         // 取引先項目の入力区分
-    std::int32_t BackRulePrint = 0;            // 裏面の罫線印刷区分
-    std::int32_t TaxCodePrint = 0;             // 消費税コード印刷区分
-    std::int32_t SettlementBillOffset = 0;     // 決算書手形相殺区分
-    std::int32_t SettlementSellingCost = 0;    // 決算書販売費組入区分
-    std::int32_t TrialRowAdjust = 0;           // 試算表行数調整区分 (never written back)
-    std::int32_t AssocDictCodeInput = 0;       // 連想辞書コード入力区
-    std::int32_t AssocDictListOrder = 0;       // 連想辞書リスト並び順
-    std::int32_t TekiyoDictOpen = 0;           // 摘要＿辞書開く区分
-    std::int32_t TekiyoAssocOpen = 0;          // 摘要＿連想開く区分
-    std::int32_t TekiyoAutoOpen = 0;           // 摘要＿自動開く区分
-    std::int32_t TekiyoNoInput = 0;            // 摘要＿入力なし区分
-    std::int32_t PartnerDictOpen = 0;          // 取引先＿辞書開く区分
-    std::int32_t PartnerAssocOpen = 0;         // 取引先＿連想開く区分
-    std::int32_t PartnerAutoOpen = 0;          // 取引先＿自動開く区分
-    std::int32_t PartnerNoInput = 0;           // 取引先＿入力なし区分
-    std::int32_t TrialManufacturingRow = 0;    // 試算表製造集計行出区
+    std::int32_t ShareListAutoUpdate = 0;  // 共有データリスト自動更新: 1 refreshes the shared list on opening
+    std::string DataPathRegistered;        // registered path of the chosen data
+    std::int32_t FacilityColor = 0;        // colour of the operator's usual facility
+    std::string ServerTempDir;             // set by the logon; used by the backup transfer
+    TVersionNumbers SysDbVersion;          // newest row of VERSION
+    std::int32_t TekiyoEditMode = 0;       // 摘要項目の編集モード
+    std::int32_t TekiyoInputKind = 0;      // 摘要項目の入力区分
+    std::int32_t PartnerInputKind = 0;     // 取引先項目の入力区分
+    std::int32_t BackRulePrint = 0;        // 裏面の罫線印刷区分
+    std::int32_t TaxCodePrint = 0;         // 消費税コード印刷区分
+    std::int32_t SettlementBillOffset = 0;   // 決算書手形相殺区分
+    std::int32_t SettlementSellingCost = 0;  // 決算書販売費組入区分
+    std::int32_t TrialRowAdjust = 0;         // 試算表行数調整区分 (never written back)
+    std::int32_t AssocDictCodeInput = 0;     // 連想辞書コード入力区
+    std::int32_t AssocDictListOrder = 0;     // 連想辞書リスト並び順
+    std::int32_t TekiyoDictOpen = 0;         // 摘要＿辞書開く区分
+    std::int32_t TekiyoAssocOpen = 0;        // 摘要＿連想開く区分
+    std::int32_t TekiyoAutoOpen = 0;         // 摘要＿自動開く区分
+    std::int32_t TekiyoNoInput = 0;          // 摘要＿入力なし区分
+    std::int32_t PartnerDictOpen = 0;        // 取引先＿辞書開く区分
+    std::int32_t PartnerAssocOpen = 0;       // 取引先＿連想開く区分
+    std::int32_t PartnerAutoOpen = 0;        // 取引先＿自動開く区分
+    std::int32_t PartnerNoInput = 0;         // 取引先＿入力なし区分
+    std::int32_t TrialManufacturingRow = 0;  // 試算表製造集計行出区
 
     TProgressWindow* ProgressWindow = nullptr;  // the progress window shown now (the screens own it)
     std::int32_t SpareFlag = 0;

@@ -144,11 +144,25 @@ public:
 
     // What a user could see change: the window's state, windows that
     // opened, the window or the one under it going.
+    // Whether the look moves away from before: the help opener runs as a
+    // process of its own, so its page shows once that process wrote it; a
+    // look that stays gives up after a few seconds.
+    bool LookChangedFrom(const QString& before) const
+    {
+        const QDeadlineTimer deadline(5000);
+        while (Look() == before) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
     QString Look() const
     {
         return (built_.Window ? StateOf(built_.Window) : QStringLiteral("gone")) +
                QStringLiteral("\nopened %1").arg(sweeper_.Opened()) + (UnderClosed() ? "\nunder gone" : "") +
-               "\npages " + pages_.Opened.join(' ');
+               "\npages " + pages_.Pages().join(' ');
     }
 
 private:
@@ -265,7 +279,7 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
             const QString before = screen.Look();
             QTest::mouseClick(b, Qt::LeftButton, {}, ClickPoint(b));
             Settle();
-            if (screen.Look() == before) {
+            if (!screen.LookChangedFrom(before)) {
                 idle.insert(name);
                 ADD_FAILURE() << "the mouse on " << name.toStdString() << " does nothing";
             }
@@ -284,7 +298,8 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
             const QString before = screen.Look();
             UserKeyClick(Qt::Key_Return);
             Settle();
-            EXPECT_TRUE(screen.Look() != before) << "Return on the focused " << name.toStdString() << " does nothing";
+            EXPECT_TRUE(screen.LookChangedFrom(before))
+                << "Return on the focused " << name.toStdString() << " does nothing";
         });
 
         // Every enabled function key from the keyboard.
@@ -296,7 +311,7 @@ TEST_P(ScreensWalk, MeetsItsUsersRules)
             const QString before = screen.Look();
             UserKeyClick(static_cast<Qt::Key>(Qt::Key_F1 + key - 1));
             Settle();
-            EXPECT_TRUE(screen.Look() != before)
+            EXPECT_TRUE(screen.LookChangedFrom(before))
                 << "the key F" << key << " of " << name.toStdString() << " does nothing";
         });
     }

@@ -35,6 +35,17 @@ public:
 public slots:
     void Open(const QUrl& url) { Opened << url.toString(); }
 
+public:
+    // Every page opened so far: those Qt was asked for and those the
+    // desktop's opener was run with.
+    QStringList Pages() const
+    {
+        QStringList pages = Opened;
+        for (const std::string& page : opener_.Opened())
+            pages << QString::fromStdString(page);
+        return pages;
+    }
+
 private:
     DesktopOpenerStandIn opener_;
     ScopedEnv path_{"PATH", opener_.Bin() + ":" + std::string(std::getenv("PATH") ? std::getenv("PATH") : "")};

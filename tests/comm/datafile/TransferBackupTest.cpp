@@ -51,10 +51,11 @@ TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOver
 TEST_F(TransferBackupTest, TheTrailerCountsTheValidAndAllEntriesAsTheDataDoes)
 {
     for (int rec = 1; rec <= 3; ++rec)
-        Exec("INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, "
-             "ZEI) VALUES (" +
-             std::to_string(rec) + ", " + std::to_string(rec) + ", " + std::to_string(rec) +
-             ", 0, 1, ' ', '1101', ' ', ' ', 4, 0, 100, 0)");
+        Exec(
+            "INSERT INTO SIWAKE (REC, SWKREC, SWKNO, DELFLG, TAISHAKU, SCODE, KCODE, HCODE, BCODE, MNUM, TAXUH, NUK, "
+            "ZEI) VALUES (" +
+            std::to_string(rec) + ", " + std::to_string(rec) + ", " + std::to_string(rec) +
+            ", 0, 1, ' ', '1101', ' ', ' ', 4, 0, 100, 0)");
     Exec("UPDATE SIWAKE SET DELFLG=1 WHERE REC=2");
     const int valid = std::stoi(CompanySingle("SELECT COALESCE(SUM(SIWAKECOUNT), 0) FROM SISETUMST"));
     const int changed = std::stoi(CompanySingle("SELECT COUNT(*) FROM SIWAKE WHERE DELFLG IN (1,2) AND TAISHAKU=1"));

@@ -52,17 +52,21 @@ TEST_P(FileSizeLimitTest, AWritePastTheLimitFailsAndTheProgramEndsInItsOwnWay)
     EXPECT_NE(std::string::npos, told.find(c.Told)) << told;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ShippedPrograms, FileSizeLimitTest,
-    testing::Values(
-        // Laying out a Firebird root copies the engine (several MiB): the
-        // copy fails and the tool says why.
-        LimitCase{"the database tool", {LEDRIX_DBTOOL, "root", "<folder>", "--port", "3050"}, 2L << 20, 1,
-                  "ledrix-dbtool: filesystem error: cannot copy"},
-        // The usage the program writes for a wrong command line is longer
-        // than the limit allows: the write stops at the limit, and the
-        // program ends with the menu call's failure all the same.
-        LimitCase{"the program", {LEDRIX_WIZARD_PROGRAM, "--process"}, 16, 255, ""}),
-    [](const testing::TestParamInfo<LimitCase>& info) { return info.index == 0 ? "DbTool" : "WizardProgram"; });
+INSTANTIATE_TEST_SUITE_P(ShippedPrograms, FileSizeLimitTest,
+                         testing::Values(
+                             // Laying out a Firebird root copies the engine (several MiB): the
+                             // copy fails and the tool says why.
+                             LimitCase{"the database tool",
+                                       {LEDRIX_DBTOOL, "root", "<folder>", "--port", "3050"},
+                                       2L << 20,
+                                       1,
+                                       "ledrix-dbtool: filesystem error: cannot copy"},
+                             // The usage the program writes for a wrong command line is longer
+                             // than the limit allows: the write stops at the limit, and the
+                             // program ends with the menu call's failure all the same.
+                             LimitCase{"the program", {LEDRIX_WIZARD_PROGRAM, "--process"}, 16, 255, ""}),
+                         [](const testing::TestParamInfo<LimitCase>& info) {
+                             return info.index == 0 ? "DbTool" : "WizardProgram";
+                         });
 
 }  // namespace

@@ -344,7 +344,10 @@ TEST_F(TfrmTusinSetteiTest, WithoutOpenDataEveryKindOpensEmptyAndEscClosesIt)
             Press(d, Qt::Key_Escape);
         });
         EXPECT_EQ(mrCancel, ExecuteProcess("QvTusinSettei", 1, "SyoriType=" + std::to_string(kind))) << kind;
-        EXPECT_EQ(kind == 2 ? "現金出納帳通信設定" : kind == 6 ? "クラウドシェア設定" : "通信設定", caption.toStdString())
+        EXPECT_EQ(kind == 2   ? "現金出納帳通信設定"
+                  : kind == 6 ? "クラウドシェア設定"
+                              : "通信設定",
+                  caption.toStdString())
             << kind;
         EXPECT_FALSE(editable) << kind;
         EXPECT_TRUE(messages.shown.empty()) << kind << ": " << messages.shown.front().Text;

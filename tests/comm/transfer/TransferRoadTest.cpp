@@ -274,8 +274,7 @@ TEST_F(TransferRoadTest, AReceiveThatCannotFinishSaysWhatFailed)
     ASSERT_TRUE(RunSendRoad(Request(10), Hooks()));
     const std::string sent = Remote(10, "qhacc.wen");
 
-    CommServers hostile(
-        std::map<std::string, std::string>{{"LIAR00000001", "ftp-liar"}, {"TRICKLE00001", "ftp-slow"}});
+    CommServers hostile(std::map<std::string, std::string>{{"LIAR00000001", "ftp-liar"}, {"TRICKLE00001", "ftp-slow"}});
     for (const std::string user : {"LIAR00000001", "TRICKLE00001"})
         std::filesystem::copy_file(sent, hostile.FtpRoot() + "/" + user + "/10/qhacc.wen");
     for (const auto& [user, password] : {std::pair{"LIAR00000001", "ftp-liar"}, {"TRICKLE00001", "ftp-slow"}}) {

@@ -194,7 +194,8 @@ TEST_F(PrintDlgBoxTest, DataListDialogHintsShowNoBar)
     dialog.btnOK->setFocus();
     const QString ok = dialog.memHint->toPlainText();
     EXPECT_TRUE(ok.startsWith(QStringLiteral("帳票を印刷します。"))) << ok.toStdString();
-    EXPECT_TRUE(ok.endsWith(QStringLiteral("\n[ﾌﾟﾚﾋﾞｭｰ]ﾎﾞﾀﾝを押すと画面上に印刷ｲﾒｰｼﾞを出力します。"))) << ok.toStdString();
+    EXPECT_TRUE(ok.endsWith(QStringLiteral("\n[ﾌﾟﾚﾋﾞｭｰ]ﾎﾞﾀﾝを押すと画面上に印刷ｲﾒｰｼﾞを出力します。")))
+        << ok.toStdString();
     dialog.reject();
 }
 

@@ -327,8 +327,8 @@ TEST_F(ServerSentakuTest, APastedAreaTakesTheSourcesUpdateLock)
     dstest::AnswerBox(true, seen);
     Key(Qt::Key_F2);
     EXPECT_EQ(ListName("sv0002"), "株式会社青葉商事～コピー");
-    EXPECT_EQ(dbtest::SingleFromSystemDb(
-                  "SELECT UPDATE_LOCK FROM SERVERDATALIST WHERE PASNAME='Z:/ledrixzaimu/sv0002'", "<none>"),
+    EXPECT_EQ(dbtest::SingleFromSystemDb("SELECT UPDATE_LOCK FROM SERVERDATALIST WHERE PASNAME='Z:/ledrixzaimu/sv0002'",
+                                         "<none>"),
               "1");
     EXPECT_EQ(box_->PerfectGrid1->CellValue(RowOf("sv0002"), Col::colUpdateLock).toInt(), 1);
 }

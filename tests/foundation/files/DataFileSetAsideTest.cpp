@@ -251,8 +251,7 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
          [&] {
              Write(Kept(), "copy");
              Write(Kept().substr(0, Kept().size() - 2), "another");
-             PlantJournal("qhzaside-Cut003.journal",
-                            DataFile() + "\n" + Kept().substr(0, Kept().size() - 2));
+             PlantJournal("qhzaside-Cut003.journal", DataFile() + "\n" + Kept().substr(0, Kept().size() - 2));
              return std::vector<std::string>{DataFile(), Kept()};
          }},
         {"an empty line",
@@ -264,8 +263,7 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
         {"CR LF ends",
          [&] {
              Write(Kept(), "copy");
-             PlantJournal("qhzaside-CrLf01.journal",
-                            DataFile() + "\r\n" + Kept() + "\r\n" + step + "\r\n");
+             PlantJournal("qhzaside-CrLf01.journal", DataFile() + "\r\n" + Kept() + "\r\n" + step + "\r\n");
              return std::vector<std::string>{DataFile(), Kept()};
          }},
         {"unreadable",
