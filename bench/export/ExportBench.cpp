@@ -145,6 +145,29 @@
 // trial-balance procedures (trial_balance_dump) the same row for row on the
 // 10,000 company and both demonstration companies. 4,096 pages would gain
 // more at 100,000 sub-accounts, at 34 MB more than the 2,048.
+//
+// The walk compared again, with the other trial balances that read the
+// balance rows themselves (trial_balance_dump, every call form, both tax
+// modes; the sorting pass reading the pair of the tax mode put on a copy as
+// the old body): the same rows on companies of the three data kinds at
+// 15.0.0 (the test masters, the individual one built by the database tool
+// the same way and once more with the demonstration journal posted), both
+// demonstration companies and the 10,000 company. None of the other
+// bodies sorts every balance row: the department forms read one facility's
+// department by its key, account by account and part by part, with
+// allocation and the department's own tax; the layout and settlement forms
+// sum layout lines, without sub-account rows. The layout forms of the
+// general chart and the medical settlement form found an account's period
+// rows by its code alone, a whole-table read per account: reading them
+// through KAMOKU_MS_NONZERO instead (update 15.0.0), SP_SISANHYO_A4 over
+// the whole 10,000 company took 0.07-0.10 s of processor time against
+// 3.1-5.7 s (isql-fb SET STATS, old and new in turn three times, three
+// calls each, both tax modes; 15.7 million page fetches against 0.37
+// million; load average 6-8.5 on 8 cores), the same rows. The department
+// form SP_SISANHYO_BUMON over the company's one facility and department
+// took 2.7 s where the walk takes 0.21 s: each part reads all of its
+// account's period rows in the facility, so an account's cost grows with
+// the square of its sub-accounts.
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"

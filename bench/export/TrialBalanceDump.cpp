@@ -6,9 +6,13 @@
 // the company database DB, called the ways the calculations call them:
 // both tax modes; the whole company, each facility, and each selection of
 // facilities (a facility group of the general chart, each business kind of
-// the medical one); and the forms that read SP_SISANHYO's rows in turn
-// (the settlement trial balance, the medical layouts, facility and facility
-// group) where the data's version has them. Two dumps of the same data
+// the medical one); the forms that read SP_SISANHYO's rows in turn (the
+// settlement trial balance, the medical layouts, facility and facility
+// group); and the trial balances that read the balance rows themselves
+// (the layouts of the general chart, the department trial balances of each
+// facility and department with and without allocation, of each department
+// group, and the medical chart's settlement form) where the data's version
+// has them. Two dumps of the same data
 // taken before and after a change of a procedure's body compare line for
 // line with diff: each call is a header line, each row one line of
 // "column=value" pairs. BODY, a file holding one statement (an ALTER
@@ -162,17 +166,32 @@ int Run(const fs::path& database, const fs::path& output, const fs::path& body)
     const bool medical = !first.empty() && first.front() == "PSCODE";
     const std::vector<std::string> facilities = reader.Column("SELECT SCODE FROM SISETUMST ORDER BY SCODE");
     const std::vector<std::string> groups = reader.Column("SELECT DISTINCT GCODE FROM SISETUGROUPLIST ORDER BY GCODE");
+    const std::vector<std::string> departments = reader.Column("SELECT BCODE FROM BUMONMST ORDER BY BCODE");
+    const std::vector<std::string> departmentGroups =
+        reader.Column("SELECT DISTINCT GCODE FROM GROUPLIST ORDER BY GCODE");
     for (const std::string tax : {"0", "1"}) {
         if (!medical) {
-            dump.Call("SP_SISANHYO(" + tax + ", '', '')");
-            for (const std::string& s : facilities)
-                dump.Call("SP_SISANHYO(" + tax + ", " + Quoted(s) + ", '')");
-            for (const std::string& g : groups)
-                dump.Call("SP_SISANHYO(" + tax + ", '', " + Quoted(g) + ")");
+            for (const std::string form : {"", "_A4", "_A3"}) {
+                dump.Call("SP_SISANHYO" + form + "(" + tax + ", '', '')");
+                for (const std::string& s : facilities)
+                    dump.Call("SP_SISANHYO" + form + "(" + tax + ", " + Quoted(s) + ", '')");
+                for (const std::string& g : groups)
+                    dump.Call("SP_SISANHYO" + form + "(" + tax + ", '', " + Quoted(g) + ")");
+            }
             for (const std::string earlier : {"0", "1"})
                 dump.Call("SP_SISANHYO_KESSAN(" + tax + ", " + earlier + ")");
+            for (const std::string& s : facilities) {
+                for (const std::string& b : departments)
+                    for (const std::string allocated : {"0", "1"})
+                        for (const std::string form : {"", "_A4"})
+                            dump.Call("SP_SISANHYO_BUMON" + form + "(" + tax + ", " + allocated + ", " + Quoted(s) +
+                                      ", " + Quoted(b) + ")");
+                for (const std::string& g : departmentGroups)
+                    dump.Call("SP_SISANHYO_BUMON_GROUP(" + tax + ", " + Quoted(s) + ", " + Quoted(g) + ")");
+            }
             continue;
         }
+        dump.Call("SP_SISANHYO_KESSAN(" + tax + ")");
         for (const std::string kind : {"0", "1", "2", "4", "8", "16", "255"}) {
             dump.Call("SP_SISANHYO('', " + tax + ", " + kind + ")");
             dump.Call("SP_SISANHYO_A4('', " + tax + ", " + kind + ")");
@@ -182,6 +201,10 @@ int Run(const fs::path& database, const fs::path& output, const fs::path& body)
             dump.Call("SP_SISANHYO(" + Quoted(s) + ", " + tax + ", 0)");
             dump.Call("SP_SISANHYO_A4(" + Quoted(s) + ", " + tax + ", 0)");
             dump.Call("SP_SISANHYO_SISETU(" + Quoted(s) + ", " + tax + ")");
+            for (const std::string& b : departments)
+                for (const std::string allocated : {"0", "1"})
+                    dump.Call("SP_SISANHYO_BUMON(" + Quoted(s) + ", " + Quoted(b) + ", " + tax + ", " + allocated +
+                              ")");
         }
         for (const std::string& g : groups)
             dump.Call("SP_SISANHYO_GROUP(" + Quoted(g) + ", " + tax + ")");

@@ -17,7 +17,9 @@ namespace {
 // index measures), and the trial balance and carry-forward that know the
 // opening of the tax modes, the trial balance that walks the accounts
 // through its two indexes (its body names the period rows' index in its
-// comment) and the indexes; and the chart, whose trial balance differs.
+// comment) and the indexes; the layout and settlement trial balances that
+// still find an account's period rows by its code alone, reading the whole
+// table for each account; and the chart, whose trial balance differs.
 constexpr const char* MendStateSql =
     "SELECT A.MAJOR, A.MINOR1, A.MINOR2,"
     " (SELECT COUNT(*) FROM RDB$TRIGGERS WHERE RDB$TRIGGER_NAME = 'SIWAKE_AFTER_DELETE2') AS DELETE_TRIGGER,"
@@ -34,6 +36,9 @@ constexpr const char* MendStateSql =
     "     AS TRIAL_BALANCE_INDEXES,"
     " (SELECT COUNT(*) FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'SP_SISANHYO'"
     "     AND RDB$PROCEDURE_SOURCE CONTAINING 'KAMOKU_MS_NONZERO') AS TRIAL_BALANCE_WALK,"
+    " (SELECT COUNT(*) FROM RDB$PROCEDURES"
+    "     WHERE RDB$PROCEDURE_NAME IN ('SP_SISANHYO_KAMOKU_A4', 'SP_SISANHYO_KAMOKU_A3', 'SP_SISANHYO_KESSAN')"
+    "     AND RDB$PROCEDURE_SOURCE CONTAINING 'WHERE M.KCODE = :VK') AS WHOLE_TABLE_READS,"
     " (SELECT IIF(D.DATATYPE = 3 AND D.CODETYPE = 1, 1, 0) FROM ACCDEF1 D WHERE D.REC = 1) AS MEDICAL_CHART"
     " FROM ACCVERSION A WHERE A.REC = 1";
 
@@ -61,7 +66,8 @@ TMendState ReadMendState()
                     query.FieldByName("NUMBERING_INDEXES").AsInteger() < 2 ||
                     query.FieldByName("OPENING_PROCEDURES").AsInteger() < 2 ||
                     query.FieldByName("TRIAL_BALANCE_INDEXES").AsInteger() < 2 ||
-                    query.FieldByName("TRIAL_BALANCE_WALK").AsInteger() == 0);
+                    query.FieldByName("TRIAL_BALANCE_WALK").AsInteger() == 0 ||
+                    query.FieldByName("WHOLE_TABLE_READS").AsInteger() > 0);
     state.MedicalChart = !query.Eof() && query.FieldByName("MEDICAL_CHART").AsInteger() == 1;
     query.Close();
     transaction.Commit();

@@ -19,7 +19,10 @@
 // writes) gets the procedures that read and write the pair. And data whose
 // trial balance still sorts every balance row, or lacks the indexes
 // KAMOKU_SZ_KCODE_HCODE and KAMOKU_MS_NONZERO it walks the accounts by,
-// gets the walk and the indexes.
+// gets the walk and the indexes; data whose layout or settlement trial
+// balance finds an account's period rows by its code alone (no key of
+// KAMOKU_MS begins with it, so each account reads the whole table) gets
+// them read through KAMOKU_MS_NONZERO.
 //
 // The mend runs the posting and opening lines of update 15.0.0 again (they
 // are written to run any number of times) through the same runner and under

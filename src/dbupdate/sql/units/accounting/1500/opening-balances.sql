@@ -213,11 +213,19 @@ END ^
    Their bodies are written again as the database holds them (several are
    copies made by earlier updates), the opening's column replaced, under
    their own arguments and result row; a body that does not read the
-   entered opening is left as it is. */
+   entered opening is left as it is.
+
+   The layout and settlement forms that sum an account's period rows over
+   every facility find them by the account's code alone, which no key of
+   KAMOKU_MS begins with: each account read the whole table. They read
+   instead only the rows that hold an amount, through KAMOKU_MS_NONZERO
+   (written with the index's own expression); a row whose four amounts
+   are 0 adds nothing to their sums. A body rewritten by one line is read
+   again by the next, so that one procedure can take both. */
 EXECUTE BLOCK AS
 DECLARE VARIABLE VNAME VARCHAR(63) CHARACTER SET ASCII;
-DECLARE VARIABLE VOLD VARCHAR(100) CHARACTER SET ASCII;
-DECLARE VARIABLE VNEW VARCHAR(100) CHARACTER SET ASCII;
+DECLARE VARIABLE VOLD VARCHAR(200) CHARACTER SET ASCII;
+DECLARE VARIABLE VNEW VARCHAR(200) CHARACTER SET ASCII;
 DECLARE VARIABLE VBODY BLOB SUB_TYPE TEXT CHARACTER SET UTF8;
 DECLARE VARIABLE VINPUTS VARCHAR(2000) CHARACTER SET UTF8;
 DECLARE VARIABLE VOUTPUTS VARCHAR(8000) CHARACTER SET UTF8;
@@ -231,8 +239,8 @@ DECLARE VARIABLE VCHARSET VARCHAR(63) CHARACTER SET UTF8;
 DECLARE VARIABLE VDECLARATION VARCHAR(200) CHARACTER SET UTF8;
 BEGIN
     FOR SELECT R.P, R.A, R.B
-          FROM (SELECT CAST('SP_SISANHYO_BUMON' AS VARCHAR(63)) AS P, CAST('Z.KAISIZAN' AS VARCHAR(100)) AS A,
-                       CAST('IIF(:PTAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)' AS VARCHAR(100)) AS B FROM RDB$DATABASE
+          FROM (SELECT CAST('SP_SISANHYO_BUMON' AS VARCHAR(63)) AS P, CAST('Z.KAISIZAN' AS VARCHAR(200)) AS A,
+                       CAST('IIF(:PTAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)' AS VARCHAR(200)) AS B FROM RDB$DATABASE
                 /*@ FOR P IN SISANHYO_BUMON_IPPAN, SISANHYO_BUMON_GROUP, SISANHYO_KAMOKU_A4, SISANHYO_KAMOKU_A3, SISANHYO_KESSAN, KURIKOSIZANDAKA, KURIKOSIBUMONZANDAKA */
                 UNION ALL
                 SELECT 'SP_{P}', 'Z.KAISIZAN', 'IIF(:PTAX = 0, Z.KISHU_KOMI, Z.KISHU_NUKI)' FROM RDB$DATABASE
@@ -240,6 +248,12 @@ BEGIN
                 /*@ FOR P IN SISANHYO_BUMON_KAMOKU_A4, SISANHYO_BUMON_KAMOKU_A3, SISANHYO_BUMON_IPPAN_A4, SISANHYO_BUMON_IPPAN_A3 */
                 UNION ALL
                 SELECT 'SP_{P}', ', KAISIZAN, 0)', ', IIF(:PTAX = 0, KISHU_KOMI, KISHU_NUKI), 0)' FROM RDB$DATABASE
+                /*@ END */
+                /*@ FOR P IN SISANHYO_KAMOKU_A4, SISANHYO_KAMOKU_A3, SISANHYO_KESSAN */
+                UNION ALL
+                SELECT 'SP_{P}', 'WHERE M.KCODE = :VK',
+                       'WHERE IIF(M.KAR_NUK = 0 AND M.KAR_TAX = 0 AND M.KAS_NUK = 0 AND M.KAS_TAX = 0, NULL, M.KCODE) = :VK'
+                  FROM RDB$DATABASE
                 /*@ END */
                ) R
           INTO :VNAME, :VOLD, :VNEW DO
