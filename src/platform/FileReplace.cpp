@@ -45,36 +45,52 @@ void RefuseReadOnlyTarget(const std::string& target)
 
 }  // namespace
 
-void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t mode)
+TFileReplacement::TFileReplacement(const std::string& file) : target_(file)
 {
-    std::string target = file;
     if (std::unique_ptr<char, decltype(&std::free)> real(::realpath(file.c_str(), nullptr), &std::free); real)
-        target = real.get();
-    const auto slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : target.substr(0, slash));
+        target_ = real.get();
+    const auto slash = target_.rfind('/');
+    folder_ = slash == std::string::npos ? "." : (slash == 0 ? "/" : target_.substr(0, slash));
 
-    RefuseReadOnlyTarget(target);
+    RefuseReadOnlyTarget(target_);
     // The temporary name does not grow with the target's: a name near the
     // file system's 255-byte limit would otherwise leave no room for it.
     // Held locked until it is renamed: a temporary that a killed writer left
     // is known by nobody holding it (HeldTemporary.h).
-    std::string temp = (dir == "/" ? "" : dir) + "/.~XXXXXX";
-    UniqueFd out = CreateHeldTemporary(temp, 0, THoldLock::Shared);
-    if (!out)
-        throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + dir);
-    try {
-        WriteAll(out.Get(), bytes);
-        // The flush reports what the close would: nothing is left unwritten.
-        if (::fchmod(out.Get(), mode) != 0 || ::fsync(out.Get()) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot write");
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot write");
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    if (UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder)
+    temp_ = (folder_ == "/" ? "" : folder_) + "/.~XXXXXX";
+    out_ = CreateHeldTemporary(temp_, 0, THoldLock::Shared);
+    if (!out_)
+        throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + folder_);
+}
+
+TFileReplacement::~TFileReplacement()
+{
+    if (!committed_)
+        ::unlink(temp_.c_str());
+}
+
+void TFileReplacement::Write(std::string_view bytes)
+{
+    WriteAll(out_.Get(), bytes);
+}
+
+void TFileReplacement::Commit(mode_t mode)
+{
+    // The flush reports what the close would: nothing is left unwritten.
+    if (::fchmod(out_.Get(), mode) != 0 || ::fsync(out_.Get()) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write");
+    if (::rename(temp_.c_str(), target_.c_str()) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot write");
+    committed_ = true;
+    if (UniqueFd folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); folder)
         ::fsync(folder.Get());
+}
+
+void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t mode)
+{
+    TFileReplacement replacement(file);
+    replacement.Write(bytes);
+    replacement.Commit(mode);
 }
 
 mode_t NewFileMode()

@@ -9,6 +9,8 @@
 // write bit at all, or none for this process) is refused, as writing it in
 // place would be.
 
+#include "platform/UniqueFd.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +23,30 @@ namespace platform {
 // "cannot write: ...", EACCES for a read-only file) and leaves the target
 // as it was.
 void ReplaceFileContents(const std::string& file, std::string_view bytes, mode_t mode);
+
+// The same for a file written in pieces, so that a large file is never
+// held whole in memory: the constructor refuses a target that may not be
+// written and makes the temporary (throwing as above), Write adds bytes,
+// Commit flushes the temporary and renames it over the target. Destroyed
+// before its Commit, it removes the temporary and the target stays as it
+// was.
+class TFileReplacement final {
+public:
+    explicit TFileReplacement(const std::string& file);
+    ~TFileReplacement();
+    TFileReplacement(const TFileReplacement&) = delete;
+    TFileReplacement& operator=(const TFileReplacement&) = delete;
+
+    void Write(std::string_view bytes);
+    void Commit(mode_t mode);
+
+private:
+    std::string target_;
+    std::string folder_;
+    std::string temp_;
+    UniqueFd out_;
+    bool committed_ = false;
+};
 
 // The permission bits a new file gets here: 0666 less the process's umask.
 mode_t NewFileMode();

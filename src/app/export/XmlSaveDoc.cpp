@@ -8,8 +8,10 @@
 #include <libxml/encoding.h>
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
 
@@ -155,34 +157,63 @@ TXmlNode TXmlSaveDoc::AddTextNode(TXmlNode parent, const std::string& name, cons
     return NewElement(parent, name, attrName, attrValue, &text);
 }
 
-std::string TXmlSaveDoc::SaveToBytes() const
+void TXmlSaveDoc::Save(const std::function<void(std::string_view)>& sink) const
 {
-    std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
-    if (!buffer)
-        throw EXmlDocError("XML document: out of memory");
+    // The serializer hands its output over in small pieces as it goes, so a
+    // large document is never held a second time, whole, as its bytes.
+    struct Output {
+        const std::function<void(std::string_view)>& Sink;
+        std::exception_ptr Failure;
+    } output{sink, nullptr};
+    const auto write = [](void* context, const char* bytes, int length) -> int {
+        auto& out = *static_cast<Output*>(context);
+        try {
+            out.Sink(std::string_view(bytes, static_cast<std::size_t>(length)));
+            return length;
+        } catch (...) {
+            out.Failure = std::current_exception();
+            return -1;
+        }
+    };
     xmlexport::TakeShiftJisEncodingFailure();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer.get(), encoding_.empty() ? nullptr : encoding_.c_str(), 0);
+    xmlSaveCtxtPtr save = xmlSaveToIO(write, nullptr, &output, encoding_.empty() ? nullptr : encoding_.c_str(), 0);
     if (save == nullptr)
         throw EXmlDocError("XML document: cannot be written in " + encoding_);
     const long written = xmlSaveDoc(save, doc_);
     const int closed = xmlSaveClose(save);
+    if (output.Failure)
+        std::rethrow_exception(output.Failure);
     if (xmlexport::TakeShiftJisEncodingFailure())
         throw EXmlDocError("XML document: a text holds a character Shift-JIS (CP932) cannot hold");
     if (written < 0 || closed < 0)
         throw EXmlDocError("XML document: cannot be written");
-    return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                       static_cast<std::size_t>(xmlBufferLength(buffer.get())));
+}
+
+std::string TXmlSaveDoc::SaveToBytes() const
+{
+    std::string bytes;
+    Save([&bytes](std::string_view piece) { bytes.append(piece); });
+    return bytes;
 }
 
 void TXmlSaveDoc::SaveToFile(const std::string& fileName) const
 {
-    const std::string bytes = SaveToBytes();
     // An existing file keeps its permission bits; a new one gets the usual.
     struct stat st {};
     const mode_t mode = ::stat(fileName.c_str(), &st) == 0 ? (st.st_mode & 07777) : platform::NewFileMode();
+    const auto writeError = [&fileName](const std::system_error& e) {
+        return EXmlFileWriteError("XML document " + fileName + ": " + e.what(), fileName, e.code());
+    };
+    std::optional<platform::TFileReplacement> file;
     try {
-        platform::ReplaceFileContents(fileName, bytes, mode);
+        file.emplace(fileName);
     } catch (const std::system_error& e) {
-        throw EXmlFileWriteError("XML document " + fileName + ": " + e.what(), fileName, e.code());
+        throw writeError(e);
+    }
+    try {
+        Save([&file](std::string_view piece) { file->Write(piece); });
+        file->Commit(mode);
+    } catch (const std::system_error& e) {
+        throw writeError(e);
     }
 }

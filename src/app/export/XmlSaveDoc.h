@@ -26,6 +26,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -73,11 +74,14 @@ public:
 
     // The whole file as it would be saved.
     std::string SaveToBytes() const;
-    // Writes SaveToBytes() to the file, replacing it in one step; a file
-    // that cannot be written raises EXmlFileWriteError.
+    // Writes the same bytes to the file as they are made, replacing it in
+    // one step once they are all written; a file that cannot be written
+    // raises EXmlFileWriteError.
     void SaveToFile(const std::string& fileName) const;
 
 private:
+    // Serializes the document, handing its bytes to sink piece by piece.
+    void Save(const std::function<void(std::string_view)>& sink) const;
     // what describes the text for the message; asked only on a failure.
     void CheckText(const std::string& text, const std::function<std::string()>& what) const;
     TXmlNode NewElement(TXmlNode parent, const std::string& name, const std::string& attrName,

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -209,6 +211,42 @@ TEST(XmlSaveDocTest, SaveReplacesTheFileAndAFailedSaveLeavesItAsItWas)
     EXPECT_EQ(ReadBytes(locked / "ug.xml"), "kept");
     EXPECT_EQ(fs::status(locked / "ug.xml").permissions() & fs::perms::all, fs::perms(0444));
     EXPECT_EQ(std::distance(fs::directory_iterator(locked), fs::directory_iterator()), 1);
+}
+
+// The bytes go to the file as they are made: a write that fails part-way
+// (here the process's file size limit) leaves the old file and no
+// temporary beside it.
+TEST(XmlSaveDocTest, AWriteThatFailsPartWayLeavesTheFileAsItWas)
+{
+    TempDir dir;
+    const fs::path file = dir.Path() / "ug.xml";
+    {
+        std::ofstream(file) << "old contents";
+    }
+    TXmlSaveDoc doc("1.0", "", "Shift_JIS");
+    TXmlNode root = doc.CreateRootNode("REPORT", "");
+    for (int i = 0; i < 20000; ++i)
+        doc.AddTextNode(root, "KAMOKU", "CODE", std::to_string(i), "売掛金");
+
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    try {
+        doc.SaveToFile(file.string());
+        ADD_FAILURE() << "a save over the size limit was reported done";
+    } catch (const EXmlFileWriteError& error) {
+        EXPECT_EQ(error.Reason, std::errc::file_too_large) << error.what();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_EQ(ReadBytes(file), "old contents");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+    doc.SaveToFile(file.string());
+    EXPECT_GT(fs::file_size(file), 64u * 1024u);
 }
 
 // The temporary file beside the target must not outgrow the file system's
