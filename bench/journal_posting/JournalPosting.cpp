@@ -41,6 +41,18 @@
 //
 // 2 % by the medians; the runs scatter by more than that (one run of
 // each side 16 s against 9 s, the next 19 s against 9 s, on the same data).
+//
+// Again on a quieter machine, Release build (load average 1.3-3.6 on 8
+// cores), the same two databases, 30,000 rows and 500 writer rows, six
+// runs of each side in turn, three with either side first; the posting
+// triggers against the copy without triggers, medians of 5 pairs each:
+//
+//   without the indexes   1.87  1.97  1.82  1.91  1.86  1.84  (median 1.87)
+//   with the indexes      1.99  2.08  1.80  1.91  1.95  1.84  (median 1.93)
+//
+// 3.5 % by the medians. The seconds of both sides of a run move together
+// (1.08-1.83 s through the triggers, 0.59-0.94 s into the copy), which is
+// why the ratio within a run is the figure to compare.
 
 #include "PlainJournalCopy.h"
 
