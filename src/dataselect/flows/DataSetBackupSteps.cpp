@@ -141,6 +141,28 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
     return false;
 }
 
+std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, int row, TDataStepRecord record,
+                                                  const std::string& failure)
+{
+    const TDataSentakuFacts facts = context.Facts();
+    record.Mode = static_cast<std::uint8_t>(facts.Mode);
+    if (context.ServerMode()) {
+        if (const TDataListRec* rec = context.Rows.RowRecord(row)) {
+            record.Rec = rec->REC;
+            record.DataPlace = context.List.Store().DataPlaceRec;
+            record.GroupId = facts.GroupId;
+            record.LockHolder = facts.OperatorNumber(facts.OpCode);
+        }
+    }
+    try {
+        ForceDir(facts.TempDir);
+        return std::make_unique<TDataStepJournal>(facts.TempDir, std::move(record));
+    } catch (const std::exception& e) {
+        ShowUserMessage(failure + "\r" + e.what(), TMsgDlgType::mtWarning);
+        return nullptr;
+    }
+}
+
 TFolderFreedAtEnd::~TFolderFreedAtEnd()
 {
     std::error_code ec;

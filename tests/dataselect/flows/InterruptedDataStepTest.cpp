@@ -1,0 +1,168 @@
+// Steps of the selection screen that mark a data folder, killed part-way
+// the way a power cut or the out-of-memory killer ends them: a real
+// process, killed at a chosen write or call. The mark refused the data to
+// every later step for good; the next start sets it back, puts the data
+// as it was back where the step had moved it, and says so.
+
+#include "DataSentakuTestDoubles.h"
+#include "dataselect/DataListStoreFixture.h"
+#include "foundation/companydata/DataInfoFile.h"
+#include "foundation/companydata/DataStepJournal.h"
+#include "platform/IniFile.h"
+#include "platform/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InterruptedDataStepTest : public datalisttest::DataListStoreTest {
+protected:
+    void SetUp() override
+    {
+        DataListStoreTest::SetUp();
+        SystemDef.TempDir = (folder_ / "temp").string();
+        fs::create_directories(SystemDef.TempDir);
+        for (const char* name : {"0001", "0002"}) {
+            const fs::path place = Place(name);
+            fs::create_directories(place);
+            dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), place / "qhacc.fdb");
+            ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(place.string(), DataStatusFree));
+        }
+    }
+
+    fs::path Place(const char* name) const { return folder_ / "sys" / name; }
+    static int Status(const fs::path& place)
+    {
+        return IniFile(DataInfoFileOfFolder(place.string())).ReadInteger("DATASTS", "STATUS", -1);
+    }
+    std::vector<fs::path> StepJournals() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+            if (entry.path().filename().string().starts_with("qhzstep-"))
+                found.push_back(entry.path());
+        return found;
+    }
+    // Runs the peer's step, which must die part-way.
+    void KilledPeer(std::vector<std::string> arguments)
+    {
+        arguments.insert(arguments.begin() + 1, {(folder_ / "sys").string(), SystemDef.TempDir});
+        arguments.insert(arguments.begin(), LEDRIX_DATA_STEP_PEER);
+        proc::ChildOptions options;
+        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+            .SetEnv("ISC_USER", dbtest::User)
+            .SetEnv("ISC_PASSWORD", dbtest::Password);
+        proc::ChildProcess peer(arguments, options);
+        peer.Start();
+        const proc::ExitStatus status = peer.Wait();
+        ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
+    }
+    std::vector<std::string> Told() const
+    {
+        std::vector<std::string> texts;
+        for (const TUserMessage& m : presenter.shown)
+            texts.push_back(m.Text);
+        return texts;
+    }
+};
+
+struct StepKillCase {
+    const char* name;
+    const char* step;
+    const char* place;  // the folder the step marks
+    int marked;         // its state as the kill left it
+    const char* told;   // the next start's word, before the folder
+};
+
+void PrintTo(const StepKillCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class StepKillTest : public InterruptedDataStepTest, public ::testing::WithParamInterface<StepKillCase> {};
+
+TEST_P(StepKillTest, TheNextStartSetsTheMarkBackAndSaysSo)
+{
+    const StepKillCase& c = GetParam();
+    const fs::path place = Place(c.place);
+    const std::string step = c.step;
+    std::vector<std::string> arguments{step, place.string()};
+    if (step == "save")
+        arguments.push_back((folder_ / "backup").string());
+    ASSERT_NO_FATAL_FAILURE(KilledPeer(arguments));
+    ASSERT_EQ(c.marked, Status(place));
+    ASSERT_EQ(1u, StepJournals().size());
+
+    presenter.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_EQ(std::vector<std::string>{std::string(c.told) + "\r" + place.string()}, Told());
+    if (step == "create") {
+        // The place was blank: the folder the creation made goes again.
+        EXPECT_FALSE(fs::exists(place));
+    } else {
+        EXPECT_EQ(DataStatusFree, Status(place));
+        EXPECT_TRUE(fs::exists(place / "qhacc.fdb"));
+    }
+    EXPECT_TRUE(StepJournals().empty());
+    // Settled once: the next start has nothing to say.
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_EQ(1u, presenter.shown.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, StepKillTest,
+    ::testing::Values(
+        StepKillCase{"save_killed_writing_its_backup", "save", "0001", DataStatusSaving,
+                     "「データの保存」が中断されていたため、データの状態を元に戻しました。"},
+        StepKillCase{"copy_mode_never_ended", "copy", "0001", DataStatusCopying,
+                     "「データのコピー」が中断されていたため、データの状態を元に戻しました。"},
+        StepKillCase{"creation_killed_as_its_program_starts", "create", "0003", DataStatusCreating,
+                     "「データの新規作成」が中断されていたため、作成途中のデータフォルダを削除しました。"}),
+    [](const ::testing::TestParamInfo<StepKillCase>& info) { return std::string(info.param.name); });
+
+// A paste killed between its two renames: the target's folder had stepped
+// aside and the copy beside it had not yet taken its place, so the place
+// held nothing and its data lay under another name. The next start puts the
+// target's own data back, takes the copy away and frees both the target and
+// the source that copy mode had marked.
+TEST_F(InterruptedDataStepTest, APasteCutBetweenItsRenamesPutsTheTargetsDataBack)
+{
+    const fs::path source = Place("0001");
+    const fs::path target = Place("0002");
+    std::ofstream(target / "own.txt") << "the target's own";
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string()}));
+    const fs::path replaced = target.string() + ".replaced";
+    const fs::path staged = target.parent_path() / ".0002.pasting";
+    ASSERT_FALSE(fs::exists(target));
+    ASSERT_TRUE(fs::exists(replaced / "own.txt"));
+    ASSERT_TRUE(fs::exists(staged / "qhacc.fdb"));
+    ASSERT_EQ(DataStatusCopying, Status(source));
+
+    presenter.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    std::vector<std::string> told = Told();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(),
+                  "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。\r" +
+                      target.string()}),
+              told);
+    EXPECT_TRUE(fs::exists(target / "own.txt"));
+    EXPECT_TRUE(fs::exists(target / "qhacc.fdb"));
+    EXPECT_FALSE(fs::exists(replaced));
+    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_EQ(DataStatusFree, Status(target));
+    EXPECT_EQ(DataStatusFree, Status(source));
+    EXPECT_TRUE(StepJournals().empty());
+}
+
+}  // namespace
