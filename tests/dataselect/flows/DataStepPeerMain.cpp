@@ -8,9 +8,10 @@
 //       writes the backup file;
 //   data_step_peer copy <sysdir> <tempdir> <folder>
 //       the first F2 on folder's row; dies once copy mode is on;
-//   data_step_peer paste <sysdir> <tempdir> <folder> <target>
+//   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|swapped
 //       the copy of folder pasted onto target; dies right after target's
-//       folder stepped aside, before the copy took its place;
+//       folder stepped aside, before the copy took its place (replaced), or
+//       right after the copy took its place (swapped);
 //   data_step_peer create <sysdir> <tempdir> <folder>
 //       new data in the blank place folder; dies as the program that makes
 //       the data is started.
@@ -60,11 +61,16 @@ void DieWhenWritten(const std::string& file)
     }).detach();
 }
 
-// The target's folder steps aside; then the process dies.
+// The rename after which the paste dies: of the target's folder aside
+// ("replaced"), or of the copy into its place ("swapped").
+std::string g_dieAfter;
+
 int RenameThenDie(const char* from, const char* to)
 {
     const int result = ::rename(from, to);
-    if (result == 0 && std::string_view(to).ends_with(".replaced"))
+    const bool aside = std::string_view(to).ends_with(".replaced");
+    const bool swapped = std::string_view(from).ends_with(".pasting");
+    if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "swapped" && swapped)))
         ::raise(SIGKILL);
     return result;
 }
@@ -109,7 +115,7 @@ struct Selection {
 int main(int argc, char** argv)
 {
     const std::string step = argc > 1 ? argv[1] : "";
-    if (argc < 5 || argc > 6) {
+    if (argc < 5 || argc > 7) {
         std::fprintf(stderr, "usage: data_step_peer save|copy|paste|create <sysdir> <tempdir> <folder> [...]\n");
         return 2;
     }
@@ -129,7 +135,8 @@ int main(int argc, char** argv)
             ::raise(SIGKILL);
         return 0;
     }
-    if (step == "paste" && argc == 6) {
+    if (step == "paste" && argc == 7) {
+        g_dieAfter = argv[6];
         Selection selection(tempDir, {folder, argv[5]});
         TDataPaste paste(selection.s.context);
         if (paste.Run(0) != TDataPasteResult::CopyStarted)

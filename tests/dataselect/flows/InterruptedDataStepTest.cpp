@@ -129,23 +129,39 @@ INSTANTIATE_TEST_SUITE_P(
                      "「データの新規作成」が中断されていたため、作成途中のデータフォルダを削除しました。"}),
     [](const ::testing::TestParamInfo<StepKillCase>& info) { return std::string(info.param.name); });
 
-// A paste killed between its two renames: the target's folder had stepped
-// aside and the copy beside it had not yet taken its place, so the place
-// held nothing and its data lay under another name. The next start puts the
-// target's own data back, takes the copy away and frees both the target and
-// the source that copy mode had marked.
-TEST_F(InterruptedDataStepTest, APasteCutBetweenItsRenamesPutsTheTargetsDataBack)
+// A paste killed at either of its two renames. Between them the target's
+// folder had stepped aside and the copy beside it had not yet taken its
+// place: the place held nothing and its data lay under another name. After
+// them the copy stood in the target's place, carrying the mark of its
+// source (copying). The next start puts the target's own data back where
+// the copy had not arrived, takes away what is left beside it, and frees
+// both the target and the source that copy mode had marked.
+struct PasteKillCase {
+    const char* name;
+    const char* dieAfter;  // the peer's rename
+    bool targetsOwnBack;   // the target holds its own data again
+    const char* told;      // of the target, before the folder
+};
+
+void PrintTo(const PasteKillCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+class PasteKillTest : public InterruptedDataStepTest, public ::testing::WithParamInterface<PasteKillCase> {};
+
+TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
+{
+    const PasteKillCase& c = GetParam();
     const fs::path source = Place("0001");
     const fs::path target = Place("0002");
     std::ofstream(target / "own.txt") << "the target's own";
-    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string()}));
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string(), c.dieAfter}));
     const fs::path replaced = target.string() + ".replaced";
     const fs::path staged = target.parent_path() / ".0002.pasting";
-    ASSERT_FALSE(fs::exists(target));
     ASSERT_TRUE(fs::exists(replaced / "own.txt"));
-    ASSERT_TRUE(fs::exists(staged / "qhacc.fdb"));
-    ASSERT_EQ(DataStatusCopying, Status(source));
+    ASSERT_EQ(c.targetsOwnBack, fs::exists(staged / "qhacc.fdb"));
+    ASSERT_NE(DataStatusFree, Status(source));
 
     presenter.shown.clear();
     EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
@@ -153,10 +169,9 @@ TEST_F(InterruptedDataStepTest, APasteCutBetweenItsRenamesPutsTheTargetsDataBack
     std::sort(told.begin(), told.end());
     EXPECT_EQ((std::vector<std::string>{
                   "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(),
-                  "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。\r" +
-                      target.string()}),
+                  std::string(c.told) + "\r" + target.string()}),
               told);
-    EXPECT_TRUE(fs::exists(target / "own.txt"));
+    EXPECT_EQ(c.targetsOwnBack, fs::exists(target / "own.txt"));
     EXPECT_TRUE(fs::exists(target / "qhacc.fdb"));
     EXPECT_FALSE(fs::exists(replaced));
     EXPECT_FALSE(fs::exists(staged));
@@ -164,5 +179,14 @@ TEST_F(InterruptedDataStepTest, APasteCutBetweenItsRenamesPutsTheTargetsDataBack
     EXPECT_EQ(DataStatusFree, Status(source));
     EXPECT_TRUE(StepJournals().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Renames, PasteKillTest,
+    ::testing::Values(
+        PasteKillCase{"between_the_renames", "replaced", true,
+                      "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
+        PasteKillCase{"after_the_copy_took_the_place", "swapped", false,
+                      "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"}),
+    [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
