@@ -102,20 +102,14 @@ TDataPasteResult TDataPaste::Copy(int row)
         TDataListRefresh(ctx_).Run(row);
         return TDataPasteResult::Refused;
     }
-    // In the server modes the source's folder carries no state.
-    std::unique_ptr<TDataStepJournal> journal;
-    if (!ctx_.ServerMode()) {
-        TDataStepRecord step;
-        step.StepName = CopyStepName;
-        step.Kind = TDataStepKind::Copy;
-        step.Folder = folder;
-        step.Status = DataStatusCopying;
-        journal = JournalDataStep(ctx_, row, std::move(step), CopyJournalFailed);
-        if (!journal)
-            return TDataPasteResult::Refused;
-    }
+    auto journal = JournalStateStep(
+        ctx_, row,
+        {.StepName = CopyStepName, .Folder = folder, .Status = DataStatusCopying, .Kind = TDataStepKind::Copy},
+        CopyJournalFailed);
+    if (!journal)
+        return TDataPasteResult::Refused;
     TDataCopySource& copy = ctx_.Copy;
-    copy.Journal = std::move(journal);
+    copy.Journal = std::move(*journal);
     copy.Active = true;
     copy.Folder = folder;
     copy.Row = *rows.RowRecord(row);

@@ -163,6 +163,17 @@ std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, 
     }
 }
 
+std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuContext& context, int row,
+                                                                  TDataStepRecord record, const std::string& failure)
+{
+    if (context.ServerMode())
+        return std::unique_ptr<TDataStepJournal>();
+    std::unique_ptr<TDataStepJournal> journal = JournalDataStep(context, row, std::move(record), failure);
+    if (!journal)
+        return std::nullopt;
+    return journal;
+}
+
 TFolderFreedAtEnd::~TFolderFreedAtEnd()
 {
     std::error_code ec;

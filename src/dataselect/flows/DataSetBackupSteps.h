@@ -79,6 +79,12 @@ bool FolderDataInUse(TDataSentakuContext& context, const std::string& folder);
 // telling the operator `failure` with the reason.
 std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, int row, TDataStepRecord record,
                                                   const std::string& failure);
+// The same for a step that only sets the folder's state (a save, a copy
+// source): only stand-alone data carries it in its folder, so the server
+// modes mark nothing and keep no journal (an empty pointer). nullopt after
+// telling the operator `failure`.
+std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuContext& context, int row,
+                                                                  TDataStepRecord record, const std::string& failure);
 
 // Leaves a folder free again however the step that marked it ends.
 class TFolderFreedAtEnd final {

@@ -72,19 +72,12 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
     if (std::filesystem::exists(backupFile, ec) && !Confirmed(Overwrite))
         return TSaveResult::NotDone;
 
-    // Only stand-alone data carries the state in its folder; the server
-    // modes mark nothing for a save.
-    std::unique_ptr<TDataStepJournal> journal;
-    if (!ctx_.ServerMode()) {
-        TDataStepRecord step;
-        step.StepName = SaveStepName;
-        step.Kind = TDataStepKind::Save;
-        step.Folder = folder;
-        step.Status = DataStatusSaving;
-        journal = JournalDataStep(ctx_, row, std::move(step), JournalFailed);
-        if (!journal)
-            return TSaveResult::NotDone;
-    }
+    const auto journal = JournalStateStep(
+        ctx_, row,
+        {.StepName = SaveStepName, .Folder = folder, .Status = DataStatusSaving, .Kind = TDataStepKind::Save},
+        JournalFailed);
+    if (!journal)
+        return TSaveResult::NotDone;
     info.SetDataStatus(folder, DataStatusSaving);
     const TFolderFreedAtEnd freed(info, folder);
     const auto progress = ctx_.Screen.OpenProgress("保存中", "保存中、しばらくお待ちください…", false);

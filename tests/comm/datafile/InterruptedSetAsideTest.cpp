@@ -10,7 +10,7 @@
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "platform/ChildProcess.h"
-#include "platform/IniFile.h"
+#include "support/InterruptedSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,6 @@ protected:
                 found.push_back(entry.path());
         return found;
     }
-    int Status() const { return IniFile(DataInfoFileOfFolder(Data().string())).ReadInteger("DATASTS", "STATUS", -1); }
 };
 
 TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
@@ -85,10 +84,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     fs::permissions(dataFile,
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 
-    proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-        .SetEnv("ISC_USER", dbtest::User)
-        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer(arguments, options);
     peer.Start();
     const proc::ExitStatus status = peer.Wait();
@@ -129,7 +125,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     EXPECT_TRUE(Journals().empty());
     // The receive's mark on the data went with it, and was told.
     EXPECT_TRUE(Journals("qhzstep-").empty());
-    EXPECT_NE(DataStatusRestoring, Status());
+    EXPECT_NE(DataStatusRestoring, steptest::FolderStatus(Data()));
     if (std::string(c.mode) == "receive") {
         EXPECT_EQ("「" + std::string(c.step) + "」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
                   presenter.shown.at(1).Text);
@@ -149,18 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 class BlankRestoreKillTest : public commtest::TransferBackupTest {
 protected:
-    int PlaceStatus(const fs::path& place) const
-    {
-        return IniFile(DataInfoFileOfFolder(place.string())).ReadInteger("DATASTS", "STATUS", -1);
-    }
-    std::vector<fs::path> StepJournals() const
-    {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
-            if (entry.path().filename().string().starts_with("qhzstep-"))
-                found.push_back(entry.path());
-        return found;
-    }
+    static int PlaceStatus(const fs::path& place) { return steptest::FolderStatus(place); }
+    static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
 };
 
 // A restore into a blank place killed part-way leaves a data file cut short
@@ -177,10 +163,7 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     TBackupTrailerValues trailer;
     trailer.GetBackupFileInfo(plain.string(), true);
 
-    proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-        .SetEnv("ISC_USER", dbtest::User)
-        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "restore-blank", SystemDef.TempDir, place.string(), plain.string()},
                             options);
     peer.Start();
@@ -228,10 +211,7 @@ class SendKillTest : public BlankRestoreKillTest {};
 // it and says so.
 TEST_F(SendKillTest, ASendKilledWritingItsBackupLeavesTheDataFreeAtTheNextStart)
 {
-    proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-        .SetEnv("ISC_USER", dbtest::User)
-        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "send", SystemDef.SYSDIR, Data().string(), SystemDef.TempDir,
                              (folder_ / "send.fbk").string()},
                             options);

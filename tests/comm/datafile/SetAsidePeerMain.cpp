@@ -36,6 +36,8 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
+#include "support/DieAtWrite.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -70,19 +72,6 @@ void DieWhenRewritten(const std::string& dataFile, const std::string& keptFile)
         for (;;) {
             struct stat now {};
             if (::stat(dataFile.c_str(), &now) == 0 && (now.st_ino != before.st_ino || now.st_size != before.st_size))
-                ::raise(SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
-}
-
-// Dies once the engine has written into a data file that was not there.
-void DieWhenWritten(const std::string& dataFile)
-{
-    std::thread([dataFile] {
-        for (;;) {
-            struct stat now {};
-            if (::stat(dataFile.c_str(), &now) == 0 && now.st_size > 0)
                 ::raise(SIGKILL);
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
@@ -155,7 +144,7 @@ int Send(const std::string& sysDir, const std::string& dataDir, const std::strin
     TTransferBackup backup{TransferHooks(tempDir)};
     backup.SyoriType = 1;
     backup.DataPath = dataDir;
-    DieWhenWritten(backupFile);
+    steptest::DieWhenWritten(backupFile);
     return backup.BackupDataForSend(backupFile, false) ? 0 : 5;
 }
 
@@ -184,7 +173,7 @@ int RestoreIntoBlank(const std::string& tempDir, const std::string& folder, cons
     const TDataStepJournal journal(tempDir, step);
     if (!TDataInfoFile(0).SetDataStatus(folder, DataStatusRestoring))
         return 4;
-    DieWhenWritten(dataFile);
+    steptest::DieWhenWritten(dataFile);
     const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
     TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, folder, false);
     const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);

@@ -30,6 +30,8 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
+#include "support/DieAtWrite.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -46,19 +48,6 @@ std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// Dies once the engine has written into a file that was not there.
-void DieWhenWritten(const std::string& file)
-{
-    std::thread([file] {
-        for (;;) {
-            struct stat now {};
-            if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
-                ::raise(SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
 }
 
 // The rename after which the paste dies: of the target's folder aside
@@ -125,7 +114,7 @@ int main(int argc, char** argv)
     const std::string folder = argv[4];
     if (step == "save" && argc == 6) {
         Selection selection(tempDir, {folder});
-        DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
+        steptest::DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
         TDataSetSave(selection.s.context).Run(argv[5]);
         return 0;
     }

@@ -8,8 +8,8 @@
 #include "dataselect/DataListStoreFixture.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataStepJournal.h"
-#include "platform/IniFile.h"
 #include "platform/ChildProcess.h"
+#include "support/InterruptedSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -40,28 +40,14 @@ protected:
     }
 
     fs::path Place(const char* name) const { return folder_ / "sys" / name; }
-    static int Status(const fs::path& place)
-    {
-        return IniFile(DataInfoFileOfFolder(place.string())).ReadInteger("DATASTS", "STATUS", -1);
-    }
-    std::vector<fs::path> StepJournals() const
-    {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
-            if (entry.path().filename().string().starts_with("qhzstep-"))
-                found.push_back(entry.path());
-        return found;
-    }
+    static int Status(const fs::path& place) { return steptest::FolderStatus(place); }
+    static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
     // Runs the peer's step, which must die part-way.
     void KilledPeer(std::vector<std::string> arguments)
     {
         arguments.insert(arguments.begin() + 1, {(folder_ / "sys").string(), SystemDef.TempDir});
         arguments.insert(arguments.begin(), LEDRIX_DATA_STEP_PEER);
-        proc::ChildOptions options;
-        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-            .SetEnv("ISC_USER", dbtest::User)
-            .SetEnv("ISC_PASSWORD", dbtest::Password);
-        proc::ChildProcess peer(arguments, options);
+        proc::ChildProcess peer(arguments, steptest::PeerOptions());
         peer.Start();
         const proc::ExitStatus status = peer.Wait();
         ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
