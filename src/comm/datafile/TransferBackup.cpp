@@ -72,20 +72,6 @@ void Warn(const std::string& text)
     ShowUserMessage(text, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbYes});
 }
 
-// The journal of a step that marks a data folder of this computer, written
-// before the mark so that a step that never ends does not hold the data for
-// ever (DataStepJournal.h); nullptr after telling why it could not be.
-std::unique_ptr<TDataStepJournal> JournalStep(const std::string& tempDir, TDataStepRecord record)
-{
-    try {
-        ForceDir(tempDir);
-        return std::make_unique<TDataStepJournal>(tempDir, std::move(record));
-    } catch (const std::exception& e) {
-        Warn(std::string(JournalFailed) + "\r" + e.what());
-        return nullptr;
-    }
-}
-
 // Runs f when the scope ends, however it ends.
 template <class F>
 class AtScopeEnd final {
@@ -162,7 +148,7 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         step.Kind = TDataStepKind::Save;
         step.Folder = DataPath;
         step.Status = DataStatusSaving;
-        journal = JournalStep(setting.TempDir, std::move(step));
+        journal = JournalDataStepOrTell(setting.TempDir, std::move(step), JournalFailed);
         if (!journal)
             return false;
     }
@@ -306,7 +292,7 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         step.Folder = DataPath;
         step.Status = DataStatusRestoring;
         step.HadData = files.ServerFileExists(DataDbFileOfFolder(DataPath), 0);
-        journal = JournalStep(setting.TempDir, std::move(step));
+        journal = JournalDataStepOrTell(setting.TempDir, std::move(step), JournalFailed);
         if (!journal)
             return false;
     }

@@ -154,13 +154,7 @@ std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, 
             record.LockHolder = facts.OperatorNumber(facts.OpCode);
         }
     }
-    try {
-        ForceDir(facts.TempDir);
-        return std::make_unique<TDataStepJournal>(facts.TempDir, std::move(record));
-    } catch (const std::exception& e) {
-        ShowUserMessage(failure + "\r" + e.what(), TMsgDlgType::mtWarning);
-        return nullptr;
-    }
+    return JournalDataStepOrTell(facts.TempDir, std::move(record), failure);
 }
 
 std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuContext& context, int row,

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -401,6 +402,19 @@ void TDataStepJournal::MarkDone() noexcept
     // later start then puts the data back, the safe reading.
     if (!done_)
         done_ = Append(DoneLine);
+}
+
+std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
+                                                        const std::string& failure)
+{
+    try {
+        if (!ForceDir(journalFolder))
+            throw std::runtime_error("cannot make " + journalFolder);
+        return std::make_unique<TDataStepJournal>(journalFolder, std::move(record));
+    } catch (const std::exception& e) {
+        ShowUserMessage(failure + "\r" + e.what(), TMsgDlgType::mtWarning);
+        return nullptr;
+    }
 }
 
 bool RecoverInterruptedDataSteps(const std::string& journalFolder, const std::string& folder)

@@ -46,6 +46,7 @@
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // What the step does to the folder, which decides what its settling finds
@@ -103,6 +104,12 @@ private:
     bool kept_ = false;
     bool done_ = false;
 };
+
+// The journal of a step about to mark a folder, written in journalFolder
+// (made when missing); nullptr after telling the user `failure` with the
+// reason: the step must then mark nothing.
+std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
+                                                        const std::string& failure);
 
 // Settles the steps that no live process runs (see above), each told to the
 // user with its folder. With folder, only the steps of that folder. False

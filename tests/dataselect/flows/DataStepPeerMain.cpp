@@ -12,6 +12,9 @@
 //       the copy of folder pasted onto target; dies right after target's
 //       folder stepped aside, before the copy took its place (replaced), or
 //       right after the copy took its place (swapped);
+//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> replaced|swapped
+//       the same between two areas of the share drive Z (the registry from
+//       LEDRIX_REGISTRY_DIR);
 //   data_step_peer create <sysdir> <tempdir> <folder>
 //       new data in the blank place folder; dies as the program that makes
 //       the data is started.
@@ -23,10 +26,13 @@
 #include "dataselect/flows/DataPaste.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/flows/NewDataCreate.h"
+#include "dataselect/flows/ServerAreaOps.h"
+#include "dataselect/ServerAreaList.h"
 
 #include "DataSentakuTestDoubles.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/hooks/HostHooks.h"
+#include "foundation/program/AppInfo.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
@@ -74,6 +80,7 @@ bool UseDatabases(const std::string& sysDir, const std::string& tempDir)
     SystemDef.GROUPID = 10000;
     SystemDef.OPCODE = 10000 * 10000 + 1;
     ConnectionMode = 0;
+    AppInfo.Zaimu.DataListCnt = 120;
     DM = std::make_unique<TDM>();
     return DM->fnAccDefConnected("", true);
 }
@@ -105,7 +112,7 @@ int main(int argc, char** argv)
 {
     const std::string step = argc > 1 ? argv[1] : "";
     if (argc < 5 || argc > 7) {
-        std::fprintf(stderr, "usage: data_step_peer save|copy|paste|create <sysdir> <tempdir> <folder> [...]\n");
+        std::fprintf(stderr, "usage: data_step_peer save|copy|paste|area-paste|create <sysdir> <tempdir> <folder> [...]\n");
         return 2;
     }
     if (!UseDatabases(argv[2], argv[3]))
@@ -133,6 +140,31 @@ int main(int argc, char** argv)
         selection.s.rows.current = 1;
         filetree::SetRename(&RenameThenDie);
         paste.Run(1);
+        return 0;
+    }
+    if (step == "area-paste" && argc == 7) {
+        g_dieAfter = argv[6];
+        TServerAreaList list;
+        list.SetDrive("Z");
+        list.Query(true);
+        const auto indexOf = [&](const std::string& area) {
+            for (std::size_t i = 0; i < list.Areas().size(); ++i)
+                if (list.Areas()[i].Data.PASNAME == area)
+                    return static_cast<std::int32_t>(i);
+            return std::int32_t{-1};
+        };
+        flowtest::TestScreen screen;
+        TAreaCopyState copy;
+        TDataSentakuFacts facts;
+        facts.Mode = db::ConnectionMode::StandAlone;
+        facts.TempDir = tempDir;
+        facts.GroupId = SystemDef.GROUPID;
+        facts.OpCode = SystemDef.OPCODE;
+        TServerAreaOps ops(list, screen, copy, facts);
+        if (!ops.CopyStep(indexOf(folder)))
+            return 0;
+        filetree::SetRename(&RenameThenDie);
+        ops.PasteStep(indexOf(argv[5]));
         return 0;
     }
     if (step == "create" && argc == 5) {

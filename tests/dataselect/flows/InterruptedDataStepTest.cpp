@@ -9,6 +9,9 @@
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataStepJournal.h"
 #include "platform/ChildProcess.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
+#include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +39,13 @@ protected:
             fs::create_directories(place);
             dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), place / "qhacc.fdb");
             ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(place.string(), DataStatusFree));
+            // What a share drive's area tells of its data without opening it.
+            IniFile ini(DataInfoFileOfFolder(place.string()));
+            ini.WriteString("DATAINFO", "SHOUGOU", std::string("会社") + name);
+            ini.WriteString("DATAINFO", "CODE", name);
+            ini.WriteInteger("DATAINFO", "NENDO", 1);
+            ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
+            ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
         }
     }
 
@@ -43,11 +53,15 @@ protected:
     static int Status(const fs::path& place) { return steptest::FolderStatus(place); }
     static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
     // Runs the peer's step, which must die part-way.
-    void KilledPeer(std::vector<std::string> arguments)
+    void KilledPeer(std::vector<std::string> arguments,
+                    const std::vector<std::pair<std::string, std::string>>& environment = {})
     {
         arguments.insert(arguments.begin() + 1, {(folder_ / "sys").string(), SystemDef.TempDir});
         arguments.insert(arguments.begin(), LEDRIX_DATA_STEP_PEER);
-        proc::ChildProcess peer(arguments, steptest::PeerOptions());
+        proc::ChildOptions options = steptest::PeerOptions();
+        for (const auto& [name, value] : environment)
+            options.SetEnv(name, value);
+        proc::ChildProcess peer(arguments, options);
         peer.Start();
         const proc::ExitStatus status = peer.Wait();
         ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
@@ -124,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
 // both the target and the source that copy mode had marked.
 struct PasteKillCase {
     const char* name;
+    bool areas;            // between two areas of a share drive
     const char* dieAfter;  // the peer's rename
     bool targetsOwnBack;   // the target holds its own data again
     const char* told;      // of the target, before the folder
@@ -139,12 +154,29 @@ class PasteKillTest : public InterruptedDataStepTest, public ::testing::WithPara
 TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
 {
     const PasteKillCase& c = GetParam();
-    const fs::path source = Place("0001");
-    const fs::path target = Place("0002");
+    fs::path source = Place("0001");
+    fs::path target = Place("0002");
+    if (c.areas) {
+        // The same data as areas of the share drive Z.
+        const fs::path areas = folder_ / "share" / "ledrixzaimu";
+        fs::create_directories(areas);
+        fs::rename(source, areas / "sv0001");
+        fs::rename(target, areas / "sv0002");
+        source = areas / "sv0001";
+        target = areas / "sv0002";
+        fs::create_directories(folder_ / "registry");
+        const ScopedEnv registry("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string());
+        Registry reg(RootKey::HKEY_CURRENT_USER);
+        ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
+        reg.WriteString("RemotePath", (folder_ / "share").string());
+    }
     std::ofstream(target / "own.txt") << "the target's own";
-    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string(), c.dieAfter}));
+    ASSERT_NO_FATAL_FAILURE(KilledPeer(
+        {c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
+         c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
+        {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
     const fs::path replaced = target.string() + ".replaced";
-    const fs::path staged = target.parent_path() / ".0002.pasting";
+    const fs::path staged = target.parent_path() / ("." + target.filename().string() + ".pasting");
     ASSERT_TRUE(fs::exists(replaced / "own.txt"));
     ASSERT_EQ(c.targetsOwnBack, fs::exists(staged / "qhacc.fdb"));
     ASSERT_NE(DataStatusFree, Status(source));
@@ -169,9 +201,13 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
 INSTANTIATE_TEST_SUITE_P(
     Renames, PasteKillTest,
     ::testing::Values(
-        PasteKillCase{"between_the_renames", "replaced", true,
+        PasteKillCase{"between_the_renames", false, "replaced", true,
                       "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
-        PasteKillCase{"after_the_copy_took_the_place", "swapped", false,
+        PasteKillCase{"after_the_copy_took_the_place", false, "swapped", false,
+                      "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"},
+        PasteKillCase{"areas_between_the_renames", true, "replaced", true,
+                      "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
+        PasteKillCase{"areas_after_the_copy_took_the_place", true, "swapped", false,
                       "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"}),
     [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
 
