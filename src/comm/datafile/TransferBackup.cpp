@@ -2,6 +2,7 @@
 
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "foundation/companydata/DataInfoFile.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/JournalCounts.h"
 #include "foundation/data/ServerFileOperations.h"
 #include "foundation/files/DataFileSetAside.h"
@@ -16,6 +17,7 @@
 #include "platform/db/WorkUnits.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -31,6 +33,7 @@ constexpr const char* LocalHost = "127.0.0.1";
 // The data file kept aside while a restore replaces it.
 constexpr const char* KeptDataFile = "qhacc.fdb.keep";
 constexpr const char* SetAsideFailed = "復元前のデータを退避出来なかったため、復元処理を中止しました。";
+constexpr const char* JournalFailed = "処理の記録を書き込めなかったため、処理を中止しました。";
 
 std::string Joined(const std::string& folder, const std::string& name)
 {
@@ -136,6 +139,19 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
 {
     const TTransferSetting setting = Setting();
     Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
+    const char* stepName = Kind() == ProcessKind::CloudShareSend ? "クラウドシェア送信" : "データ送信";
+    // Only this computer's data carries the state in its folder.
+    std::unique_ptr<TDataStepJournal> journal;
+    if (Mode == db::ConnectionMode::StandAlone) {
+        TDataStepRecord step;
+        step.StepName = stepName;
+        step.Kind = TDataStepKind::Save;
+        step.Folder = DataPath;
+        step.Status = DataStatusSaving;
+        journal = JournalDataStepOrTell(setting.TempDir, std::move(step), JournalFailed);
+        if (!journal)
+            return false;
+    }
     SetCurrentDataStatus(DataPath, DataStatusSaving);
     bool ok = false;
     {
@@ -181,7 +197,7 @@ bool TTransferBackup::BackupDataForSend(const std::string& backupPath, bool show
         job.AskMyNumber = 0;
         job.OfferMyNumberChoice = 0;
         job.LogMyNumber = 1;
-        job.ProcessName = Kind() == ProcessKind::CloudShareSend ? "クラウドシェア送信" : "データ送信";
+        job.ProcessName = stepName;
         ok = RunBackupJob(job);
         if (!ok)
             Warn(FailureText(job));
@@ -216,6 +232,9 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     if (Mode == db::ConnectionMode::StandAlone &&
         !RecoverSetAsideDataOf(RestoreWorkFolder(setting.TempDir), DataDbFileOfFolder(DataPath)))
         return false;
+    // And the mark that an interrupted step left on it goes.
+    if (Mode == db::ConnectionMode::StandAlone)
+        RecoverInterruptedDataSteps(RestoreWorkFolder(setting.TempDir), DataPath);
     if (!Preconditions(setting))
         return false;
     const std::string backupName = fs::path(receivedBackup).filename().string();
@@ -263,6 +282,22 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
             files.ServerRmDir(temporary, db::ModeNumber(Mode), false);
         files.ServerMkDir(temporary, db::ModeNumber(Mode));
     }
+    // A receive into the data's own folder on this computer marks it while
+    // it restores and takes the data: journaled before the mark.
+    std::unique_ptr<TDataStepJournal> journal;
+    if (Mode == db::ConnectionMode::StandAlone && !IsCashBookReceiveKind(Kind()) && !intoTemporary) {
+        TDataStepRecord step;
+        step.StepName = IsCloudShareKind(Kind()) ? "クラウドシェア受信" : "データ受信";
+        step.Kind = TDataStepKind::Restore;
+        step.Folder = DataPath;
+        step.Status = DataStatusRestoring;
+        step.HadData = files.ServerFileExists(DataDbFileOfFolder(DataPath), 0);
+        journal = JournalDataStepOrTell(setting.TempDir, std::move(step), JournalFailed);
+        if (!journal)
+            return false;
+    }
+    stepJournal_ = journal.get();
+    const AtScopeEnd journalUsed([this] { stepJournal_ = nullptr; });
     if (!Restore(setting, backup, trailer, hasTrailer))
         return false;
     importSourceRestored = IsCashBookReceiveKind(Kind());
@@ -358,6 +393,9 @@ bool TTransferBackup::Restore(const TTransferSetting& setting, const std::string
         }
         const bool ok = RunBackupJob(job);
         if (ok) {
+            // From here the received data stands, whatever ends the step.
+            if (stepJournal_)
+                stepJournal_->MarkDone();
             if (aside)
                 aside->Done();
             return true;

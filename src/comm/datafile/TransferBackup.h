@@ -14,7 +14,9 @@
 // the data folder is as it was. The plain backup copied into the temp folder
 // and the work copy made for the comparison never stay behind. The data
 // folder is marked saving (4) or restoring (5) while the job runs and free
-// (1) whenever it ends.
+// (1) whenever it ends; on this computer the mark is journaled before it is
+// made, so that a program that never ends the step has it set back at the
+// next start or receive (DataStepJournal.h).
 
 #include "comm/datafile/DataComparison.h"
 #include "comm/datafile/TransferDataFile.h"
@@ -24,6 +26,8 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/text/VersionRecords.h"
 #include "platform/db/ConnectionMode.h"
+
+class TDataStepJournal;
 
 #include <cstdint>
 #include <functional>
@@ -137,4 +141,6 @@ private:
     void TakeRestoredData(const TTransferSetting& setting);
 
     TTransferScreenHooks hooks_;
+    // The journal of the receive under way into this computer's data.
+    TDataStepJournal* stepJournal_ = nullptr;
 };

@@ -7,9 +7,11 @@
 #include "foundation/data/DataListController.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class TDataSentakuContext;
+class TDataStepJournal;
 
 struct TDataCopySource {
     bool Active = false;
@@ -19,6 +21,10 @@ struct TDataCopySource {
     TDataListRec Row;
     // The distributed data below it, for merged data.
     TDataListArray Children;
+    // The journal of the source's mark, held while copy mode lasts, so that
+    // a program that never ends copy mode does not leave the source marked
+    // for ever (DataStepJournal.h).
+    std::shared_ptr<TDataStepJournal> Journal;
 };
 
 // The name a copy of data named `name` gets: "～コピー" behind it, within

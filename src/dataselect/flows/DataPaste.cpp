@@ -35,6 +35,11 @@ constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。\rよろしいですか？";
 constexpr const char* NestedTarget = "貼付先にコピー元のパスが含まれています。処理を中断します。";
 constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
+constexpr const char* CopyJournalFailed = "データのコピーに失敗しました。\rコピーの記録を書き込めませんでした。";
+constexpr const char* PasteJournalFailed = "データのコピーに失敗しました。\r貼り付けの記録を書き込めませんでした。";
+// The steps as the next start names them when they never ended.
+constexpr const char* CopyStepName = "データのコピー";
+constexpr const char* PasteStepName = "データの貼り付け";
 constexpr const char* TargetNotKept = "データのコピーに失敗しました。\r貼り付け先のデータを退避出来ませんでした。";
 
 void Inform(const char* text)
@@ -97,7 +102,14 @@ TDataPasteResult TDataPaste::Copy(int row)
         TDataListRefresh(ctx_).Run(row);
         return TDataPasteResult::Refused;
     }
+    auto journal = JournalStateStep(
+        ctx_, row,
+        {.StepName = CopyStepName, .Folder = folder, .Status = DataStatusCopying, .Kind = TDataStepKind::Copy},
+        CopyJournalFailed);
+    if (!journal)
+        return TDataPasteResult::Refused;
     TDataCopySource& copy = ctx_.Copy;
+    copy.Journal = std::move(*journal);
     copy.Active = true;
     copy.Folder = folder;
     copy.Row = *rows.RowRecord(row);
@@ -126,6 +138,16 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     const auto progress = ctx_.Screen.OpenProgress("コピー中", "データのコピー中…", false);
     if (!Consented(source, target, damaged))
         return TDataPasteResult::Refused;
+    TDataStepRecord step;
+    step.StepName = PasteStepName;
+    step.Kind = TDataStepKind::Paste;
+    step.Folder = target;
+    step.Status = DataStatusPasting;
+    step.HadData = TDataFolderCheck(ctx_).DataFileExists(target);
+    const std::unique_ptr<TDataStepJournal> journal = JournalDataStep(ctx_, row, std::move(step), PasteJournalFailed);
+    if (!journal)
+        return TDataPasteResult::Refused;
+    journal_ = journal.get();
     TDataInfomation& info = ctx_.DataInfomation();
     const std::uint8_t kindBefore = rows.RowRecord(row)->GASSAN;
     info.SetDataStatus(target, DataStatusPasting);
@@ -134,6 +156,7 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
         const TFolderFreedAtEnd freed(info, target);
         copied = ctx_.ServerMode() ? CopyOnServer(row, source, target) : CopyLocally(row, source, target);
     }
+    journal_ = nullptr;
     if (!copied) {
         TDataListRefresh(ctx_).Run(row);
         return TDataPasteResult::Failed;
@@ -202,6 +225,7 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
         ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
         return false;
     }
+    journal_->MarkDone();
     // The distributed data of a merged target went with the folder it
     // lived in.
     if (TDataSentakuRec* entry = ctx_.Rows.IsChildRow(row) ? nullptr : ctx_.Rows.LoadedEntry(row);
@@ -225,10 +249,19 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     std::error_code ec;
     fs::remove(IncludePathDelim(facts.TempDir) + BackupFileName, ec);
 
-    TDataFileAside aside(ctx_, target, TDataFolderCheck(ctx_).DataFileExists(target));
+    const bool hadData = TDataFolderCheck(ctx_).DataFileExists(target);
+    TDataFileAside aside(ctx_, target, hadData);
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(TargetNotKept, TMsgDlgType::mtWarning);
+        return false;
+    }
+    // The copy counts as whole only once the journal says so; a paste that
+    // could not say it must not go over the data.
+    if (hadData && !journal_->MarkKeptWhole()) {
+        aside.Finish(false);
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(PasteJournalFailed, TMsgDlgType::mtWarning);
         return false;
     }
     TBackupRestoreThread job;
@@ -240,6 +273,8 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     job.BackupFilePath = workFolder + "/qhacc." + std::to_string(facts.OpCode);
     const bool copied = RunBackupJob(job);
     aside.Finish(copied);
+    if (copied)
+        journal_->MarkDone();
     // The work file is a whole copy of the company's data: it does not stay
     // on the server.
     RemoveDataServerFile(*files, job.BackupFilePath);

@@ -20,9 +20,16 @@
 //   - a failed copy stops the paste: the target keeps its name, its
 //     settings and its row, and is free again, its row unlocked;
 //   - every way out of a paste, and every refusal, frees the source and
-//     ends copy mode.
+//     ends copy mode;
+//   - the source's mark and the paste's are journaled before they are
+//     made, so that a program that never ends them (a kill, a power cut)
+//     has them set back, the copy beside the target taken away and the
+//     target's data as it was put back, at the next start
+//     (DataStepJournal.h).
 
 #include "dataselect/flows/DataSentakuContext.h"
+
+class TDataStepJournal;
 
 enum class TDataPasteResult {
     CopyStarted,  // the first F2: copy mode on, the row is the source
@@ -58,4 +65,6 @@ private:
     void TakePastedData(int row, const TDataCopySource& source, const std::string& target, std::uint8_t kindBefore);
 
     TDataSentakuContext& ctx_;
+    // The journal of the paste under way.
+    TDataStepJournal* journal_ = nullptr;
 };

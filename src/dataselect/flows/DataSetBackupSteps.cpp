@@ -141,6 +141,33 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
     return false;
 }
 
+std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, int row, TDataStepRecord record,
+                                                  const std::string& failure)
+{
+    const TDataSentakuFacts facts = context.Facts();
+    record.Mode = static_cast<std::uint8_t>(facts.Mode);
+    if (context.ServerMode()) {
+        if (const TDataListRec* rec = context.Rows.RowRecord(row)) {
+            record.Rec = rec->REC;
+            record.DataPlace = context.List.Store().DataPlaceRec;
+            record.GroupId = facts.GroupId;
+            record.LockHolder = facts.OperatorNumber(facts.OpCode);
+        }
+    }
+    return JournalDataStepOrTell(facts.TempDir, std::move(record), failure);
+}
+
+std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuContext& context, int row,
+                                                                  TDataStepRecord record, const std::string& failure)
+{
+    if (context.ServerMode())
+        return std::unique_ptr<TDataStepJournal>();
+    std::unique_ptr<TDataStepJournal> journal = JournalDataStep(context, row, std::move(record), failure);
+    if (!journal)
+        return std::nullopt;
+    return journal;
+}
+
 TFolderFreedAtEnd::~TFolderFreedAtEnd()
 {
     std::error_code ec;

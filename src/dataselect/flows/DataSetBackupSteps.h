@@ -6,6 +6,7 @@
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "foundation/backup/BackupRestoreThread.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataInfomationRec.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/BackupTrailer.h"
@@ -70,6 +71,20 @@ bool RowFolderSound(TDataSentakuContext& context, int row, const std::string& fo
 // Whether the folder's state says another operator has its data open
 // (asked quietly).
 bool FolderDataInUse(TDataSentakuContext& context, const std::string& folder);
+
+// The journal of a step over the row's folder, written before the step
+// marks the folder or locks the row, so that a step that never ends does
+// not hold them for ever (DataStepJournal.h). The record's connection mode
+// and, in the server modes, its row lock are the context's; nullptr after
+// telling the operator `failure` with the reason.
+std::unique_ptr<TDataStepJournal> JournalDataStep(TDataSentakuContext& context, int row, TDataStepRecord record,
+                                                  const std::string& failure);
+// The same for a step that only sets the folder's state (a save, a copy
+// source): only stand-alone data carries it in its folder, so the server
+// modes mark nothing and keep no journal (an empty pointer). nullopt after
+// telling the operator `failure`.
+std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuContext& context, int row,
+                                                                  TDataStepRecord record, const std::string& failure);
 
 // Leaves a folder free again however the step that marked it ends.
 class TFolderFreedAtEnd final {

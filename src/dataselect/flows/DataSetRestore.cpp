@@ -154,15 +154,16 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
 
     // Before the folder and the row are marked, so that a restore that
     // never ends does not hold them for ever; it settles them last.
-    std::optional<TDataStepJournal> journal;
-    try {
-        ForceDir(ctx_.Facts().TempDir);
-        journal.emplace(ctx_.Facts().TempDir, StepRecord(row, target));
-    } catch (const std::exception& e) {
-        ShowUserMessage(std::string(JournalFailed) + "\r" + e.what(), TMsgDlgType::mtWarning);
+    TDataStepRecord step;
+    step.StepName = RestoreStepName;
+    step.Kind = TDataStepKind::Restore;
+    step.Folder = target;
+    step.Status = DataStatusRestoring;
+    step.HadData = folderCheck.DataFileExists(target);
+    const std::unique_ptr<TDataStepJournal> journal = JournalDataStep(ctx_, row, std::move(step), JournalFailed);
+    if (!journal)
         return TRestoreResult::Stopped;
-    }
-    journal_ = &*journal;
+    journal_ = journal.get();
     const struct TJournalInUse {
         TDataStepJournal*& Journal;
         ~TJournalInUse() { Journal = nullptr; }
@@ -193,26 +194,6 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     if (row < rows.Rows())
         rows.MoveCursorToName(row);
     return result;
-}
-
-TDataStepRecord TDataSetRestore::StepRecord(int row, const std::string& target)
-{
-    const TDataSentakuFacts facts = ctx_.Facts();
-    TDataStepRecord step;
-    step.StepName = RestoreStepName;
-    step.Mode = static_cast<std::uint8_t>(facts.Mode);
-    step.Folder = target;
-    step.Status = DataStatusRestoring;
-    step.HadData = TDataFolderCheck(ctx_).DataFileExists(target);
-    if (ctx_.ServerMode()) {
-        if (const TDataListRec* rec = ctx_.Rows.RowRecord(row)) {
-            step.Rec = rec->REC;
-            step.DataPlace = ctx_.List.Store().DataPlaceRec;
-            step.GroupId = facts.GroupId;
-            step.LockHolder = facts.OperatorNumber(facts.OpCode);
-        }
-    }
-    return step;
 }
 
 TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,

@@ -25,7 +25,6 @@
 #include <string>
 
 class TDataStepJournal;
-struct TDataStepRecord;
 
 enum class TRestoreResult {
     Stopped = 0,  // stopped before (a refused check, no backup file)
@@ -76,8 +75,6 @@ private:
     bool RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData);
     void TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud);
     void KeepRestoreSource(const TDataInfomationRec& source);
-    // What the restore's journal names of the row and its folder.
-    TDataStepRecord StepRecord(int row, const std::string& target);
 
     TDataSentakuContext& ctx_;
     // The cloud-share line of the data replaced, kept for keepCloud.

@@ -9,11 +9,15 @@
 #include "foundation/files/FolderOps.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
 constexpr const char* InUseSave = "このデータは他のオペレータが使用中です。保存しますか？";
 constexpr const char* FolderNotMade = "バックアップフォルダの作成に失敗しました。";
+constexpr const char* JournalFailed = "データベースの保存に失敗しました。\r保存の記録を書き込めませんでした。";
+// The save as the next start names it when it never ended.
+constexpr const char* SaveStepName = "データの保存";
 constexpr const char* Overwrite = "この場所には、同じ名前のバックアップファイルが既に存在します。\r上書きしますか？";
 
 }  // namespace
@@ -68,6 +72,12 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
     if (std::filesystem::exists(backupFile, ec) && !Confirmed(Overwrite))
         return TSaveResult::NotDone;
 
+    const auto journal = JournalStateStep(
+        ctx_, row,
+        {.StepName = SaveStepName, .Folder = folder, .Status = DataStatusSaving, .Kind = TDataStepKind::Save},
+        JournalFailed);
+    if (!journal)
+        return TSaveResult::NotDone;
     info.SetDataStatus(folder, DataStatusSaving);
     const TFolderFreedAtEnd freed(info, folder);
     const auto progress = ctx_.Screen.OpenProgress("保存中", "保存中、しばらくお待ちください…", false);

@@ -3,7 +3,9 @@
 // fixed folder, with the summary of the data behind the file's end. The
 // data must be free (in the server modes the operator may save data in use
 // by another), sound, and his to use; the folder is marked while the save
-// runs and is free again however it ends.
+// runs and is free again however it ends, a program that never ends it (a
+// kill, a power cut) included: the mark is journaled before it is made and
+// set back at the next start (DataStepJournal.h).
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "dataselect/flows/DataSetBackupSteps.h"

@@ -1,5 +1,6 @@
 #include "dataselect/flows/FolderContentsReplace.h"
 
+#include "foundation/files/FileTree.h"
 #include "foundation/files/FolderOps.h"
 
 namespace fs = std::filesystem;
@@ -11,19 +12,16 @@ namespace {
 bool SwapIn(const fs::path& staged, const fs::path& target)
 {
     std::error_code ec;
-    if (!fs::exists(fs::symlink_status(target, ec))) {
-        fs::rename(staged, target, ec);
-        return !ec;
-    }
+    if (!fs::exists(fs::symlink_status(target, ec)))
+        return filetree::Rename(staged, target);
+    // The names a paste that never ends leaves behind, which the next start
+    // knows (DataStepJournal.cpp).
     const fs::path aside = target.string() + ".replaced";
     fs::remove_all(aside, ec);
-    fs::rename(target, aside, ec);
-    if (ec)
+    if (!filetree::Rename(target, aside))
         return false;
-    fs::rename(staged, target, ec);
-    if (ec) {
-        std::error_code back;
-        fs::rename(aside, target, back);
+    if (!filetree::Rename(staged, target)) {
+        filetree::Rename(aside, target);
         return false;
     }
     fs::remove_all(aside, ec);

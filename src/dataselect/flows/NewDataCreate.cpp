@@ -9,6 +9,7 @@
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -16,6 +17,9 @@ namespace {
 constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
 constexpr const char* NewDataProcess = "QvKihonWiz";
 constexpr std::int32_t DataMade = 1;
+constexpr const char* JournalFailed = "データの新規作成を開始できませんでした。\r作成の記録を書き込めませんでした。";
+// The creation as the next start names it when it never ended.
+constexpr const char* CreateStepName = "データの新規作成";
 
 // Puts the place back however the creation ends: free when data came;
 // otherwise a folder made for it that holds no data goes again, and any
@@ -63,6 +67,18 @@ std::int32_t TNewDataCreate::Run(int row)
     const bool made = !files->DirExists(folder);
     if (made && !files->MkDir(folder))
         throw std::runtime_error(BadPathMessage);
+    TDataStepRecord step;
+    step.StepName = CreateStepName;
+    step.Kind = TDataStepKind::Create;
+    step.Folder = folder;
+    step.Status = DataStatusCreating;
+    step.MadeFolder = made;
+    const std::unique_ptr<TDataStepJournal> journal = JournalDataStep(ctx_, row, std::move(step), JournalFailed);
+    if (!journal) {
+        if (made)
+            files->RmDir(folder);
+        return 0;
+    }
     ctx_.DataInfomation().SetDataStatus(folder, DataStatusCreating);
     TCreatedFolderPutBack putBack(ctx_, folder, made);
     std::int32_t result = 0;

@@ -12,7 +12,9 @@
 // there, or failed) puts the place back: a folder this run made that holds
 // no data goes again, any other folder is free again. Nothing that holds
 // data is ever removed, and no folder stays marked for a creation that
-// nobody runs.
+// nobody runs: the mark is journaled before it is made, so that a
+// selection that never ends (a kill, a power cut) has it set back the same
+// way at the next start (DataStepJournal.h).
 
 #include "dataselect/flows/DataSentakuContext.h"
 

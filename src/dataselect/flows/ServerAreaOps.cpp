@@ -9,6 +9,7 @@
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/FolderContentsReplace.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/UserMessage.h"
@@ -24,6 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* PasteWord = "貼り付け";
+// The steps as the next start names them when they never ended.
+constexpr const char* CopyStepName = "データのコピー";
+constexpr const char* PasteStepName = "データの貼り付け";
+constexpr const char* JournalFailed = "データのコピーに失敗しました。\r処理の記録を書き込めませんでした。";
 constexpr std::uint8_t StateFree = 1;
 constexpr std::uint8_t StateCopying = 6;
 constexpr std::uint8_t StatePasting = 7;
@@ -51,6 +56,18 @@ TDataInfomation Information(db::ConnectionMode mode)
 }
 
 }  // namespace
+
+std::optional<std::unique_ptr<TDataStepJournal>> TServerAreaOps::JournalMark(TDataStepRecord record)
+{
+    // The server modes keep no state in an area's folder.
+    if (facts_.ServerMode())
+        return std::unique_ptr<TDataStepJournal>();
+    record.Mode = db::ModeNumber(facts_.Mode);
+    std::unique_ptr<TDataStepJournal> journal = JournalDataStepOrTell(facts_.TempDir, std::move(record), JournalFailed);
+    if (!journal)
+        return std::nullopt;
+    return journal;
+}
 
 void TServerAreaOps::SetState(const std::string& folder, std::uint8_t state)
 {
@@ -100,6 +117,15 @@ bool TServerAreaOps::CopyStep(std::int32_t areaIndex)
     copy_.NewName = CopyNameOf(area->Data.ENTTEXT);
     copy_.SourceIndex = areaIndex;
     copy_.CloudFolder = received;
+    auto journal = JournalMark({.StepName = CopyStepName,
+                                .Folder = netdrive::ResolvePath(copy_.SourceFolder),
+                                .Status = StateCopying,
+                                .Kind = TDataStepKind::Copy});
+    if (!journal) {
+        copy_ = TAreaCopyState{};
+        return false;
+    }
+    copy_.Journal = std::move(*journal);
     SetState(copy_.SourceFolder, StateCopying);
     copy_.Pending = true;
     return true;
@@ -197,6 +223,12 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
         ShowUserMessage("貼付先にコピー元のパスが含まれています。処理を中断します。", TMsgDlgType::mtError);
         return TPasteResult::Refused;
     }
+    const auto journal = JournalMark({.StepName = PasteStepName,
+                                      .Folder = netdrive::ResolvePath(folder),
+                                      .Status = StatePasting,
+                                      .Kind = TDataStepKind::Paste});
+    if (!journal)
+        return TPasteResult::Refused;
     SetState(folder, StatePasting);
     std::string from = copy_.SourceFolder;
     if (!copy_.CloudFolder.empty()) {
@@ -213,6 +245,8 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
         ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
         return TPasteResult::Failed;
     }
+    if (*journal)
+        (*journal)->MarkDone();
     if (row.GASSAN == 1 || row.GASSAN == 2) {
         target.Children.clear();
         target.ChildCount = 0;

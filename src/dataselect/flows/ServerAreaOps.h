@@ -8,7 +8,11 @@
 // A paste is all or nothing for the target's identity: the nesting check
 // runs before the target is marked "pasting", and a copy that fails is
 // reported and leaves the target's information as it was. Every way out of
-// a paste frees the source again.
+// a paste frees the source again. The marks of the source and the target
+// are journaled before they are made, so that a program that never ends
+// the copy or the paste (a kill, a power cut) has them set back at the next
+// start, and the target's data put back where the paste had moved it
+// (DataStepJournal.h).
 //
 // An area whose data is cloud-shared is copied from the cloud's newest
 // copy: the copy step takes it into a receive folder through the local
@@ -25,8 +29,13 @@
 #include "dataselect/flows/DataSentakuScreen.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+
+class TDataStepJournal;
+struct TDataStepRecord;
 
 // What the copy step keeps for the paste step.
 struct TAreaCopyState {
@@ -38,6 +47,9 @@ struct TAreaCopyState {
     // Where the copy step took a cloud-shared source's newest copy; empty
     // for any other source.
     std::string CloudFolder;
+    // The journal of the source's mark while the copy is pending
+    // (DataStepJournal.h).
+    std::shared_ptr<TDataStepJournal> Journal;
 };
 
 // How the area operations reach cloud share.
@@ -105,6 +117,10 @@ private:
     // area, and opened once as data in use, as a data set taken over is.
     void TakeReceivedCopy(const std::string& folder);
     void CopyChildRows(TDataSentakuRec& target);
+    // The journal of a mark on an area folder; an empty pointer where the
+    // mode keeps no state in the folder, nullopt after telling why it could
+    // not be written.
+    std::optional<std::unique_ptr<TDataStepJournal>> JournalMark(TDataStepRecord record);
     void SetState(const std::string& folder, std::uint8_t state);
 
     TServerAreaList& list_;

@@ -2,6 +2,7 @@
 
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <stdexcept>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -28,8 +30,17 @@ constexpr const char* JournalSuffix = ".journal";
 constexpr const char* SafetyCopyName = "qhacc.rs_";
 constexpr const char* KeptLine = "kept";
 constexpr const char* DoneLine = "done";
-// The record's lines; the phase lines follow.
-constexpr std::size_t RecordLines = 10;
+// The record's lines; the phase lines follow. A journal of the restore
+// alone, written before steps of other kinds were journaled, ends its
+// record after the lock holder.
+constexpr std::size_t RecordLines = 12;
+constexpr std::size_t RestoreRecordLines = 10;
+constexpr const char* KindWords[] = {"restore", "save", "copy", "paste", "create"};
+// Beside a folder while a stand-alone paste copies into it, and the folder
+// itself while the copy takes its place (FolderContentsReplace.cpp).
+constexpr const char* PasteStagedPrefix = ".";
+constexpr const char* PasteStagedSuffix = ".pasting";
+constexpr const char* PasteReplacedSuffix = ".replaced";
 // A journal of this program holds a few short lines.
 constexpr std::uintmax_t LargestJournal = 16 * 1024;
 
@@ -49,6 +60,8 @@ std::vector<std::string> LinesOf(const TDataStepRecord& r)
             std::to_string(r.DataPlace),
             std::to_string(r.GroupId),
             std::to_string(r.LockHolder),
+            KindWords[static_cast<std::size_t>(r.Kind)],
+            r.MadeFolder ? "1" : "0",
             "end"};
 }
 
@@ -77,11 +90,30 @@ struct TReadStep {
     bool Done = false;
 };
 
+std::optional<TDataStepKind> KindOf(const std::string& word)
+{
+    for (std::size_t i = 0; i < std::size(KindWords); ++i)
+        if (word == KindWords[i])
+            return static_cast<TDataStepKind>(i);
+    return std::nullopt;
+}
+
 std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines)
 {
-    if (lines.size() < RecordLines || lines.size() > RecordLines + 2 || lines[RecordLines - 1] != "end")
+    const auto ends = [&](std::size_t count) {
+        return lines.size() >= count && lines.size() <= count + 2 && lines[count - 1] == "end";
+    };
+    const std::size_t recordLines = ends(RecordLines) ? RecordLines : RestoreRecordLines;
+    if (!ends(recordLines))
         return std::nullopt;
     TReadStep step;
+    if (recordLines == RecordLines) {
+        const std::optional<TDataStepKind> kind = KindOf(lines[9]);
+        if (!kind || (lines[10] != "0" && lines[10] != "1"))
+            return std::nullopt;
+        step.Record.Kind = *kind;
+        step.Record.MadeFolder = lines[10] == "1";
+    }
     TDataStepRecord& r = step.Record;
     r.StepName = lines[0];
     r.Folder = lines[2];
@@ -101,7 +133,7 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines)
     r.DataPlace = *place;
     r.GroupId = *group;
     r.LockHolder = *holder;
-    for (std::size_t i = RecordLines; i < lines.size(); ++i) {
+    for (std::size_t i = recordLines; i < lines.size(); ++i) {
         if (lines[i] == KeptLine)
             step.Kept = true;
         else if (lines[i] == DoneLine)
@@ -133,16 +165,83 @@ struct TSettled {
     std::string Told;   // what was set back; empty when nothing was
 };
 
+// Whether the folder holds its data file set aside under one of the names
+// the steps use.
+bool HoldsSetAsideData(const std::string& folder)
+{
+    const std::string dataName = fs::path(DataDbFileOfFolder(folder)).filename().string();
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (IsSetAsideName(dataName, entry.path().filename().string()))
+            return true;
+    return false;
+}
+
+// A folder of this user's that is no link.
+bool PlainFolder(const fs::path& path)
+{
+    std::error_code ec;
+    return fs::is_directory(fs::symlink_status(path, ec));
+}
+
+// A stand-alone paste's copy beside the folder and the folder it stepped
+// aside: the copy is the paste's own and goes; the folder aside comes back
+// where the copy never took its place, and goes where it did. True when
+// the data as it was came back.
+bool SettlePasteLocal(const fs::path& folder, bool& failed)
+{
+    std::error_code ec;
+    const fs::path staged = folder.parent_path() / (PasteStagedPrefix + folder.filename().string() + PasteStagedSuffix);
+    const fs::path replaced = folder.string() + PasteReplacedSuffix;
+    bool putBack = false;
+    if (PlainFolder(replaced)) {
+        if (!fs::exists(fs::symlink_status(folder, ec))) {
+            fs::rename(replaced, folder, ec);
+            putBack = !ec;
+        } else if (PlainFolder(folder)) {
+            fs::remove_all(replaced, ec);
+        }
+        failed = failed || ec;
+    }
+    if (PlainFolder(staged)) {
+        fs::remove_all(staged, ec);
+        failed = failed || ec;
+    }
+    FlushFolder(folder.parent_path().string());
+    return putBack;
+}
+
+// A folder a creation made that holds nothing but the information file
+// its state was written in goes again; false when it stays.
+bool RemoveMadeFolder(const fs::path& folder)
+{
+    std::error_code ec;
+    const fs::path info = DataInfoFileOfFolder(folder.string());
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().filename() != info.filename())
+            return false;
+    if (ec)
+        return false;
+    fs::remove(info, ec);
+    return fs::remove(folder, ec) && !ec;
+}
+
 TSettled SettleLocal(const TReadStep& step)
 {
     const TDataStepRecord& r = step.Record;
     std::error_code ec;
-    const fs::file_status folder = fs::symlink_status(r.Folder, ec);
-    if (!fs::is_directory(folder))
+    std::string told = "「" + r.StepName + "」が中断されていたため、";
+    bool failed = false;
+    const bool putBack = r.Kind == TDataStepKind::Paste && SettlePasteLocal(r.Folder, failed);
+    if (failed)
+        return {false, {}};
+    if (putBack)
+        told += "処理前のデータに戻し、";
+    if (!PlainFolder(r.Folder))
         return {true, {}};
     // The data the step set aside is not back yet (DataFileSetAside.h keeps
     // it for a later start): the state still guards it.
-    if (r.HadData && fs::exists(fs::symlink_status(fs::path(r.Folder) / SafetyCopyName, ec)))
+    if (r.HadData && HoldsSetAsideData(r.Folder))
         return {false, {}};
     const TDataInfoFile file(0);
     TDataInfomationRec info;
@@ -151,17 +250,22 @@ TSettled SettleLocal(const TReadStep& step)
     } catch (const std::exception&) {
         return {false, {}};
     }
-    if (info.STATUS != r.Status)
-        return {true, {}};
-    std::string told = "「" + r.StepName + "」が中断されていたため、";
+    // A paste's copy brings the state of its source, which was being copied.
+    const bool stepState =
+        info.STATUS == r.Status || (r.Kind == TDataStepKind::Paste && info.STATUS == DataStatusCopying);
+    if (!stepState)
+        return {true, putBack ? told + "データの状態を元に戻しました。\r" + r.Folder : std::string{}};
     const fs::path dataFile = DataDbFileOfFolder(r.Folder);
-    // A place that held nothing before: what stands there now is the step's
+    const bool hasData = fs::is_regular_file(fs::symlink_status(dataFile, ec));
+    // A place that held nothing before: what a restore wrote there is its
     // own, cut short.
-    if (!r.HadData && !step.Done && fs::is_regular_file(fs::symlink_status(dataFile, ec))) {
+    if (r.Kind == TDataStepKind::Restore && !r.HadData && !step.Done && hasData) {
         if (!fs::remove(dataFile, ec) && ec)
             return {false, {}};
         told += "途中まで処理されたデータを削除し、";
     }
+    if (r.Kind == TDataStepKind::Create && r.MadeFolder && !hasData && RemoveMadeFolder(r.Folder))
+        return {true, told + "作成途中のデータフォルダを削除しました。\r" + r.Folder};
     if (!file.SetDataStatus(r.Folder, DataStatusFree))
         return {false, {}};
     return {true, told + "データの状態を元に戻しました。\r" + r.Folder};
@@ -298,6 +402,19 @@ void TDataStepJournal::MarkDone() noexcept
     // later start then puts the data back, the safe reading.
     if (!done_)
         done_ = Append(DoneLine);
+}
+
+std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
+                                                        const std::string& failure)
+{
+    try {
+        if (!ForceDir(journalFolder))
+            throw std::runtime_error("cannot make " + journalFolder);
+        return std::make_unique<TDataStepJournal>(journalFolder, std::move(record));
+    } catch (const std::exception& e) {
+        ShowUserMessage(failure + "\r" + e.what(), TMsgDlgType::mtWarning);
+        return nullptr;
+    }
 }
 
 bool RecoverInterruptedDataSteps(const std::string& journalFolder, const std::string& folder)

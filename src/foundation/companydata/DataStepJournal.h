@@ -23,13 +23,21 @@
 //     file that a restore into a blank place left half written is removed
 //     (the place held nothing before; the data of a place that held some
 //     is put back by the set-aside journal, DataFileSetAside.h, which runs
-//     first), and the state goes back to free;
+//     first), and the state goes back to free. A paste's copy beside the
+//     folder (".<name>.pasting") goes; the folder it stepped aside
+//     ("<name>.replaced") comes back where the swap did not reach its end,
+//     and goes where the copy took its place (whose state came with the
+//     copy: "copying" then counts as the paste's). A folder that a new
+//     data's creation made goes again while it holds nothing but its
+//     information file; a data file that the creating program wrote stays;
 //   - server modes: the row's lock goes where it is still the step's
 //     operator's; the copy "qhacc.rs_" that the step set aside on the
 //     server goes back over the data file when the journal says it was
 //     whole, and is removed when it may be cut short (the data file was not
 //     touched then).
 // A server that cannot be reached leaves the journal for a later start.
+//
+// A save or a copy source only read the data: only their state goes.
 //
 // Only a journal that is a regular file of this user, of a few lines,
 // naming an absolute folder without "." or ".." parts that is no link, is
@@ -38,7 +46,19 @@
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+// What the step does to the folder, which decides what its settling finds
+// there and may take away.
+enum class TDataStepKind : std::uint8_t {
+    Restore,  // the engine writes the data file in place
+    Save,     // reads the data only
+    Copy,     // keeps the data as a copy source: reads it only
+    Paste,    // stand-alone: a copy made beside the folder is swapped in;
+              // server modes: the engine writes the data file in place
+    Create,   // another program makes the data in the folder
+};
 
 struct TDataStepRecord {
     std::string StepName;   // as the user is told ("データの復元")
@@ -52,6 +72,8 @@ struct TDataStepRecord {
     std::int32_t DataPlace = 0;
     std::int32_t GroupId = 0;
     std::int32_t LockHolder = 0;
+    TDataStepKind Kind = TDataStepKind::Restore;
+    bool MadeFolder = false;  // the step made the folder
 };
 
 class TDataStepJournal final {
@@ -82,6 +104,12 @@ private:
     bool kept_ = false;
     bool done_ = false;
 };
+
+// The journal of a step about to mark a folder, written in journalFolder
+// (made when missing); nullptr after telling the user `failure` with the
+// reason: the step must then mark nothing.
+std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
+                                                        const std::string& failure);
 
 // Settles the steps that no live process runs (see above), each told to the
 // user with its folder. With folder, only the steps of that folder. False

@@ -91,6 +91,10 @@ struct TScope {
     std::string Root;
     std::string DataName;
     std::string DataFile;  // empty: every data folder below Root
+    // With every data folder: the data file of the work folder the journals
+    // lie in, where a receive restores a work copy of its data (and sets
+    // aside the copy an earlier check left there).
+    std::string WorkFile;
 };
 
 // Empty when dataFile is one the scope lets a journal name; else why not.
@@ -101,7 +105,7 @@ std::string RefusalOfDataFile(const std::string& dataFile, const TScope& scope)
     if (!scope.DataFile.empty()) {
         if (dataFile != scope.DataFile)
             return "対象外のデータです";
-    } else {
+    } else if (dataFile != scope.WorkFile) {
         const std::string folder = FolderOf(dataFile);
         if (NameOf(dataFile) != scope.DataName || folder == scope.Root ||
             !filetree::IsSameOrInside(fs::path(folder), fs::path(scope.Root)))
@@ -426,6 +430,8 @@ bool Recover(const std::string& journalFolder, const TScope& scope)
     } else {
         for (const std::string& folder : DataFoldersBelow(scope.Root))
             RemoveLeftTemporaries(folder, scope.DataName);
+        if (!scope.WorkFile.empty())
+            RemoveLeftTemporaries(FolderOf(scope.WorkFile), scope.DataName);
     }
     return recovered;
 }
@@ -519,11 +525,12 @@ void TDataFileSetAside::DropJournal() noexcept
 
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
-    return Recover(journalFolder, TScope{Normal(dataRoot), dataFileName, {}});
+    const std::string work = Normal(journalFolder);
+    return Recover(journalFolder, TScope{Normal(dataRoot), dataFileName, {}, IsPlainPath(work) ? work + "/" + dataFileName : std::string()});
 }
 
 bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile)
 {
     const std::string normal = Normal(dataFile);
-    return Recover(journalFolder, TScope{FolderOf(normal), NameOf(normal), normal});
+    return Recover(journalFolder, TScope{FolderOf(normal), NameOf(normal), normal, {}});
 }

@@ -35,7 +35,7 @@
 // A journal is not trusted: it is applied only when it is a regular file of
 // this user of a journal's size, whole (every line ended, none empty), and
 // names a data file and a kept file that lie in one data folder below the
-// data root, under the data file's name and one of the set-aside names, and
+// data root (or in the work folder the journals lie in), under the data file's name and one of the set-aside names, and
 // are no links. Any other journal, and a second journal for one data file,
 // is never applied: the user is told what it would have protected (the data
 // file and the copies set aside beside it) and it is renamed aside with the
@@ -96,8 +96,9 @@ private:
 };
 
 // Puts back what steps that never ended left set aside in every data folder
-// below dataRoot (see above), the data file in each named dataFileName; the
-// start of the program. Each put back is told to the user
+// below dataRoot (see above), the data file in each named dataFileName, and
+// in the work folder the journals lie in (a receive's work copy); the start
+// of the program. Each put back is told to the user
 // ("…中断されていたため、…元に戻しました。" with the data file). False when
 // one could not be put back or a journal was refused; the user was told.
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot,

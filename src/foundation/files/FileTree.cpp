@@ -196,6 +196,11 @@ RenameFunction SetRename(RenameFunction rename)
     return g_rename.exchange(rename);
 }
 
+bool Rename(const fs::path& from, const fs::path& to) noexcept
+{
+    return DoRename(from.c_str(), to.c_str()) == 0;
+}
+
 bool IsSameOrInside(const fs::path& inner, const fs::path& outer)
 {
     const std::string i = inner.string();

@@ -18,6 +18,10 @@ using RenameFunction = int (*)(const char* from, const char* to);
 // previous one (nullptr for the system's).
 RenameFunction SetRename(RenameFunction rename);
 
+// One rename in place (through the rename SetRename names): false when it
+// failed, errno then says why.
+bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
+
 // Copies one regular file to dest through a temporary file beside dest that
 // is renamed over it, keeping the permission bits and modification time.
 // Refuses a dest that is a folder or the source itself.

@@ -10,6 +10,7 @@
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "platform/ChildProcess.h"
+#include "support/InterruptedSteps.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +61,11 @@ protected:
         fs::copy_file(Data() / "qhacc.fdb", received);
         return {LEDRIX_SET_ASIDE_PEER, c.mode, temp, (Data() / "qhacc.fdb").string(), received.string()};
     }
-    std::vector<fs::path> Journals() const
+    std::vector<fs::path> Journals(const char* prefix = "qhzaside-") const
     {
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
-            if (entry.path().extension() == ".journal")
+            if (entry.path().extension() == ".journal" && entry.path().filename().string().starts_with(prefix))
                 found.push_back(entry.path());
         return found;
     }
@@ -83,10 +84,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     fs::permissions(dataFile,
                     fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 
-    proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-        .SetEnv("ISC_USER", dbtest::User)
-        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer(arguments, options);
     peer.Start();
     const proc::ExitStatus status = peer.Wait();
@@ -103,7 +101,9 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     std::string expected = "受信前";
     switch (c.next) {
     case TNextStart::Program:
+        // In the order of the program's start.
         EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, Data().parent_path().string(), "qhacc.fdb"));
+        EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
         break;
     case TNextStart::DataOpen:
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
@@ -123,6 +123,13 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     EXPECT_EQ(expected, Marker());
     EXPECT_FALSE(fs::exists(kept));
     EXPECT_TRUE(Journals().empty());
+    // The receive's mark on the data went with it, and was told.
+    EXPECT_TRUE(Journals("qhzstep-").empty());
+    EXPECT_NE(DataStatusRestoring, steptest::FolderStatus(Data()));
+    if (std::string(c.mode) == "receive") {
+        EXPECT_EQ("「" + std::string(c.step) + "」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
+                  presenter.shown.at(1).Text);
+    }
     EXPECT_EQ(fs::status(dataFile).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);
 }
@@ -130,24 +137,16 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
 INSTANTIATE_TEST_SUITE_P(
     Steps, SetAsideKillTest,
     ::testing::Values(KillCase{"CloudReceive", "receive", "qhacc.fdb.keep", "クラウドシェア受信", TNextStart::Receive},
+                      KillCase{"CloudReceiveThenStart", "receive", "qhacc.fdb.keep", "クラウドシェア受信",
+                               TNextStart::Program},
                       KillCase{"Restore", "restore", "qhacc.rs_", "データの復元", TNextStart::Program},
                       KillCase{"CashBookReplace", "replace", "qhacc.f00", "受信データの移行", TNextStart::DataOpen}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 class BlankRestoreKillTest : public commtest::TransferBackupTest {
 protected:
-    int PlaceStatus(const fs::path& place) const
-    {
-        return IniFile(DataInfoFileOfFolder(place.string())).ReadInteger("DATASTS", "STATUS", -1);
-    }
-    std::vector<fs::path> StepJournals() const
-    {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
-            if (entry.path().filename().string().starts_with("qhzstep-"))
-                found.push_back(entry.path());
-        return found;
-    }
+    static int PlaceStatus(const fs::path& place) { return steptest::FolderStatus(place); }
+    static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
 };
 
 // A restore into a blank place killed part-way leaves a data file cut short
@@ -164,10 +163,7 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     TBackupTrailerValues trailer;
     trailer.GetBackupFileInfo(plain.string(), true);
 
-    proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-        .SetEnv("ISC_USER", dbtest::User)
-        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "restore-blank", SystemDef.TempDir, place.string(), plain.string()},
                             options);
     peer.Start();
@@ -206,6 +202,32 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     EXPECT_TRUE(StepJournals().empty());
     EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
     EXPECT_EQ(presenter.shown.size(), 1u);
+}
+
+class SendKillTest : public BlankRestoreKillTest {};
+
+// A send killed while the engine writes its backup left the data marked as
+// being saved, which refused it to every later step. The next start frees
+// it and says so.
+TEST_F(SendKillTest, ASendKilledWritingItsBackupLeavesTheDataFreeAtTheNextStart)
+{
+    const proc::ChildOptions options = steptest::PeerOptions();
+    proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "send", SystemDef.SYSDIR, Data().string(), SystemDef.TempDir,
+                             (folder_ / "send.fbk").string()},
+                            options);
+    peer.Start();
+    const proc::ExitStatus status = peer.Wait();
+    ASSERT_TRUE(status.KilledBySignal()) << "the send ended before its kill: " << status.Describe();
+    ASSERT_EQ(DataStatusSaving, PlaceStatus(Data()));
+    ASSERT_EQ(1u, StepJournals().size());
+
+    presenter.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("「データ送信」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
+              presenter.shown[0].Text);
+    EXPECT_EQ(DataStatusFree, PlaceStatus(Data()));
+    EXPECT_TRUE(StepJournals().empty());
 }
 
 }  // namespace

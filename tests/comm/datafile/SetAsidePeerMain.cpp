@@ -4,6 +4,9 @@
 //
 //   set_aside_peer receive <sysdir> <datadir> <tempdir> <backup>
 //       the cloud receive (kind 21) of backup over the data in datadir;
+//   set_aside_peer send <sysdir> <datadir> <tempdir> <backup>
+//       the backup of the data in datadir for a send, which dies as soon as
+//       the engine writes the backup;
 //   set_aside_peer restore <tempdir> <datadir> <backup>
 //       the data-selection screen's restore step over the data in datadir;
 //       both die as soon as the engine writes the new data file (the name
@@ -32,6 +35,8 @@
 #include "foundation/files/FileTree.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+
+#include "support/DieAtWrite.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -73,19 +78,6 @@ void DieWhenRewritten(const std::string& dataFile, const std::string& keptFile)
     }).detach();
 }
 
-// Dies once the engine has written into a data file that was not there.
-void DieWhenWritten(const std::string& dataFile)
-{
-    std::thread([dataFile] {
-        for (;;) {
-            struct stat now {};
-            if (::stat(dataFile.c_str(), &now) == 0 && now.st_size > 0)
-                ::raise(SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
-}
-
 // The rename of the company file to its keep copy happens; then the
 // process dies.
 int RenameThenDie(const char* from, const char* to)
@@ -108,15 +100,9 @@ void UseDatabases(const std::string& tempDir)
     DM = std::make_unique<TDM>();
 }
 
-int Receive(const std::string& sysDir, const std::string& dataDir, const std::string& tempDir,
-            const std::string& backupFile)
+// The hooks a transfer of the data in dataDir runs with.
+TTransferScreenHooks TransferHooks(const std::string& tempDir)
 {
-    UseDatabases(tempDir);
-    SystemDef.SYSDIR = sysDir;
-    SystemDef.DataDir = dataDir;
-    if (!DM->fnAccDefConnected("", true))
-        return 4;
-    InstallDataModuleServices(*DM);
     TTransferScreenHooks hooks;
     hooks.Setting = [&] {
         TTransferSetting s{DM->IBDatabaseDEF, DM->IBDatabaseDAT, DM->ServerFileOperations};
@@ -127,11 +113,39 @@ int Receive(const std::string& sysDir, const std::string& dataDir, const std::st
         s.GroupId = SystemDef.GROUPID;
         return s;
     };
-    TTransferBackup backup{hooks};
+    return hooks;
+}
+
+int Receive(const std::string& sysDir, const std::string& dataDir, const std::string& tempDir,
+            const std::string& backupFile)
+{
+    UseDatabases(tempDir);
+    SystemDef.SYSDIR = sysDir;
+    SystemDef.DataDir = dataDir;
+    if (!DM->fnAccDefConnected("", true))
+        return 4;
+    InstallDataModuleServices(*DM);
+    TTransferBackup backup{TransferHooks(tempDir)};
     backup.SyoriType = 21;
     backup.DataPath = dataDir;
     DieWhenRewritten(dataDir + "/qhacc.fdb", dataDir + "/qhacc.fdb.keep");
     return backup.RestoreReceivedData(backupFile) ? 0 : 5;
+}
+
+int Send(const std::string& sysDir, const std::string& dataDir, const std::string& tempDir,
+         const std::string& backupFile)
+{
+    UseDatabases(tempDir);
+    SystemDef.SYSDIR = sysDir;
+    SystemDef.DataDir = dataDir;
+    if (!DM->fnAccDefConnected("", true) || !DM->fnAccDatConnected("", dataDir, false))
+        return 4;
+    InstallDataModuleServices(*DM);
+    TTransferBackup backup{TransferHooks(tempDir)};
+    backup.SyoriType = 1;
+    backup.DataPath = dataDir;
+    steptest::DieWhenWritten(backupFile);
+    return backup.BackupDataForSend(backupFile, false) ? 0 : 5;
 }
 
 int Restore(const std::string& tempDir, const std::string& dataDir, const std::string& backupFile)
@@ -159,7 +173,7 @@ int RestoreIntoBlank(const std::string& tempDir, const std::string& folder, cons
     const TDataStepJournal journal(tempDir, step);
     if (!TDataInfoFile(0).SetDataStatus(folder, DataStatusRestoring))
         return 4;
-    DieWhenWritten(dataFile);
+    steptest::DieWhenWritten(dataFile);
     const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
     TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, folder, false);
     const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);
@@ -187,12 +201,14 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "receive" && argc == 6)
         return Receive(argv[2], argv[3], argv[4], argv[5]);
+    if (mode == "send" && argc == 6)
+        return Send(argv[2], argv[3], argv[4], argv[5]);
     if (mode == "restore" && argc == 5)
         return Restore(argv[2], argv[3], argv[4]);
     if (mode == "restore-blank" && argc == 5)
         return RestoreIntoBlank(argv[2], argv[3], argv[4]);
     if (mode == "replace" && argc == 5)
         return Replace(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: set_aside_peer receive|restore|restore-blank|replace ...\n");
+    std::fprintf(stderr, "usage: set_aside_peer receive|send|restore|restore-blank|replace ...\n");
     return 2;
 }

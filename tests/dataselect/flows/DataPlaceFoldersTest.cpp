@@ -111,6 +111,7 @@ TEST_P(NewDataPutBackTest, AFailedCreationTakesAwayOnlyAFolderItMadeThatHoldsNoD
     s.program.facts.Mode = db::ConnectionMode::ClientServer;
     s.program.facts.GroupId = datalisttest::Group;
     s.program.facts.OpCode = datalisttest::Group * 10000 + 1;
+    s.program.facts.TempDir = (folder_ / "temp").string();
     flowtest::TestRows::Row row;
     row.Entry.Data.REC = 5;
     row.Entry.Data.GROUPID = datalisttest::Group;

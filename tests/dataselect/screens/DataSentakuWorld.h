@@ -55,6 +55,8 @@ public:
         SystemDef.LogDir = (folder_ / "log").string();
         fs::create_directories(SystemDef.LogDir);
         fs::create_directories(folder_ / "home" / "data");
+        // The program's work folder, where the steps journal their marks.
+        SystemDef.TempDir = (folder_ / "temp").string();
         SystemDef.GROUPID = Group;
         SystemDef.OPCODE = Group * 10000 + 1;
         SystemDef.LOGINCODE = 1;

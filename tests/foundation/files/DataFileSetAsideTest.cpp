@@ -355,6 +355,35 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
     }
 }
 
+// A receive restores a work copy of its data into the work folder its
+// journals lie in, and sets aside the copy an earlier check left there:
+// that journal is the program's own and is put back at the next start like
+// any other. The work folder is no data folder for anything else: a folder
+// below it, or another name in it, is still refused.
+TEST_F(DataFileSetAsideTest, TheReceivesWorkCopyBesideTheJournalsIsPutBack)
+{
+    const std::string workData = Work() + "/qhacc.fdb";
+    Write(workData, "half restored");
+    Write(workData + ".keep", "work copy");
+    LeaveJournal({workData, workData + ".keep", "データ受信"});
+    EXPECT_TRUE(RecoverAll());
+    EXPECT_EQ("work copy", Text(workData));
+    EXPECT_FALSE(fs::exists(workData + ".keep"));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("「データ受信」が中断されていたため、処理前のデータに戻しました。\r" + workData, presenter.shown[0].Text);
+
+    for (const std::string& other : {Work() + "/receive/qhacc.fdb", Work() + "/other.fdb"}) {
+        SCOPED_TRACE(other);
+        fs::create_directories(fs::path(other).parent_path());
+        Write(other, "half restored");
+        Write(other + ".keep", "work copy");
+        LeaveJournal({other, other + ".keep", "データ受信"});
+        EXPECT_FALSE(RecoverAll());
+        EXPECT_EQ("half restored", Text(other));
+        EXPECT_EQ("work copy", Text(other + ".keep"));
+    }
+}
+
 // A kept file that no journal names is never removed to make room for the
 // next step's: it stays under a dated name, named to the user.
 TEST_F(DataFileSetAsideTest, AKeptFileWithoutItsJournalIsKeptAside)

@@ -1,0 +1,181 @@
+// A process that runs one step of the selection screen over stand-alone
+// data and dies at a chosen write or call, the way a power cut or the
+// out-of-memory killer ends a program, for the tests of what the next start
+// finds:
+//
+//   data_step_peer save <sysdir> <tempdir> <folder> <backup folder>
+//       the save of folder's data into a backup; dies as soon as the engine
+//       writes the backup file;
+//   data_step_peer copy <sysdir> <tempdir> <folder>
+//       the first F2 on folder's row; dies once copy mode is on;
+//   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|swapped
+//       the copy of folder pasted onto target; dies right after target's
+//       folder stepped aside, before the copy took its place (replaced), or
+//       right after the copy took its place (swapped);
+//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> replaced|swapped
+//       the same between two areas of the share drive Z (the registry from
+//       LEDRIX_REGISTRY_DIR);
+//   data_step_peer create <sysdir> <tempdir> <folder>
+//       new data in the blank place folder; dies as the program that makes
+//       the data is started.
+//
+// The login comes from ISC_USER and ISC_PASSWORD, the Firebird root from
+// FIREBIRD. An answer of 0 means the step ended before it could be killed,
+// 4 that the system database could not be opened.
+
+#include "dataselect/flows/DataPaste.h"
+#include "dataselect/flows/DataSetSave.h"
+#include "dataselect/flows/NewDataCreate.h"
+#include "dataselect/flows/ServerAreaOps.h"
+#include "dataselect/ServerAreaList.h"
+
+#include "DataSentakuTestDoubles.h"
+#include "foundation/files/FileTree.h"
+#include "foundation/hooks/HostHooks.h"
+#include "foundation/program/AppInfo.h"
+#include "foundation/program/ProgramGlobals.h"
+#include "foundation/program/SystemDef.h"
+
+#include "support/DieAtWrite.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace {
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The rename after which the paste dies: of the target's folder aside
+// ("replaced"), or of the copy into its place ("swapped").
+std::string g_dieAfter;
+
+int RenameThenDie(const char* from, const char* to)
+{
+    const int result = ::rename(from, to);
+    const bool aside = std::string_view(to).ends_with(".replaced");
+    const bool swapped = std::string_view(from).ends_with(".pasting");
+    if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "swapped" && swapped)))
+        ::raise(SIGKILL);
+    return result;
+}
+
+bool UseDatabases(const std::string& sysDir, const std::string& tempDir)
+{
+    SystemDef.USER = Env("ISC_USER");
+    SystemDef.PASSWORD = Env("ISC_PASSWORD");
+    SystemDef.HOSTNAME.clear();
+    SystemDef.SYSDIR = sysDir;
+    SystemDef.TempDir = tempDir;
+    SystemDef.GROUPID = 10000;
+    SystemDef.OPCODE = 10000 * 10000 + 1;
+    ConnectionMode = 0;
+    AppInfo.Zaimu.DataListCnt = 120;
+    DM = std::make_unique<TDM>();
+    return DM->fnAccDefConnected("", true);
+}
+
+// A selection over stand-alone data whose rows are the folders given.
+struct Selection {
+    explicit Selection(const std::string& tempDir, std::initializer_list<std::string> folders)
+    {
+        s.program.facts.Mode = db::ConnectionMode::StandAlone;
+        s.program.facts.TempDir = tempDir;
+        s.program.facts.GroupId = SystemDef.GROUPID;
+        s.program.facts.OpCode = SystemDef.OPCODE;
+        int rec = 0;
+        for (const std::string& folder : folders) {
+            flowtest::TestRows::Row row;
+            row.Entry.Data.REC = ++rec;
+            row.Entry.Data.GROUPID = SystemDef.GROUPID;
+            row.Entry.Data.ENTTEXT = "データ" + std::to_string(rec);
+            row.Entry.Data.PASNAME = folder;
+            s.rows.rows.push_back(row);
+        }
+    }
+    flowtest::TestSelection s;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string step = argc > 1 ? argv[1] : "";
+    if (argc < 5 || argc > 7) {
+        std::fprintf(stderr, "usage: data_step_peer save|copy|paste|area-paste|create <sysdir> <tempdir> <folder> [...]\n");
+        return 2;
+    }
+    if (!UseDatabases(argv[2], argv[3]))
+        return 4;
+    const std::string tempDir = argv[3];
+    const std::string folder = argv[4];
+    if (step == "save" && argc == 6) {
+        Selection selection(tempDir, {folder});
+        steptest::DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
+        TDataSetSave(selection.s.context).Run(argv[5]);
+        return 0;
+    }
+    if (step == "copy" && argc == 5) {
+        Selection selection(tempDir, {folder});
+        if (TDataPaste(selection.s.context).Run(0) == TDataPasteResult::CopyStarted)
+            ::raise(SIGKILL);
+        return 0;
+    }
+    if (step == "paste" && argc == 7) {
+        g_dieAfter = argv[6];
+        Selection selection(tempDir, {folder, argv[5]});
+        TDataPaste paste(selection.s.context);
+        if (paste.Run(0) != TDataPasteResult::CopyStarted)
+            return 0;
+        selection.s.rows.current = 1;
+        filetree::SetRename(&RenameThenDie);
+        paste.Run(1);
+        return 0;
+    }
+    if (step == "area-paste" && argc == 7) {
+        g_dieAfter = argv[6];
+        TServerAreaList list;
+        list.SetDrive("Z");
+        list.Query(true);
+        const auto indexOf = [&](const std::string& area) {
+            for (std::size_t i = 0; i < list.Areas().size(); ++i)
+                if (list.Areas()[i].Data.PASNAME == area)
+                    return static_cast<std::int32_t>(i);
+            return std::int32_t{-1};
+        };
+        flowtest::TestScreen screen;
+        TAreaCopyState copy;
+        TDataSentakuFacts facts;
+        facts.Mode = db::ConnectionMode::StandAlone;
+        facts.TempDir = tempDir;
+        facts.GroupId = SystemDef.GROUPID;
+        facts.OpCode = SystemDef.OPCODE;
+        TServerAreaOps ops(list, screen, copy, facts);
+        if (!ops.CopyStep(indexOf(folder)))
+            return 0;
+        filetree::SetRename(&RenameThenDie);
+        ops.PasteStep(indexOf(argv[5]));
+        return 0;
+    }
+    if (step == "create" && argc == 5) {
+        Selection selection(tempDir, {folder});
+        ProcessLauncherHook = [](const std::string&, std::int32_t, const std::string&) -> std::int32_t {
+            ::raise(SIGKILL);
+            return 0;
+        };
+        TNewDataCreate(selection.s.context).Run(0);
+        return 0;
+    }
+    std::fprintf(stderr, "unknown step %s\n", step.c_str());
+    return 2;
+}

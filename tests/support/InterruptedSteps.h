@@ -1,0 +1,43 @@
+#pragma once
+// What the tests of steps killed part-way share: the peer process's
+// environment and the marks the step leaves (the step journals in the work
+// folder, a data folder's state). The peer's side: DieAtWrite.h.
+
+#include "foundation/companydata/DataInfoFile.h"
+#include "platform/ChildProcess.h"
+#include "platform/IniFile.h"
+#include "platform/db/FirebirdServerFixture.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace steptest {
+
+// A peer that reaches the test's databases: its Firebird root and login.
+inline proc::ChildOptions PeerOptions()
+{
+    proc::ChildOptions options;
+    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+        .SetEnv("ISC_USER", dbtest::User)
+        .SetEnv("ISC_PASSWORD", dbtest::Password);
+    return options;
+}
+
+// The step journals a work folder holds.
+inline std::vector<std::filesystem::path> StepJournalsIn(const std::string& folder)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("qhzstep-"))
+            found.push_back(entry.path());
+    return found;
+}
+
+// The state a data folder's information file says; -1 without one.
+inline int FolderStatus(const std::filesystem::path& folder)
+{
+    return IniFile(DataInfoFileOfFolder(folder.string())).ReadInteger("DATASTS", "STATUS", -1);
+}
+
+}  // namespace steptest
