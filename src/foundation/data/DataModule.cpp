@@ -28,7 +28,7 @@ std::unique_ptr<TDM> DM;
 namespace {
 
 // The page cache of the company data's attachment, in pages (see TDM::TDM).
-constexpr int CompanyPageCache = 2048;
+constexpr int CompanyPageCache = 1024;
 
 const char* const kDefConnectFailed = "システムデータベースの接続処理に失敗しました。";
 const char* const kDatConnectFailed =
@@ -99,13 +99,14 @@ TDM::TDM()
     // The trial balance walks the accounts and reads each account's period
     // rows twice (its own row, then its sub-accounts'), and an account's
     // rows lie across the whole balance table: with the engine's 256 pages
-    // the second read went to the file again. 2,048 pages (32 MB at most,
+    // the second read went to the file again. 1,024 pages (16 MB at most,
     // filled only as far as the data is read) hold an account's rows
-    // between the two reads: the export took 1.8-1.9 times an aggregate
-    // SELECT of the balance table at 10,000 sub-accounts against 2.2-2.5
-    // times with the default, and 3.4 against 3.9 at 100,000, peaking
-    // about as high as before (310 MB against 302 MB). 4,096 pages brought
-    // 100,000 sub-accounts to 2.7 times, but peaked at 344 MB.
+    // between the two reads. Release build, quiet machine: the export took
+    // 1.3 times an aggregate SELECT of the balance table at 10,000
+    // sub-accounts with 1,024 pages as with 2,048, and about 2.2 against
+    // 2.0 at 100,000 (medians of alternated runs, within their scatter),
+    // peaking at 294 MB against 310 MB; before the walk it took 2.4 and 3.9
+    // times, peaking at 283 MB. 4,096 pages peaked at 344 MB.
     IBDatabaseDAT.SetPageCache(CompanyPageCache);
     // The log puts the server in front itself.
     CompanyDatabaseNameHook = [this] { return db::ConnectionPath(IBDatabaseDAT.DatabaseName()); };
