@@ -26,6 +26,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -485,6 +486,62 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
     EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
     EXPECT_EQ(1, StatusOf(Folder(2)));
     form_.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// Presses the key on the screen's list once, the moment the progress window
+// of the screen's next step shows: the step is then running.
+class KeyWhenProgressShows final : public QObject {
+public:
+    KeyWhenProgressShows(TDataSentakuBox& form, Qt::Key key) : form_(form), key_(key)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~KeyWhenProgressShows() override { qApp->removeEventFilter(this); }
+    bool Pressed() const { return pressed_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!pressed_ && event->type() == QEvent::Show && watched->inherits("TxProgressForm")) {
+            pressed_ = true;
+            QTest::keyClick(form_.PerfectGrid1, key_);
+        }
+        return false;
+    }
+
+private:
+    TDataSentakuBox& form_;
+    Qt::Key key_;
+    bool pressed_ = false;
+};
+
+// While a save runs its screen is disabled under the progress window: a key
+// released there neither chooses the row nor closes or deletes the screen
+// under the running step, which ends with its data saved.
+TEST_F(DataSentakuSaveRestoreTest, KeysReleasedWhileAStepRunsLeaveTheScreenToTheStep)
+{
+    DataRow(1, Aoba);
+    for (const Qt::Key key : {Qt::Key_F12, Qt::Key_Escape}) {
+        SCOPED_TRACE(QTest::toString(key));
+        fs::remove(Carry() + "/qhacc.fbk");
+        TDataSentakuBox& f = OpenMaintenance();
+        const QPointer<TDataSentakuBox> alive(&f);
+        {
+            const KeyWhenProgressShows duringStep(f, key);
+            AnswerLocation(Carry());
+            Press(1, Qt::Key_F6);
+            ASSERT_TRUE(duringStep.Pressed());
+        }
+        ASSERT_TRUE(alive) << "the screen deleted itself while the step ran";
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(0, f.result());
+        EXPECT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(alive) << "the screen was left to delete itself";
+    }
 }
 
 }  // namespace
