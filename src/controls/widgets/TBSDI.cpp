@@ -642,6 +642,16 @@ void TBSDI::FormKeyUp(int& key, Qt::KeyboardModifiers shift)
 // ---------------------------------------------------------------------------
 // Close
 
+int TBSDI::exec()
+{
+    const QPointer<TBSDI> self(this);
+    ++modalRuns_;
+    const int result = QDialog::exec();
+    if (self)
+        --modalRuns_;
+    return result;
+}
+
 void TBSDI::done(int result)
 {
     if (closing_)
@@ -649,7 +659,10 @@ void TBSDI::done(int result)
     closing_ = true;
     TCloseAction action = caHide;
     RunAtEdge([&] { FormClose(action); });
-    setAttribute(Qt::WA_DeleteOnClose, action == caFree);
+    // A deletion scheduled here would run in the next message loop below
+    // this close: inside exec that may be a wait of a step still working on
+    // the form, and the owner would free the form a second time.
+    setAttribute(Qt::WA_DeleteOnClose, action == caFree && modalRuns_ == 0);
     QDialog::done(result);
     closing_ = false;
 }

@@ -173,6 +173,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
+    // The caller that runs the form modally owns it (a launcher's pointer,
+    // a screen's dialog, a local form) and frees it once exec returns: a
+    // form closed inside exec therefore never deletes itself, whatever its
+    // close action says. Only a form shown without waiting frees itself.
+    int exec() override;
     void done(int result) override;
 
 private:
@@ -190,6 +195,7 @@ private:
     TFormBorderStyle borderStyle_;
     int pixelsPerInch_ = 96;
     bool closing_ = false;
+    int modalRuns_ = 0;     // exec calls running now
     bool showHint_ = true;  // the operator's hint switch
     std::unique_ptr<db::Transaction> IBTransactionDAT;
 };

@@ -440,6 +440,11 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
 
 void TDataSentakuBox::done(int result)
 {
+    // A step running on the form (a save, a restore, the list's update:
+    // the form disabled under its progress window) keeps it open; the
+    // window's close button does nothing until the step has ended.
+    if (!isEnabled())
+        return;
     int r = result;
     bool close = true;
     RunAtEdge([&, this] { close = FormCloseQuery(r); });

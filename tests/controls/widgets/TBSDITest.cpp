@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -321,6 +323,41 @@ TEST(TBSDIShowTest, FailedSetUpIsReportedAndCloses)
     EXPECT_EQ(presenter.shown[0].Text, "仕訳入力画面の初期化に失敗しました。\r処理を終了します。");
     EXPECT_EQ(presenter.shown[0].Buttons, std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbYes});
     EXPECT_FALSE(form.isVisible());
+}
+
+// A form that frees itself on close, run modally by an owner that frees it
+// once exec returns: closed while a step of it waits and processes messages
+// (as a backup's wait does), it is still there for the step and for its
+// owner, and only the owner frees it.
+TEST(TBSDIShowTest, AFormRunModallyIsFreedByItsOwnerNotByItsClose)
+{
+    GlobalsGuard guard;
+    auto form = std::make_unique<TestScreen>(bsDialog);
+    form->KeepOnClose = false;
+    const QPointer<TestScreen> alive(form.get());
+    bool aliveAfterTheWait = false;
+    QTimer::singleShot(0, form.get(), [&form, &alive, &aliveAfterTheWait] {
+        QTimer::singleShot(0, form.get(), [&form] { form->close(); });
+        const QDeadlineTimer deadline(10000);
+        while (alive && alive->isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        aliveAfterTheWait = !alive.isNull();
+    });
+    const int result = form->exec();
+    if (!alive)
+        (void)form.release();  // freed already: the owner must not free it again
+    ASSERT_TRUE(alive) << "the form freed itself inside exec";
+    EXPECT_TRUE(aliveAfterTheWait);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QDialog::Rejected, result);
+
+    // Shown without waiting, it frees itself once closed.
+    auto* shown = form.release();
+    shown->show();
+    shown->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST(TBSDIShowTest, HintMemoShowsTheLongHintOfTheFocusedControl)
