@@ -646,9 +646,16 @@ int TBSDI::exec()
 {
     const QPointer<TBSDI> self(this);
     ++modalRuns_;
+    freeAfterRun_ = false;
     const int result = QDialog::exec();
-    if (self)
-        --modalRuns_;
+    if (!self)
+        return result;
+    --modalRuns_;
+    // A form that frees itself goes once its run is over, when the caller
+    // is back in its own message loop; a caller that frees it first (the
+    // launcher) takes the pending deletion with it.
+    if (freeAfterRun_ && modalRuns_ == 0)
+        deleteLater();
     return result;
 }
 
@@ -659,10 +666,13 @@ void TBSDI::done(int result)
     closing_ = true;
     TCloseAction action = caHide;
     RunAtEdge([&] { FormClose(action); });
-    // A deletion scheduled here would run in the next message loop below
-    // this close: inside exec that may be a wait of a step still working on
-    // the form, and the owner would free the form a second time.
-    setAttribute(Qt::WA_DeleteOnClose, action == caFree && modalRuns_ == 0);
+    // Inside exec a deletion scheduled now would run in the next message
+    // loop below this close, which may be the wait of a step still working
+    // on the form: the form is freed after its run instead.
+    const bool free = action == caFree;
+    if (modalRuns_ > 0)
+        freeAfterRun_ = free;
+    setAttribute(Qt::WA_DeleteOnClose, free && modalRuns_ == 0);
     QDialog::done(result);
     closing_ = false;
 }

@@ -325,19 +325,19 @@ TEST(TBSDIShowTest, FailedSetUpIsReportedAndCloses)
     EXPECT_FALSE(form.isVisible());
 }
 
-// A form that frees itself on close, run modally by an owner that frees it
-// once exec returns: closed while a step of it waits and processes messages
-// (as a backup's wait does), it is still there for the step and for its
-// owner, and only the owner frees it.
-TEST(TBSDIShowTest, AFormRunModallyIsFreedByItsOwnerNotByItsClose)
+// A form that frees itself on close, run modally: closed while a step of it
+// waits and processes messages (as a backup's wait does), it is still there
+// for the step and when exec returns, and goes once its caller is back in
+// the message loop.
+TEST(TBSDIShowTest, AFormRunModallyFreesItselfOnlyAfterItsRun)
 {
     GlobalsGuard guard;
-    auto form = std::make_unique<TestScreen>(bsDialog);
+    auto* form = new TestScreen(bsDialog);
     form->KeepOnClose = false;
-    const QPointer<TestScreen> alive(form.get());
+    const QPointer<TestScreen> alive(form);
     bool aliveAfterTheWait = false;
-    QTimer::singleShot(0, form.get(), [&form, &alive, &aliveAfterTheWait] {
-        QTimer::singleShot(0, form.get(), [&form] { form->close(); });
+    QTimer::singleShot(0, form, [form, &alive, &aliveAfterTheWait] {
+        QTimer::singleShot(0, form, [form] { form->close(); });
         const QDeadlineTimer deadline(10000);
         while (alive && alive->isVisible() && !deadline.hasExpired())
             QCoreApplication::processEvents();
@@ -345,19 +345,12 @@ TEST(TBSDIShowTest, AFormRunModallyIsFreedByItsOwnerNotByItsClose)
         aliveAfterTheWait = !alive.isNull();
     });
     const int result = form->exec();
-    if (!alive)
-        (void)form.release();  // freed already: the owner must not free it again
-    ASSERT_TRUE(alive) << "the form freed itself inside exec";
-    EXPECT_TRUE(aliveAfterTheWait);
-    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(aliveAfterTheWait) << "the form freed itself under the waiting step";
+    ASSERT_FALSE(alive.isNull()) << "the form freed itself inside exec";
     EXPECT_EQ(QDialog::Rejected, result);
-
-    // Shown without waiting, it frees itself once closed.
-    auto* shown = form.release();
-    shown->show();
-    shown->close();
+    EXPECT_FALSE(form->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(alive.isNull()) << "the form was not freed after its run";
 }
 
 TEST(TBSDIShowTest, HintMemoShowsTheLongHintOfTheFocusedControl)
