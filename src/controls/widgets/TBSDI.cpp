@@ -642,6 +642,23 @@ void TBSDI::FormKeyUp(int& key, Qt::KeyboardModifiers shift)
 // ---------------------------------------------------------------------------
 // Close
 
+int TBSDI::exec()
+{
+    const QPointer<TBSDI> self(this);
+    ++modalRuns_;
+    freeAfterRun_ = false;
+    const int result = QDialog::exec();
+    if (!self)
+        return result;
+    --modalRuns_;
+    // A form that frees itself goes once its run is over, when the caller
+    // is back in its own message loop; a caller that frees it first (the
+    // launcher) takes the pending deletion with it.
+    if (freeAfterRun_ && modalRuns_ == 0)
+        deleteLater();
+    return result;
+}
+
 void TBSDI::done(int result)
 {
     if (closing_)
@@ -649,7 +666,13 @@ void TBSDI::done(int result)
     closing_ = true;
     TCloseAction action = caHide;
     RunAtEdge([&] { FormClose(action); });
-    setAttribute(Qt::WA_DeleteOnClose, action == caFree);
+    // Inside exec a deletion scheduled now would run in the next message
+    // loop below this close, which may be the wait of a step still working
+    // on the form: the form is freed after its run instead.
+    const bool free = action == caFree;
+    if (modalRuns_ > 0)
+        freeAfterRun_ = free;
+    setAttribute(Qt::WA_DeleteOnClose, free && modalRuns_ == 0);
     QDialog::done(result);
     closing_ = false;
 }

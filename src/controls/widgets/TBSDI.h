@@ -173,6 +173,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 public:
+    // A form closed while it runs modally never deletes itself inside its
+    // run, where a step working on it may still be waiting: when its close
+    // action frees it, it goes once exec has returned and the caller is back
+    // in its message loop, unless the caller has freed it by then.
+    int exec() override;
     void done(int result) override;
 
 private:
@@ -190,6 +195,8 @@ private:
     TFormBorderStyle borderStyle_;
     int pixelsPerInch_ = 96;
     bool closing_ = false;
+    int modalRuns_ = 0;  // exec calls running now
+    bool freeAfterRun_ = false;
     bool showHint_ = true;  // the operator's hint switch
     std::unique_ptr<db::Transaction> IBTransactionDAT;
 };

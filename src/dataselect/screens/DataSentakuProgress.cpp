@@ -5,7 +5,7 @@
 
 TDataSentakuProgress::TDataSentakuProgress(TDataSentakuBox& form, const QString& caption, const QString& label,
                                            bool cancelButton)
-    : form_(form), window_(&form)
+    : form_(form)
 {
     window_.SetCaption(caption);
     window_.SetInfoLabel(label);

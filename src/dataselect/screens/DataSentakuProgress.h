@@ -24,5 +24,7 @@ private:
     void Show();
 
     TDataSentakuBox& form_;
+    // Owned here alone: as a child of the form it would be freed a second
+    // time by a form that goes first.
     TxAnimeProgressDialog window_;
 };

@@ -440,6 +440,11 @@ bool TDataSentakuBox::eventFilter(QObject* watched, QEvent* event)
 
 void TDataSentakuBox::done(int result)
 {
+    // A step running on the form (a save, a restore, the list's update:
+    // the form disabled under its progress window) keeps it open; the
+    // window's close button does nothing until the step has ended.
+    if (!isEnabled())
+        return;
     int r = result;
     bool close = true;
     RunAtEdge([&, this] { close = FormCloseQuery(r); });
@@ -782,6 +787,16 @@ void TDataSentakuBox::UpdateFunctionKeys()
 
 void TDataSentakuBox::DataFormKeyUp(int& key, Qt::KeyboardModifiers)
 {
+    // While a step runs (a save, a restore, the list's update) the form is
+    // disabled under its progress window and the step processes messages:
+    // a key released then starts no other command and neither chooses nor
+    // closes the form under the running step. The form's own keys are
+    // taken here so that the base form does not close it on Esc either.
+    if (!pnlBottom->isEnabled()) {
+        if (key == Qt::Key_Escape || (key >= Qt::Key_F1 && key <= Qt::Key_F12))
+            key = 0;
+        return;
+    }
     switch (key) {
     case Qt::Key_Escape:
         ESCClick();

@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QDeadlineTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -321,6 +323,34 @@ TEST(TBSDIShowTest, FailedSetUpIsReportedAndCloses)
     EXPECT_EQ(presenter.shown[0].Text, "仕訳入力画面の初期化に失敗しました。\r処理を終了します。");
     EXPECT_EQ(presenter.shown[0].Buttons, std::vector<TMsgDlgBtn>{TMsgDlgBtn::mbYes});
     EXPECT_FALSE(form.isVisible());
+}
+
+// A form that frees itself on close, run modally: closed while a step of it
+// waits and processes messages (as a backup's wait does), it is still there
+// for the step and when exec returns, and goes once its caller is back in
+// the message loop.
+TEST(TBSDIShowTest, AFormRunModallyFreesItselfOnlyAfterItsRun)
+{
+    GlobalsGuard guard;
+    auto* form = new TestScreen(bsDialog);
+    form->KeepOnClose = false;
+    const QPointer<TestScreen> alive(form);
+    bool aliveAfterTheWait = false;
+    QTimer::singleShot(0, form, [form, &alive, &aliveAfterTheWait] {
+        QTimer::singleShot(0, form, [form] { form->close(); });
+        const QDeadlineTimer deadline(10000);
+        while (alive && alive->isVisible() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        aliveAfterTheWait = !alive.isNull();
+    });
+    const int result = form->exec();
+    EXPECT_TRUE(aliveAfterTheWait) << "the form freed itself under the waiting step";
+    ASSERT_FALSE(alive.isNull()) << "the form freed itself inside exec";
+    EXPECT_EQ(QDialog::Rejected, result);
+    EXPECT_FALSE(form->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alive.isNull()) << "the form was not freed after its run";
 }
 
 TEST(TBSDIShowTest, HintMemoShowsTheLongHintOfTheFocusedControl)

@@ -26,12 +26,14 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -443,14 +445,40 @@ TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsN
 
 namespace {
 
+// Acts once on the screen, the moment the progress window of the screen's
+// next step shows: the step is then running.
+class WhenProgressShows final : public QObject {
+public:
+    explicit WhenProgressShows(std::function<void()> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
+    ~WhenProgressShows() override { qApp->removeEventFilter(this); }
+    bool Acted() const { return acted_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!acted_ && event->type() == QEvent::Show && watched->inherits("TxProgressForm")) {
+            acted_ = true;
+            act_();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> act_;
+    bool acted_ = false;
+};
+
 // A backup without its summary is read back into the work folder to learn
-// what it holds; one that tells nothing is refused as a source. The screen
-// goes on with a restore that follows and closes cleanly after both.
+// what it holds; one that tells nothing is refused as a source. The window's
+// close button pressed while that read runs leaves the screen to it; the
+// screen goes on with a restore that follows and closes cleanly after both.
 TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestoresAndTheScreenGoesCleanly)
 {
     DataRow(1, Aoba);
     DataRow(2, Hikari);
-    OpenMaintenance();
+    TDataSentakuBox& f = OpenMaintenance();
+    // As the program runs it: the screen frees itself once closed.
+    f.KeepOnClose = false;
+    const QPointer<TDataSentakuBox> alive(&f);
     AnswerLocation(Carry());
     Press(1, Qt::Key_F6);
     ASSERT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
@@ -470,10 +498,14 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
             refusal = box->Labels[0]->text();
             QTest::keyClick(box, Qt::Key_Return);
         });
+        const WhenProgressShows closeMeanwhile([&f] { f.close(); });
         Press(2, Qt::Key_F7);
         SetMessagePresenter(&presenter);
+        ASSERT_TRUE(closeMeanwhile.Acted());
+        ASSERT_TRUE(alive) << "the screen deleted itself while the restore ran";
         EXPECT_EQ(QStringLiteral("復元処理元のデータ情報が不正です。"), refusal);
     }
+    EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(2)));
 
     // The backup with its summary again: the restore goes over the data.
@@ -484,7 +516,46 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
     EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
     EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
     EXPECT_EQ(1, StatusOf(Folder(2)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(alive);
     form_.reset();
+}
+
+}  // namespace
+
+namespace {
+
+// While a save runs its screen is disabled under the progress window: a key
+// released there, or the window's close button, neither chooses the row nor
+// closes or deletes the screen under the running step, which ends with its
+// data saved.
+TEST_F(DataSentakuSaveRestoreTest, WhileAStepRunsTheScreenNeitherChoosesNorCloses)
+{
+    DataRow(1, Aoba);
+    const std::pair<const char*, std::function<void(TDataSentakuBox&)>> acts[] = {
+        {"F12", [](TDataSentakuBox& f) { QTest::keyClick(f.PerfectGrid1, Qt::Key_F12); }},
+        {"Esc", [](TDataSentakuBox& f) { QTest::keyClick(f.PerfectGrid1, Qt::Key_Escape); }},
+        {"close button", [](TDataSentakuBox& f) { f.close(); }},
+    };
+    for (const auto& [name, act] : acts) {
+        SCOPED_TRACE(name);
+        fs::remove(Carry() + "/qhacc.fbk");
+        TDataSentakuBox& f = OpenMaintenance();
+        f.KeepOnClose = false;
+        const QPointer<TDataSentakuBox> alive(&f);
+        {
+            const WhenProgressShows duringStep([&f, &act] { act(f); });
+            AnswerLocation(Carry());
+            Press(1, Qt::Key_F6);
+            ASSERT_TRUE(duringStep.Acted());
+        }
+        ASSERT_TRUE(alive) << "the screen deleted itself while the step ran";
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(0, f.result());
+        EXPECT_TRUE(fs::exists(Carry() + "/qhacc.fbk"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(alive) << "the screen was left to delete itself";
+    }
 }
 
 }  // namespace
