@@ -526,7 +526,9 @@ void TDataFileSetAside::DropJournal() noexcept
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
     const std::string work = Normal(journalFolder);
-    return Recover(journalFolder, TScope{Normal(dataRoot), dataFileName, {}, IsPlainPath(work) ? work + "/" + dataFileName : std::string()});
+    return Recover(
+        journalFolder,
+        TScope{Normal(dataRoot), dataFileName, {}, IsPlainPath(work) ? work + "/" + dataFileName : std::string()});
 }
 
 bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile)

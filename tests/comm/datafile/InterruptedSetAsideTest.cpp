@@ -127,8 +127,9 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     EXPECT_TRUE(Journals("qhzstep-").empty());
     EXPECT_NE(DataStatusRestoring, steptest::FolderStatus(Data()));
     if (std::string(c.mode) == "receive") {
-        EXPECT_EQ("「" + std::string(c.step) + "」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
-                  presenter.shown.at(1).Text);
+        EXPECT_EQ(
+            "「" + std::string(c.step) + "」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
+            presenter.shown.at(1).Text);
     }
     EXPECT_EQ(fs::status(dataFile).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::group_write);

@@ -120,13 +120,13 @@ TEST_P(StepKillTest, TheNextStartSetsTheMarkBackAndSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, StepKillTest,
-    ::testing::Values(
-        StepKillCase{"save_killed_writing_its_backup", "save", "0001", DataStatusSaving,
-                     "「データの保存」が中断されていたため、データの状態を元に戻しました。"},
-        StepKillCase{"copy_mode_never_ended", "copy", "0001", DataStatusCopying,
-                     "「データのコピー」が中断されていたため、データの状態を元に戻しました。"},
-        StepKillCase{"creation_killed_as_its_program_starts", "create", "0003", DataStatusCreating,
-                     "「データの新規作成」が中断されていたため、作成途中のデータフォルダを削除しました。"}),
+    ::testing::Values(StepKillCase{"save_killed_writing_its_backup", "save", "0001", DataStatusSaving,
+                                   "「データの保存」が中断されていたため、データの状態を元に戻しました。"},
+                      StepKillCase{"copy_mode_never_ended", "copy", "0001", DataStatusCopying,
+                                   "「データのコピー」が中断されていたため、データの状態を元に戻しました。"},
+                      StepKillCase{
+                          "creation_killed_as_its_program_starts", "create", "0003", DataStatusCreating,
+                          "「データの新規作成」が中断されていたため、作成途中のデータフォルダを削除しました。"}),
     [](const ::testing::TestParamInfo<StepKillCase>& info) { return std::string(info.param.name); });
 
 // A paste killed at either of its two renames. Between them the target's
@@ -171,10 +171,10 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
         reg.WriteString("RemotePath", (folder_ / "share").string());
     }
     std::ofstream(target / "own.txt") << "the target's own";
-    ASSERT_NO_FATAL_FAILURE(KilledPeer(
-        {c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
-         c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
-        {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
+    ASSERT_NO_FATAL_FAILURE(
+        KilledPeer({c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
+                    c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
+                   {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
     const fs::path replaced = target.string() + ".replaced";
     const fs::path staged = target.parent_path() / ("." + target.filename().string() + ".pasting");
     ASSERT_TRUE(fs::exists(replaced / "own.txt"));
