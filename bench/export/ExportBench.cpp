@@ -22,15 +22,30 @@
 // minima to the SELECT; and the memory peak of the process during the
 // first export.
 //
-// Where the export's time goes (perf with call graphs, Release build,
-// 10,000 sub-accounts, 1,000,000 journal lines, the samples under the
-// export alone): 81 % the engine and its client running the trial-balance
-// procedure and handing over its rows, 8.5 % reading those rows into the
-// balance table (half of it allocation: the sub-accounts' entries, names
-// and period blocks), 10 % the XML (half of it libxml2 allocating nodes and
-// texts, the rest writing them out), the range calculation under 1 %. The
-// engine's share alone is about twice the SELECT, so no work on the
-// program's own side brings the export near 1.3 times the SELECT.
+// Where the export's time goes, with the walk below (perf with call
+// graphs, Release build, 10,000 sub-accounts, 1,000,000 journal lines, the
+// samples under the export alone): 75-78 % is the cursor's fetch, and that
+// is the engine running the trial-balance procedure (70 % in the engine
+// itself, 3 % its page reads); the client library and the db layer's own
+// fetch, which takes the engine's row buffer as it is and converts a field
+// only when it is read (the period columns by an index found once), stay
+// under 1 %. The program's own side is the rest: reading the rows into the
+// balance table 6-8.5 % (most of it the sub-accounts' entries and their
+// figure blocks, allocated and touched for the first time), the XML 11-12 %
+// (building 9, writing 2-3.5), preparing the statement 1 %, the range
+// calculation under 0.5 %. In one process on a copy of that company
+// (processor time): fetching the procedure's rows and doing nothing with
+// them took 0.195 s, the procedure read into the table with its range
+// 0.222 s, the whole export 0.243 s; fetching only the KCODE column of the
+// same rows 0.166 s. So the fetch of the wide rows is the procedure's own
+// time, and about 0.05 s of the export is the program's. A document of our
+// own in place of libxml2's tree was tried: the same bytes, no faster
+// (1.02 and 0.98 times the processor time at 10,000 and 100,000), 82 MB
+// smaller at 100,000; the library stays. What the memory peak at 100,000
+// holds (heaptrack, 243 MB of heap at the peak): the sub-accounts' period
+// blocks 86 MB, their entries 42 MB, the XML tree 106 MB; the engine's
+// page cache and the rest of the process come on top. The file is written
+// as the serializer makes it, never held whole a second time.
 //
 // The engine's page cache and sort memory against the engine's defaults,
 // which the root's firebird.conf keeps (256 cached pages of 16 KB for each
@@ -55,7 +70,7 @@
 // processor time at 100,000) and costs 200 MB; the page cache gains less
 // than the runs scatter, and every attachment of every process would pay
 // for it. Both stayed at the defaults then; with the walk below the company
-// attachment takes 2,048 pages.
+// attachment takes 1,024 pages.
 //
 // How it grows with the sub-accounts (Release build, 200,000 journal lines
 // each, medians of 5 rounds, the machine loaded by other builds, load

@@ -22,6 +22,7 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QHeaderView>
@@ -787,6 +788,9 @@ TEST_F(DataSentakuBoxServerTest, AFolderCheckTheServerCannotRunLeavesTheRowAndIt
         c.breakServer();
         presenter.shown.clear();
         Run(Create({"SyoriType=3"}), [&](TDataSentakuBox& f) {
+            // Closed on every way out: a failed check ends the case instead
+            // of leaving the screen waiting for ever.
+            const auto close = qScopeGuard([&f] { f.ESCClick(); });
             Choose(f, 1);
             ASSERT_FALSE(presenter.shown.empty());
             EXPECT_EQ(0u, presenter.shown[0].Text.find("サーバーへのファイル操作(FEXIST)に失敗しました。"))
@@ -795,7 +799,6 @@ TEST_F(DataSentakuBoxServerTest, AFolderCheckTheServerCannotRunLeavesTheRowAndIt
                 EXPECT_EQ(std::string::npos, shown.Text.find("財務データがありません")) << shown.Text;
             EXPECT_TRUE(f.isVisible());
             EXPECT_EQ(QStringLiteral("本社"), f.PerfectGrid1->CellText(RowOf(f, 1), TDataSentakuBox::colName));
-            f.ESCClick();
         });
         EXPECT_EQ(before, Single(row));
         EXPECT_TRUE(fs::exists(Root() / "0001" / "qhacc.fdb"));
