@@ -183,6 +183,26 @@
 // took 2.7 s where the walk takes 0.21 s: each part reads all of its
 // account's period rows in the facility, so an account's cost grows with
 // the square of its sub-accounts.
+//
+// Where it stands (Release build, quiet machine: load average 0.4-1.05 on
+// 8 cores): the program before the walk (sorting pass, the engine's 256
+// pages, the opening read from KAISIZAN) against today's (the walk, the
+// company attachment's 1,024 pages, the file written as it is made), each
+// with its own generated company, whole runs of this bench in turn (A B A
+// B), the ratios to the SELECT of the same run:
+//
+//   10,000 sub-accounts, 1,000,000 lines,   export/SELECT     export   peak
+//   5 pairs of 5 rounds                      wall   cpu        wall
+//     before the walk                        2.35-2.38 2.34-2.36  0.37-0.39 s  55 MB
+//     today                                  1.34-1.38 1.31-1.35  0.21 s       66-72 MB
+//   100,000 sub-accounts, 200,000 lines,
+//   3 pairs of 1 round
+//     before the walk                        3.44-4.00 3.42-3.99  5.3-5.5 s    283 MB
+//     today                                  2.05-2.39 2.04-2.37  2.9-3.5 s    293 MB
+//
+// Medians: 2.37 against 1.35 times the SELECT at 10,000, 3.71 against 2.14
+// at 100,000. The peak is 11 MB above the old one at 100,000: the larger
+// page cache (16 MB at most).
 
 #include "BenchTiming.h"
 #include "GeneratedCompany.h"
