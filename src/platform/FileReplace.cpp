@@ -57,7 +57,7 @@ TFileReplacement::TFileReplacement(const std::string& file) : target_(file)
     // file system's 255-byte limit would otherwise leave no room for it.
     // Held locked until it is renamed: a temporary that a killed writer left
     // is known by nobody holding it (HeldTemporary.h).
-    temp_ = (folder_ == "/" ? "" : folder_) + "/.~XXXXXX";
+    temp_ = OwnTemporaryPattern(folder_);
     out_ = CreateHeldTemporary(temp_, 0, THoldLock::Shared);
     if (!out_)
         throw std::system_error(errno, std::generic_category(), "cannot create a temporary file in " + folder_);

@@ -1,6 +1,10 @@
 #include "platform/HeldTemporary.h"
 
+#include <cctype>
 #include <cerrno>
+#include <dirent.h>
+#include <string>
+#include <vector>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -8,6 +12,44 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+constexpr std::string_view OwnTemporaryHead = ".qhztmp-";
+
+}  // namespace
+
+std::string OwnTemporaryPattern(const std::string& folder)
+{
+    return (folder == "/" ? std::string() : folder) + "/" + std::string(OwnTemporaryHead) + "XXXXXX";
+}
+
+bool IsOwnTemporaryName(std::string_view name)
+{
+    if (name.size() != OwnTemporaryHead.size() + 6 || !name.starts_with(OwnTemporaryHead))
+        return false;
+    // mkstemp's characters: letters and digits.
+    for (const char c : name.substr(OwnTemporaryHead.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+void RemoveLeftOwnTemporaries(const std::string& folder) noexcept
+{
+    const UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!dir)
+        return;
+    DIR* listing = ::fdopendir(::dup(dir.Get()));
+    if (listing == nullptr)
+        return;
+    std::vector<std::string> left;
+    while (const dirent* entry = ::readdir(listing))
+        if (IsOwnTemporaryName(entry->d_name))
+            left.emplace_back(entry->d_name);
+    ::closedir(listing);
+    for (const std::string& name : left)
+        RemoveUnheldTemporary(folder + "/" + name);
+}
 
 UniqueFd CreateHeldTemporary(std::string& pattern, int suffixLength, THoldLock lock)
 {

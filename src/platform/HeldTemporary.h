@@ -12,8 +12,24 @@
 #include "platform/UniqueFd.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The pattern of a temporary of this program in folder: ".qhztmp-" and six
+// characters that the making fills in. Data folders and the work folder are
+// shared with the user and his other programs (a sync tool's own temporary,
+// a file another program writes), so a temporary of ours bears a name that
+// nothing else makes, and a sweep takes nothing but names of exactly that
+// form.
+std::string OwnTemporaryPattern(const std::string& folder);
+
+// Whether name is exactly the form OwnTemporaryPattern makes.
+bool IsOwnTemporaryName(std::string_view name);
+
+// Removes from folder the temporaries of ours that no live step holds
+// (killed steps' leftovers); anything else in the folder is never touched.
+void RemoveLeftOwnTemporaries(const std::string& folder) noexcept;
 
 enum class THoldLock { Shared, Exclusive };
 

@@ -5,7 +5,10 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "platform/HeldTemporary.h"
+
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -19,6 +22,25 @@ inline void DieWhenWritten(const std::string& file)
             struct stat now {};
             if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
                 ::raise(SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }).detach();
+}
+
+// Dies once a temporary of this program's own in folder holds more than
+// bytes (its name is random, so the folder is watched; a rewritten
+// information file's temporary stays below it).
+inline void DieWhenOwnTemporaryWritten(const std::string& folder, off_t bytes)
+{
+    std::thread([folder, bytes] {
+        for (;;) {
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+                struct stat now {};
+                if (platform::IsOwnTemporaryName(entry.path().filename().string()) &&
+                    ::stat(entry.path().c_str(), &now) == 0 && now.st_size > bytes)
+                    ::raise(SIGKILL);
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }).detach();

@@ -4,12 +4,14 @@
 // folder, a data folder's state). The peer's side: DieAtWrite.h.
 
 #include "foundation/companydata/DataInfoFile.h"
+#include "foundation/files/WorkJournal.h"
 #include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace steptest {
@@ -32,6 +34,25 @@ inline std::vector<std::filesystem::path> StepJournalsIn(const std::string& fold
         if (entry.path().filename().string().starts_with("qhzstep-"))
             found.push_back(entry.path());
     return found;
+}
+
+// What a folder holds under names that start with head (the names of a
+// step's own).
+inline std::vector<std::filesystem::path> Named(const std::filesystem::path& folder, std::string_view head)
+{
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(head))
+            found.push_back(entry.path());
+    return found;
+}
+
+// The scope of the program's start over a data root.
+inline TJournalScope RootScope(const std::filesystem::path& root)
+{
+    TJournalScope scope;
+    scope.Roots.push_back(root.string());
+    return scope;
 }
 
 // The state a data folder's information file says; -1 without one.

@@ -89,7 +89,9 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             // A restore that never ended leaves its folder marked; the
             // server modes' marks wait for the data selection, where the
             // system database is open.
-            RecoverInterruptedDataSteps(SystemDef.TempDir);
+            TJournalScope root;
+            root.Roots.push_back(SystemDef.SYSDIR);
+            RecoverInterruptedDataSteps(SystemDef.TempDir, root);
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();

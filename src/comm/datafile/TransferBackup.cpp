@@ -233,8 +233,14 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         !RecoverSetAsideDataOf(RestoreWorkFolder(setting.TempDir), DataDbFileOfFolder(DataPath)))
         return false;
     // And the mark that an interrupted step left on it goes.
-    if (Mode == db::ConnectionMode::StandAlone)
-        RecoverInterruptedDataSteps(RestoreWorkFolder(setting.TempDir), DataPath);
+    if (Mode == db::ConnectionMode::StandAlone) {
+        TJournalScope folder;
+        std::string place = std::filesystem::path(DataPath).lexically_normal().string();
+        while (place.size() > 1 && place.back() == '/')
+            place.pop_back();
+        folder.Places.push_back(place);
+        RecoverInterruptedDataSteps(RestoreWorkFolder(setting.TempDir), folder, folder.Places.front());
+    }
     if (!Preconditions(setting))
         return false;
     const std::string backupName = fs::path(receivedBackup).filename().string();
@@ -391,7 +397,24 @@ bool TTransferBackup::Restore(const TTransferSetting& setting, const std::string
                 return false;
             }
         }
-        const bool ok = RunBackupJob(job);
+        // Into a blank place the engine writes under the step's own name
+        // first (NewRestoringName): a receive that never ends leaves
+        // nothing at the data file's name.
+        std::string restoring;
+        if (!hadData && stepJournal_) {
+            try {
+                restoring = NewRestoringName(target);
+            } catch (const std::exception&) {
+            }
+            if (restoring.empty() || !stepJournal_->Restoring(restoring)) {
+                Warn(JournalFailed);
+                return false;
+            }
+            job.DatabasePath = restoring;
+        }
+        const bool ok = RunBackupJob(job) && (restoring.empty() || PutRestoredInPlace(restoring, dataFile));
+        if (!restoring.empty())
+            DropRestoring(restoring);
         if (ok) {
             // From here the received data stands, whatever ends the step.
             if (stepJournal_)

@@ -219,7 +219,7 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
     // to the merged data above it.
     const bool copied = ctx_.Rows.RowRecord(row)->GASSAN == 10
                             ? CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target))
-                            : ReplaceFolderContents(source.Folder, target);
+                            : ReplaceFolderContents(source.Folder, target, journal_);
     if (!copied) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(CopyFailed, TMsgDlgType::mtError);

@@ -12,10 +12,14 @@
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
+#include "foundation/files/PrivateFile.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
 
+#include <fcntl.h>
+
+#include <exception>
 #include <filesystem>
 #include <optional>
 
@@ -49,6 +53,46 @@ bool RestorableState(std::uint8_t status, bool damagedAllowed, bool serverMode)
         ShowUserMessage(InUseRestore, TMsgDlgType::mtInformation);
     return false;
 }
+
+// The step's work copies in this computer's work folder: the backup, and
+// the database a backup without its summary is read from, with its
+// information file. They hold a company's books: readable by the user alone
+// while they exist, and gone with the step (what an earlier, killed step
+// left goes first).
+class TLocalWorkCopies final {
+public:
+    explicit TLocalWorkCopies(std::string folder) : folder_(std::move(folder)) { Remove(); }
+    ~TLocalWorkCopies() { Remove(); }
+    TLocalWorkCopies(const TLocalWorkCopies&) = delete;
+    TLocalWorkCopies& operator=(const TLocalWorkCopies&) = delete;
+
+    // The backup copied in as a private file; false when it cannot be.
+    bool TakeBackup(const std::string& source, const std::string& work) const
+    {
+        try {
+            const platform::UniqueFd from(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+            if (!from)
+                return false;
+            const platform::UniqueFd to = CreatePrivateFile(work);
+            CopyFileBytes(from.Get(), to.Get(), source, work, TCopyFlush::None);
+            return true;
+        } catch (const std::exception&) {
+            std::error_code ec;
+            fs::remove(work, ec);
+            return false;
+        }
+    }
+
+private:
+    void Remove() const noexcept
+    {
+        std::error_code ec;
+        for (const char* name : {BackupFileName, "qhacc.fdb", "qhacc.ini"})
+            fs::remove(Joined(folder_, name), ec);
+    }
+
+    std::string folder_;
+};
 
 // The operator's work folder on the server for a backup read there: made
 // when missing, removed with what it holds when the restore ends.
@@ -171,8 +215,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     const TFolderFreedAtEnd freed(info, target);
     const auto progress = ctx_.Screen.OpenProgress("復元中", "復元中、しばらくお待ちください…", false);
     const TRowLockedMeanwhile rowLock(ctx_, row);
-    for (const char* name : {BackupFileName, "qhacc.fdb", "qhacc.ini"})
-        fs::remove(Joined(ctx_.Facts().TempDir, name), ec);
+    const TLocalWorkCopies workCopies(ctx_.Facts().TempDir);
     TBackupAt backup;
     std::optional<TServerWorkFolder> serverWork;
     if (source.OnServer) {
@@ -182,7 +225,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
         backup = {sourceFile, serverWork->Path(), true, {}, false};
     } else {
         const std::string work = Joined(ctx_.Facts().TempDir, BackupFileName);
-        if (!ForceDir(ctx_.Facts().TempDir) || !fs::copy_file(sourceFile, work, ec) || ec) {
+        if (!ForceDir(ctx_.Facts().TempDir) || !workCopies.TakeBackup(sourceFile, work)) {
             ctx_.Screen.HideProgress();
             ShowUserMessage(WorkCopyFailed, TMsgDlgType::mtWarning);
             return TRestoreResult::Stopped;
@@ -226,6 +269,10 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
                 ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
                 return TRestoreResult::Refused;
             }
+            std::error_code ec;
+            if (!backup.OnServer)
+                fs::permissions(job.DatabasePath, fs::perms::owner_read | fs::perms::owner_write,
+                                fs::perm_options::replace, ec);
             ctx_.DataInfomation().ReadIniFile(ctx_.Facts().HostName, backup.WorkFolder, source);
             backup.Trailer = TrailerOf(source);
         }
@@ -247,8 +294,16 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     ctx_.Screen.SetProgressLabel("復元中、しばらくお待ちください…");
     const TDataSentakuFacts facts = ctx_.Facts();
     const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
-    if (!files->DirExists(target))
+    const bool local = !facts.ServerMode();
+    if (!files->DirExists(target)) {
         files->MkDir(target);
+        // What the start may set back in the folder is what the step made.
+        if (journal_ && local && !journal_->FolderMade()) {
+            ctx_.Screen.HideProgress();
+            ShowUserMessage(JournalFailed, TMsgDlgType::mtWarning);
+            return false;
+        }
+    }
     TDataInfomation& info = ctx_.DataInfomation();
     info.SetDataStatus(target, DataStatusRestoring);
 
@@ -275,11 +330,36 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.Method = facts.ServerMode() && !backup.OnServer ? 1 : 0;
     job.ServerName = facts.HostName;
     job.DatabasePath = dataFile;
+    // Into a blank place of this computer the engine writes under a name of
+    // the step's own, which takes the data file's name only once whole: a
+    // restore that never ends leaves nothing at the data file's name, and
+    // the next start removes exactly the file the journal names.
+    std::string restoring;
+    if (local && !hadData && journal_) {
+        try {
+            restoring = NewRestoringName(target);
+        } catch (const std::exception&) {
+        }
+        if (restoring.empty() || !journal_->Restoring(restoring)) {
+            ctx_.Screen.HideProgress();
+            ShowUserMessage(JournalFailed, TMsgDlgType::mtWarning);
+            return false;
+        }
+        job.DatabasePath = restoring;
+    }
     job.BackupFilePath = backup.File;
     job.RestoreWithIndexes = 1;
     job.OfferMyNumberChoice = 1;
     job.LogMyNumber = 1;
-    const bool ok = RunBackupJob(job);
+    bool ok = RunBackupJob(job);
+    if (!restoring.empty()) {
+        if (ok && !PutRestoredInPlace(restoring, dataFile)) {
+            ok = false;
+            job.ErrorMessage = "データベースの復元に失敗しました。\r" + dataFile;
+            job.ErrorDetail = std::error_code(errno, std::generic_category()).message();
+        }
+        DropRestoring(restoring);
+    }
     aside.Finish(ok);
     // A failed restore's data is decided only once what it set aside is
     // back, which the journal's settling sees for itself.

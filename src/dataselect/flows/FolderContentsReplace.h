@@ -7,7 +7,13 @@
 #include <filesystem>
 #include <string>
 
+class TDataStepJournal;
+
 // Replaces the contents of target (a local path; made when missing) by a
-// copy of the contents of sourceFolder. False when the copy or the swap
-// failed (the copy's failure has been shown); the target is then as it was.
-bool ReplaceFolderContents(const std::string& sourceFolder, const std::filesystem::path& target);
+// copy of the contents of sourceFolder. The folders made and moved beside
+// the target bear names of this program's own and are recorded in journal
+// (when given) before they are, so that a paste that never ends is put
+// right by the next start. False when the copy or the swap failed (the
+// copy's failure has been shown); the target is then as it was.
+bool ReplaceFolderContents(const std::string& sourceFolder, const std::filesystem::path& target,
+                           TDataStepJournal* journal);

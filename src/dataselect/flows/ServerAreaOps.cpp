@@ -240,7 +240,7 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     // The data is copied beside the target and put in its place only when
     // all of it arrived: a failed copy leaves the target's data and
     // information as they were.
-    if (!ReplaceFolderContents(from, netdrive::ResolvePath(folder))) {
+    if (!ReplaceFolderContents(from, netdrive::ResolvePath(folder), journal->get())) {
         SetState(folder, StateFree);
         ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
         return TPasteResult::Failed;

@@ -10,6 +10,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
+#include "dataselect/DataKeepingScope.h"
 #include "dataselect/DataListFilter.h"
 #include "dataselect/flows/DataDetailsSave.h"
 #include "dataselect/flows/DataFolderCheck.h"
@@ -37,6 +38,7 @@
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
+#include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/stores/SystemSettings.h"
@@ -537,7 +539,8 @@ void TDataSentakuBox::InitDataList()
     // A step over a data set that no live process runs any more (killed,
     // or its server stopped) would hold the data's state or row lock for
     // ever; it is set back before the list shows it.
-    RecoverInterruptedDataSteps(SystemDef.TempDir);
+    RecoverInterruptedStepsOfList(DM->IBDatabaseDEF, ProgramConnectionMode() == db::ConnectionMode::StandAlone,
+                                  SystemDef.SYSDIR, SystemDef.TempDir, DataDbFileName);
     if (TDataSentakuFacts::IsServerMode(ProgramConnectionMode()))
         FillDataPlaceCombo();
     DataListKensakuBox->SelectRecord(savedKensaku_);

@@ -36,6 +36,11 @@ constexpr const char* JournalSuffix = ".journal";
 // The fourth line of a run's journal.
 constexpr const char* RunMark = "run";
 
+std::string HostWord(const std::string& host)
+{
+    return host.empty() ? "-" : host;
+}
+
 std::string WithVersion(std::string text, const std::string& version)
 {
     const auto at = text.find("%s");
@@ -195,7 +200,8 @@ public:
     // only when the copy is whole on the disk.
     void WriteJournal()
     {
-        std::vector<std::string> lines{host_, database_, version_};
+        // A journal has no empty line: this computer's engine is "-".
+        std::vector<std::string> lines{HostWord(host_), database_, version_, WorkJournalEnd};
         if (run_)
             lines.emplace_back(RunMark);
         journalLock_ = WriteWorkJournal(file_ + JournalSuffix, lines);
@@ -311,17 +317,44 @@ struct TLeftUnitJournal {
     fs::file_time_type written;
 };
 
+// The journals of one database: its copy is put back over that database
+// and no other, so only journals naming it are in scope; the others are left
+// for their own database's run.
 std::vector<TLeftUnitJournal> LeftJournals(const std::string& host, const std::string& database)
 {
+    TJournalScope scope;
+    if (host.empty())
+        scope.Files.push_back(database);
     std::vector<TLeftUnitJournal> left;
-    for (TLeftJournal& journal : LeftWorkJournals(SystemDef.TempDir, UnitCopyPrefix, JournalSuffix)) {
-        const std::vector<std::string>& lines = journal.Lines;
-        if (lines.size() < 3 || lines[0] != host || lines[1] != database)
-            continue;
-        std::string copy = journal.Path;
-        copy.resize(copy.size() - std::string_view(JournalSuffix).size());
-        left.push_back({std::move(copy), lines[2], std::move(journal.Lock), lines.size() > 3 && lines[3] == RunMark,
-                        journal.Written});
+    for (const char* copySuffix : {UnitFileCopySuffix, UnitBackupSuffix}) {
+        const std::string suffix = std::string(copySuffix) + JournalSuffix;
+        TJournalForm form;
+        form.Prefix = UnitCopyPrefix;
+        form.Suffix = suffix;
+        form.Check = [&](const std::vector<std::string>& record, const std::vector<std::string>& events,
+                         std::vector<std::string>&, std::vector<std::string>& files) -> std::string {
+            if (record.size() != 3 ||
+                std::any_of(events.begin(), events.end(), [](const std::string& e) { return e != RunMark; }))
+                return "記録の形式が正しくありません";
+            // A server's database is the server's to confine; this
+            // computer's is checked against the one being updated.
+            if (record[0] == HostWord({}))
+                files.push_back(record[1]);
+            else if (record[0] != host || record[1] != database)
+                files.push_back("/");  // another server's: never this run's
+            return {};
+        };
+        form.Describe = [](const std::vector<std::string>& lines) -> std::string {
+            return lines.size() > 1 ? "データ：" + lines[1] : std::string();
+        };
+        for (TReadJournal& journal : ReadWorkJournals(SystemDef.TempDir, form, scope).Left) {
+            if (journal.Record[0] != HostWord(host) || journal.Record[1] != database)
+                continue;
+            std::string copy = journal.Path;
+            copy.resize(copy.size() - std::string_view(JournalSuffix).size());
+            left.push_back({std::move(copy), journal.Record[2], std::move(journal.Lock),
+                            !journal.Events.empty() && journal.Events.front() == RunMark, journal.Written});
+        }
     }
     return left;
 }

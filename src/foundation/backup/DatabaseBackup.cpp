@@ -8,11 +8,13 @@
 #include "foundation/hooks/ScreenServices.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
+#include "platform/HeldTemporary.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JoinedTransaction.h"
 #include "platform/db/ServiceManager.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -164,8 +166,20 @@ bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string
                const std::string& backupFile, bool direct)
 {
     std::string target = backupFile;
-    if (!direct)
-        target = fs::path(FolderOf(databasePath) + "/" + BackupWorkFileName).replace_extension(".fb_").string();
+    // Not direct: the engine writes beside the database first, under a
+    // temporary name of this program's own that this process holds while it
+    // lives, so that a save killed part-way leaves nothing the next start
+    // does not sweep, and a live save's file is never taken for a left one.
+    platform::UniqueFd held;
+    if (!direct) {
+        target = platform::OwnTemporaryPattern(FolderOf(databasePath));
+        held = platform::CreateHeldTemporary(target, 0, platform::THoldLock::Shared);
+        if (!held) {
+            ShowErrorMessage(BackupFailed, std::error_code(errno, std::generic_category()).message(),
+                             TMsgDlgType::mtError);
+            return false;
+        }
+    }
     try {
         Services(protocol, host).Backup(databasePath, target, db::BackupOptions{}, &Pump);
         if (!direct && target != backupFile) {

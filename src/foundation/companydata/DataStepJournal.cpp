@@ -2,7 +2,10 @@
 
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/data/OperatorLogon.h"
+#include "foundation/program/WorkstationName.h"
 #include "foundation/files/DataFileSetAside.h"
+#include "foundation/files/FileIdentity.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -10,9 +13,17 @@
 #include "platform/db/JoinedTransaction.h"
 #include "platform/db/Query.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
@@ -28,28 +39,29 @@ constexpr const char* JournalPrefix = "qhzstep-";
 constexpr const char* JournalSuffix = ".journal";
 // The data file a step sets aside on the server while it goes over it.
 constexpr const char* SafetyCopyName = "qhacc.rs_";
+// Events, after the record's "end" line.
 constexpr const char* KeptLine = "kept";
 constexpr const char* DoneLine = "done";
-// The record's lines; the phase lines follow. A journal of the restore
-// alone, written before steps of other kinds were journaled, ends its
-// record after the lock holder.
-constexpr std::size_t RecordLines = 12;
-constexpr std::size_t RestoreRecordLines = 10;
+constexpr const char* MadeEvent = "made";            // made <identity>: the step made its folder
+constexpr const char* StagedEvent = "staged";        // staged <identity> <path>: a folder the step made
+constexpr const char* AsideEvent = "aside";          // aside <identity> <path>: the folder stepped aside
+constexpr const char* RestoringEvent = "restoring";  // restoring <identity> <folder>: where a restore writes first
+// What a start that settles the step did, written before it does it: a
+// start killed in the middle still has the next one tell it.
+constexpr const char* DidEvent = "did";
+constexpr const char* DidPutBack = "putback";
+constexpr const char* DidPartial = "partial";
+constexpr std::size_t RecordLines = 13;
 constexpr const char* KindWords[] = {"restore", "save", "copy", "paste", "create"};
-// Beside a folder while a stand-alone paste copies into it, and the folder
-// itself while the copy takes its place (FolderContentsReplace.cpp).
-constexpr const char* PasteStagedPrefix = ".";
-constexpr const char* PasteStagedSuffix = ".pasting";
-constexpr const char* PasteReplacedSuffix = ".replaced";
-// A journal of this program holds a few short lines.
-constexpr std::uintmax_t LargestJournal = 16 * 1024;
+constexpr const char* NoIdentity = "-";
 
 bool ServerMode(std::uint8_t mode)
 {
     return mode == 1 || mode == 2;
 }
 
-std::vector<std::string> LinesOf(const TDataStepRecord& r)
+std::vector<std::string> LinesOf(const TDataStepRecord& r, const std::optional<TFileIdentity>& folder,
+                                 const std::string& workstation)
 {
     return {r.StepName,
             std::to_string(r.Mode),
@@ -62,32 +74,38 @@ std::vector<std::string> LinesOf(const TDataStepRecord& r)
             std::to_string(r.LockHolder),
             KindWords[static_cast<std::size_t>(r.Kind)],
             r.MadeFolder ? "1" : "0",
-            "end"};
+            folder ? IdentityText(*folder) : NoIdentity,
+            workstation,
+            WorkJournalEnd};
 }
 
 std::optional<std::int32_t> Number(const std::string& text)
 {
     if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
-    return static_cast<std::int32_t>(std::stoll(text));
-}
-
-// A folder a journal may name: absolute, without "." or ".." parts.
-bool PlainAbsolute(const std::string& folder)
-{
-    const fs::path path(folder);
-    if (!path.is_absolute())
-        return false;
-    for (const fs::path& part : path)
-        if (part == "." || part == "..")
-            return false;
-    return true;
+    const long long value = std::stoll(text);
+    if (value > INT32_MAX)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
 }
 
 struct TReadStep {
     TDataStepRecord Record;
+    std::optional<TFileIdentity> FolderId;
+    std::string Workstation;
     bool Kept = false;
     bool Done = false;
+    std::optional<TFileIdentity> Made;
+    std::optional<TFileIdentity> StagedId;
+    std::string Staged;
+    std::optional<TFileIdentity> AsideId;
+    std::string Aside;
+    std::optional<TFileIdentity> RestoringId;
+    std::string Restoring;  // the folder a restore writes in first
+    bool DidPutBackBefore = false;
+    bool DidPartialBefore = false;
+    // Settled by the process that runs the step: what it marked is its own.
+    bool Own = false;
 };
 
 std::optional<TDataStepKind> KindOf(const std::string& word)
@@ -98,23 +116,47 @@ std::optional<TDataStepKind> KindOf(const std::string& word)
     return std::nullopt;
 }
 
-std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines)
+// "<word> <identity> <path>" split; false when it is not so.
+bool IdentityAndPath(const std::string& rest, std::optional<TFileIdentity>& id, std::string& path)
 {
-    const auto ends = [&](std::size_t count) {
-        return lines.size() >= count && lines.size() <= count + 2 && lines[count - 1] == "end";
-    };
-    const std::size_t recordLines = ends(RecordLines) ? RecordLines : RestoreRecordLines;
-    if (!ends(recordLines))
+    const std::size_t space = rest.find(' ');
+    if (space == std::string::npos)
+        return false;
+    id = IdentityFromText(rest.substr(0, space));
+    path = rest.substr(space + 1);
+    return id.has_value();
+}
+
+// A folder inside the step's folder under a name of this program's own form.
+bool OwnChild(const std::string& path, const std::string& folder, std::string_view head)
+{
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    return p.parent_path() == fs::path(folder) && name.size() == head.size() + 6 && name.starts_with(head) &&
+           p.lexically_normal() == p;
+}
+
+// A sibling of the step's folder under a name of this program's own form,
+// as the step names the folders it makes or moves aside.
+bool OwnSibling(const std::string& path, const std::string& folder, std::string_view head)
+{
+    const fs::path p(path);
+    const std::string name = p.filename().string();
+    return p.parent_path() == fs::path(folder).parent_path() && name.size() == head.size() + 6 &&
+           name.starts_with(head) && p.lexically_normal() == p;
+}
+
+// The step a journal's lines hold; empty when they do not, with the reason.
+std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const std::vector<std::string>& events,
+                                  std::string& problem)
+{
+    if (lines.size() != RecordLines) {
+        problem = "記録の形式が正しくないか、以前の形式のため確認できません";
         return std::nullopt;
-    TReadStep step;
-    if (recordLines == RecordLines) {
-        const std::optional<TDataStepKind> kind = KindOf(lines[9]);
-        if (!kind || (lines[10] != "0" && lines[10] != "1"))
-            return std::nullopt;
-        step.Record.Kind = *kind;
-        step.Record.MadeFolder = lines[10] == "1";
     }
+    TReadStep step;
     TDataStepRecord& r = step.Record;
+    const std::optional<TDataStepKind> kind = KindOf(lines[9]);
     r.StepName = lines[0];
     r.Folder = lines[2];
     const auto mode = Number(lines[1]);
@@ -123,9 +165,17 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines)
     const auto place = Number(lines[6]);
     const auto group = Number(lines[7]);
     const auto holder = Number(lines[8]);
-    if (r.StepName.empty() || !mode || *mode > 255 || !status || *status > 255 || !rec || !place || !group || !holder ||
-        (lines[4] != "0" && lines[4] != "1") || !PlainAbsolute(r.Folder))
+    if (lines[11] != NoIdentity)
+        step.FolderId = IdentityFromText(lines[11]);
+    step.Workstation = lines[12];
+    if (!kind || (lines[10] != "0" && lines[10] != "1") || !mode || *mode > 255 || !status || *status > 255 || !rec ||
+        !place || !group || !holder || (lines[4] != "0" && lines[4] != "1") ||
+        (lines[11] != NoIdentity && !step.FolderId)) {
+        problem = "記録の形式が正しくありません";
         return std::nullopt;
+    }
+    r.Kind = *kind;
+    r.MadeFolder = lines[10] == "1";
     r.Mode = static_cast<std::uint8_t>(*mode);
     r.Status = static_cast<std::uint8_t>(*status);
     r.HadData = lines[4] == "1";
@@ -133,22 +183,72 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines)
     r.DataPlace = *place;
     r.GroupId = *group;
     r.LockHolder = *holder;
-    for (std::size_t i = recordLines; i < lines.size(); ++i) {
-        if (lines[i] == KeptLine)
+    for (const std::string& event : events) {
+        const std::size_t space = event.find(' ');
+        const std::string word = event.substr(0, space);
+        const std::string rest = space == std::string::npos ? std::string() : event.substr(space + 1);
+        bool sound = true;
+        if (event == KeptLine)
             step.Kept = true;
-        else if (lines[i] == DoneLine)
+        else if (event == DoneLine)
             step.Done = true;
-        // A phase line cut short was never reached: the step is before it.
+        else if (word == MadeEvent)
+            sound = (step.Made = IdentityFromText(rest)).has_value();
+        else if (word == StagedEvent)
+            sound = IdentityAndPath(rest, step.StagedId, step.Staged) && OwnSibling(step.Staged, r.Folder, StagedHead);
+        else if (word == AsideEvent)
+            sound = IdentityAndPath(rest, step.AsideId, step.Aside) && OwnSibling(step.Aside, r.Folder, AsideHead);
+        else if (word == RestoringEvent)
+            sound = IdentityAndPath(rest, step.RestoringId, step.Restoring) &&
+                    OwnChild(step.Restoring, r.Folder, RestoringHead);
+        else if (word == DidEvent && rest == DidPutBack)
+            step.DidPutBackBefore = true;
+        else if (word == DidEvent && rest == DidPartial)
+            step.DidPartialBefore = true;
+        else
+            sound = false;
+        if (!sound) {
+            problem = "記録の状態が正しくありません";
+            return std::nullopt;
+        }
     }
     return step;
 }
 
-// A journal this user wrote: a regular file of his, not a link, small.
-bool OwnJournal(const std::string& path)
+TJournalForm StepForm()
 {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           static_cast<std::uintmax_t>(st.st_size) <= LargestJournal;
+    TJournalForm form;
+    form.Prefix = JournalPrefix;
+    form.Suffix = JournalSuffix;
+    form.Check = [](const std::vector<std::string>& record, const std::vector<std::string>& events,
+                    std::vector<std::string>& folders, std::vector<std::string>&) -> std::string {
+        std::string problem;
+        const std::optional<TReadStep> step = ReadStep(record, events, problem);
+        // The server's folders are reached only through the server's own
+        // file operations, which keep to its data folders.
+        if (step && !ServerMode(step->Record.Mode))
+            folders.push_back(step->Record.Folder);
+        return problem;
+    };
+    form.Describe = [](const std::vector<std::string>& lines) -> std::string {
+        if (lines.size() < 3 || lines[2].empty() || lines[2].front() != '/')
+            return {};
+        std::string text = "データ：" + lines[2];
+        const std::string dataFile = DataDbFileOfFolder(lines[2]);
+        std::vector<std::string> copies;
+        const std::string dataName = fs::path(dataFile).filename().string();
+        std::error_code ec;
+        for (const fs::directory_entry& entry : fs::directory_iterator(lines[2], ec))
+            if (IsSetAsideName(dataName, entry.path().filename().string()))
+                copies.push_back(entry.path().string());
+        std::sort(copies.begin(), copies.end());
+        if (!copies.empty())
+            text += "\r処理前のデータは次のファイルに残してあります。";
+        for (const std::string& copy : copies)
+            text += "\r" + copy;
+        return text;
+    };
+    return form;
 }
 
 void Tell(const std::string& text) noexcept
@@ -161,9 +261,15 @@ void Tell(const std::string& text) noexcept
 
 // What settling did, for the user.
 struct TSettled {
-    bool Done = false;  // nothing of the step is left
-    std::string Told;   // what was set back; empty when nothing was
+    bool Done = false;    // nothing of the step is left
+    std::string Told;     // what was set back; empty when nothing was
+    std::string Refusal;  // why the journal must not be applied
 };
+
+TSettled Settled(std::string told)
+{
+    return {true, std::move(told), {}};
+}
 
 // Whether the folder holds its data file set aside under one of the names
 // the steps use.
@@ -177,38 +283,70 @@ bool HoldsSetAsideData(const std::string& folder)
     return false;
 }
 
-// A folder of this user's that is no link.
-bool PlainFolder(const fs::path& path)
+bool Exists(const std::string& path)
 {
-    std::error_code ec;
-    return fs::is_directory(fs::symlink_status(path, ec));
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
-// A stand-alone paste's copy beside the folder and the folder it stepped
-// aside: the copy is the paste's own and goes; the folder aside comes back
-// where the copy never took its place, and goes where it did. True when
-// the data as it was came back.
-bool SettlePasteLocal(const fs::path& folder, bool& failed)
+bool EmptyFolder(const std::string& path)
 {
     std::error_code ec;
-    const fs::path staged = folder.parent_path() / (PasteStagedPrefix + folder.filename().string() + PasteStagedSuffix);
-    const fs::path replaced = folder.string() + PasteReplacedSuffix;
-    bool putBack = false;
-    if (PlainFolder(replaced)) {
-        if (!fs::exists(fs::symlink_status(folder, ec))) {
-            fs::rename(replaced, folder, ec);
-            putBack = !ec;
-        } else if (PlainFolder(folder)) {
-            fs::remove_all(replaced, ec);
+    return fs::is_directory(fs::symlink_status(path, ec)) && fs::is_empty(path, ec) && !ec;
+}
+
+// Writes an event before the settling does what it names; false when the
+// journal cannot say it (then nothing is done).
+bool Note(TReadJournal& journal, const std::string& event) noexcept
+{
+    try {
+        AddWorkJournalLine(journal.Lock.Get(), journal.Path, event);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A stand-alone paste's folders: the copy the step made goes; the folder it
+// stepped aside comes back where the copy never took its place, and stays,
+// named, where it did (the step moved it, it did not make it). Only the
+// folders the journal recorded, as it recorded them, are touched.
+bool SettlePasteLocal(TReadJournal& journal, const TReadStep& step, bool& putBack, std::string& keptAside)
+{
+    std::error_code ec;
+    const std::string& folder = step.Record.Folder;
+    bool failed = false;
+    if (step.AsideId && Exists(step.Aside)) {
+        if (StillFolder(step.Aside, *step.AsideId)) {
+            if (!Exists(folder)) {
+                if (!Note(journal, std::string(DidEvent) + " " + DidPutBack))
+                    return false;
+                fs::rename(step.Aside, folder, ec);
+                failed = failed || ec;
+                putBack = !ec;
+            } else {
+                keptAside = step.Aside;
+            }
+        } else if (EmptyFolder(step.Aside)) {
+            // The name the step reserved; the folder never moved there.
+            fs::remove(step.Aside, ec);
         }
+    }
+    if (step.StagedId && StillFolder(step.Staged, *step.StagedId)) {
+        fs::remove_all(step.Staged, ec);
         failed = failed || ec;
     }
-    if (PlainFolder(staged)) {
-        fs::remove_all(staged, ec);
-        failed = failed || ec;
-    }
-    FlushFolder(folder.parent_path().string());
-    return putBack;
+    FlushFolder(fs::path(folder).parent_path().string());
+    return !failed;
+}
+
+// The folder the step marked, as it was, made or took its place: the only
+// folder whose state it may set back.
+bool StepsFolder(const TReadStep& step)
+{
+    const std::optional<TFileIdentity> now = FolderIdentityOf(step.Record.Folder);
+    return now && ((step.FolderId && *now == *step.FolderId) || (step.Made && *now == *step.Made) ||
+                   (step.StagedId && *now == *step.StagedId) || (step.AsideId && *now == *step.AsideId));
 }
 
 // A folder a creation made that holds nothing but the information file
@@ -226,49 +364,108 @@ bool RemoveMadeFolder(const fs::path& folder)
     return fs::remove(folder, ec) && !ec;
 }
 
-TSettled SettleLocal(const TReadStep& step)
+TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
 {
     const TDataStepRecord& r = step.Record;
     std::error_code ec;
-    std::string told = "「" + r.StepName + "」が中断されていたため、";
-    bool failed = false;
-    const bool putBack = r.Kind == TDataStepKind::Paste && SettlePasteLocal(r.Folder, failed);
-    if (failed)
-        return {false, {}};
-    if (putBack)
-        told += "処理前のデータに戻し、";
-    if (!PlainFolder(r.Folder))
-        return {true, {}};
+    bool putBack = false;
+    std::string keptAside;
+    if (r.Kind == TDataStepKind::Paste && !SettlePasteLocal(journal, step, putBack, keptAside))
+        return {};
+    // A restore's own folder, which it wrote in first: cut short.
+    bool partial = false;
+    if (step.RestoringId && StillFolder(step.Restoring, *step.RestoringId)) {
+        if (!Note(journal, std::string(DidEvent) + " " + DidPartial))
+            return {};
+        fs::remove_all(step.Restoring, ec);
+        if (ec)
+            return {};
+        partial = true;
+    }
+    // What this start or one killed before it did, for the user.
+    std::string did;
+    if (putBack || step.DidPutBackBefore)
+        did += "処理前のデータに戻し、";
+    if (partial || step.DidPartialBefore)
+        did += "途中まで処理されたデータを削除し、";
+    const auto text = [&](const std::string& end, const std::string& more = {}) {
+        std::string told = "「" + r.StepName + "」が中断されていたため、" + did + end + "\r" + r.Folder + more;
+        if (!keptAside.empty())
+            told += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + keptAside;
+        return told;
+    };
+    // Where the state stays as it is: told only when something was done.
+    const auto stateAsItIs = [&] {
+        return Settled(did.empty() && keptAside.empty() ? std::string() : text("データの状態を元に戻しました。"));
+    };
+    if (!Exists(r.Folder))
+        return stateAsItIs();
+    if (!StepsFolder(step)) {
+        // Nothing the step marked, or another folder stands at its name.
+        if (EmptyFolder(r.Folder) || (!step.FolderId && !step.Made && !step.StagedId))
+            return stateAsItIs();
+        return {false, {}, "データフォルダが処理したものではありません"};
+    }
     // The data the step set aside is not back yet (DataFileSetAside.h keeps
     // it for a later start): the state still guards it.
     if (r.HadData && HoldsSetAsideData(r.Folder))
-        return {false, {}};
+        return {};
+    // A state is set back only where the step wrote one: an information
+    // file is never made here.
+    if (!fs::is_regular_file(fs::symlink_status(DataInfoFileOfFolder(r.Folder), ec)))
+        return stateAsItIs();
     const TDataInfoFile file(0);
     TDataInfomationRec info;
     try {
         file.Read(r.Folder, info);
     } catch (const std::exception&) {
-        return {false, {}};
+        return {};
     }
     // A paste's copy brings the state of its source, which was being copied.
     const bool stepState =
         info.STATUS == r.Status || (r.Kind == TDataStepKind::Paste && info.STATUS == DataStatusCopying);
     if (!stepState)
-        return {true, putBack ? told + "データの状態を元に戻しました。\r" + r.Folder : std::string{}};
+        return stateAsItIs();
     const fs::path dataFile = DataDbFileOfFolder(r.Folder);
     const bool hasData = fs::is_regular_file(fs::symlink_status(dataFile, ec));
-    // A place that held nothing before: what a restore wrote there is its
-    // own, cut short.
-    if (r.Kind == TDataStepKind::Restore && !r.HadData && !step.Done && hasData) {
-        if (!fs::remove(dataFile, ec) && ec)
-            return {false, {}};
-        told += "途中まで処理されたデータを削除し、";
-    }
-    if (r.Kind == TDataStepKind::Create && r.MadeFolder && !hasData && RemoveMadeFolder(r.Folder))
-        return {true, told + "作成途中のデータフォルダを削除しました。\r" + r.Folder};
+    // A creation makes its folder just before its journal, which records it.
+    const std::optional<TFileIdentity> made = step.Made ? step.Made : r.MadeFolder ? step.FolderId : std::nullopt;
+    if (r.Kind == TDataStepKind::Create && !hasData && made && StillFolder(r.Folder, *made) &&
+        RemoveMadeFolder(r.Folder))
+        return Settled(text("作成途中のデータフォルダを削除しました。"));
     if (!file.SetDataStatus(r.Folder, DataStatusFree))
-        return {false, {}};
-    return {true, told + "データの状態を元に戻しました。\r" + r.Folder};
+        return {};
+    // What the creating program wrote before it ended stays, but may be cut
+    // short: the user decides.
+    if (r.Kind == TDataStepKind::Create && hasData && !step.Done)
+        return Settled(text("データの状態を元に戻しました。",
+                            "\r作成途中のデータファイルは不完全な可能性があります。\r" + dataFile.string()));
+    return Settled(text("データの状態を元に戻しました。"));
+}
+
+// Whether the operator whose number the row's lock carries is logged on at
+// another workstation now (empty when the system database cannot say). The
+// lock carries the number alone: that operator may have locked the row for a
+// step of his own there since, over the same data.
+std::optional<bool> HolderBusyElsewhere(const TDataStepRecord& r)
+{
+    try {
+        db::JoinedTransaction transaction(DM->IBTransactionDEF);
+        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF,
+                    "SELECT COUNT(*) FROM LOGONUSERLIST L\n"
+                    "WHERE (L.GROUPID=:GROUPID)AND(L.OPERATORCODE=:OPERATORCODE)AND(L.PCNAME<>:PCNAME)\n"
+                    "AND EXISTS(SELECT 1 FROM MON$ATTACHMENTS A WHERE A.MON$ATTACHMENT_ID=L.ATTACHMENT_ID)");
+        q.ParamByName("GROUPID").SetInteger(r.GroupId);
+        q.ParamByName("OPERATORCODE").SetInteger(r.LockHolder);
+        q.ParamByName("PCNAME").SetString(LogonPCName());
+        q.Open();
+        const bool busy = !q.Eof() && q.FieldByIndex(0).AsInteger() > 0;
+        q.Close();
+        transaction.Commit();
+        return busy;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 // The row's lock, where it is still the step's operator's; false when the
@@ -304,13 +501,16 @@ TSettled SettleOnServer(const TReadStep& step)
 {
     const TDataStepRecord& r = step.Record;
     if (!DM || !DM->IBDatabaseDEF.Connected())
-        return {false, {}};
+        return {};
+    // Nothing is touched while the lock may be another workstation's step.
+    if (!step.Own && r.LockHolder != 0 && HolderBusyElsewhere(r).value_or(true))
+        return {};
     bool putBack = false;
     if (r.HadData) {
         const std::string safety = IncludePathDelim(r.Folder) + SafetyCopyName;
         const std::optional<bool> there = DM->AskServer("FEXIST", safety, "");
         if (!there)
-            return {false, {}};
+            return {};
         if (*there) {
             // Whole and the step undecided: the data file may be the step's,
             // cut short, and the copy is the data as it was.
@@ -318,20 +518,20 @@ TSettled SettleOnServer(const TReadStep& step)
                 const std::string dataFile = DataDbFileOfFolder(r.Folder);
                 if (DM->AskServer("FEXIST", dataFile, "").value_or(false) &&
                     !DM->ServerFileDelete(dataFile, r.Mode, false))
-                    return {false, {}};
+                    return {};
                 if (!DM->ServerFileMove(safety, dataFile, r.Mode))
-                    return {false, {}};
+                    return {};
                 putBack = true;
             } else if (!DM->ServerFileDelete(safety, r.Mode, false)) {
-                return {false, {}};
+                return {};
             }
         }
     }
     bool freed = false;
     if (!FreeRowLock(r, freed))
-        return {false, {}};
+        return {};
     if (!putBack && !freed)
-        return {true, {}};
+        return Settled({});
     std::string told = "「" + r.StepName + "」が中断されていたため、";
     if (putBack)
         told += "処理前のデータに戻し、";
@@ -339,12 +539,16 @@ TSettled SettleOnServer(const TReadStep& step)
         told += "データロックを解除しました。";
     else
         told += "データの状態を元に戻しました。";
-    return {true, told + "\r" + r.Folder};
+    return Settled(told + "\r" + r.Folder);
 }
 
-TSettled Settle(const TReadStep& step)
+TSettled Settle(TReadJournal& journal, const TReadStep& step)
 {
-    return ServerMode(step.Record.Mode) ? SettleOnServer(step) : SettleLocal(step);
+    // A journal from another workstation (a home folder carried over) speaks
+    // of locks and folders that are that workstation's.
+    if (step.Workstation != GetPCName())
+        return {false, {}, "ほかのコンピュータの処理の記録です"};
+    return ServerMode(step.Record.Mode) ? SettleOnServer(step) : SettleLocal(journal, step);
 }
 
 void RemoveJournal(const std::string& path) noexcept
@@ -356,18 +560,29 @@ void RemoveJournal(const std::string& path) noexcept
 
 }  // namespace
 
+struct TDataStepJournal::TStepState {
+    TReadStep Step;
+};
+
 TDataStepJournal::TDataStepJournal(const std::string& journalFolder, TDataStepRecord record)
-    : record_(std::move(record))
 {
-    lock_ = WriteNewWorkJournal(journalFolder, JournalPrefix, JournalSuffix, LinesOf(record_), path_);
+    state_ = std::make_unique<TStepState>();
+    TReadStep& step = state_->Step;
+    step.Record = std::move(record);
+    if (!ServerMode(step.Record.Mode))
+        step.FolderId = FolderIdentityOf(step.Record.Folder);
+    step.Workstation = GetPCName();
+    step.Own = true;
+    lock_ = WriteNewWorkJournal(journalFolder, JournalPrefix, JournalSuffix,
+                                LinesOf(step.Record, step.FolderId, step.Workstation), path_);
 }
 
 TDataStepJournal::~TDataStepJournal()
 {
-    TReadStep step{record_, kept_, done_};
+    TReadJournal journal{path_, {}, {}, std::move(lock_), {}};
     bool settled = false;
     try {
-        settled = Settle(step).Done;
+        settled = Settle(journal, state_->Step).Done;
     } catch (...) {
     }
     if (settled)
@@ -376,13 +591,10 @@ TDataStepJournal::~TDataStepJournal()
     // next start or data selection to settle.
 }
 
-bool TDataStepJournal::Append(const char* line) noexcept
+bool TDataStepJournal::Append(const std::string& line) noexcept
 {
-    const std::string text = std::string(line) + "\n";
     try {
-        if (::write(lock_.Get(), text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return false;
-        FlushFileBytes(lock_.Get(), path_);
+        AddWorkJournalLine(lock_.Get(), path_, line);
         return true;
     } catch (const std::exception&) {
         return false;
@@ -391,17 +603,57 @@ bool TDataStepJournal::Append(const char* line) noexcept
 
 bool TDataStepJournal::MarkKeptWhole() noexcept
 {
-    if (!kept_)
-        kept_ = Append(KeptLine);
-    return kept_;
+    if (!state_->Step.Kept)
+        state_->Step.Kept = Append(KeptLine);
+    return state_->Step.Kept;
 }
 
 void TDataStepJournal::MarkDone() noexcept
 {
     // A line that does not reach the disk leaves the step before it: a
     // later start then puts the data back, the safe reading.
-    if (!done_)
-        done_ = Append(DoneLine);
+    if (!state_->Step.Done)
+        state_->Step.Done = Append(DoneLine);
+}
+
+bool TDataStepJournal::FolderMade() noexcept
+{
+    const std::optional<TFileIdentity> made = FolderIdentityOf(state_->Step.Record.Folder);
+    if (!made || !Append(std::string(MadeEvent) + " " + IdentityText(*made)))
+        return false;
+    state_->Step.Made = made;
+    return true;
+}
+
+bool TDataStepJournal::Staged(const std::string& folder) noexcept
+{
+    const std::optional<TFileIdentity> id = FolderIdentityOf(folder);
+    if (!id || !Append(std::string(StagedEvent) + " " + IdentityText(*id) + " " + folder))
+        return false;
+    state_->Step.StagedId = id;
+    state_->Step.Staged = folder;
+    return true;
+}
+
+bool TDataStepJournal::SteppingAside(const std::string& aside) noexcept
+{
+    const std::optional<TFileIdentity> id = FolderIdentityOf(state_->Step.Record.Folder);
+    if (!id || !Append(std::string(AsideEvent) + " " + IdentityText(*id) + " " + aside))
+        return false;
+    state_->Step.AsideId = id;
+    state_->Step.Aside = aside;
+    return true;
+}
+
+bool TDataStepJournal::Restoring(const std::string& file) noexcept
+{
+    const std::string folder = fs::path(file).parent_path().string();
+    const std::optional<TFileIdentity> id = FolderIdentityOf(folder);
+    if (!id || !Append(std::string(RestoringEvent) + " " + IdentityText(*id) + " " + folder))
+        return false;
+    state_->Step.RestoringId = id;
+    state_->Step.Restoring = folder;
+    return true;
 }
 
 std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
@@ -417,26 +669,63 @@ std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journ
     }
 }
 
-bool RecoverInterruptedDataSteps(const std::string& journalFolder, const std::string& folder)
+std::string NewOwnFolderBeside(const std::string& folder, std::string_view head)
 {
-    bool settledAll = true;
-    for (TLeftJournal& journal : LeftWorkJournals(journalFolder, JournalPrefix, JournalSuffix)) {
-        if (!OwnJournal(journal.Path))
-            continue;
-        const std::optional<TReadStep> step = ReadStep(journal.Lines);
-        // A journal cut short never reached the disk whole: its step marked
-        // nothing yet.
-        if (!step) {
-            RemoveJournal(journal.Path);
-            continue;
-        }
+    std::string pattern = (fs::path(folder).parent_path() / (std::string(head) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw fs::filesystem_error("cannot make a folder beside", folder,
+                                   std::error_code(errno, std::generic_category()));
+    return pattern;
+}
+
+std::string NewRestoringName(const std::string& folder)
+{
+    std::string own = IncludePathDelim(folder) + std::string(RestoringHead) + "XXXXXX";
+    if (::mkdtemp(own.data()) == nullptr)
+        throw fs::filesystem_error("cannot make a folder in", folder, std::error_code(errno, std::generic_category()));
+    // The engine makes the file itself, under the data file's own name: what
+    // opens data by its folder opens it there.
+    return own + "/" + fs::path(DataDbFileOfFolder(folder)).filename().string();
+}
+
+bool PutRestoredInPlace(const std::string& restoring, const std::string& dataFile) noexcept
+{
+    const bool put = ::renameat2(AT_FDCWD, restoring.c_str(), AT_FDCWD, dataFile.c_str(), RENAME_NOREPLACE) == 0;
+    const int error = errno;
+    DropRestoring(restoring);
+    errno = error;
+    return put;
+}
+
+void DropRestoring(const std::string& restoring) noexcept
+{
+    std::error_code ec;
+    fs::remove_all(fs::path(restoring).parent_path(), ec);
+    FlushFolder(fs::path(restoring).parent_path().parent_path().string());
+}
+
+bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJournalScope& scope,
+                                 const std::string& folder)
+{
+    TJournalsRead read = ReadWorkJournals(journalFolder, StepForm(), scope);
+    bool settledAll = read.AllSound;
+    for (TReadJournal& journal : read.Left) {
+        std::string problem;
+        const std::optional<TReadStep> step = ReadStep(journal.Record, journal.Events, problem);
+        if (!step)
+            continue;  // the reader checked the form already
         if (!folder.empty() && fs::path(step->Record.Folder).lexically_normal() != fs::path(folder).lexically_normal())
             continue;
         TSettled settled;
         try {
-            settled = Settle(*step);
+            settled = Settle(journal, *step);
         } catch (const std::exception&) {
-            settled.Done = false;
+            settled = {};
+        }
+        if (!settled.Refusal.empty()) {
+            RefuseWorkJournal(journal, settled.Refusal, StepForm().Describe(journal.Record));
+            settledAll = false;
+            continue;
         }
         if (!settled.Done) {
             settledAll = false;

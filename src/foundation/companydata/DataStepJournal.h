@@ -19,35 +19,47 @@
 // journal that nobody holds (RecoverInterruptedDataSteps, at the start of
 // the program and of the data selection) is a step that no live process
 // runs any more, and it is settled the same way, the user told:
-//   - stand-alone: where the folder still carries the step's state, a data
-//     file that a restore into a blank place left half written is removed
-//     (the place held nothing before; the data of a place that held some
-//     is put back by the set-aside journal, DataFileSetAside.h, which runs
-//     first), and the state goes back to free. A paste's copy beside the
-//     folder (".<name>.pasting") goes; the folder it stepped aside
-//     ("<name>.replaced") comes back where the swap did not reach its end,
-//     and goes where the copy took its place (whose state came with the
-//     copy: "copying" then counts as the paste's). A folder that a new
-//     data's creation made goes again while it holds nothing but its
-//     information file; a data file that the creating program wrote stays;
+//   - stand-alone: where the folder is still the one the step marked (the
+//     journal records its identity, and that of any folder the step made or
+//     moved) and its information file still carries the step's state, the
+//     state goes back to free; an information file is never made. A
+//     restore into a blank place writes in a folder of its own first
+//     (NewRestoringName), which goes when the restore never ended. A
+//     paste's copy, made beside the folder under a name of its own, goes;
+//     the folder it stepped aside comes back where the copy never took its
+//     place, and stays, named to the user, where it did. A folder that a
+//     new data's creation made goes again while it holds nothing but its
+//     information file; a data file that the creating program wrote stays,
+//     named as possibly incomplete;
 //   - server modes: the row's lock goes where it is still the step's
-//     operator's; the copy "qhacc.rs_" that the step set aside on the
-//     server goes back over the data file when the journal says it was
-//     whole, and is removed when it may be cut short (the data file was not
-//     touched then).
+//     operator's and that operator is not logged on at another workstation;
+//     the copy "qhacc.rs_" that the step set aside on the server goes back
+//     over the data file when the journal says it was whole, and is removed
+//     when it may be cut short (the data file was not touched then).
 // A server that cannot be reached leaves the journal for a later start.
+// Before a start does anything it writes so into the journal: a start that
+// is killed in the middle leaves the next one to tell it.
 //
 // A save or a copy source only read the data: only their state goes.
 //
-// Only a journal that is a regular file of this user, of a few lines,
-// naming an absolute folder without "." or ".." parts that is no link, is
-// acted on; the files it touches are the data folder's own fixed names.
+// Journals are read through ReadWorkJournals (WorkJournal.h), which checks
+// the file, its form and that its folder lies where data is kept; a journal
+// from another workstation, of an earlier form, or whose folder is no longer
+// the one it recorded is never applied: it is renamed aside and named.
 
+#include "foundation/files/WorkJournal.h"
 #include "platform/UniqueFd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+// The names of this program's own that steps give what they make beside or
+// in a data folder, followed by six random characters.
+inline constexpr std::string_view StagedHead = ".qhzpaste-";       // a paste's copy beside the folder
+inline constexpr std::string_view AsideHead = ".qhzold-";          // the folder a paste stepped aside
+inline constexpr std::string_view RestoringHead = ".qhzrestore-";  // in the folder: a restore into a blank place
 
 // What the step does to the folder, which decides what its settling finds
 // there and may take away.
@@ -78,8 +90,9 @@ struct TDataStepRecord {
 
 class TDataStepJournal final {
 public:
-    // Writes the journal; throws (std::exception naming the file) when it
-    // cannot, before anything is marked.
+    // Writes the journal, with the folder's identity and this workstation;
+    // throws (std::exception naming the file) when it cannot, before
+    // anything is marked.
     TDataStepJournal(const std::string& journalFolder, TDataStepRecord record);
     // Settles the step (see above), silently.
     ~TDataStepJournal();
@@ -95,14 +108,25 @@ public:
     // nor removed, only the mark is set back.
     void MarkDone() noexcept;
 
+    // What the step makes or moves, recorded before anything depends on it;
+    // each false when the journal could not say so: the step must stop then.
+    // The step made its folder (just now).
+    bool FolderMade() noexcept;
+    // The step made folder beside its own (a paste's copy).
+    bool Staged(const std::string& folder) noexcept;
+    // The step's folder is about to move to aside (a name of ours).
+    bool SteppingAside(const std::string& aside) noexcept;
+    // A restore is about to write file (NewRestoringName) before it takes
+    // the data file's name.
+    bool Restoring(const std::string& file) noexcept;
+
 private:
-    bool Append(const char* line) noexcept;
+    struct TStepState;
+    bool Append(const std::string& line) noexcept;
 
     std::string path_;
     platform::UniqueFd lock_;
-    TDataStepRecord record_;
-    bool kept_ = false;
-    bool done_ = false;
+    std::unique_ptr<TStepState> state_;
 };
 
 // The journal of a step about to mark a folder, written in journalFolder
@@ -111,7 +135,27 @@ private:
 std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
                                                         const std::string& failure);
 
-// Settles the steps that no live process runs (see above), each told to the
-// user with its folder. With folder, only the steps of that folder. False
-// when one could not be settled; its journal stays.
-bool RecoverInterruptedDataSteps(const std::string& journalFolder, const std::string& folder = {});
+// A new, empty folder beside folder named head + six random characters.
+// Throws std::filesystem::filesystem_error when it cannot be made.
+std::string NewOwnFolderBeside(const std::string& folder, std::string_view head);
+
+// Where a restore into a blank place of folder writes first: the data
+// file's name in a new folder inside it named RestoringHead + six random
+// characters, so that what opens data by its folder opens it there too.
+// Throws std::filesystem::filesystem_error when it cannot be made.
+std::string NewRestoringName(const std::string& folder);
+
+// Gives the file a restore wrote under NewRestoringName the data file's
+// name, never over a data file; its folder goes either way. False when the
+// file could not take the name, errno telling why.
+bool PutRestoredInPlace(const std::string& restoring, const std::string& dataFile) noexcept;
+
+// Removes what a restore wrote under NewRestoringName (a restore that failed).
+void DropRestoring(const std::string& restoring) noexcept;
+
+// Settles the steps that no live process runs (see above) whose folders lie
+// within scope, each told to the user with its folder. With folder, only the
+// steps of that folder. False when one could not be settled (its journal
+// stays) or was refused (renamed aside, told).
+bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJournalScope& scope,
+                                 const std::string& folder = {});

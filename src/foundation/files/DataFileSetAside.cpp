@@ -1,5 +1,6 @@
 #include "foundation/files/DataFileSetAside.h"
 
+#include "foundation/files/FileIdentity.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/files/WorkJournal.h"
 #include "foundation/hooks/UserMessage.h"
@@ -27,7 +28,10 @@ namespace {
 
 constexpr const char* JournalPrefix = "qhzaside-";
 constexpr const char* JournalSuffix = ".journal";
-// The states a step writes into its journal after its three lines.
+// The events a step writes into its journal after its record: the identity
+// of the kept file once it stands whole ("kept <identity>"), then what
+// became of the data.
+constexpr const char* KeptEvent = "kept ";
 constexpr const char* PutBackMark = "putback";
 constexpr const char* DoneMark = "done";
 
@@ -56,19 +60,6 @@ std::vector<std::string> SetAsideNames(const std::string& dataName)
     return {stem + ".rs_", dataName + ".keep", stem + ".f00"};
 }
 
-bool HasControl(const std::string& text)
-{
-    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
-}
-
-// An absolute path as a step writes it: no ".", "..", doubled or trailing
-// "/", no control character.
-bool IsPlainPath(const std::string& path)
-{
-    return path.size() > 1 && path.front() == '/' && !HasControl(path) &&
-           fs::path(path).lexically_normal().string() == path && path.back() != '/';
-}
-
 enum class TKind { Missing, File, Other };
 
 TKind KindOf(const std::string& path)
@@ -85,97 +76,25 @@ bool IsRealFolder(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Which data files a recovery may touch: those below a data root with the
-// data file's name (the start), or one data file (its open, a step on it).
-struct TScope {
-    std::string Root;
-    std::string DataName;
-    std::string DataFile;  // empty: every data folder below Root
-    // With every data folder: the data file of the work folder the journals
-    // lie in, where a receive restores a work copy of its data (and sets
-    // aside the copy an earlier check left there).
-    std::string WorkFile;
-};
-
-// Empty when dataFile is one the scope lets a journal name; else why not.
-std::string RefusalOfDataFile(const std::string& dataFile, const TScope& scope)
-{
-    if (!IsPlainPath(dataFile))
-        return "データファイルの名前が正しくありません";
-    if (!scope.DataFile.empty()) {
-        if (dataFile != scope.DataFile)
-            return "対象外のデータです";
-    } else if (dataFile != scope.WorkFile) {
-        const std::string folder = FolderOf(dataFile);
-        if (NameOf(dataFile) != scope.DataName || folder == scope.Root ||
-            !filetree::IsSameOrInside(fs::path(folder), fs::path(scope.Root)))
-            return "データの場所の外を指しています";
-        std::error_code ec;
-        const fs::path real = fs::canonical(folder, ec);
-        if (ec || !filetree::IsSameOrInside(real, filetree::Canonical(scope.Root)))
-            return "データの場所の外を指しています";
-    }
-    if (!IsRealFolder(FolderOf(dataFile)))
-        return "データフォルダがありません";
-    if (KindOf(dataFile) == TKind::Other)
-        return "データファイルが通常のファイルではありません";
-    return {};
-}
-
 // A journal as its step wrote it.
 struct TRecord {
     std::string Data;
     std::string Kept;
     std::string Step;
+    std::optional<TFileIdentity> KeptIdentity;
     std::string State;  // empty, PutBackMark or DoneMark
 };
 
-// The record of a journal read whole; else why it is not one.
-std::optional<TRecord> Parse(const TFoundJournal& journal, std::string& problem)
+TRecord RecordOf(const TReadJournal& journal)
 {
-    const std::string& text = journal.Text;
-    const std::vector<std::string>& lines = journal.Lines;
-    if (text.empty() || text.back() != '\n')
-        problem = "記録が途中で切れています";
-    else if (lines.size() < 3)
-        problem = "記録が途中で切れています";
-    else if (lines.size() > 4)
-        problem = "記録の行が多すぎます";
-    else if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
-        problem = "記録に空の行があります";
-    else if (std::any_of(lines.begin(), lines.end(), HasControl))
-        problem = "記録に制御文字があります";
-    else if (lines.size() == 4 && lines[3] != PutBackMark && lines[3] != DoneMark)
-        problem = "記録の状態が正しくありません";
-    if (!problem.empty())
-        return std::nullopt;
-    return TRecord{lines[0], lines[1], lines[2], lines.size() == 4 ? lines[3] : std::string()};
-}
-
-// Empty when the record may be applied within the scope; else why not.
-std::string RefusalOf(const TRecord& record, const TScope& scope)
-{
-    if (std::string refusal = RefusalOfDataFile(record.Data, scope); !refusal.empty())
-        return refusal;
-    if (!IsPlainPath(record.Kept) || FolderOf(record.Kept) != FolderOf(record.Data) ||
-        !IsSetAsideName(NameOf(record.Data), NameOf(record.Kept)))
-        return "退避ファイルの名前が正しくありません";
-    if (KindOf(record.Kept) == TKind::Other)
-        return "退避ファイルが通常のファイルではありません";
-    return {};
-}
-
-// The data file a journal that cannot be applied was about, when its first
-// line says it whole and within the scope.
-std::string DataFileOf(const TFoundJournal& journal, const TScope& scope)
-{
-    if (journal.Lines.empty() || journal.Text.find('\n') == std::string::npos)
-        return {};
-    // Only to name it: a line with a CR LF end is never applied.
-    std::string data = journal.Lines.front();
-    if (data.ends_with('\r'))
-        data.pop_back();
-    return RefusalOfDataFile(data, scope).empty() ? data : std::string();
+    TRecord record{journal.Record[0], journal.Record[1], journal.Record[2], std::nullopt, {}};
+    for (const std::string& event : journal.Events) {
+        if (event.starts_with(KeptEvent))
+            record.KeptIdentity = IdentityFromText(event.substr(std::string_view(KeptEvent).size()));
+        else
+            record.State = event;
+    }
+    return record;
 }
 
 // The copies set aside beside a data file, which hold its data from before
@@ -191,30 +110,107 @@ std::vector<std::string> CopiesBeside(const std::string& dataFile)
     return copies;
 }
 
-std::string DateStamp()
+// The data file and the copies beside it, for a journal that is not applied.
+std::string DescribeData(const std::string& dataFile)
 {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    std::string text = "データ：" + dataFile;
+    const std::vector<std::string> copies = CopiesBeside(dataFile);
+    if (!copies.empty())
+        text += "\r処理前のデータは次のファイルに残してあります。";
+    for (const std::string& copy : copies)
+        text += "\r" + copy;
     return text;
 }
 
-// Renames path aside, to its name with the date (and a number when that is
-// taken), never over another file. The new path; throws when it cannot.
-std::string RenameAside(const std::string& path)
+// The data folders below a data root: its folders and theirs (the
+// distributed children), never through a link.
+std::vector<std::string> DataFoldersBelow(const std::string& root)
 {
-    const std::string dated = path + "." + DateStamp();
-    for (int n = 1;; ++n) {
-        const std::string aside = n == 1 ? dated : dated + "-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
-            FlushFolder(FolderOf(path));
-            return aside;
-        }
-        if (errno != EEXIST)
-            throw fs::filesystem_error("cannot rename aside", path, std::error_code(errno, std::generic_category()));
+    std::vector<std::string> folders;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(root, ec)) {
+        if (!entry.is_directory(ec) || entry.is_symlink(ec))
+            continue;
+        folders.push_back(entry.path().string());
+        std::error_code inner;
+        for (const auto& child : fs::directory_iterator(entry.path(), inner))
+            if (child.is_directory(inner) && !child.is_symlink(inner))
+                folders.push_back(child.path().string());
     }
+    return folders;
+}
+
+// Every data folder of the scope, each once, in order.
+std::vector<std::string> DataFoldersIn(const TJournalScope& scope)
+{
+    std::set<std::string> folders;
+    for (const std::string& root : scope.Roots)
+        for (const std::string& folder : DataFoldersBelow(root))
+            folders.insert(folder);
+    for (const std::string& place : scope.Places)
+        folders.insert(place);
+    for (const std::string& file : scope.Files)
+        folders.insert(FolderOf(file));
+    return {folders.begin(), folders.end()};
+}
+
+// The form of a set-aside journal: the data file (named dataName unless it
+// is a single file of the scope), the kept file beside it under a set-aside
+// name, the step; events as above.
+TJournalForm SetAsideForm(const std::string& dataName, const TJournalScope& scope)
+{
+    TJournalForm form;
+    form.Prefix = JournalPrefix;
+    form.Suffix = JournalSuffix;
+    form.Check = [dataName, scope](const std::vector<std::string>& record, const std::vector<std::string>& events,
+                                   std::vector<std::string>&, std::vector<std::string>& files) -> std::string {
+        if (record.size() != 3)
+            return "記録の形式が正しくありません";
+        const std::string& data = record[0];
+        const std::string& kept = record[1];
+        const bool single = std::find(scope.Files.begin(), scope.Files.end(), data) != scope.Files.end();
+        if (!single && NameOf(data) != dataName)
+            return "データファイルの名前が正しくありません";
+        if (FolderOf(kept) != FolderOf(data) || !IsSetAsideName(NameOf(data), NameOf(kept)))
+            return "退避ファイルの名前が正しくありません";
+        for (const std::string& event : events) {
+            if (event.starts_with(KeptEvent) ? !IdentityFromText(event.substr(std::string_view(KeptEvent).size()))
+                                             : event != PutBackMark && event != DoneMark)
+                return "記録の状態が正しくありません";
+        }
+        files.push_back(data);
+        return {};
+    };
+    form.Describe = [scope, dataName](const std::vector<std::string>& lines) -> std::string {
+        if (!lines.empty() && scope.HoldsFile(lines.front()))
+            return DescribeData(lines.front());
+        // A journal that does not tell its data: the copies that lie set
+        // aside where data is kept may be what it protected.
+        std::vector<std::string> copies;
+        for (const std::string& folder : DataFoldersIn(scope))
+            for (const std::string& copy : CopiesBeside(folder + "/" + dataName))
+                copies.push_back(copy);
+        if (copies.empty())
+            return {};
+        std::string text = "処理前のデータが次のファイルに残っている可能性があります。";
+        for (const std::string& copy : copies)
+            text += "\r" + copy;
+        return text;
+    };
+    return form;
+}
+
+// Empty when the places a sound record names may be worked on now; else
+// why not.
+std::string RefusalOfPlaces(const TRecord& record)
+{
+    if (!IsRealFolder(FolderOf(record.Data)))
+        return "データフォルダがありません";
+    if (KindOf(record.Data) == TKind::Other)
+        return "データファイルが通常のファイルではありません";
+    if (KindOf(record.Kept) == TKind::Other)
+        return "退避ファイルが通常のファイルではありません";
+    return {};
 }
 
 void Tell(const std::string& text, TMsgDlgType type) noexcept
@@ -251,44 +247,18 @@ void TellPutBack(const std::string& step, const std::string& data) noexcept
     Tell("「" + step + "」が中断されていたため、処理前のデータに戻しました。\r" + data, TMsgDlgType::mtInformation);
 }
 
-// A journal that is not applied: renamed aside and named to the user with
-// what it would have protected: its data file and the copies beside it, or,
-// when it does not tell its data file, the copies that no sound journal
-// names (candidates).
-void Refuse(const TFoundJournal& journal, const std::string& reason, const std::string& dataFile,
-            const std::vector<std::string>& candidates = {}) noexcept
-{
-    std::string aside = journal.Path;
-    try {
-        aside = RenameAside(journal.Path);
-    } catch (const std::exception&) {
-    }
-    std::string text =
-        "中断された処理の記録を使えないため、データを元に戻していません。\r記録：" + aside + "\r理由：" + reason;
-    if (!dataFile.empty()) {
-        text += "\rデータ：" + dataFile;
-        const std::vector<std::string> copies = CopiesBeside(dataFile);
-        if (!copies.empty())
-            text += "\r処理前のデータは次のファイルに残してあります。";
-        for (const std::string& copy : copies)
-            text += "\r" + copy;
-    } else if (!candidates.empty()) {
-        text += "\r処理前のデータが次のファイルに残っている可能性があります。";
-        for (const std::string& copy : candidates)
-            text += "\r" + copy;
-    }
-    Tell(text, TMsgDlgType::mtWarning);
-}
-
 // Puts back what one sound journal's step left (see the header); false when
-// it cannot.
-bool Apply(TFoundJournal& journal, const TRecord& record)
+// it cannot or must not.
+bool Apply(TReadJournal& journal, const TRecord& record)
 {
     const bool kept = KindOf(record.Kept) == TKind::File;
+    // Only the copy the step made, as its journal recorded it, is the step's.
+    const bool ours = kept && record.KeptIdentity && StillFile(record.Kept, *record.KeptIdentity);
     if (record.State == DoneMark) {
-        // The step succeeded: its kept file is done with.
+        // The step succeeded: its kept file is done with. What stands there
+        // otherwise is not the step's and stays.
         std::error_code ec;
-        if (kept)
+        if (ours)
             fs::remove(record.Kept, ec);
         RemoveJournal(journal.Path);
         return true;
@@ -299,6 +269,13 @@ bool Apply(TFoundJournal& journal, const TRecord& record)
             TellPutBack(record.Step, record.Data);
         RemoveJournal(journal.Path);
         return true;
+    }
+    if (!ours) {
+        RefuseWorkJournal(journal,
+                          record.KeptIdentity ? "退避ファイルが処理の退避したものではありません"
+                                              : "退避ファイルが処理の退避したものか確認できません",
+                          DescribeData(record.Data));
+        return false;
     }
     try {
         // Should this start end before the journal goes, the next one still
@@ -315,124 +292,45 @@ bool Apply(TFoundJournal& journal, const TRecord& record)
     return true;
 }
 
-bool IsTemporaryTail(std::string_view tail)
+bool Recover(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataName)
 {
-    return tail.size() == 6 && std::all_of(tail.begin(), tail.end(), [](unsigned char c) { return std::isalnum(c); });
-}
-
-// Removes from a data folder the temporaries that killed steps left there:
-// ".<name>.XXXXXX" of the data file and its set-aside names, ".~XXXXXX" of a
-// rewritten information file; those a live step holds stay.
-void RemoveLeftTemporaries(const std::string& folder, const std::string& dataName)
-{
-    std::vector<std::string> heads{"." + dataName + "."};
-    for (const std::string& name : SetAsideNames(dataName))
-        heads.push_back("." + name + ".");
-    heads.emplace_back(".~");
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        for (const std::string& head : heads)
-            if (name.size() == head.size() + 6 && name.starts_with(head) &&
-                IsTemporaryTail(std::string_view(name).substr(head.size())))
-                platform::RemoveUnheldTemporary(entry.path().string());
+    TJournalsRead read = ReadWorkJournals(journalFolder, SetAsideForm(dataName, scope), scope);
+    // A journal refused for its file or form may be about any data: one
+    // data's recovery answers for its own journals alone (the refused one is
+    // out of the way now, renamed aside and told).
+    const bool oneDataFile = scope.Roots.empty() && scope.Places.empty();
+    bool recovered = oneDataFile || read.AllSound;
+    std::map<std::string, int> journalsOfData;  // data files and kept files, by the journals naming them
+    std::set<std::string> busy;                 // data files a live step works on
+    for (const TReadJournal& live : read.Live) {
+        busy.insert(live.Record[0]);
+        ++journalsOfData[live.Record[1]];
     }
-}
-
-// The data folders below a data root: its folders and theirs (the
-// distributed children), never through a link.
-std::vector<std::string> DataFoldersBelow(const std::string& root)
-{
-    std::vector<std::string> folders;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(root, ec)) {
-        if (!entry.is_directory(ec) || entry.is_symlink(ec))
-            continue;
-        folders.push_back(entry.path().string());
-        std::error_code inner;
-        for (const auto& child : fs::directory_iterator(entry.path(), inner))
-            if (child.is_directory(inner) && !child.is_symlink(inner))
-                folders.push_back(child.path().string());
+    for (const TReadJournal& left : read.Left) {
+        ++journalsOfData[left.Record[0]];
+        ++journalsOfData[left.Record[1]];
     }
-    return folders;
-}
-
-bool Recover(const std::string& journalFolder, const TScope& scope)
-{
-    std::vector<TFoundJournal> journals = FindWorkJournals(journalFolder, JournalPrefix, JournalSuffix);
-    // Oldest first: of two journals for one data file the first step's kept
-    // file holds the data from before both.
-    std::sort(journals.begin(), journals.end(), [](const TFoundJournal& a, const TFoundJournal& b) {
-        return a.Written != b.Written ? a.Written < b.Written : a.Path < b.Path;
-    });
-    struct TSound {
-        TFoundJournal* Journal;
-        TRecord Record;
-    };
-    std::vector<TSound> sound;
-    std::set<std::string> busy;                                  // data files a live step works on
-    std::set<std::string> named;                                 // kept files a sound journal names
-    std::vector<std::pair<TFoundJournal*, std::string>> untold;  // refused, their data file unknown
-    bool recovered = true;
-    for (TFoundJournal& journal : journals) {
-        std::string problem = journal.Refusal;
-        std::optional<TRecord> record;
-        if (problem.empty())
-            record = Parse(journal, problem);
-        if (record && problem.empty())
-            problem = RefusalOf(*record, scope);
-        if (record && problem.empty())
-            named.insert(record->Kept);
-        if (journal.Live) {
-            if (record && problem.empty())
-                busy.insert(record->Data);
-            continue;
-        }
-        if (problem.empty()) {
-            sound.push_back({&journal, *record});
-            continue;
-        }
-        const std::string dataFile = DataFileOf(journal, scope);
-        if (!dataFile.empty()) {
-            Refuse(journal, problem, dataFile);
+    for (TReadJournal& journal : read.Left) {
+        const TRecord record = RecordOf(journal);
+        std::string refusal;
+        if (busy.contains(record.Data))
+            refusal = "このデータは別の処理が使用中です";
+        else if (journalsOfData[record.Data] > 1 || journalsOfData[record.Kept] > 1)
+            // Two journals disagree on what the data was: neither decides
+            // which copy is the good one, the user does.
+            refusal = "同じデータの記録がほかにもあります";
+        else
+            refusal = RefusalOfPlaces(record);
+        if (!refusal.empty()) {
+            RefuseWorkJournal(journal, refusal, DescribeData(record.Data));
             recovered = false;
-        } else if (scope.DataFile.empty()) {
-            // One data file's recovery leaves the others' journals to theirs.
-            untold.emplace_back(&journal, problem);
-        }
-    }
-    if (!untold.empty()) {
-        std::vector<std::string> candidates;
-        for (const std::string& folder : DataFoldersBelow(scope.Root))
-            for (const std::string& copy : CopiesBeside(folder + "/" + scope.DataName))
-                if (!named.contains(copy))
-                    candidates.push_back(copy);
-        std::sort(candidates.begin(), candidates.end());
-        for (const auto& [journal, problem] : untold)
-            Refuse(*journal, problem, {}, candidates);
-        recovered = false;
-    }
-    std::set<std::string> applied;
-    for (TSound& one : sound) {
-        if (busy.contains(one.Record.Data)) {
-            Refuse(*one.Journal, "このデータは別の処理が使用中です", one.Record.Data);
-            recovered = false;
-        } else if (!applied.insert(one.Record.Data).second) {
-            Refuse(*one.Journal, "同じデータの記録がほかにもあります", one.Record.Data);
-            recovered = false;
-        } else if (!Apply(*one.Journal, one.Record)) {
+        } else if (!Apply(journal, record)) {
             recovered = false;
         }
     }
-    RemoveUnfinishedWorkJournals(journalFolder, JournalPrefix, JournalSuffix);
-    if (!scope.DataFile.empty()) {
-        RemoveLeftTemporaries(FolderOf(scope.DataFile), scope.DataName);
-    } else {
-        for (const std::string& folder : DataFoldersBelow(scope.Root))
-            RemoveLeftTemporaries(folder, scope.DataName);
-        if (!scope.WorkFile.empty())
-            RemoveLeftTemporaries(FolderOf(scope.WorkFile), scope.DataName);
-    }
+    // The temporaries of killed steps: only this program's own names.
+    for (const std::string& folder : DataFoldersIn(scope))
+        platform::RemoveLeftOwnTemporaries(folder);
     return recovered;
 }
 
@@ -455,23 +353,39 @@ TDataFileSetAside::TDataFileSetAside(const std::string& journalFolder, const std
     // A kept file that no journal names may be the only good copy of an
     // earlier step's data: it is kept under another name and named.
     if (KindOf(keptFile_) != TKind::Missing) {
-        const std::string aside = RenameAside(keptFile_);
+        const std::string aside = RenameAsideWithDate(keptFile_);
         Tell("以前の処理で退避されたデータが残っていたため、次の名前で残しました。\r" + aside,
              TMsgDlgType::mtInformation);
     }
-    lock_ =
-        WriteNewWorkJournal(journalFolder, JournalPrefix, JournalSuffix, {dataFile_, keptFile_, stepName}, journal_);
+    lock_ = WriteNewWorkJournal(journalFolder, JournalPrefix, JournalSuffix,
+                                {dataFile_, keptFile_, stepName, WorkJournalEnd}, journal_);
     try {
+        // The journal records what the kept file is before the data depends
+        // on it: a later start puts back or removes that file and no other.
         if (by == TBy::Copy) {
             filetree::CopyRegularFile(dataFile_, keptFile_);
             FlushFolder(FolderOf(keptFile_));
+            RecordKept(keptFile_);
         } else {
+            RecordKept(dataFile_);
             MoveWithin(dataFile_, keptFile_);
         }
     } catch (...) {
+        if (by == TBy::Copy) {
+            std::error_code ec;
+            fs::remove(keptFile_, ec);
+        }
         DropJournal();
         throw;
     }
+}
+
+void TDataFileSetAside::RecordKept(const std::string& file)
+{
+    const std::optional<TFileIdentity> identity = FileIdentityOf(file);
+    if (!identity)
+        throw std::runtime_error("cannot read " + file);
+    AddWorkJournalLine(lock_.Get(), journal_, KeptEvent + IdentityText(*identity));
 }
 
 TDataFileSetAside::~TDataFileSetAside()
@@ -523,16 +437,29 @@ void TDataFileSetAside::DropJournal() noexcept
     lock_.Reset();
 }
 
+TJournalScope SetAsideScopeOfRoot(const std::string& journalFolder, const std::string& dataRoot,
+                                  const std::string& dataFileName)
+{
+    TJournalScope scope;
+    scope.Roots.push_back(Normal(dataRoot));
+    scope.Files.push_back(Normal(journalFolder) + "/" + dataFileName);
+    return scope;
+}
+
+bool RecoverSetAsideData(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataFileName)
+{
+    return Recover(journalFolder, scope, dataFileName);
+}
+
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
-    const std::string work = Normal(journalFolder);
-    return Recover(
-        journalFolder,
-        TScope{Normal(dataRoot), dataFileName, {}, IsPlainPath(work) ? work + "/" + dataFileName : std::string()});
+    return Recover(journalFolder, SetAsideScopeOfRoot(journalFolder, dataRoot, dataFileName), dataFileName);
 }
 
 bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile)
 {
     const std::string normal = Normal(dataFile);
-    return Recover(journalFolder, TScope{FolderOf(normal), NameOf(normal), normal, {}});
+    TJournalScope scope;
+    scope.Files.push_back(normal);
+    return Recover(journalFolder, scope, NameOf(normal));
 }

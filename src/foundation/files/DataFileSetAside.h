@@ -9,7 +9,9 @@
 //                    file is set aside as the kept file, either as a copy
 //                    (written beside the kept name and renamed onto it, so
 //                    that the kept name only ever holds a whole copy, with
-//                    the data file's mode) or moved there by a rename;
+//                    the data file's mode) or moved there by a rename; the
+//                    journal records the kept file's identity (FileIdentity.h)
+//                    before the data depends on it;
 //   on success       the journal says so ("done") first, then the kept
 //                    file goes, then the journal;
 //   on failure       the journal says that the data goes back ("putback"),
@@ -25,29 +27,33 @@
 //                    had gone back already ("putback"), which is told too.
 //
 // So the data file is always either as it was before the step or as the
-// finished step left it. A kept file is removed only by the journal that
-// made it saying that its step succeeded. A step that sets a data file aside
+// finished step left it. A kept file is removed or put back only by the
+// journal that made it, only while it is still the file that journal
+// recorded, and only when no other journal names it or its data file: two
+// journals of one data file disagree on which copy is the good one, so
+// neither is applied and both are named with the copies. A step that sets a data file aside
 // first puts back what an earlier, interrupted step left of the same file:
 // the kept file is the only good copy then, and must not be written over; a
 // kept file that no journal names is renamed aside with the date and named
 // to the user.
 //
-// A journal is not trusted: it is applied only when it is a regular file of
-// this user of a journal's size, whole (every line ended, none empty), and
-// names a data file and a kept file that lie in one data folder below the
-// data root (or in the work folder the journals lie in), under the data file's name and one of the set-aside names, and
-// are no links. Any other journal, and a second journal for one data file,
-// is never applied: the user is told what it would have protected (the data
-// file and the copies set aside beside it) and it is renamed aside with the
-// date, so that nothing is deleted and nothing blocks the next step.
+// A journal is not trusted: beside the checks every journal gets
+// (WorkJournal.h: the file, its form, that its data file lies where data is
+// kept), it must name a data file and a kept file in one folder, under the
+// data file's name and one of the set-aside names, that are no links. Any
+// other journal is never applied: the user is told what it would have
+// protected (the data file and the copies set aside beside it) and it is
+// renamed aside with the date, so that nothing is deleted and nothing blocks
+// the next step.
 //
-// The same places lose the hidden copies that killed steps leave in a data
-// folder (the temporaries of a copy or of a rewritten information file)
-// once no live step holds them.
+// The same places lose the temporaries of this program's own name form that
+// killed steps leave in a data folder once no live step holds them; nothing
+// else there is touched.
 //
 // The files are this computer's (stand-alone mode): the server's data is
 // set aside by the server's own file operations.
 
+#include "foundation/files/WorkJournal.h"
 #include "platform/UniqueFd.h"
 
 #include <string>
@@ -85,6 +91,7 @@ public:
     const std::string& KeptFile() const { return keptFile_; }
 
 private:
+    void RecordKept(const std::string& file);
     void DropJournal() noexcept;
 
     std::string journal_;
@@ -95,12 +102,20 @@ private:
     bool finished_ = false;
 };
 
-// Puts back what steps that never ended left set aside in every data folder
-// below dataRoot (see above), the data file in each named dataFileName, and
-// in the work folder the journals lie in (a receive's work copy); the start
-// of the program. Each put back is told to the user
+// The scope of the program's start: the data folders below dataRoot, the
+// data file in each named dataFileName, and the work folder's data file (a
+// receive's work copy). Journals of data elsewhere are left for the data
+// selection, which knows every registered folder, or the data's own open.
+TJournalScope SetAsideScopeOfRoot(const std::string& journalFolder, const std::string& dataRoot,
+                                  const std::string& dataFileName);
+
+// Puts back what steps that never ended left set aside within scope (see
+// above), and sweeps the temporaries there. Each put back is told to the user
 // ("…中断されていたため、…元に戻しました。" with the data file). False when
 // one could not be put back or a journal was refused; the user was told.
+bool RecoverSetAsideData(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataFileName);
+
+// The same within SetAsideScopeOfRoot.
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot,
                          const std::string& dataFileName);
 

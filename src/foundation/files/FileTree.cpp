@@ -44,7 +44,7 @@ public:
     explicit TempFile(const fs::path& target)
     {
         const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-        std::string pattern = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+        std::string pattern = platform::OwnTemporaryPattern(folder.string());
         fd_ = platform::CreateHeldTemporary(pattern, 0, platform::THoldLock::Shared);
         if (!fd_)
             Fail("cannot create a file in the target folder", folder, errno);

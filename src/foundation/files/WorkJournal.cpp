@@ -1,6 +1,8 @@
 #include "foundation/files/WorkJournal.h"
 
+#include "foundation/files/FileTree.h"
 #include "foundation/files/PrivateFile.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/HeldTemporary.h"
 
 #include <fcntl.h>
@@ -9,8 +11,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -36,13 +42,15 @@ void WriteAll(int fd, const std::string& text, const std::string& path)
     }
 }
 
-// The hidden file a journal is written under, made and locked; its path
-// goes to hidden.
-platform::UniqueFd CreateHidden(std::string& hidden, int suffixLength)
+// The temporary a journal is written under in folder, made and locked; its
+// path goes to hidden. One that a killed writer left is swept as every
+// temporary of ours is.
+platform::UniqueFd CreateHidden(const std::string& folder, std::string& hidden)
 {
-    platform::UniqueFd fd = platform::CreateHeldTemporary(hidden, suffixLength, platform::THoldLock::Exclusive);
+    hidden = platform::OwnTemporaryPattern(folder);
+    platform::UniqueFd fd = platform::CreateHeldTemporary(hidden, 0, platform::THoldLock::Exclusive);
     if (!fd)
-        Fail("cannot create a file in", fs::path(hidden).parent_path().string());
+        Fail("cannot create a file in", folder);
     return fd;
 }
 
@@ -67,9 +75,14 @@ std::string FolderOf(const std::string& path)
     return fs::path(path).parent_path().string();
 }
 
+// Exactly the form WriteNewWorkJournal makes: prefix, six letters or
+// digits, suffix.
 bool Named(std::string_view name, std::string_view prefix, std::string_view suffix)
 {
-    return name.size() >= prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix);
+    if (name.size() != prefix.size() + 6 + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        return false;
+    const std::string_view middle = name.substr(prefix.size(), 6);
+    return std::all_of(middle.begin(), middle.end(), [](unsigned char c) { return std::isalnum(c); });
 }
 
 std::string Reason(int error)
@@ -112,6 +125,18 @@ std::vector<std::string> CutLines(const std::string& text)
     return lines;
 }
 
+// An entry of the work folder named like a journal, as found.
+struct TFoundJournal {
+    std::string Path;
+    // Empty when the journal was read; else why it was not (a link, not a
+    // regular file, another user's, too large, cannot be opened).
+    std::string Refusal;
+    bool Live = false;  // held by a live run: read, but not taken
+    std::string Text;   // as read, at most WorkJournalMaxBytes
+    platform::UniqueFd Lock;
+    fs::file_time_type Written;
+};
+
 // Looks at one entry named like a journal without trusting it: never
 // through a link, never waiting on a FIFO, never reading more than a
 // journal's size.
@@ -125,53 +150,168 @@ TFoundJournal LookAt(const fs::path& path)
         return found;
     }
     if (S_ISLNK(named.st_mode)) {
-        found.Refusal = "a symbolic link";
+        found.Refusal = "記録がシンボリックリンクです";
         return found;
     }
     if (!S_ISREG(named.st_mode)) {
-        found.Refusal = "not a regular file";
+        found.Refusal = "記録が通常のファイルではありません";
         return found;
     }
     if (named.st_uid != ::geteuid()) {
-        found.Refusal = "another user's file";
+        found.Refusal = "記録がほかのユーザーのファイルです";
         return found;
     }
     platform::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd) {
-        found.Refusal = "cannot be opened: " + Reason(errno);
+        found.Refusal = "記録を開けません: " + Reason(errno);
         return found;
     }
     struct stat st {};
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != named.st_dev || st.st_ino != named.st_ino) {
-        found.Refusal = "changed while it was looked at";
+        found.Refusal = "記録が読み取り中に変わりました";
         return found;
     }
     std::error_code ec;
     found.Written = fs::last_write_time(path, ec);
     found.Live = ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
     if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > WorkJournalMaxBytes) {
-        found.Refusal = "larger than a journal (" + std::to_string(st.st_size) + " bytes)";
+        found.Refusal = "記録が大きすぎます (" + std::to_string(st.st_size) + " バイト)";
         if (!found.Live)
             found.Lock = std::move(fd);
         return found;
     }
     if (const int error = ReadBounded(fd.Get(), WorkJournalMaxBytes, found.Text); error != 0) {
-        found.Refusal = "cannot be read: " + Reason(error);
+        found.Refusal = "記録を読めません: " + Reason(error);
         found.Text.clear();
     }
-    found.Lines = CutLines(found.Text);
     if (!found.Live)
         found.Lock = std::move(fd);
     return found;
 }
 
+bool HasControl(const std::string& text)
+{
+    return std::any_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+// A journal's text as its record and its events; empty when it is whole,
+// else why not.
+std::string SplitForm(const std::string& text, std::vector<std::string>& record, std::vector<std::string>& events)
+{
+    std::vector<std::string> lines = CutLines(text);
+    // A last line without its end is an event a kill cut short.
+    if (!text.empty() && text.back() != '\n')
+        lines.pop_back();
+    const auto end = std::find(lines.begin(), lines.end(), WorkJournalEnd);
+    if (end == lines.end())
+        return "記録が途中で切れています";
+    if (std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.empty(); }))
+        return "記録に空の行があります";
+    if (std::any_of(lines.begin(), lines.end(), HasControl))
+        return "記録に制御文字があります";
+    record.assign(lines.begin(), end);
+    events.assign(end + 1, lines.end());
+    return {};
+}
+
+std::string DateStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+void Tell(const std::string& text) noexcept
+{
+    try {
+        ShowUserMessage(text, TMsgDlgType::mtWarning);
+    } catch (...) {
+    }
+}
+
+void Refuse(const std::string& path, const std::string& reason, const std::string& description) noexcept
+{
+    std::string aside = path;
+    try {
+        aside = RenameAsideWithDate(path);
+    } catch (const std::exception&) {
+    }
+    std::string text =
+        "中断された処理の記録を使えないため、データを元に戻していません。\r記録：" + aside + "\r理由：" + reason;
+    if (!description.empty())
+        text += "\r" + description;
+    Tell(text);
+}
+
+std::string Described(const TJournalForm& form, const std::string& text) noexcept
+{
+    if (!form.Describe)
+        return {};
+    try {
+        std::vector<std::string> lines = CutLines(text);
+        for (std::string& line : lines)
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+        return form.Describe(lines);
+    } catch (...) {
+        return {};
+    }
+}
+
+// A path a journal names as this program writes one: absolute, no ".",
+// "..", doubled or trailing "/", no control character.
+bool IsPlainPath(const std::string& path)
+{
+    return path.size() > 1 && path.front() == '/' && path.back() != '/' && !HasControl(path) &&
+           fs::path(path).lexically_normal().string() == path;
+}
+
+std::string Plain(const std::string& path)
+{
+    std::string normal = fs::path(path).lexically_normal().string();
+    while (normal.size() > 1 && normal.back() == '/')
+        normal.pop_back();
+    return normal;
+}
+
 }  // namespace
+
+bool TJournalScope::HoldsFolder(const std::string& folder) const
+{
+    if (!IsPlainPath(folder))
+        return false;
+    const fs::path real = filetree::Canonical(folder);
+    for (const std::string& root : Roots) {
+        const std::string plainRoot = Plain(root);
+        if (folder != plainRoot && filetree::IsSameOrInside(fs::path(folder), fs::path(plainRoot))) {
+            const fs::path realRoot = filetree::Canonical(plainRoot);
+            if (real != realRoot && filetree::IsSameOrInside(real, realRoot))
+                return true;
+        }
+    }
+    for (const std::string& place : Places)
+        if (folder == Plain(place) && real == filetree::Canonical(Plain(place)))
+            return true;
+    return false;
+}
+
+bool TJournalScope::HoldsFile(const std::string& file) const
+{
+    if (!IsPlainPath(file))
+        return false;
+    for (const std::string& one : Files)
+        if (file == Plain(one))
+            return true;
+    return HoldsFolder(fs::path(file).parent_path().string());
+}
 
 platform::UniqueFd WriteWorkJournal(const std::string& path, const std::vector<std::string>& lines)
 {
-    std::string hidden =
-        (fs::path(path).parent_path() / ("." + fs::path(path).filename().string() + ".XXXXXX")).string();
-    platform::UniqueFd lock = CreateHidden(hidden, 0);
+    std::string hidden;
+    platform::UniqueFd lock = CreateHidden(FolderOf(path), hidden);
     Fill(lock.Get(), hidden, lines);
     if (::rename(hidden.c_str(), path.c_str()) != 0) {
         const int error = errno;
@@ -187,12 +327,12 @@ platform::UniqueFd WriteNewWorkJournal(const std::string& folder, const std::str
                                        const std::vector<std::string>& lines, std::string& path)
 {
     for (;;) {
-        std::string hidden = folder + "/." + prefix + "XXXXXX" + suffix;
-        platform::UniqueFd lock = CreateHidden(hidden, static_cast<int>(suffix.size()));
+        std::string hidden;
+        platform::UniqueFd lock = CreateHidden(folder, hidden);
         Fill(lock.Get(), hidden, lines);
-        // The journal's name is the hidden one without its dot; never over
-        // another journal.
-        path = folder + "/" + fs::path(hidden).filename().string().substr(1);
+        // The journal's name takes the temporary's six characters; never
+        // over another journal.
+        path = folder + "/" + prefix + hidden.substr(hidden.size() - 6) + suffix;
         if (::renameat2(AT_FDCWD, hidden.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
             FlushFolder(folder);
             return lock;
@@ -213,33 +353,71 @@ void AddWorkJournalLine(int fd, const std::string& path, const std::string& line
     FlushFileBytes(fd, path);
 }
 
-std::vector<TFoundJournal> FindWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix)
+TJournalsRead ReadWorkJournals(const std::string& folder, const TJournalForm& form, const TJournalScope& scope)
 {
-    std::vector<TFoundJournal> found;
+    TJournalsRead read;
+    std::vector<fs::path> named;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (Named(entry.path().filename().string(), prefix, suffix))
-            found.push_back(LookAt(entry.path()));
-    return found;
+        if (Named(entry.path().filename().string(), form.Prefix, form.Suffix))
+            named.push_back(entry.path());
+    std::sort(named.begin(), named.end());
+    for (const fs::path& path : named) {
+        TFoundJournal found = LookAt(path);
+        TReadJournal journal{found.Path, {}, {}, std::move(found.Lock), found.Written};
+        std::string problem = found.Refusal;
+        if (problem.empty())
+            problem = SplitForm(found.Text, journal.Record, journal.Events);
+        std::vector<std::string> folders;
+        std::vector<std::string> files;
+        if (problem.empty() && form.Check)
+            problem = form.Check(journal.Record, journal.Events, folders, files);
+        bool outside = false;
+        if (problem.empty())
+            outside =
+                std::any_of(folders.begin(), folders.end(),
+                            [&](const std::string& f) { return !scope.HoldsFolder(f); }) ||
+                std::any_of(files.begin(), files.end(), [&](const std::string& f) { return !scope.HoldsFile(f); });
+        if (found.Live) {
+            // Another process's step: its data is busy, whatever it is.
+            if (problem.empty() && !outside)
+                read.Live.push_back(std::move(journal));
+            continue;
+        }
+        if (problem.empty() && outside) {
+            if (!scope.Whole)
+                continue;  // the lock goes with the journal: left for later
+            problem = "データの場所の外を指しています";
+        }
+        if (!problem.empty()) {
+            journal.Lock.Reset();
+            Refuse(journal.Path, problem, Described(form, found.Text));
+            read.AllSound = false;
+            continue;
+        }
+        read.Left.push_back(std::move(journal));
+    }
+    platform::RemoveLeftOwnTemporaries(folder);
+    return read;
 }
 
-std::vector<TLeftJournal> LeftWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix)
+void RefuseWorkJournal(TReadJournal& journal, const std::string& reason, const std::string& description) noexcept
 {
-    std::vector<TLeftJournal> left;
-    for (TFoundJournal& journal : FindWorkJournals(folder, prefix, suffix))
-        if (!journal.Live && journal.Refusal.empty())
-            left.push_back({journal.Path, std::move(journal.Lines), std::move(journal.Lock), journal.Written});
-    return left;
+    journal.Lock.Reset();
+    Refuse(journal.Path, reason, description);
 }
 
-void RemoveUnfinishedWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix)
+std::string RenameAsideWithDate(const std::string& path)
 {
-    const std::string hiddenPrefix = "." + std::string(prefix);
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(hiddenPrefix) && name.find(suffix) != std::string::npos)
-            platform::RemoveUnheldTemporary(entry.path().string());
+    const std::string dated = path + "." + DateStamp();
+    for (int n = 1;; ++n) {
+        const std::string aside = n == 1 ? dated : dated + "-" + std::to_string(n);
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            FlushFolder(FolderOf(path));
+            return aside;
+        }
+        if (errno != EEXIST)
+            throw fs::filesystem_error("cannot rename aside", path, std::error_code(errno, std::generic_category()));
     }
 }
 

@@ -1,32 +1,44 @@
 #pragma once
 // A work journal: a few lines in the work folder that name what a piece of
-// work set aside before it changed a database, so that a run that ends
+// work set aside or marked before it changed data, so that a run that ends
 // before its work does (a kill, a closed terminal, a power cut) is found and
 // put right at the next start.
 //
-// A journal appears whole: it is written under a hidden name, flushed to
-// the disk and locked (flock), and only then renamed to its journal name,
-// so that no reader ever takes a journal being written for a cut one. It
-// stays locked while the process that wrote it lives. A journal that nobody
-// holds is therefore a left one; whoever takes it holds its lock until it
-// has dealt with it, so that two starts never put the same data back twice,
-// and a live run's journal is never taken.
+// A journal appears whole: it is written under a temporary name of ours,
+// flushed to the disk and locked (flock), and only then renamed to its
+// journal name, so that no reader ever takes a journal being written for a
+// cut one. It stays locked while the process that wrote it lives. A journal
+// that nobody holds is therefore a left one; whoever takes it holds its lock
+// until it has dealt with it, so that two starts never put the same data back
+// twice, and a live run's journal is never taken.
 //
-// What lies in the work folder under a journal's name is not trusted: it is
-// opened without following a link and without waiting (a FIFO never blocks
-// the reader), and read only when it is a regular file of this user of a
-// journal's size at most; anything else is handed back refused, unread.
+// Every journal has one form: its record, a line "end", then the events its
+// work reached, one line each. An event cut short by a kill (a last line
+// without its end) was never reached and is dropped.
+//
+// What lies in the work folder under a journal's name is not trusted, and
+// ReadWorkJournals is the one way in: whatever a journal kind is, the file
+// (a regular file of this user, no link, of a journal's size at most, never
+// waited on), its form (whole up to its "end", no empty line, no control
+// character) and its scope (every place it names lies where this program
+// keeps data) are checked here, before the kind sees it. A journal that
+// fails is never applied and never deleted: it is renamed aside with the
+// date and named to the user with what it would have protected.
 
 #include "platform/UniqueFd.h"
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The most a journal holds; a larger file is refused without being read.
 inline constexpr std::size_t WorkJournalMaxBytes = 16 * 1024;
+
+// The line that ends a journal's record.
+inline constexpr const char* WorkJournalEnd = "end";
 
 // Makes the journal at path anew, as a private file, holding the lines (each
 // ended by "\n"), locked by the descriptor it returns and flushed to the
@@ -43,41 +55,74 @@ platform::UniqueFd WriteNewWorkJournal(const std::string& folder, const std::str
 // state its work has reached. Throws TPrivateFileError when it cannot.
 void AddWorkJournalLine(int fd, const std::string& path, const std::string& line);
 
-// An entry of the work folder named like a journal.
-struct TFoundJournal {
+// The places where this program keeps data, which a journal may name.
+struct TJournalScope {
+    // Folders whose sub-folders (never the folder itself) are data folders:
+    // the data root.
+    std::vector<std::string> Roots;
+    // Folders that are data folders themselves, wherever they lie: those the
+    // data list registers, the data places.
+    std::vector<std::string> Places;
+    // Single files a journal may name outside them (the work folder's copy).
+    std::vector<std::string> Files;
+    // Every place is known: a journal naming anything else is refused. When
+    // not, it is left as it is for a recovery that knows more (the data
+    // selection, which reads the data list, or the data's own open).
+    bool Whole = false;
+
+    // Whether folder is a data folder within the scope, by its path and by
+    // its real path (a link never leads into or out of it).
+    bool HoldsFolder(const std::string& folder) const;
+    // Whether file is one of Files, or lies in a data folder HoldsFolder holds.
+    bool HoldsFile(const std::string& file) const;
+};
+
+// What a kind of journal adds to the common checks.
+struct TJournalForm {
+    std::string_view Prefix;
+    std::string_view Suffix;
+    // Empty when the record and events are sound for the kind; else why not
+    // (as the user is told). The data folders and files the journal names go
+    // to folders and files, checked against the scope afterwards.
+    std::function<std::string(const std::vector<std::string>& record, const std::vector<std::string>& events,
+                              std::vector<std::string>& folders, std::vector<std::string>& files)>
+        Check;
+    // What the user is told beside a refused journal: the data it is about
+    // and the copies that lie there (lines ended by "\r"), from whatever of
+    // its lines can be read. May be empty.
+    std::function<std::string(const std::vector<std::string>& lines)> Describe;
+};
+
+// A sound journal, taken.
+struct TReadJournal {
     std::string Path;
-    // Empty when the journal was read; else why it was not (a link, not a
-    // regular file, another user's, too large, cannot be opened).
-    std::string Refusal;
-    // Held by a live run (read, but not taken).
-    bool Live = false;
-    std::string Text;                // as read, at most WorkJournalMaxBytes
-    std::vector<std::string> Lines;  // Text cut at each "\n"
-    platform::UniqueFd Lock;         // taken, open for reading and writing (not when live or refused)
+    std::vector<std::string> Record;
+    std::vector<std::string> Events;
+    platform::UniqueFd Lock;  // held while the caller deals with it (not for a live one)
     std::filesystem::file_time_type Written;
 };
 
-// Every entry in folder named prefix + ... + suffix, each left one locked
-// for the caller. A folder that cannot be read has none.
-std::vector<TFoundJournal> FindWorkJournals(const std::string& folder, std::string_view prefix,
-                                            std::string_view suffix);
-
-// A journal that an interrupted run left, locked for its taker.
-struct TLeftJournal {
-    std::string Path;
-    std::vector<std::string> Lines;
-    platform::UniqueFd Lock;
-    std::filesystem::file_time_type Written;
+struct TJournalsRead {
+    std::vector<TReadJournal> Left;  // no live run holds them: the caller settles each
+    std::vector<TReadJournal> Live;  // a live run holds them: read only
+    bool AllSound = true;            // none was refused
 };
 
-// The journals in folder that no live run holds and that could be read
-// (FindWorkJournals), each locked for the caller.
-std::vector<TLeftJournal> LeftWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix);
+// Every journal in folder named prefix + six characters + suffix, checked as
+// the header says; refused ones are renamed aside and told, left ones
+// outside a scope that is not whole are left as they are. Removes the
+// temporaries that journals being written under left (their writers were
+// killed). A folder that cannot be read has none.
+TJournalsRead ReadWorkJournals(const std::string& folder, const TJournalForm& form, const TJournalScope& scope);
 
-// Removes from folder the hidden files that journals are written under
-// before they appear, left by runs killed while writing one (no live run
-// holds them).
-void RemoveUnfinishedWorkJournals(const std::string& folder, std::string_view prefix, std::string_view suffix);
+// Renames a journal that its kind cannot apply aside with the date and tells
+// the user why, with the description; the journal's lock is let go.
+void RefuseWorkJournal(TReadJournal& journal, const std::string& reason, const std::string& description) noexcept;
+
+// Renames path aside, to its name with the date (and a number when that is
+// taken), never over another file. The new path; throws
+// std::filesystem::filesystem_error when it cannot.
+std::string RenameAsideWithDate(const std::string& path);
 
 // Flushes a folder's entries (a file made, renamed or removed in it) to the
 // disk; a folder that cannot be opened is passed over.

@@ -103,7 +103,7 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     case TNextStart::Program:
         // In the order of the program's start.
         EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, Data().parent_path().string(), "qhacc.fdb"));
-        EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+        EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(Data().parent_path())));
         break;
     case TNextStart::DataOpen:
         ASSERT_TRUE(DM->fnAccDatConnected("", Data().string(), false));
@@ -170,7 +170,9 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     peer.Start();
     const proc::ExitStatus status = peer.Wait();
     ASSERT_TRUE(status.KilledBySignal()) << "the restore ended before its kill: " << status.Describe();
-    ASSERT_TRUE(fs::exists(place / "qhacc.fdb"));
+    // The engine wrote under the restore's own name, never the data's.
+    ASSERT_FALSE(fs::exists(place / "qhacc.fdb"));
+    ASSERT_EQ(1u, steptest::Named(place, RestoringHead).size());
     ASSERT_EQ(PlaceStatus(place), DataStatusRestoring);
     ASSERT_EQ(StepJournals().size(), 1u);
 
@@ -186,13 +188,14 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     presenter.shown.clear();
     // In the order of the program's start.
     EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, folder_.string(), "qhacc.fdb"));
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(folder_)));
     ASSERT_EQ(presenter.shown.size(), 1u);
     EXPECT_EQ(presenter.shown[0].Text,
               "「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
               "データの状態を元に戻しました。\r" +
                   place.string());
     EXPECT_FALSE(fs::exists(place / "qhacc.fdb"));
+    EXPECT_TRUE(steptest::Named(place, RestoringHead).empty());
     EXPECT_EQ(PlaceStatus(place), 1);
     EXPECT_EQ(PlaceStatus(live.Folder), DataStatusRestoring);
     EXPECT_EQ(StepJournals().size(), 1u);
@@ -201,7 +204,7 @@ TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredD
     running.reset();
     EXPECT_EQ(PlaceStatus(live.Folder), 1);
     EXPECT_TRUE(StepJournals().empty());
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(folder_)));
     EXPECT_EQ(presenter.shown.size(), 1u);
 }
 
@@ -223,7 +226,7 @@ TEST_F(SendKillTest, ASendKilledWritingItsBackupLeavesTheDataFreeAtTheNextStart)
     ASSERT_EQ(1u, StepJournals().size());
 
     presenter.shown.clear();
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(folder_)));
     ASSERT_EQ(1u, presenter.shown.size());
     EXPECT_EQ("「データ送信」が中断されていたため、データの状態を元に戻しました。\r" + Data().string(),
               presenter.shown[0].Text);

@@ -170,13 +170,18 @@ int RestoreIntoBlank(const std::string& tempDir, const std::string& folder, cons
     step.StepName = "データの復元";
     step.Folder = folder;
     step.Status = DataStatusRestoring;
-    const TDataStepJournal journal(tempDir, step);
+    TDataStepJournal journal(tempDir, step);
     if (!TDataInfoFile(0).SetDataStatus(folder, DataStatusRestoring))
         return 4;
-    steptest::DieWhenWritten(dataFile);
+    // As the restore of the selection screen: under its own name first.
+    const std::string restoring = NewRestoringName(folder);
+    if (!journal.Restoring(restoring))
+        return 4;
+    steptest::DieWhenWritten(restoring);
     const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
     TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, folder, false);
-    const bool restored = RestoreFDB(ServiceProtocolLocal, "", dataFile, backupFile, true);
+    const bool restored =
+        RestoreFDB(ServiceProtocolLocal, "", restoring, backupFile, true) && PutRestoredInPlace(restoring, dataFile);
     aside.Finish(restored);
     return restored ? 0 : 5;
 }

@@ -3,8 +3,9 @@
 // out-of-memory killer ends a program, for the tests of what the next start
 // finds:
 //
-//   data_step_peer save <sysdir> <tempdir> <folder> <backup folder>
-//       the save of folder's data into a backup; dies as soon as the engine
+//   data_step_peer save|save-beside <sysdir> <tempdir> <folder> <backup folder>
+//       the save of folder's data into a backup; save-beside dies as soon as
+//       the engine writes its copy beside the data, save as soon as the engine
 //       writes the backup file;
 //   data_step_peer copy <sysdir> <tempdir> <folder>
 //       the first F2 on folder's row; dies once copy mode is on;
@@ -30,6 +31,7 @@
 #include "dataselect/ServerAreaList.h"
 
 #include "DataSentakuTestDoubles.h"
+#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/AppInfo.h"
@@ -44,6 +46,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -63,8 +66,8 @@ std::string g_dieAfter;
 int RenameThenDie(const char* from, const char* to)
 {
     const int result = ::rename(from, to);
-    const bool aside = std::string_view(to).ends_with(".replaced");
-    const bool swapped = std::string_view(from).ends_with(".pasting");
+    const bool aside = std::filesystem::path(to).filename().string().starts_with(AsideHead);
+    const bool swapped = std::filesystem::path(from).filename().string().starts_with(StagedHead);
     if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "swapped" && swapped)))
         ::raise(SIGKILL);
     return result;
@@ -120,9 +123,12 @@ int main(int argc, char** argv)
         return 4;
     const std::string tempDir = argv[3];
     const std::string folder = argv[4];
-    if (step == "save" && argc == 6) {
+    if ((step == "save" || step == "save-beside") && argc == 6) {
         Selection selection(tempDir, {folder});
-        steptest::DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
+        if (step == "save")
+            steptest::DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
+        else
+            steptest::DieWhenOwnTemporaryWritten(folder, 64 * 1024);
         TDataSetSave(selection.s.context).Run(argv[5]);
         return 0;
     }

@@ -7,7 +7,11 @@
 #include "DataSentakuTestDoubles.h"
 #include "dataselect/DataListStoreFixture.h"
 #include "foundation/companydata/DataInfoFile.h"
+#include "dataselect/DataKeepingScope.h"
 #include "foundation/companydata/DataStepJournal.h"
+#include "foundation/files/DataFileSetAside.h"
+#include "foundation/files/FileIdentity.h"
+#include "foundation/program/WorkstationName.h"
 #include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -15,6 +19,9 @@
 #include "support/InterruptedSteps.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,6 +59,21 @@ protected:
     fs::path Place(const char* name) const { return folder_ / "sys" / name; }
     static int Status(const fs::path& place) { return steptest::FolderStatus(place); }
     static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
+    // Where the data of these tests is kept: the data root and the share
+    // drive's folder.
+    TJournalScope Scope() const
+    {
+        TJournalScope scope;
+        scope.Roots = {(folder_ / "sys").string(), (folder_ / "share").string()};
+        scope.Whole = true;
+        return scope;
+    }
+    bool Recover() const { return RecoverInterruptedDataSteps(SystemDef.TempDir, Scope()); }
+    // What stands beside place under a name of this program's own.
+    static std::vector<fs::path> Beside(const fs::path& place, std::string_view head)
+    {
+        return steptest::Named(place.parent_path(), head);
+    }
     // Runs the peer's step, which must die part-way.
     void KilledPeer(std::vector<std::string> arguments,
                     const std::vector<std::pair<std::string, std::string>>& environment = {})
@@ -103,7 +125,7 @@ TEST_P(StepKillTest, TheNextStartSetsTheMarkBackAndSaysSo)
     ASSERT_EQ(1u, StepJournals().size());
 
     presenter.shown.clear();
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(Recover());
     EXPECT_EQ(std::vector<std::string>{std::string(c.told) + "\r" + place.string()}, Told());
     if (step == "create") {
         // The place was blank: the folder the creation made goes again.
@@ -114,7 +136,7 @@ TEST_P(StepKillTest, TheNextStartSetsTheMarkBackAndSaysSo)
     }
     EXPECT_TRUE(StepJournals().empty());
     // Settled once: the next start has nothing to say.
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(Recover());
     EXPECT_EQ(1u, presenter.shown.size());
 }
 
@@ -175,24 +197,30 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
         KilledPeer({c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
                     c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
                    {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
-    const fs::path replaced = target.string() + ".replaced";
-    const fs::path staged = target.parent_path() / ("." + target.filename().string() + ".pasting");
-    ASSERT_TRUE(fs::exists(replaced / "own.txt"));
-    ASSERT_EQ(c.targetsOwnBack, fs::exists(staged / "qhacc.fdb"));
+    const std::vector<fs::path> aside = Beside(target, AsideHead);
+    const std::vector<fs::path> staged = Beside(target, StagedHead);
+    ASSERT_EQ(1u, aside.size());
+    ASSERT_TRUE(fs::exists(aside.front() / "own.txt"));
+    ASSERT_EQ(c.targetsOwnBack, staged.size() == 1 && fs::exists(staged.front() / "qhacc.fdb"));
     ASSERT_NE(DataStatusFree, Status(source));
 
     presenter.shown.clear();
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir));
+    EXPECT_TRUE(Recover());
     std::vector<std::string> told = Told();
     std::sort(told.begin(), told.end());
-    EXPECT_EQ((std::vector<std::string>{
-                  "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(),
-                  std::string(c.told) + "\r" + target.string()}),
-              told);
+    std::string targetTold = std::string(c.told) + "\r" + target.string();
+    // The folder the paste stepped aside is the target's own data, which
+    // the step moved but did not make: it stays, named.
+    if (!c.targetsOwnBack)
+        targetTold += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + aside.front().string();
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(), targetTold}),
+        told);
     EXPECT_EQ(c.targetsOwnBack, fs::exists(target / "own.txt"));
     EXPECT_TRUE(fs::exists(target / "qhacc.fdb"));
-    EXPECT_FALSE(fs::exists(replaced));
-    EXPECT_FALSE(fs::exists(staged));
+    EXPECT_EQ(!c.targetsOwnBack, fs::exists(aside.front() / "own.txt"));
+    EXPECT_TRUE(Beside(target, StagedHead).empty());
     EXPECT_EQ(DataStatusFree, Status(target));
     EXPECT_EQ(DataStatusFree, Status(source));
     EXPECT_TRUE(StepJournals().empty());
@@ -210,5 +238,180 @@ INSTANTIATE_TEST_SUITE_P(
         PasteKillCase{"areas_after_the_copy_took_the_place", true, "swapped", false,
                       "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"}),
     [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
+
+// A save killed while the engine writes its copy beside the data left that
+// copy (the whole books) in the data folder for good. It bears a temporary
+// name of this program's own now, which the next start sweeps, and the
+// folder is freed.
+TEST_F(InterruptedDataStepTest, ASaveKilledWritingBesideTheDataLeavesNothingThere)
+{
+    const fs::path place = Place("0001");
+    const auto before = steptest::Named(place, "");
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"save-beside", place.string(), (folder_ / "backup").string()}));
+    ASSERT_EQ(DataStatusSaving, Status(place));
+    ASSERT_EQ(before.size() + 1, steptest::Named(place, "").size()) << "the engine's copy beside the data";
+
+    // In the order of the program's start.
+    RecoverSetAsideData(SystemDef.TempDir, (folder_ / "sys").string(), "qhacc.fdb");
+    EXPECT_TRUE(Recover());
+    EXPECT_EQ(before, steptest::Named(place, ""));
+    EXPECT_EQ(DataStatusFree, Status(place));
+}
+
+// Data registered outside the data root (a data list row may name any
+// folder): a restore over it killed part-way leaves the data file half
+// written, the whole data set aside beside it and the folder marked. The
+// start, which knows only the data root, leaves both journals as they are,
+// without a word; the data selection, which reads the data list, puts the
+// data back and frees the folder.
+TEST_F(InterruptedDataStepTest, DataRegisteredOutsideTheRootIsPutBackByTheDataSelection)
+{
+    const fs::path books = folder_ / "elsewhere" / "books";
+    fs::create_directories(books);
+    std::ofstream(books / "qhacc.fdb") << "the books";
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(books.string(), DataStatusFree));
+    Row(7, "外部", 1, books.string());
+
+    // A restore killed after its safety copy was whole, while the engine
+    // wrote the data file: no destructor runs.
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        TDataStepRecord step;
+        step.StepName = "データの復元";
+        step.Folder = books.string();
+        step.Status = DataStatusRestoring;
+        step.HadData = true;
+        auto* journal = new TDataStepJournal(SystemDef.TempDir, step);
+        TDataInfoFile(0).SetDataStatus(books.string(), DataStatusRestoring);
+        new TDataFileSetAside(SystemDef.TempDir, (books / "qhacc.fdb").string(), (books / "qhacc.rs_").string(),
+                              step.StepName, TDataFileSetAside::TBy::Copy);
+        journal->MarkKeptWhole();
+        std::ofstream(books / "qhacc.fdb") << "half written";
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    presenter.shown.clear();
+    const std::string root = (folder_ / "sys").string();
+    EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, root, "qhacc.fdb"));
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(root)));
+    EXPECT_TRUE(presenter.shown.empty());
+    // The step's journal and the set-aside one, where they were.
+    EXPECT_EQ(2u, steptest::Named(SystemDef.TempDir, "qhz").size());
+
+    RecoverInterruptedStepsOfList(DM->IBDatabaseDEF, true, root, SystemDef.TempDir, "qhacc.fdb");
+    std::ifstream in(books / "qhacc.fdb");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ("the books", text);
+    EXPECT_FALSE(fs::exists(books / "qhacc.rs_"));
+    EXPECT_EQ(DataStatusFree, Status(books));
+    EXPECT_TRUE(fs::is_empty(SystemDef.TempDir));
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "「データの復元」が中断されていたため、処理前のデータに戻しました。\r" + (books / "qhacc.fdb").string(),
+            "「データの復元」が中断されていたため、データの状態を元に戻しました。\r" + books.string()}),
+        Told());
+}
+
+// A start killed while it settled a step (here right after it removed what
+// a restore into a blank place had half written) left its journal saying
+// so: the next start still tells what was done.
+TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
+{
+    const fs::path blank = Place("0005");
+    fs::create_directories(blank);
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(blank.string(), DataStatusRestoring));
+    const fs::path restoring = fs::path(NewRestoringName(blank.string())).parent_path();
+    const std::string restoringId = IdentityText(*FolderIdentityOf(restoring.string()));
+    // The killed start had noted what it was about to do, and done it.
+    fs::remove_all(restoring);
+    std::string path;
+    WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal",
+                        {"データの復元", "0", blank.string(), "5", "0", "0", "0", "0", "0", "restore", "0",
+                         IdentityText(*FolderIdentityOf(blank.string())), GetPCName(), "end",
+                         "restoring " + restoringId + " " + restoring.string(), "did partial"},
+                        path);
+    presenter.shown.clear();
+    EXPECT_TRUE(Recover());
+    EXPECT_EQ(std::vector<std::string>{"「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
+                                       "データの状態を元に戻しました。\r" +
+                                       blank.string()},
+              Told());
+    EXPECT_EQ(DataStatusFree, Status(blank));
+    EXPECT_TRUE(StepJournals().empty());
+}
+
+// A journal in the work folder that this program's step did not write (one
+// from another installation, a restored home folder, a damaged disk) is
+// never applied: no data file goes, no folder is removed, moved or given an
+// information file. It is renamed aside and named with its folder; a
+// journal cut short is never deleted silently.
+TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
+{
+    const fs::path data = Place("0001");
+    const fs::path blank = folder_ / "sys" / "0005";
+    const fs::path outside = folder_ / "elsewhere";
+    fs::create_directories(blank);
+    fs::create_directories(outside / "mine.replaced");
+    std::ofstream(outside / "mine.replaced" / "notes.txt") << "the user's";
+    const std::string id = IdentityText(*FolderIdentityOf(data.string()));
+    const std::string pc = GetPCName();
+    const auto record = [&](const fs::path& folder, const char* hadData, const char* kind, const char* made,
+                            const std::string& identity) {
+        return std::vector<std::string>{"データの復元", "0",  folder.string(), "5", hadData, "0", "0", "0", "0",
+                                        kind,           made, identity,        pc,  "end"};
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* reason;
+    };
+    const std::vector<Case> cases{
+        {"the earlier form, naming real data as a blank place",
+         {"データの復元", "0", data.string(), "1", "0", "0", "0", "0", "0", "restore", "0", "end"},
+         "以前の形式"},
+        {"a blank place's restore naming real data whose folder it never saw", record(data, "0", "restore", "0", "1:2"),
+         "データフォルダが処理したものではありません"},
+        {"a paste that stepped a user's folder aside",
+         [&] {
+             auto lines = record(outside / "mine", "1", "paste", "0", "-");
+             lines.push_back("aside 1:2 " + (outside / "mine.replaced").string());
+             return lines;
+         }(),
+         "記録の状態が正しくありません"},
+        {"a creation of a folder outside the data",
+         record(outside, "0", "create", "1", IdentityText(*FolderIdentityOf(outside.string()))), "データの場所の外"},
+        {"another workstation's",
+         [&] {
+             auto lines = record(data, "1", "restore", "0", id);
+             lines[12] = pc + "-other";
+             return lines;
+         }(),
+         "ほかのコンピュータ"},
+        {"cut before its end", {"データの復元", "0", data.string(), "5", "0"}, "途中で切れています"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path;
+        WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", c.lines, path);
+        presenter.shown.clear();
+        EXPECT_FALSE(Recover());
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_NE(std::string::npos, presenter.shown[0].Text.find(c.reason)) << presenter.shown[0].Text;
+        EXPECT_TRUE(StepJournals().size() == 1 && StepJournals()[0].string() != path) << "renamed aside";
+        for (const fs::path& entry : StepJournals())
+            fs::remove(entry);
+        EXPECT_TRUE(fs::exists(data / "qhacc.fdb"));
+        EXPECT_EQ(DataStatusFree, Status(data));
+        EXPECT_FALSE(fs::exists(blank / "qhacc.ini"));
+        EXPECT_FALSE(fs::exists(outside / "qhacc.ini"));
+        EXPECT_TRUE(fs::exists(outside / "mine.replaced" / "notes.txt"));
+        EXPECT_FALSE(fs::exists(outside / "mine"));
+    }
+}
 
 }  // namespace

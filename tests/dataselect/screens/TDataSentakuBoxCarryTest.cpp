@@ -20,6 +20,8 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/db/JoinedTransaction.h"
+#include "platform/db/Query.h"
 #include "DataSetProbes.h"
 #include "ShownScreen.h"
 #include "support/ModalDriver.h"
@@ -436,6 +438,32 @@ TEST_F(DataSentakuCarryTest, ARestoreCutByTheServersStopIsSetBackOnceTheServerIs
     ASSERT_EQ(holder, Holder());
     ASSERT_TRUE(fs::exists(ServerFolder() + "/qhacc.rs_"));
     ASSERT_EQ(journals().size(), 1u);
+
+    // The same operator logged on at another workstation may have locked
+    // the row for a step of his own there: the lock carries his number
+    // alone, so it waits until he has logged off.
+    const std::string operatorCode = holder;
+    const auto logonElsewhere = [&](bool on) {
+        db::JoinedTransaction transaction(DM->IBTransactionDEF);
+        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF,
+                    on ? "INSERT INTO LOGONUSERLIST(OPCODE,OPERATORCODE,GROUPID,PCNAME,ATTACHMENT_ID) "
+                         "VALUES(:OPCODE,:OPERATORCODE,:GROUPID,'ANOTHER-PC',CURRENT_CONNECTION)"
+                       : "DELETE FROM LOGONUSERLIST WHERE PCNAME='ANOTHER-PC'");
+        if (on) {
+            q.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+            q.ParamByName("OPERATORCODE").SetInteger(std::stoi(operatorCode));
+            q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
+        }
+        q.ExecSQL();
+        transaction.Commit();
+    };
+    logonElsewhere(true);
+    presenter.shown.clear();
+    OpenServerList();
+    EXPECT_EQ(holder, Holder());
+    EXPECT_EQ(journals().size(), 1u);
+    form_.reset();
+    logonElsewhere(false);
 
     presenter.shown.clear();
     OpenServerList();

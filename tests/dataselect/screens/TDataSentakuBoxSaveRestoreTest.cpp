@@ -492,7 +492,12 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
         SetMessagePresenter(&screenBoxes);
         QString refusal;
         AnswerLocation(Carry());
-        WhenModalShows([&refusal](QWidget* window) {
+        fs::perms copied = fs::perms::unknown;
+        WhenModalShows([&refusal, &copied](QWidget* window) {
+            // The work copies of the books stand while the step runs.
+            std::error_code ec;
+            copied = fs::status(SystemDef.TempDir + "/qhacc.fbk", ec).permissions() |
+                     fs::status(SystemDef.TempDir + "/qhacc.fdb", ec).permissions();
             auto* box = qobject_cast<TMessageBox2*>(window);
             ASSERT_NE(nullptr, box);
             refusal = box->Labels[0]->text();
@@ -500,6 +505,8 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
         });
         const WhenProgressShows closeMeanwhile([&f] { f.close(); });
         Press(2, Qt::Key_F7);
+        // The work copy of the books was the user's alone while it existed.
+        EXPECT_EQ(fs::perms::owner_read | fs::perms::owner_write, copied);
         SetMessagePresenter(&presenter);
         ASSERT_TRUE(closeMeanwhile.Acted());
         ASSERT_TRUE(alive) << "the screen deleted itself while the restore ran";
@@ -516,6 +523,9 @@ TEST_F(DataSentakuSaveRestoreTest, F7AfterASourceRefusedForItsBlankSummaryRestor
     EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
     EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(2)));
     EXPECT_EQ(1, StatusOf(Folder(2)));
+    // The step's work copies of the books went with it.
+    for (const char* name : {"qhacc.fbk", "qhacc.fdb", "qhacc.ini"})
+        EXPECT_FALSE(fs::exists(SystemDef.TempDir + "/" + name)) << name;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ASSERT_TRUE(alive);
     form_.reset();

@@ -220,10 +220,12 @@ TEST_F(BackupRestoreThreadTest, ModeThreeRestoresOverTheSameDataOnlyAfterItsBack
     EXPECT_EQ(same.SecondDatabasePath, Live());
     EXPECT_EQ(Text(Live(), "SELECT COUNT(*) FROM OPINF"), "0");  // restored and cleaned
 
-    // Now the backup fails (its work file cannot be written) while an older
-    // backup lies at the target: it must not go over the live data.
+    // Now the backup fails (the data cannot be read: it is not where the
+    // job looks) while an older backup lies at the target: the restore must
+    // not follow it, which would make the data anew from the older backup.
     Exec(Live(), "UPDATE ACCDEF1 SET SHOUGOU='最新' WHERE REC=1");
-    fs::create_directories(fs::path(Live()).replace_extension(".fb_") / "blocked");
+    const std::string away = Live() + ".away";
+    fs::rename(Live(), away);
     TBackupRestoreThread failing;
     failing.Mode = 3;
     failing.DatabasePath = Live();
@@ -231,6 +233,9 @@ TEST_F(BackupRestoreThreadTest, ModeThreeRestoresOverTheSameDataOnlyAfterItsBack
     RunJob(failing);
     EXPECT_EQ(failing.Success, 0);
     EXPECT_EQ(failing.Failed, 1);
+    EXPECT_FALSE(fs::exists(Live())) << "restored from the older backup";
+    fs::remove(Live());
+    fs::rename(away, Live());
     EXPECT_EQ(Text(Live(), "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1"), "最新");
 }
 
@@ -261,13 +266,16 @@ TEST_F(BackupRestoreThreadTest, ModeTwoRestoresIntoTheSecondFileOnlyAfterItsBack
     }
 
     Exec(Live(), "UPDATE ACCDEF1 SET SHOUGOU='新しい' WHERE REC=1");
-    fs::create_directories(fs::path(Live()).replace_extension(".fb_") / "blocked");
+    // The backup fails: the data is not where the job looks.
+    const std::string away = Live() + ".away";
+    fs::rename(Live(), away);
     TBackupRestoreThread failing;
     failing.Mode = 2;
     failing.DatabasePath = Live();
     failing.SecondDatabasePath = Other();
     failing.BackupFilePath = BackupFile();
     RunJob(failing);
+    fs::rename(away, Live());
     EXPECT_EQ(failing.Failed, 1);
     EXPECT_EQ(Text(Other(), "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1"), "複写元");
 }

@@ -1,4 +1,5 @@
 #include "foundation/files/DataFileSetAside.h"
+#include "foundation/files/FileIdentity.h"
 
 #include "foundation/files/WorkJournal.h"
 #include "platform/ChildProcess.h"
@@ -102,11 +103,21 @@ protected:
             found.push_back(entry.path());
         return found;
     }
-    bool RecoverAll() { return RecoverSetAsideData(Work(), DataRoot(), "qhacc.fdb"); }
-    // The journal a step that never ended leaves: written as a step writes
-    // it, its writer gone.
-    std::string LeaveJournal(const std::vector<std::string>& lines)
+    // As the data selection does, which knows every place data is kept.
+    bool RecoverAll()
     {
+        TJournalScope scope = SetAsideScopeOfRoot(Work(), DataRoot(), "qhacc.fdb");
+        scope.Whole = true;
+        return RecoverSetAsideData(Work(), scope, "qhacc.fdb");
+    }
+    // The journal a step that never ended leaves: written as a step writes
+    // it (with the identity of the kept file it made), its writer gone.
+    std::string LeaveJournal(std::vector<std::string> lines)
+    {
+        const std::string kept = lines.size() > 1 ? lines[1] : std::string();
+        lines.insert(lines.begin() + std::min<std::size_t>(3, lines.size()), "end");
+        if (const std::optional<TFileIdentity> id = FileIdentityOf(kept))
+            lines.push_back("kept " + IdentityText(*id));
         std::string path;
         WriteNewWorkJournal(Work(), "qhzaside-", ".journal", lines, path);
         return path;
@@ -217,7 +228,7 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
              Write(Outside("victim"), "victim");
              Write(Outside("source"), "hostile");
              LeaveJournal({Outside("victim"), Outside("source"), step});
-             return std::vector<std::string>{"データの場所の外", Kept()};
+             return std::vector<std::string>{"データファイルの名前が正しくありません", Kept()};
          }},
         {"a data folder's parent's parent",
          [&] {
@@ -297,9 +308,10 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
              const std::string received = DataFile() + ".keep";
              Write(received, "received before");
              LeaveJournal({DataFile(), received, "クラウドシェア受信"});
-             return std::vector<std::string>{DataFile(), received};
-         },
-         false, true},
+             // They disagree on which copy holds the data from before:
+             // neither is applied, both copies are named.
+             return std::vector<std::string>{"同じデータの記録がほかにもあります", DataFile(), Kept(), received};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -443,37 +455,42 @@ TEST_F(DataFileSetAsideTest, LeftTemporariesGoAndALiveStepsStay)
     const fs::path second = root_ / "data" / "0002";
     fs::create_directories(child);
     fs::create_directories(second);
-    const std::vector<fs::path> left{first / ".qhacc.rs_.Ab12Cd", first / ".qhacc.fdb.keep.Zz99Yy",
-                                     first / ".qhacc.fdb.Qq11Ww", first / ".~Ab12Cd",
-                                     child / ".qhacc.f00.Xy34Zw", fs::path(Work()) / ".qhzaside-Gone01.journal"};
-    const std::vector<fs::path> others{first / ".other.Ab12Cd", first / ".qhacc.fdb.TooLong7", first / "qhacc.ini",
-                                       root_ / "data" / ".~Ab12Cd"};
+    // Only this program's own temporaries: what a killed copy, a rewritten
+    // information file or a journal being written left.
+    const std::vector<fs::path> left{first / ".qhztmp-Ab12Cd", child / ".qhztmp-Xy34Zw",
+                                     fs::path(Work()) / ".qhztmp-Gone01"};
+    // Files of the user and his other programs that look like temporaries:
+    // a sync tool's file in progress, his own copies, notes.
+    const std::vector<fs::path> others{first / ".qhacc.fdb.QETKak",   first / ".qhacc.fdb.backup",
+                                       first / ".qhacc.rs_.before",   first / ".~notes1",
+                                       first / ".qhztmp-TooLong7",    first / "qhacc.ini",
+                                       fs::path(Work()) / ".~abcdef", root_ / "data" / ".qhztmp-Ab12Cd"};
     for (const fs::path& path : left)
         Write(path, "copy");
     for (const fs::path& path : others)
         Write(path, "not a step's");
-    fs::create_symlink(Outside("x"), first / ".qhacc.rs_.Link12");
+    fs::create_symlink(Outside("x"), first / ".qhztmp-Link12");
     // A step that writes its copy now holds its temporary.
-    std::string live = (first / ".qhacc.fdb.XXXXXX").string();
+    std::string live = platform::OwnTemporaryPattern(first.string());
     const platform::UniqueFd held = platform::CreateHeldTemporary(live, 0, platform::THoldLock::Shared);
     ASSERT_TRUE(held);
-    Write(second / ".qhacc.rs_.Op56Qr", "copy");
+    Write(second / ".qhztmp-Op56Qr", "copy");
 
     EXPECT_TRUE(RecoverAll());
     for (const fs::path& path : left)
         EXPECT_FALSE(fs::exists(path)) << path;
     for (const fs::path& path : others)
         EXPECT_TRUE(fs::exists(path)) << path;
-    EXPECT_TRUE(fs::is_symlink(first / ".qhacc.rs_.Link12"));
+    EXPECT_TRUE(fs::is_symlink(first / ".qhztmp-Link12"));
     EXPECT_TRUE(fs::exists(live));
-    EXPECT_FALSE(fs::exists(second / ".qhacc.rs_.Op56Qr"));
+    EXPECT_FALSE(fs::exists(second / ".qhztmp-Op56Qr"));
 
     // The open of one data clears that data's folder.
-    Write(first / ".qhacc.rs_.Ab12Cd", "copy");
-    Write(second / ".~Zz11Yy", "copy");
+    Write(first / ".qhztmp-Ab12Cd", "copy");
+    Write(second / ".qhztmp-Zz11Yy", "copy");
     EXPECT_TRUE(RecoverSetAsideDataOf(Work(), (second / "qhacc.fdb").string()));
-    EXPECT_FALSE(fs::exists(second / ".~Zz11Yy"));
-    EXPECT_TRUE(fs::exists(first / ".qhacc.rs_.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(second / ".qhztmp-Zz11Yy"));
+    EXPECT_TRUE(fs::exists(first / ".qhztmp-Ab12Cd"));
     EXPECT_TRUE(presenter.shown.empty());
 }
 
