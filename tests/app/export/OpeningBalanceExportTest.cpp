@@ -1,8 +1,9 @@
 // The opening balance the export writes, end to end: the opening of the tax
 // mode (KISHU_KOMI with tax, KISHU_NUKI without) after the cash-book merge
-// wrote the pair and cleared the entered opening, and after the year-end
-// carry-forward, in either chart, each exported in both tax modes and held
-// against the pair and the journal lines of the test.
+// wrote the pair and cleared the entered opening, on an account's own part
+// and on sub-accounts, and after the year-end carry-forward, in either
+// chart, each exported in both tax modes and held against the pair and the
+// journal lines of the test.
 
 #include "app/export/UtiwakesyoDataExport.h"
 
@@ -32,6 +33,7 @@ constexpr Currency Yen(long long yen)
 constexpr const char* Cash = "1101";
 constexpr const char* ReceivedTax = "2109";  // 仮受消費税
 constexpr const char* PaidTax = "1304";      // 仮払消費税
+constexpr const char* Receivable = "1202";
 
 // The year before the carry-forward: a cash sale and a cash purchase, both
 // with tax.
@@ -48,7 +50,7 @@ const std::vector<JournalSide> ThisYear = {
     {2, "4101", " ", 3, "5000", "500", 1},
 };
 
-enum class Scenario { CashBookMerge, CarryForwardWithTax, CarryForwardWithoutTax };
+enum class Scenario { CashBookMerge, SubAccountsAfterCashBookMerge, CarryForwardWithTax, CarryForwardWithoutTax };
 
 struct OpeningCase {
     const char* label;
@@ -84,12 +86,22 @@ protected:
 
     bool Medical() const { return GetParam().kind == dbtest::DataKind::Medical; }
 
-    // The balance row of the account's own part, as the merge writes a row
-    // of the received data: the entered opening cleared, the pair given.
-    void WriteAsTheCashBookMerge(const std::string& kcode, const Pair& pair)
+    // The balance row of the account's part (its own part ' ' or a
+    // sub-account), as the merge writes a row of the received data: the
+    // entered opening cleared, the pair given.
+    void WriteAsTheCashBookMerge(const std::string& kcode, const Pair& pair, const std::string& hcode = " ")
     {
-        Exec("UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=" + CurrToStr(pair.komi) + ",KISHU_NUKI=" +
-             CurrToStr(pair.nuki) + " WHERE (SCODE=' ')AND(KCODE='" + kcode + "')AND(HCODE=' ')AND(BCODE=' ')");
+        Exec("UPDATE KAMOKU_SZ SET KAISIZAN=0,KISHU_KOMI=" + CurrToStr(pair.komi) +
+             ",KISHU_NUKI=" + CurrToStr(pair.nuki) + " WHERE (SCODE=' ')AND(KCODE='" + kcode + "')AND(HCODE='" + hcode +
+             "')AND(BCODE=' ')");
+    }
+
+    // A sub-account of the account with its balance row.
+    void AddSubAccount(const std::string& kcode, const std::string& hcode, const std::string& name)
+    {
+        Exec("INSERT INTO HOJOMST (KCODE, HCODE, HNAME) VALUES ('" + kcode + "', '" + hcode + "', '" + name + "')");
+        Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES (' ', '" + kcode + "', '" + hcode +
+             "', ' ') MATCHING (SCODE, KCODE, HCODE, BCODE)");
     }
 
     // An opening entered before the pair was split: the same in all three.
@@ -145,15 +157,17 @@ protected:
         return byCode;
     }
 
-    // What the export must write for the account: its opening of the tax
-    // mode and this year's lines, on the account's side.
-    std::string ExpectedZandaka(const std::string& kcode, const Pair& opening, int taxMode)
+    // What the export must write for the account (or one of its parts):
+    // its opening of the tax mode and this year's lines, on the account's
+    // side.
+    std::string ExpectedZandaka(const std::string& kcode, const Pair& opening, int taxMode,
+                                const std::string& hcode = "*")
     {
         schematest::Session s(DataFile());
         const int dac = std::stoi(s.Value("SELECT DAC FROM KAMOKUMST WHERE KCODE = '" + kcode + "'").value());
         const bool debitSide = dac == 1 || dac == 4;
         const Currency debitLessCredit =
-            (debitSide ? opening.Of(taxMode) : -opening.Of(taxMode)) + DebitLessCredit(ThisYear, kcode, "*", taxMode);
+            (debitSide ? opening.Of(taxMode) : -opening.Of(taxMode)) + DebitLessCredit(ThisYear, kcode, hcode, taxMode);
         return Written(dac, debitLessCredit);
     }
 
@@ -168,12 +182,23 @@ TEST_P(OpeningBalanceExportTest, TheExportWritesTheOpeningOfItsTaxMode)
 {
     // The openings each account must start this year from, by tax mode.
     std::map<std::string, Pair> openings;
+    // The same of each sub-account, by account and sub-account.
+    std::map<std::string, std::map<std::string, Pair>> subOpenings;
     switch (GetParam().scenario) {
     case Scenario::CashBookMerge:
         Post(ThisYear);
         WriteAsTheCashBookMerge(Cash, {Yen(400000), Yen(500000)});
         openings[Cash] = {Yen(400000), Yen(500000)};
         openings[ReceivedTax] = {};
+        break;
+    case Scenario::SubAccountsAfterCashBookMerge:
+        Post(ThisYear);
+        AddSubAccount(Receivable, "01", "北商店");
+        AddSubAccount(Receivable, "02", "南商店");
+        subOpenings[Receivable] = {{"01", {Yen(330000), Yen(300000)}}, {"02", {Yen(55000), Yen(50000)}}};
+        for (const auto& [hcode, pair] : subOpenings[Receivable])
+            WriteAsTheCashBookMerge(Receivable, pair, hcode);
+        openings[Receivable] = {Yen(385000), Yen(350000)};
         break;
     case Scenario::CarryForwardWithTax:
     case Scenario::CarryForwardWithoutTax:
@@ -204,6 +229,16 @@ TEST_P(OpeningBalanceExportTest, TheExportWritesTheOpeningOfItsTaxMode)
             EXPECT_EQ(element->second.zandaka, ExpectedZandaka(kcode, opening, taxMode))
                 << kcode << " in tax mode " << taxMode;
         }
+        for (const auto& [kcode, subs] : subOpenings) {
+            const auto element = written.find(UserCode(kcode));
+            ASSERT_NE(element, written.end()) << kcode;
+            std::map<std::string, std::string> shown, wanted;
+            for (const KamokuElement& sub : element->second.subs)
+                shown[sub.code] = sub.zandaka;
+            for (const auto& [hcode, opening] : subs)
+                wanted[hcode] = ExpectedZandaka(kcode, opening, taxMode, hcode);
+            EXPECT_EQ(shown, wanted) << kcode << " in tax mode " << taxMode;
+        }
     }
 }
 
@@ -211,10 +246,14 @@ INSTANTIATE_TEST_SUITE_P(
     Charts, OpeningBalanceExportTest,
     testing::Values(
         OpeningCase{"GeneralAfterCashBookMerge", dbtest::DataKind::Corporation, Scenario::CashBookMerge},
+        OpeningCase{"GeneralSubAccountsAfterCashBookMerge", dbtest::DataKind::Corporation,
+                    Scenario::SubAccountsAfterCashBookMerge},
         OpeningCase{"GeneralAfterCarryForwardWithTax", dbtest::DataKind::Corporation, Scenario::CarryForwardWithTax},
         OpeningCase{"GeneralAfterCarryForwardWithoutTax", dbtest::DataKind::Corporation,
                     Scenario::CarryForwardWithoutTax},
         OpeningCase{"MedicalAfterCashBookMerge", dbtest::DataKind::Medical, Scenario::CashBookMerge},
+        OpeningCase{"MedicalSubAccountsAfterCashBookMerge", dbtest::DataKind::Medical,
+                    Scenario::SubAccountsAfterCashBookMerge},
         OpeningCase{"MedicalAfterCarryForwardWithoutTax", dbtest::DataKind::Medical, Scenario::CarryForwardWithoutTax}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -3,7 +3,10 @@
 // chart, a business kind in the medical one), in both tax modes: every row
 // of the accounts the journal touches against figures the test computes
 // from the journal sides and openings it wrote, and the order and shape of
-// all rows.
+// all rows. Data of the last version opens each tax mode with its own
+// column (KISHU_KOMI with tax, KISHU_NUKI without), which the cash-book
+// merge and the carry-forward leave different, on an account and on its
+// sub-accounts alike; older data has one opening for both.
 
 #include "calc/CalcTestSupport.h"
 
@@ -62,24 +65,46 @@ struct PostedSide {
 
 struct Opening {
     std::string scode, kcode, hcode;
-    long long yen;
+    long long withTax, withoutTax;  // yen
 };
 
-class TrialBalanceProcedureTest : public CompanyDataTest, public ::testing::WithParamInterface<DataKind> {
+struct ChartCase {
+    const char* label;
+    DataKind kind;
+    // The last version's data, which keeps an opening per tax mode; empty
+    // for data that predates the pair.
+    bool pair;
+};
+
+void PrintTo(const ChartCase& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
+class TrialBalanceProcedureTest : public CompanyDataTest, public ::testing::WithParamInterface<ChartCase> {
 protected:
+    bool Medical() const { return GetParam().kind == DataKind::Medical; }
+
+    // The opening of the tax mode; data before the pair has the one
+    // entered opening (KAISIZAN) for both.
+    long long OpeningOf(const Opening& o, int tax) const
+    {
+        return GetParam().pair && tax == 1 ? o.withoutTax : o.withTax;
+    }
+
     void SetUp() override
     {
         CompanyDataTest::SetUp();
-        if (GetParam() == DataKind::Medical)
-            Copy(DataKind::Medical, "");
+        if (GetParam().pair)
+            Copy(GetParam().kind, "");
         else
-            Copy();
+            Copy(GetParam().kind);
         Session s(Path());
         paid_ = s.Value("SELECT CODE FROM SYSKMKCODEINF('仮払消費税')").value();
         received_ = s.Value("SELECT CODE FROM SYSKMKCODEINF('仮受消費税')").value();
         s.Exec("UPDATE OR INSERT INTO SISETUMST (SCODE, SNAME) VALUES ('F2', 'Second') MATCHING (SCODE)");
         // The selection of facilities holds the first facility alone.
-        if (GetParam() == DataKind::Medical) {
+        if (Medical()) {
             s.Exec("UPDATE SISETUMST SET MB_JIGYOU = 8 WHERE SCODE = ' '");
             s.Exec("UPDATE SISETUMST SET MB_JIGYOU = 4 WHERE SCODE = 'F2'");
         } else {
@@ -98,13 +123,13 @@ protected:
         for (const auto& [scode, kcode, hcode] : keys_)
             s.Exec("UPDATE OR INSERT INTO KAMOKU_SZ (SCODE, KCODE, HCODE, BCODE) VALUES ('" + scode + "', '" + kcode +
                    "', '" + hcode + "', ' ') MATCHING (SCODE, KCODE, HCODE, BCODE)");
-        // An opening entered is the same with and without tax; the data of
-        // the general chart predates the pair of the tax modes.
+        // The pair as the cash-book merge writes it, the entered opening
+        // cleared; older data keeps the entered one.
         for (const Opening& o : openings_)
-            s.Exec("UPDATE KAMOKU_SZ SET KAISIZAN = " + std::to_string(o.yen) +
-                   (GetParam() == DataKind::Medical
-                        ? ", KISHU_KOMI = " + std::to_string(o.yen) + ", KISHU_NUKI = " + std::to_string(o.yen)
-                        : std::string()) +
+            s.Exec("UPDATE KAMOKU_SZ SET " +
+                   (GetParam().pair ? "KAISIZAN = 0, KISHU_KOMI = " + std::to_string(o.withTax) +
+                                          ", KISHU_NUKI = " + std::to_string(o.withoutTax)
+                                    : "KAISIZAN = " + std::to_string(o.withTax)) +
                    " WHERE SCODE = '" + o.scode + "' AND KCODE = '" + o.kcode + "' AND HCODE = '" + o.hcode +
                    "' AND BCODE = ' '");
         for (const PostedSide& p : sides_)
@@ -118,7 +143,7 @@ protected:
         std::map<std::pair<std::string, std::string>, Figures> parts;
         for (const Opening& o : openings_)
             if (scodes.count(o.scode))
-                parts[{o.kcode, o.hcode}].opening += o.yen * 10000;
+                parts[{o.kcode, o.hcode}].opening += OpeningOf(o, tax) * 10000;
         for (const PostedSide& p : sides_) {
             if (!scodes.count(p.scode))
                 continue;
@@ -139,8 +164,13 @@ protected:
 
     std::string paid_, received_;
     std::set<std::array<std::string, 3>> keys_;
-    const std::vector<Opening> openings_ = {
-        {" ", "1101", " ", 5000}, {"F2", "1101", " ", 700}, {"F2", "1202", "01", 300}, {" ", "1202", "02", -80}};
+    // The receivable's own part in F2 holds an opening with tax only: it
+    // shows in F2 in that mode alone.
+    const std::vector<Opening> openings_ = {{" ", "1101", " ", 5000, 4800},
+                                            {"F2", "1101", " ", 700, 650},
+                                            {"F2", "1202", "01", 330, 300},
+                                            {" ", "1202", "02", -88, -80},
+                                            {"F2", "1202", " ", 55, 0}};
     // Sales on credit to both customers and to no customer, in both
     // facilities, with tax received; an expense paid in cash in F2 with tax
     // paid.
@@ -154,7 +184,7 @@ protected:
 
 TEST_P(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
 {
-    const bool medical = GetParam() == DataKind::Medical;
+    const bool medical = Medical();
     struct Scope {
         const char* name;
         std::string facility, selection;
@@ -261,9 +291,10 @@ TEST_P(TrialBalanceProcedureTest, RowsOfEachScopeAndTaxModeMatchTheJournal)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Charts, TrialBalanceProcedureTest, ::testing::Values(DataKind::Corporation, DataKind::Medical),
-                         [](const ::testing::TestParamInfo<DataKind>& info) {
-                             return info.param == DataKind::Medical ? std::string("Medical") : std::string("General");
-                         });
+INSTANTIATE_TEST_SUITE_P(Charts, TrialBalanceProcedureTest,
+                         ::testing::Values(ChartCase{"GeneralBeforeThePair", DataKind::Corporation, false},
+                                           ChartCase{"General", DataKind::Corporation, true},
+                                           ChartCase{"Medical", DataKind::Medical, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -230,13 +230,21 @@ TEST_F(ServerSentakuTest, RowsShowDamageAndTheFocusByTheirColours)
 }
 
 // The automatic refresh of the list is the operator's setting: kept with
-// his settings when he ticks it, and what the next opening shows.
+// his settings when he ticks it, and what the next opening shows. A list
+// already stored is read from the folders again on opening only while it is
+// ticked; an empty one always is.
 TEST_F(ServerSentakuTest, AutomaticRefreshIsKeptWithTheOperatorsSettings)
 {
     MapDrive();
     DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
     SystemDef.ShareListAutoUpdate = 0;
+    const auto shown = [this] { return FoldersShown().join(QLatin1Char(' ')).toStdString(); };
     Open();
+    EXPECT_EQ(shown(), "Z:/ledrixzaimu/sv0001");
+    // An area moved onto the drive by hand is not in the stored list.
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    Open();
+    EXPECT_EQ(shown(), "Z:/ledrixzaimu/sv0001");
     EXPECT_FALSE(box_->cboxDataListUpdate->isChecked());
     QTest::mouseClick(box_->cboxDataListUpdate, Qt::LeftButton);
     EXPECT_EQ(SystemDef.ShareListAutoUpdate, 1);
@@ -245,6 +253,7 @@ TEST_F(ServerSentakuTest, AutomaticRefreshIsKeptWithTheOperatorsSettings)
     EXPECT_EQ(SysRegInteger(ShareListAutoUpdateKey, SystemDef.OPCODE + 1, 0, -1), 0);
     Open();
     EXPECT_TRUE(box_->cboxDataListUpdate->isChecked());
+    EXPECT_EQ(shown(), "Z:/ledrixzaimu/sv0001 Z:/ledrixzaimu/sv0002");
     QTest::mouseClick(box_->cboxDataListUpdate, Qt::LeftButton);
     EXPECT_EQ(SystemDef.ShareListAutoUpdate, 0);
     EXPECT_EQ(SysRegInteger(ShareListAutoUpdateKey, SystemDef.OPCODE, 0, -1), 0);
