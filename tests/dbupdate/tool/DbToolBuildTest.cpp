@@ -42,6 +42,8 @@ TEST_F(DbToolBuildTest, FindsTheSqlFolderOfTheBuildAndOfAnInstallation)
 {
     ASSERT_EQ(RunTool({"fileman", (folder_ / "from-build").string()}), 0) << Errors();
     EXPECT_TRUE(fs::exists(folder_ / "from-build" / "qhfileman.fdb"));
+    // The one build up to a version here (a few seconds, one update): a
+    // --to that an update brings is taken.
     ASSERT_EQ(RunTool({"system", (folder_ / "system").string(), "--to", "0.3.1"}), 0) << Errors();
     EXPECT_TRUE(fs::exists(folder_ / "system" / "qhaccdef.fdb"));
 
