@@ -495,7 +495,8 @@ if [[ -z $root && -n $server_dir && ! -d /run/systemd/system ]]; then
     cat <<EOF
 
 NOT CONFINED: this machine does not run systemd, so the server's process is NOT kept
-from writing outside its folders (the drop-in above is never read). A service backup
+from writing outside its folders (the set-up's systemd drop-in,
+$dropin_dir/ledrix-confine.conf, is never read). A service backup
 that a workstation's login asks for is written as the user firebird, wherever that
 user may write: /tmp, the server's own folders (/var/lib/firebird, its security
 database among them) and the data. What the office can do: run this server on a

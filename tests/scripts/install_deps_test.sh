@@ -13,8 +13,10 @@ failures=0
 
 fail() { echo "FAIL [$case_name]: $*"; failures=$((failures + 1)); }
 
-# Stand-ins: dpkg-query answers "installed" for the names in $STUB/installed;
-# apt-get logs its calls, notes whether our policy file blocks service
+# Stand-ins: dpkg-query logs its calls and answers as dpkg-query -W does
+# for the names it is given: "installed" for those in $STUB/installed, not
+# installed for those in $STUB/removed, and no such package (a failure) for
+# the rest; apt-get logs its calls, notes whether our policy file blocks service
 # starts while it installs, and fails when $STUB/apt-fails exists; sudo runs
 # its command.
 make_stubs() {
@@ -22,9 +24,20 @@ make_stubs() {
   mkdir -p "$bin"
   cat >"$bin/dpkg-query" <<'EOF'
 #!/usr/bin/env bash
-name=${!#}
-if grep -qx "$name" "$STUB/installed" 2>/dev/null; then printf 'install ok installed'; exit 0; fi
-exit 1
+echo "dpkg-query $*" >>"$STUB/dpkg-query.log"
+status=0
+for name in "$@"; do
+  case $name in -*) continue ;; esac
+  if grep -qx "$name" "$STUB/installed" 2>/dev/null; then
+    printf '%s\tinstall ok installed\n' "$name"
+  elif grep -qx "$name" "$STUB/removed" 2>/dev/null; then
+    printf '%s\tdeinstall ok config-files\n' "$name"
+  else
+    echo "dpkg-query: no packages found matching $name" >&2
+    status=1
+  fi
+done
+exit $status
 EOF
   cat >"$bin/apt-get" <<'EOF'
 #!/usr/bin/env bash
@@ -64,15 +77,20 @@ all_packages >"$scratch/$case_name/installed"
 run_case nothing-missing
 [ "$status" -eq 0 ] || fail "status $status"
 [ ! -e "$scratch/nothing-missing/apt.log" ] || fail "apt-get was called"
+# A run that finds everything asks dpkg once, not once a package.
+[ "$(wc -l <"$scratch/nothing-missing/dpkg-query.log")" -eq 1 ] || fail "dpkg-query was called more than once"
 [ ! -e "$scratch/nothing-missing/policy-rc.d" ] || fail "a policy file was left"
 
-# Something missing, no policy file before: installs with starts blocked,
-# status 0, no policy file afterwards.
+# Something missing (one package dpkg does not know, one removed with its
+# settings left), no policy file before: installs both with starts
+# blocked, status 0, no policy file afterwards.
 case_name=missing-no-policy; mkdir -p "$scratch/$case_name"
-all_packages | grep -vx 'xvfb' >"$scratch/$case_name/installed"
+all_packages | grep -vx 'xvfb\|lhasa' >"$scratch/$case_name/installed"
+echo lhasa >"$scratch/$case_name/removed"
 run_case missing-no-policy
 [ "$status" -eq 0 ] || fail "status $status: $(cat "$scratch/$case_name/out.txt")"
 grep -q 'install .*xvfb' "$scratch/$case_name/apt.log" || fail "xvfb was not installed"
+grep -q 'install .*lhasa' "$scratch/$case_name/apt.log" || fail "the removed lhasa was not installed"
 grep -q 'install .*g++' "$scratch/$case_name/apt.log" && fail "an installed package was installed again"
 [ "$(cat "$scratch/$case_name/policy-during-install" 2>/dev/null)" = blocked ] || fail "service starts were not blocked"
 [ ! -e "$scratch/$case_name/policy-rc.d" ] || fail "our policy file was left behind"

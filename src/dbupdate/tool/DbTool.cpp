@@ -39,27 +39,36 @@
 //                          <folder>/security3.fdb as its security database)
 //
 // Options: --sql <folder> (the installation's sql folder; default the one
-// beside the program), --firebird-root <folder> (the private Firebird root
+// beside the program folder the tool stands in, else the one the build
+// writes: SqlFolder.h), --firebird-root <folder> (the private Firebird root
 // to lay out and use; default $FIREBIRD when it is set, else
-// <folder>/.firebird), --edition <n> (EditionFlag of the units).
+// <folder>/.firebird), --edition <n> (EditionFlag of the units). --to names
+// a version that an update of the database's list brings (fileman has
+// none); any other is refused before anything is made.
 //
 // The login is the database user of the installation, from ISC_USER and
 // ISC_PASSWORD when they are set (never from the command line, which every
 // user of the machine can read). The database must not exist yet (a build
 // that was killed left none); the folder is made (operator, journal and register change databases that
-// exist). Exit code 0 on success, 1 on a failed build (the message
-// names the unit and its result), 2 on a wrong command line.
+// exist). A build that fails takes away what it made (BuildScaffold.h).
+// Exit code 0 on success, 1 on a failed build (the message names the unit
+// and its result), 2 on a wrong command line.
 
+#include "BuildScaffold.h"
 #include "DemoData.h"
+#include "SqlFolder.h"
 
 #include "dbupdate/apply/DatabaseBuilder.h"
 #include "dbupdate/apply/InitialData.h"
 #include "dbupdate/apply/SchemaBuilder.h"
+#include "dbupdate/accounting/AccountingUpdates.h"
+#include "dbupdate/system/SystemUpdates.h"
 #include "foundation/companydata/DataInfoDatabase.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SeihinVersionList.h"
+#include "platform/Cp932.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -69,7 +78,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -159,6 +170,25 @@ int Number(const std::string& text)
     Usage("not a number: " + text);
 }
 
+// A build stops after the last update at or below --to; a version that no
+// update brings would build another version than the one asked for and
+// call it done.
+void CheckStopVersion(const std::string& what, const dbupdate::UpdateVersion& to)
+{
+    if (what == "fileman")
+        Usage("fileman has no versions: leave --to out");
+    const TArrayDbUpdateListRec list = what == "system" ? GetSystemUpdateList() : GetAccountingUpdateList();
+    for (const TDbUpdateListRec& rec : list) {
+        if (!IsUpdateRegistered(rec))
+            break;
+        if (dbupdate::VersionOf(rec) == to)
+            return;
+    }
+    const std::string database = what == "system" ? "system database" : "company data";
+    Usage("--to " + to.Text() + ": no update of the " + database + " brings that version (they go from " +
+          dbupdate::VersionOf(list.front()).Text() + " to " + dbupdate::VersionOf(list.back()).Text() + ")");
+}
+
 Arguments Parse(int argc, char** argv)
 {
     if (argc < 3)
@@ -223,6 +253,8 @@ Arguments Parse(int argc, char** argv)
         Usage("--count must be 1 or more");
     if (arguments.entries < 1)
         Usage("--entries must be 1 or more");
+    if (arguments.to && (arguments.what == "system" || arguments.what == "company" || arguments.what == "fileman"))
+        CheckStopVersion(arguments.what, *arguments.to);
     return arguments;
 }
 
@@ -232,11 +264,25 @@ std::string Environment(const char* name, const std::string& fallback)
     return value != nullptr && *value != '\0' ? std::string(value) : fallback;
 }
 
-int Report(const dbupdate::DatabaseBuildReport& report, const std::string& database)
+// A failed unit's logs (CP932 text) go with the work folder, so they are
+// told here.
+int Report(const dbupdate::DatabaseBuildReport& report, const std::string& database, const fs::path& logDir)
 {
     if (!report.Succeeded()) {
         std::cerr << "ledrix-dbtool: " << database << ": update " << report.failedAt->Text() << " answered "
                   << report.failedResult << "\n";
+        std::error_code ec;
+        for (const fs::directory_entry& log : fs::directory_iterator(logDir, ec)) {
+            std::ifstream in(log.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string shown = text;
+            try {
+                shown = cp932::ToUtf8(text);
+            } catch (const cp932::TextEncodingError&) {
+                // The bytes as they are: still better than no log.
+            }
+            std::cerr << "--- " << log.path().filename().string() << "\n" << shown << "\n";
+        }
         return 1;
     }
     std::cout << database << ": " << report.start.Text() << " -> " << report.reached.Text() << " ("
@@ -272,6 +318,13 @@ void MoveIntoPlace(const fs::path& building, const fs::path& database)
         throw std::system_error(errno, std::generic_category(), database.string());
 }
 
+// The Firebird root a command runs in.
+fs::path FirebirdRootFor(const Arguments& arguments, const fs::path& folder)
+{
+    return arguments.firebirdRoot ? fs::absolute(*arguments.firebirdRoot)
+                                  : fs::path(Environment("FIREBIRD", (folder / ".firebird").string()));
+}
+
 int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demodata::Login& login)
 {
     if (arguments.what == "operator") {
@@ -302,39 +355,30 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
     return 0;
 }
 
-int Run(const Arguments& arguments)
+int RunBuild(const Arguments& arguments)
 {
-    if (arguments.what == "root") {
-        const fs::path root = fs::absolute(arguments.folder);
-        db::FirebirdRootSettings settings;
-        settings.remoteServicePort = *arguments.port;
-        settings.remoteBindAddress = "127.0.0.1";
-        settings.securityDatabase = root / "security3.fdb";
-        db::LayOutFirebirdRoot(root, settings);
-        std::cout << root.string() << ": laid out\n";
-        return 0;
-    }
-    if (IsBuild(arguments.what))
-        fs::create_directories(arguments.folder);
-    const fs::path folder = fs::absolute(arguments.folder);
-    const fs::path root = arguments.firebirdRoot ? fs::absolute(*arguments.firebirdRoot)
-                                                 : fs::path(Environment("FIREBIRD", (folder / ".firebird").string()));
-    db::LayOutFirebirdRoot(root);
-    db::UseFirebirdRoot(root);
-    if (IsDemoStep(arguments.what)) {
-        dbupdate::SchemaBuildOptions defaults;
-        return RunDemoStep(arguments, folder,
-                           {Environment("ISC_USER", defaults.user), Environment("ISC_PASSWORD", defaults.password)});
-    }
-    EditionFlag = static_cast<std::uint8_t>(arguments.edition);
     // A build writes its database under a work name beside its place and
     // renames it only when it is whole: a killed build leaves no half
     // database that a rerun would refuse as existing, only files of its
     // own that the rerun clears. (The folder stays the database's own: a
     // system database records its folder.)
+    const fs::path folder = fs::absolute(arguments.folder);
     const fs::path database = folder / (arguments.what == "fileman"  ? "qhfileman.fdb"
                                         : arguments.what == "system" ? "qhaccdef.fdb"
                                                                      : "qhacc.fdb");
+    if (fs::exists(database))
+        throw std::runtime_error(database.string() + ": File exists");
+    dbupdate::DatabaseBuildSettings settings;
+    settings.sqlDir = dbtool::FindSqlFolder(arguments.sqlDir, fs::read_symlink("/proc/self/exe").parent_path());
+
+    dbtool::BuildScaffold scaffold;
+    scaffold.MakeFolder(folder);
+    const fs::path root = FirebirdRootFor(arguments, folder);
+    if (!fs::exists(root) && root.parent_path() == folder)
+        scaffold.Add(root);
+    db::LayOutFirebirdRoot(root);
+    db::UseFirebirdRoot(root);
+    EditionFlag = static_cast<std::uint8_t>(arguments.edition);
     const fs::path building = database.string() + BuildingSuffix;
     SysDbFileName = "qhaccdef.fdb" + std::string(BuildingSuffix);
     DataDbFileName = "qhacc.fdb" + std::string(BuildingSuffix);
@@ -342,12 +386,8 @@ int Run(const Arguments& arguments)
     const fs::path work = folder / ".dbtool-work";
     fs::remove_all(work);
     fs::remove(building);
-    if (fs::exists(database))
-        throw std::runtime_error(database.string() + ": File exists");
-    dbupdate::DatabaseBuildSettings settings;
-    // The installation's sql folder lies in the parent of the program's.
-    settings.sqlDir = arguments.sqlDir ? fs::absolute(*arguments.sqlDir)
-                                       : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "sql";
+    scaffold.Add(work);
+    scaffold.Add(building);
     settings.tempDir = work / "temp";
     settings.logDir = work / "log";
     settings.sysDir = work / "sys";
@@ -363,15 +403,18 @@ int Run(const Arguments& arguments)
         dbupdate::BuildBaseDatabase(building.string(), dbupdate::BaseSchema::FileManager, settings.sqlDir,
                                     settings.schema);
     } else if (arguments.what == "system") {
-        result = Report(dbupdate::BuildSystemDatabase(folder, settings), database.string());
+        result = Report(dbupdate::BuildSystemDatabase(folder, settings), database.string(), settings.logDir);
     } else {
         const dbupdate::InitialDataKind& kind = dbupdate::FindInitialDataKind(arguments.kind);
         result = Report(dbupdate::BuildCompanyDatabase(folder, settings, dbupdate::ChartScripts(settings.sqlDir, kind)),
-                        database.string());
+                        database.string(), settings.logDir);
     }
     if (result != 0)
         return result;
     MoveIntoPlace(building, database);
+    // The database is whole, but the command is not done: a name or a
+    // backup that fails leaves no database a rerun would refuse.
+    scaffold.Add(database);
     SysDbFileName = "qhaccdef.fdb";
     DataDbFileName = "qhacc.fdb";
     if (arguments.what == "fileman")
@@ -379,14 +422,39 @@ int Run(const Arguments& arguments)
     if (arguments.what == "company" && arguments.name)
         demodata::SetCompanyName(folder, {settings.schema.user, settings.schema.password}, *arguments.name);
     if (arguments.what == "company" && arguments.backup) {
-        fs::create_directories(fs::absolute(*arguments.backup).parent_path());
-        fs::remove(*arguments.backup);
-        dbupdate::BackupDatabaseFile(database.string(), fs::absolute(*arguments.backup), settings.schema);
-        std::cout << fs::absolute(*arguments.backup).string() << ": backup written\n";
+        const fs::path backup = fs::absolute(*arguments.backup);
+        fs::create_directories(backup.parent_path());
+        fs::remove(backup);
+        scaffold.Add(backup);
+        dbupdate::BackupDatabaseFile(database.string(), backup, settings.schema);
+        std::cout << backup.string() << ": backup written\n";
     }
-    if (result == 0)
-        fs::remove_all(work);
-    return result;
+    fs::remove_all(work);
+    scaffold.Keep();
+    return 0;
+}
+
+int Run(const Arguments& arguments)
+{
+    if (arguments.what == "root") {
+        const fs::path root = fs::absolute(arguments.folder);
+        db::FirebirdRootSettings settings;
+        settings.remoteServicePort = *arguments.port;
+        settings.remoteBindAddress = "127.0.0.1";
+        settings.securityDatabase = root / "security3.fdb";
+        db::LayOutFirebirdRoot(root, settings);
+        std::cout << root.string() << ": laid out\n";
+        return 0;
+    }
+    if (IsBuild(arguments.what))
+        return RunBuild(arguments);
+    const fs::path folder = fs::absolute(arguments.folder);
+    const fs::path root = FirebirdRootFor(arguments, folder);
+    db::LayOutFirebirdRoot(root);
+    db::UseFirebirdRoot(root);
+    dbupdate::SchemaBuildOptions defaults;
+    return RunDemoStep(arguments, folder,
+                       {Environment("ISC_USER", defaults.user), Environment("ISC_PASSWORD", defaults.password)});
 }
 
 }  // namespace

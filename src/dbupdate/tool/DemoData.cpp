@@ -2,6 +2,10 @@
 
 #include "DemoSession.h"
 
+#include "platform/db/FbError.h"
+
+#include <ibase.h>
+
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -71,9 +75,19 @@ CompanyFacts ReadCompanyFacts(const fs::path& dataFolder, const Login& login)
         "SELECT A.SHOUGOU, A.SCODE1, A.DATATYPE, A.CODETYPE, A.NENDO, CAST(A.KISHU AS VARCHAR(10)) AS KISHU,"
         " CAST(A.KIMATU AS VARCHAR(10)) AS KIMATU, V.MAJOR, V.MINOR1, V.MINOR2"
         " FROM ACCDEF1 A CROSS JOIN ACCVERSION V WHERE V.REC = 1");
-    q.Open();
+    const std::string notCompanyData =
+        CompanyFile(dataFolder).string() + ": not company data (no ACCDEF1 or ACCVERSION";
+    try {
+        q.Open();
+    } catch (const db::FbError& error) {
+        // Another database under the company's name (a system database
+        // copied there, say).
+        if (error.HasCode(isc_dsql_relation_err))
+            throw std::runtime_error(notCompanyData + " table)");
+        throw;
+    }
     if (q.Eof())
-        throw std::runtime_error("the company database has no ACCDEF1 or ACCVERSION row");
+        throw std::runtime_error(notCompanyData + " row)");
     CompanyFacts c;
     c.name = q.FieldByName("SHOUGOU").AsString();
     c.code = q.FieldByName("SCODE1").AsString();

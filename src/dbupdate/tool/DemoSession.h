@@ -1,7 +1,10 @@
 #pragma once
 // The demonstration steps' way into a database of the installation: one
 // attachment with one transaction, committed by Commit and rolled back when
-// the session ends without it.
+// the session ends without it. A folder without the database, or a file
+// there that is no database, is said in the tool's words
+// (std::runtime_error); any other failure to attach is the engine's
+// db::FbError.
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -16,11 +19,7 @@ namespace demodata {
 
 class Session final {
 public:
-    Session(const std::filesystem::path& file, const Login& login) : transaction_(database_)
-    {
-        database_.Attach(file.string(), login.user, login.password);
-        transaction_.Start();
-    }
+    Session(const std::filesystem::path& file, const Login& login);
     db::Query Query(std::string_view sql) { return db::Query(database_, transaction_, sql); }
     void Commit() { transaction_.Commit(); }
 

@@ -1,5 +1,6 @@
 #include "platform/db/FirebirdRoot.h"
 
+#include "platform/db/EngineFileSize.h"
 #include "platform/db/FbClient.h"
 #include "platform/db/IcuProbeStops.h"
 #include "platform/db/WholeInPlace.h"
@@ -184,6 +185,7 @@ void UseFirebirdRoot(const fs::path& root)
 {
     if (detail::ClientStarted())
         throw std::logic_error("the Firebird client is already in use; its root can no longer change");
+    CheckEngineFileSizeLimit();
     const fs::path absolute = fs::absolute(root);
     std::error_code ec;
     if (!fs::exists(absolute / "firebird.conf", ec) || !LooksLikeRoot(absolute))

@@ -57,8 +57,10 @@ void SetFileProceduresSystemDatabase(const std::filesystem::path& root, const st
 // A process whose character type (LC_CTYPE) is not UTF-8 is switched to
 // C.UTF-8, because the engine converts file names by it.
 // The client reads them once, on its first call, so this must come first;
-// calling it after the layer has used the client throws std::logic_error, and
-// a root that is not laid out throws std::runtime_error.
+// calling it after the layer has used the client throws std::logic_error, a
+// file-size limit the engine could outgrow throws FileSizeLimitError
+// (EngineFileSize.h), and a root that is not laid out throws
+// std::runtime_error.
 void UseFirebirdRoot(const std::filesystem::path& root);
 
 }  // namespace db

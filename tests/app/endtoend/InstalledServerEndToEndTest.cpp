@@ -208,6 +208,16 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
     ASSERT_TRUE(second.status.Succeeded()) << second.output;
     EXPECT_NE(second.output.find("Nothing to change"), std::string::npos) << second.output;
     EXPECT_EQ(FileSnapshot(touched), before);
+    // Where nothing reads the drop-in, every run says so and names it,
+    // also the runs that have not just written it.
+    if (!fs::is_directory("/run/systemd/system")) {
+        for (const dbtest::ToolRun* run : {&first, &second}) {
+            EXPECT_NE(run->output.find("(the set-up's systemd drop-in,\n"
+                                       "/etc/systemd/system/firebird3.0.service.d/ledrix-confine.conf, is never read)"),
+                      std::string::npos)
+                << run->output;
+        }
+    }
 
     const dbtest::ToolRun wrong = SetUpServer(office, "not-it");
     EXPECT_FALSE(wrong.status.Succeeded());

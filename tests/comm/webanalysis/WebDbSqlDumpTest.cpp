@@ -232,6 +232,14 @@ TEST_F(WebDumpTest, AHostileNameAndANulByteLoadAsData)
     EXPECT_EQ(mariadb.Query("SELECT HEX(SHOUGOU) FROM `navigo_d_x``;CREATE DATABASE injected;#`.ACCDEF1"), "610062\n");
 }
 
+std::string Repeated(const std::string& text, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += text;
+    return repeated;
+}
+
 // Names the service's MariaDB server takes or refuses, each tried on such a
 // server: the dump writer refuses exactly those the server would, with its
 // message and before it writes anything.
@@ -248,6 +256,18 @@ TEST_F(WebDumpTest, ADatabaseNameTheServerRefusesIsRefusedBeforeAnythingIsWritte
         {"65 characters", "navigo_d_" + std::string(53, 'A') + "_10", false},
         {"a NUL byte", std::string("navigo_d_AB\0CD_3", 17), false},
         {"a blank at the end", "navigo_d_AB ", false},
+        {"a tab at the end", "navigo_d_AB\t", false},
+        {"a carriage return at the end", "navigo_d_AB\r", false},
+        {"a tab inside", "navigo_d_A\tB", true},
+        {"no name at all", "", false},
+        {"a byte that is no UTF-8", "navigo_d_AB\xFF", false},
+        {"a character of four UTF-8 bytes", "navigo_d_AB\xF0\x9F\x98\x80", false},
+        {"the prefix of the server's old file names", "#mysql50#navigo_d_AB", false},
+        // Each kana is five bytes of the folder's name, "é" three.
+        {"51 kana", Repeated("あ", 51), true},
+        {"64 kana", Repeated("あ", 64), false},
+        {"255 bytes of folder name", Repeated("あ", 50) + "éAB", true},
+        {"256 bytes of folder name", Repeated("あ", 50) + "éé", false},
     };
     MariaDbServer mariadb;
     Connect();
@@ -268,7 +288,8 @@ TEST_F(WebDumpTest, ADatabaseNameTheServerRefusesIsRefusedBeforeAnythingIsWritte
         }
         EXPECT_EQ(c.taken, serverTakes);
         EXPECT_EQ(c.taken, webanalysis::DatabaseNameFault(c.name).empty());
-        if (c.taken)
+        // Without a name the dump writes nothing and says nothing (below).
+        if (c.taken || c.name.empty())
             continue;
         messages.shown.clear();
         webanalysis::TWebDbSqlDump dump(Source());

@@ -3,9 +3,9 @@
 // that the selection screen creates, pastes or restores into them, and a
 // registered data set takes the place of its area.
 
-#include "SchemaTestSupport.h"
+#include "dbupdate/SchemaTestSupport.h"
+#include "dbupdate/tool/DbToolFixture.h"
 
-#include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "platform/db/FirebirdServerFixture.h"
@@ -24,25 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DemoDataListTest : public dbtest::FirebirdTest {
+class DemoDataListTest : public dbtooltest::DbToolTest {
 protected:
-    int RunTool(std::vector<std::string> arguments) const
-    {
-        arguments.insert(arguments.begin(), LEDRIX_DBTOOL);
-        proc::ChildOptions options;
-        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string());
-        dbtest::SetTestLogin(options);
-        if (!registry_.empty())
-            options.SetEnv("LEDRIX_REGISTRY_DIR", registry_.string());
-        options.stderrTarget = proc::OutputTarget::ToFile((folder_ / "stderr.txt").string());
-        return proc::RunAndWait(arguments, options).code;
-    }
-    std::string Errors() const
-    {
-        std::ifstream in(folder_ / "stderr.txt");
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // An installation's program folder whose AppInfo.ini names the product
     // key, and the registry store where the installer recorded product 15
     // and its edition name.
@@ -64,8 +47,6 @@ protected:
         product.WriteString("Type", "15版");
         return program;
     }
-
-    fs::path registry_;
 };
 
 // Areas 1 to the count are made once, blank, on "<root>/nnnn" (a root given
@@ -130,6 +111,59 @@ TEST_F(DemoDataListTest, RegisteringTakesTheVersionAndItsTextFromTheData)
         << Errors();
     EXPECT_EQ(s.Lines("SELECT VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT FROM DATALIST WHERE REC = 4"),
               std::vector<std::string>{"15|0|0|15版"});
+}
+
+// Data that is not there, or no database, is said in the tool's words, and
+// the data list stays as it was.
+TEST_F(DemoDataListTest, RegisteringWhatIsNoCompanyDataSaysSoInTheToolsWords)
+{
+    const fs::path root = folder_ / "data";
+    fs::create_directories(root / "empty");
+    fs::create_directories(root / "text");
+    std::ofstream(root / "text" / "qhacc.fdb") << std::string(20000, 'x');
+    fs::create_directories(root / "short");
+    std::ofstream(root / "short" / "qhacc.fdb") << "x";
+    fs::create_directories(root / "system");
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), root / "system" / "qhacc.fdb");
+    std::ofstream(root / "plain-file") << "x";
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), root / "qhaccdef.fdb");
+    fs::create_directories(root / "0003");
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), root / "0003" / "qhacc.fdb");
+    struct FaultCase {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::string told;
+    };
+    const std::vector<FaultCase> cases{
+        {"a folder without company data",
+         {"register", root.string(), "--data", (root / "empty").string(), "--rec", "3"},
+         (root / "empty").string() + ": no qhacc.fdb in this folder"},
+        {"a file that is no database",
+         {"register", root.string(), "--data", (root / "text").string(), "--rec", "3"},
+         (root / "text" / "qhacc.fdb").string() + ": not a Firebird database"},
+        {"a file too short for a database",
+         {"register", root.string(), "--data", (root / "short").string(), "--rec", "3"},
+         (root / "short" / "qhacc.fdb").string() + ": not a Firebird database"},
+        {"a database that is no company data",
+         {"register", root.string(), "--data", (root / "system").string(), "--rec", "3"},
+         (root / "system" / "qhacc.fdb").string() + ": not company data (no ACCDEF1 or ACCVERSION table)"},
+        {"a file for the data folder",
+         {"register", root.string(), "--data", (root / "plain-file").string(), "--rec", "3"},
+         (root / "plain-file").string() + ": not a folder"},
+        {"a system folder without the system database",
+         {"register", (root / "empty").string(), "--data", (root / "0003").string(), "--rec", "3"},
+         (root / "empty").string() + ": no qhaccdef.fdb in this folder"},
+        {"a data list in a folder that does not exist",
+         {"areas", (root / "missing").string(), "--count", "3"},
+         (root / "missing").string() + ": no such folder"},
+    };
+    for (const FaultCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunTool(c.arguments), 1);
+        EXPECT_EQ(Errors(), "ledrix-dbtool: " + c.told + "\n");
+    }
+    schematest::Session s((root / "qhaccdef.fdb").string());
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
 }
 
 }  // namespace
