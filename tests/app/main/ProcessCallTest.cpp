@@ -10,6 +10,7 @@
 #include "comm/screens/TfrmTusinSettei.h"
 #include "foundation/companydata/AccInfoLoader.h"
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/screens/ScreenFonts.h"
 
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
@@ -115,10 +116,14 @@ TEST_F(ProcessCallTest, AFailedLogonStartsNothing)
 
 // The menu's call of the communication settings opens no data: every kind
 // shows its dialog without reading the data (nothing said, nothing logged),
-// and every label shows its whole text, the screen's font as it is after
-// the show.
+// and every label shows its whole text in the operator's own font, which
+// the screen takes when it shows.
 TEST_F(ProcessCallTest, TheCommunicationSettingsOpenWithoutDataAndShowTheirWholeLabels)
 {
+    // The operator reads his screens in a larger font of his own.
+    InstallScreenFontTest();
+    schematest::Session((sysDir_ / SysDbFileName).string())
+        .Exec("INSERT INTO SYSDEF (OPCODE, FontName, FontSize) VALUES (100000020, 'IPAPGothic', 12)");
     for (const int kind : {0, 1, 2, 3, 4, 6}) {
         SCOPED_TRACE(kind);
         AnswerLogon(true);
