@@ -49,13 +49,24 @@ bool KindPasses(const TDataListRec& row, const TDataKensakuRec& c)
     return true;
 }
 
+struct TListVersion {
+    std::int32_t Major = 0;
+    std::int32_t Minor = 0;
+};
+
+// The condition's "major.minor", a missing part 0.
+TListVersion ListVersionOf(const TDataKensakuRec& c)
+{
+    const auto dot = c.DATAVER.find('.');
+    return {std::atoi(c.DATAVER.substr(0, dot).c_str()),
+            dot == std::string::npos ? 0 : std::atoi(c.DATAVER.substr(dot + 1).c_str())};
+}
+
 bool VersionPasses(const TDataListRec& row, const TDataKensakuRec& c)
 {
     if (c.DATAVER.empty())
         return true;
-    const auto dot = c.DATAVER.find('.');
-    const std::int32_t major = std::atoi(c.DATAVER.substr(0, dot).c_str());
-    const std::int32_t minor = dot == std::string::npos ? 0 : std::atoi(c.DATAVER.substr(dot + 1).c_str());
+    const auto [major, minor] = ListVersionOf(c);
     switch (c.VERMODE) {
     case VersionModeMajor:
         return row.VER_MAJOR == major;
@@ -118,6 +129,16 @@ std::vector<std::int32_t> RowsOfOtherVersions(const TDataSentakuRecArray& rows, 
             kept.push_back(static_cast<std::int32_t>(i));
     }
     return kept;
+}
+
+bool IsNewerThanListVersion(const TDataListRec& row, const TDataKensakuRec& conditions)
+{
+    if (conditions.DATAVER.empty() || conditions.VERMODE == VersionModeAtLeast)
+        return false;
+    const auto [major, minor] = ListVersionOf(conditions);
+    if (row.VER_MAJOR != major || conditions.VERMODE == VersionModeMajor)
+        return row.VER_MAJOR > major;
+    return row.VER_MINOR1 > minor;
 }
 
 std::uint8_t SortKindOfColumn(std::int32_t column)

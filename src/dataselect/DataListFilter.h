@@ -27,6 +27,12 @@ std::vector<std::int32_t> FilterDataList(const TDataSentakuRecArray& rows, const
 // without a word.
 std::vector<std::int32_t> RowsOfOtherVersions(const TDataSentakuRecArray& rows, const TDataKensakuRec& conditions);
 
+// Whether the row's data is newer than the version condition asks for: its
+// major above the condition's, or (where the condition compares both) its
+// major equal and its minor1 above. No update brings such data to what the
+// list offers; a condition of "not older than" finds nothing too new.
+bool IsNewerThanListVersion(const TDataListRec& row, const TDataKensakuRec& conditions);
+
 // The store's sort kind for a grid column: 1 -> 7, 3 -> 2, 4 -> 3, 5 -> 4,
 // 6 -> 5, 7 -> 6, anything else (0 or none) 1.
 std::uint8_t SortKindOfColumn(std::int32_t column);

@@ -46,13 +46,21 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
-// The error every failed write (and every unreadable file) raises.
+// The error every failed write (and every unreadable file) raises; Cause()
+// is the system's error when the system refused (a full disk, no right to
+// write), empty when the text itself was at fault.
 class IniFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit IniFileError(const std::string& what, std::error_code cause = {}) : std::runtime_error(what), cause_(cause)
+    {}
+    std::error_code Cause() const noexcept { return cause_; }
+
+private:
+    std::error_code cause_;
 };
 
 class IniFile final {

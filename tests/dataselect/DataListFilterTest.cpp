@@ -102,6 +102,32 @@ TEST(RowsOfOtherVersionsTest, AreTheDataKeptOutForTheirVersionAlone)
     EXPECT_TRUE(RowsOfOtherVersions(rows, TDataKensakuRec{}).empty());
 }
 
+// Newer than the condition asks for: by major alone where it compares the
+// major, by major and minor1 where it compares both; "not older than" and
+// no condition find nothing too new.
+TEST(IsNewerThanListVersionTest, ComparesWhatTheConditionCompares)
+{
+    const struct {
+        const char* condition;
+        std::int32_t mode;
+        int major, minor;
+        bool newer;
+    } cases[] = {
+        {"15", VersionModeMajor, 16, 0, true},    {"15", VersionModeMajor, 15, 3, false},
+        {"15", VersionModeMajor, 14, 9, false},   {"15.1", VersionModeEqual, 15, 2, true},
+        {"15.1", VersionModeEqual, 16, 0, true},  {"15.1", VersionModeEqual, 15, 0, false},
+        {"15.1", VersionModeEqual, 14, 5, false}, {"15.1", VersionModeAtLeast, 16, 0, false},
+        {"", VersionModeMajor, 16, 0, false},
+    };
+    for (const auto& c : cases) {
+        TDataKensakuRec conditions;
+        conditions.DATAVER = c.condition;
+        conditions.VERMODE = c.mode;
+        EXPECT_EQ(c.newer, IsNewerThanListVersion(Row(1, 1, "x", c.major, c.minor, "A1").Data, conditions))
+            << c.condition << " mode " << c.mode << " row " << c.major << "." << c.minor;
+    }
+}
+
 TEST(SortKindOfColumnTest, MapsTheSortableColumnsAndFallsBackToTheRowNumber)
 {
     const std::pair<int, int> cases[] = {{1, 7}, {3, 2}, {4, 3},  {5, 4}, {6, 5},

@@ -1,9 +1,10 @@
 #include "app/export/RendoFileFailure.h"
 
 #include "app/export/XmlSaveDoc.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/hooks/EdgeGuard.h"
 
-#include <cerrno>
+#include <optional>
 
 namespace {
 
@@ -17,28 +18,11 @@ std::string FolderOf(const std::string& file)
 
 std::string WriteFailureReason(const std::error_code& reason)
 {
+    if (const std::optional<std::string> known = KnownWriteFailureCause(reason))
+        return *known;
     if (reason.category() != std::generic_category() && reason.category() != std::system_category())
         return "ファイルを書き込めませんでした。";
-    switch (reason.value()) {
-    case EACCES:
-    case EPERM:
-        return "ファイルまたはフォルダに書き込む権限がありません。";
-    case ENOENT:
-        return "フォルダが存在しません。";
-    case ENOTDIR:
-        return "フォルダの指定が正しくありません。";
-    case EROFS:
-        return "読み取り専用の場所には書き込めません。";
-    case ENOSPC:
-    case EDQUOT:
-        return "ディスクの空き容量が足りません。";
-    case EISDIR:
-        return "同じ名前のフォルダがあります。";
-    case ENAMETOOLONG:
-        return "ファイル名またはフォルダ名が長すぎます。";
-    default:
-        return "ファイルを書き込めませんでした。(エラー番号 " + std::to_string(reason.value()) + ")";
-    }
+    return "ファイルを書き込めませんでした。(エラー番号 " + std::to_string(reason.value()) + ")";
 }
 
 }  // namespace

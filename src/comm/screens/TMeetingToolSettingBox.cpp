@@ -245,7 +245,10 @@ std::int32_t TMeetingToolSettingBox::Execute(bool modal)
     }
     SetFormPosition(0, 0, 0, 0, 3);
     Setup(true);
-    return exec();
+    const std::int32_t result = exec();
+    // A dialog that could not be set up has said so when it showed and
+    // closed itself: its start failed, whatever its close answered.
+    return CreatedOK ? result : -1;
 }
 
 std::int32_t TMeetingToolSettingBox::AskMeetingDate()

@@ -7,6 +7,8 @@
 //
 // The caller creates the dialog right before use, so it loads the current
 // values; OK stores (modal result 1), Esc or Cancel store nothing (2).
+// Without open company data there is nothing to load: the dialog then says
+// that its start failed, closes, and Execute answers -1 like any refusal.
 
 #include "comm/meeting/MeetingSettings.h"
 #include "controls/widgets/TBSDI.h"

@@ -107,7 +107,7 @@ void TDataSentakuGrid::SetUp()
     TBSDI::SetPerfectGridColors(&grid_, 0);
     int iconColumn = colSharePic;
     if (ConnectionMode == 1 || ConnectionMode == 2) {
-        grid_.OddRowBackColor = QColor(225, 240, 255);
+        grid_.OddRowBackColor = ServerOddRowBack;
         grid_.FocusBorderColor = ServerFocus;
         grid_.SetColWidth(colLockPic, 32);
         grid_.SetHeaderText(colLockPic, QStringLiteral("鍵"));

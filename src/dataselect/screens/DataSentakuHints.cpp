@@ -1,5 +1,7 @@
 #include "dataselect/screens/DataSentakuHints.h"
 
+#include <algorithm>
+
 namespace {
 
 #define CHOOSE_LINE "［ENTER］又はﾀﾞﾌﾞﾙｸﾘｯｸ又は［F12］で選択します。"
@@ -84,8 +86,16 @@ std::string OtherVersionsHintLine(const std::vector<TOtherVersionRow>& rows)
                  (rows[i].Name.empty() ? "" : " " + rows[i].Name) + " " + rows[i].Version;
     if (rows.size() > Named)
         names += "…";
-    return "ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが" + std::to_string(rows.size()) + "件あります（" + names +
-           "）。古いﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは「ﾃﾞｰﾀの更新」を行うと選択できます。";
+    // Only older data becomes selectable by an update; newer data never
+    // does here, and the line must not send its owner to update it.
+    const auto newer = [](const TOtherVersionRow& row) { return row.Newer; };
+    std::string line =
+        "ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが" + std::to_string(rows.size()) + "件あります（" + names + "）。";
+    if (!std::all_of(rows.begin(), rows.end(), newer))
+        line += "古いﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは「ﾃﾞｰﾀの更新」を行うと選択できます。";
+    if (std::any_of(rows.begin(), rows.end(), newer))
+        line += "このﾌﾟﾛｸﾞﾗﾑより新しいﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは、このﾌﾟﾛｸﾞﾗﾑでは使用できません。";
+    return line;
 }
 
 std::string HintWithLine(const std::string& hint, const std::string& line)

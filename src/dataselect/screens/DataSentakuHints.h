@@ -27,16 +27,19 @@ const char* DataSentakuGridHint(db::ConnectionMode connectionMode, TSyoriType sy
 extern const char* const DataSentakuCopyModeHint;
 
 // A data set the list does not offer for its version: its row's number,
-// name (empty when it has none) and version text.
+// name (empty when it has none), version text, and whether it is newer than
+// the list's version (IsNewerThanListVersion).
 struct TOtherVersionRow {
     std::int32_t Rec = 0;
     std::string Name;
     std::string Version;
+    bool Newer = false;
 };
 
 // The line the grid's hint gains while the list keeps data of other
-// versions out (DataListFilter.h): how many, which (the first three), and
-// how old data becomes selectable. Empty for no rows.
+// versions out (DataListFilter.h): how many, which (the first three), how
+// older data becomes selectable and that newer data cannot be used. Empty
+// for no rows.
 std::string OtherVersionsHintLine(const std::vector<TOtherVersionRow>& rows);
 
 // The hint with the line put after its first line of the hint area's text

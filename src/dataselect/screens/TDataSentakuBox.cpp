@@ -742,7 +742,8 @@ std::vector<TOtherVersionRow> TDataSentakuBox::OtherVersionRows() const
         return rows;
     for (const std::int32_t index : RowsOfOtherVersions(list_->Entries(), list_->Conditions)) {
         const TDataListRec& row = list_->Entries()[static_cast<std::size_t>(index)].Data;
-        rows.push_back({row.REC, row.ENTTEXT.empty() ? row.SHOUGOU : row.ENTTEXT, row.VER_TEXT});
+        rows.push_back({row.REC, row.ENTTEXT.empty() ? row.SHOUGOU : row.ENTTEXT, row.VER_TEXT,
+                        IsNewerThanListVersion(row, list_->Conditions)});
     }
     return rows;
 }

@@ -264,6 +264,12 @@ void TServerSentakuBox::SetUpGrid()
     PerfectGrid1->AllowSelCol = false;
     PerfectGrid1->AllowSelRow = false;
     SetPerfectGridColors(PerfectGrid1, 0);
+    // The share server's areas look the same to every operator: the rows
+    // and the focus take the server list's own colours, not the operator's.
+    PerfectGrid1->BackColor = ServerListBack;
+    PerfectGrid1->OddRowBackColor = ServerOddRowBack;
+    PerfectGrid1->FocusBorderColor = ServerFocusText;
+    PerfectGrid1->ApplyColors();
 }
 
 void TServerSentakuBox::SetServerSentakuMode(std::uint8_t mode)

@@ -198,6 +198,15 @@ TDbUpdateBox::TDbUpdateBox(QWidget* owner) : TBSDI(owner, bsDialog)
 
 TDbUpdateBox::~TDbUpdateBox() = default;
 
+void TDbUpdateBox::showEvent(QShowEvent* event)
+{
+    // Whoever opens it, the dialog stands in the middle of the screen: the
+    // program's update command opens it over a window that is never shown.
+    if (!Shown)
+        SetFormPosition(0, 0, 0, 0, 3);
+    TBSDI::showEvent(event);
+}
+
 int TDbUpdateBox::Scaled(int value) const
 {
     return ScalePPI(value, PixelsPerInch(), 96);

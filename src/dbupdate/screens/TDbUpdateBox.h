@@ -9,7 +9,7 @@
 // stop, which fails that update, so the backup is put back.
 //
 // Modal results: 1 every update done, 2 closed without a run, 4 refused or
-// failed.
+// failed. It opens centred on the screen.
 
 #include "controlrules/MessageBox2Info.h"
 #include "controls/widgets/TBSDI.h"
@@ -66,6 +66,9 @@ public:
 
 public slots:
     void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OpenProgressWindow(const std::string& caption, const std::string& info) override;

@@ -632,5 +632,8 @@ bool IsKansaLocked(TDateTime date, bool settlementEntry)
 void InstallAccInfoReader()
 {
     SetTaxContext(&TaxContextOfAccInf());
-    SetAccInfoLoader(fnGetAccInfo);
+    // A screen that a menu call opens before any company data is open has
+    // nothing to reload: reading would only fail on the closed connection
+    // and report that failure to the operator.
+    SetAccInfoLoader([] { return DM && DM->IBDatabaseDAT.Connected() && fnGetAccInfo(); });
 }

@@ -55,5 +55,6 @@ std::string fnGetDataBaseVer();
 bool IsKansaLocked(TDateTime date, bool settlementEntry);
 
 // Installs fnGetAccInfo as the screens' accounting-information loader and
-// AccInf as the data the tax rules read.
+// AccInf as the data the tax rules read. The loader reads only while company
+// data is open; without it, it reads nothing, says nothing and answers false.
 void InstallAccInfoReader();

@@ -9,6 +9,7 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 
 std::unique_ptr<TDM> DM;
@@ -36,6 +38,16 @@ const char* const kDatConnectFailed =
     "使用中の可能性がありますので接続パスを確認して下さい。";
 const char* const kInConnectionFailed = "データベースの使用情報の取得に失敗しました。";
 const char* const kDropFailed = "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
+
+// The open's message: led by the system's reason where the system named
+// one (the in-use mark beside the data could not be written on a full disk,
+// say), since the file itself is then neither missing nor damaged.
+std::string DatConnectFailure(const std::exception& error)
+{
+    if (const std::optional<std::string> cause = KnownWriteFailureCause(SystemCauseOf(error)))
+        return "ユーザーデータベースの接続処理に失敗しました。\r" + *cause;
+    return kDatConnectFailed;
+}
 
 std::string JoinPath(const std::string& folder, const std::string& file)
 {
@@ -248,7 +260,7 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
             CallDataCheckEvent(host, folder, 1, false);
         return false;
     } catch (const std::exception& error) {
-        ShowErrorMessage(kDatConnectFailed, error.what(), TMsgDlgType::mtError);
+        ShowErrorMessage(DatConnectFailure(error), error.what(), TMsgDlgType::mtError);
         return false;
     }
 }

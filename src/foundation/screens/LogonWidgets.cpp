@@ -3,6 +3,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "controls/widgets/TxPlButton.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QStyle>
 #include <QWidget>
@@ -54,9 +55,29 @@ TxEdit* MakeEdit(const QString& name, QWidget* parent, int left, int top, int wi
     return edit;
 }
 
+namespace {
+
+// A caption that keeps the size of its text. The screens take the
+// operator's own font when they first show, after their labels were made:
+// a label sized once would keep the narrower font's width and cut its text.
+class TAutoSizeLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            adjustSize();
+    }
+};
+
+}  // namespace
+
 QLabel* MakeLabel(const QString& name, const QString& caption, QWidget* parent, int left, int top)
 {
-    auto* label = new QLabel(caption, parent);
+    QLabel* label = new TAutoSizeLabel(caption, parent);
     label->setObjectName(name);
     label->move(left, top);
     label->adjustSize();

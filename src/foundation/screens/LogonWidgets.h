@@ -27,6 +27,8 @@ TxPlButton* MakeDialogButton(const QString& name, const QString& caption, int mo
 // An own edit at (left, top) of the given width; hint is its tool tip.
 TxEdit* MakeEdit(const QString& name, QWidget* parent, int left, int top, int width, const QString& hint = {});
 
+// A label at (left, top) as large as its caption, also after a change of
+// its font (the operator's own, which a screen takes when it shows).
 QLabel* MakeLabel(const QString& name, const QString& caption, QWidget* parent, int left, int top);
 
 // A key-press handler for TxEdit::OnKeyPress that lets Enter, Backspace and

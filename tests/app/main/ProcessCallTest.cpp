@@ -6,6 +6,12 @@
 #include "app/main/ProcessCall.h"
 #include "app/wizard/WizardTestSupport.h"
 
+#include "comm/screens/TMeetingToolSettingBox.h"
+#include "comm/screens/TfrmTusinSettei.h"
+#include "foundation/companydata/AccInfoLoader.h"
+#include "foundation/companydata/AccInfoReader.h"
+#include "foundation/screens/ScreenFonts.h"
+
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/screens/DataSenkakuProcess.h"
@@ -13,7 +19,11 @@
 #include "foundation/data/DataModule.h"
 #include "support/RecordingMessagePresenter.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QWidget>
+
+#include <filesystem>
 
 namespace {
 
@@ -28,6 +38,19 @@ protected:
     {
         WizardTest::SetUp();
         RegisterDataSenkakuProcess();
+        // As the program's start installs it: the screens reload the open
+        // data's facts when they are first shown.
+        InstallAccInfoReader();
+    }
+    void TearDown() override
+    {
+        SetAccInfoLoader({});
+        WizardTest::TearDown();
+    }
+    // Whether a database error was logged.
+    static bool ErrorLogged()
+    {
+        return std::filesystem::exists(std::filesystem::path(SystemDef.LogDir) / "ErrFbAccess.log");
     }
     std::int32_t Run(const std::string& name, std::vector<std::string> params)
     {
@@ -89,6 +112,54 @@ TEST_F(ProcessCallTest, AFailedLogonStartsNothing)
     AnswerLogon(false);
     EXPECT_EQ(Run("QvDataSenkaku", {"SyoriType=3"}), ProcessNotStarted);
     EXPECT_FALSE(messages_.Shows("処理を起動する"));
+}
+
+// The menu's call of the communication settings opens no data: every kind
+// shows its dialog without reading the data (nothing said, nothing logged),
+// and every label shows its whole text in the operator's own font, which
+// the screen takes when it shows.
+TEST_F(ProcessCallTest, TheCommunicationSettingsOpenWithoutDataAndShowTheirWholeLabels)
+{
+    // The operator reads his screens in a larger font of his own.
+    InstallScreenFontTest();
+    schematest::Session((sysDir_ / SysDbFileName).string())
+        .Exec("INSERT INTO SYSDEF (OPCODE, FontName, FontSize) VALUES (100000020, 'IPAPGothic', 12)");
+    for (const int kind : {0, 1, 2, 3, 4, 6}) {
+        SCOPED_TRACE(kind);
+        AnswerLogon(true);
+        std::vector<std::string> cut;
+        WhenModalShows([&cut](QWidget* window) {
+            auto* dialog = qobject_cast<TfrmTusinSettei*>(window);
+            ASSERT_NE(dialog, nullptr);
+            for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+                if (!label->isVisibleTo(dialog) || label->text().isEmpty())
+                    continue;
+                if (label->fontMetrics().horizontalAdvance(label->text()) > label->contentsRect().width())
+                    cut.push_back(label->text().toStdString());
+            }
+            // Esc as the user presses it: on the control that has the focus.
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus && focus->window() == dialog ? focus : dialog, Qt::Key_Escape);
+        });
+        EXPECT_EQ(Run("QvTusinSettei", {"SyoriType=" + std::to_string(kind)}), mrCancel);
+        EXPECT_TRUE(cut.empty()) << "cut: " << cut.front();
+        EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().Text;
+        EXPECT_FALSE(ErrorLogged());
+        messages_.shown.clear();
+    }
+}
+
+// The web-meeting settings need the open data: without it they say that
+// their start failed, without reading the data first, and the call fails
+// as a failed start does.
+TEST_F(ProcessCallTest, TheMeetingSettingsWithoutDataReportAFailedStart)
+{
+    AnswerLogon(true);
+    EXPECT_EQ(Run("QvMeetingToolSetting", {"SyoriType=0"}), ProcessNotStarted);
+    ASSERT_EQ(messages_.shown.size(), 1u) << messages_.shown.front().Text;
+    EXPECT_EQ(messages_.shown[0].Text, "Web会議設定画面の初期化に失敗しました。\r処理を終了します。");
+    EXPECT_FALSE(ErrorLogged());
+    EXPECT_FALSE(DM->IBDatabaseDEF.Connected()) << "the operator was not logged off";
 }
 
 }  // namespace

@@ -182,6 +182,33 @@ TEST_F(DataSentakuBoxTest, WizardStartListsKindsOneAndThreeAtMajorFifteenAndChoo
     EXPECT_TRUE(presenter.shown.empty());
 }
 
+// Data the wizard's list keeps out for its version is named in the hint;
+// only older data is sent to the update, newer data is said to be beyond
+// this program.
+TEST_F(DataSentakuBoxTest, TheHintSendsOnlyOlderDataToTheUpdate)
+{
+    const QString update = QStringLiteral("古いﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは「ﾃﾞｰﾀの更新」を行うと選択できます。");
+    const QString newer = QStringLiteral("このﾌﾟﾛｸﾞﾗﾑより新しいﾊﾞｰｼﾞｮﾝのﾃﾞｰﾀは、このﾌﾟﾛｸﾞﾗﾑでは使用できません。");
+    AddRow({1, "A100", "法人十五", 1, 15});
+    AddRow({2, "A160", "法人十六", 1, 16});
+    const struct {
+        ListRow added;  // Rec 0: none
+        bool sentToUpdate;
+    } cases[] = {{{0, "", ""}, false}, {{3, "A140", "法人十四", 1, 14}, true}};
+    for (const auto& c : cases) {
+        if (c.added.Rec != 0)
+            AddRow(c.added);
+        QString hint;
+        Run(Create(WizardLines), [&hint](TDataSentakuBox& f) {
+            hint = f.HintArea->toPlainText();
+            QTest::keyClick(f.PerfectGrid1, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(hint.contains(QStringLiteral("ﾊﾞｰｼﾞｮﾝが異なるため表示していないﾃﾞｰﾀが"))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(newer)) << hint.toStdString();
+        EXPECT_EQ(c.sentToUpdate, hint.contains(update)) << hint.toStdString();
+    }
+}
+
 TEST_F(DataSentakuBoxTest, ParametersSetTheKindTheConditionsAndTheKeepOnCloseFlag)
 {
     struct Case {

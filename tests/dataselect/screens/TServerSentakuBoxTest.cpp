@@ -229,6 +229,30 @@ TEST_F(ServerSentakuTest, RowsShowDamageAndTheFocusByTheirColours)
     EXPECT_EQ(back(damaged), red);
 }
 
+// The share server's list keeps its own colours whatever the operator
+// chose for his screens: white rows, light blue odd rows, a dark blue focus
+// border.
+TEST_F(ServerSentakuTest, TheListKeepsItsOwnColoursOverTheOperators)
+{
+    SystemDef.ClientColor1 = 0xC0C0C0;  // colours as the operator's settings keep them: blue-green-red
+    SystemDef.ClientColor2 = 0xE1F0FF;
+    SystemDef.ActiveColor = 0x246BFF;
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    Open();
+    TPerfectGrid* grid = box_->PerfectGrid1;
+    ASSERT_EQ(grid->Rows(), 2);
+    const QColor white(255, 255, 255);
+    const QColor odd(225, 240, 255);
+    EXPECT_EQ(grid->BackColor, white);
+    EXPECT_EQ(grid->OddRowBackColor, odd);
+    EXPECT_EQ(grid->FocusBorderColor, QColor(0, 64, 128));
+    const auto back = [grid](int row) { return grid->item(row, 1 + Col::colName)->background().color(); };
+    EXPECT_EQ(back(0), white);
+    EXPECT_EQ(back(1), odd);
+}
+
 // The automatic refresh of the list is the operator's setting: kept with
 // his settings when he ticks it, and what the next opening shows. A list
 // already stored is read from the folders again on opening only while it is

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -307,6 +308,22 @@ TEST_F(DbUpdateBoxTest, ListsThePendingUpdatesAndWaitsForConsent)
     EXPECT_TRUE(box.cboxAgree->isHidden());
     EXPECT_TRUE(box.btnCancel->isHidden());
     EXPECT_TRUE(box.btnOk->isEnabled());
+}
+
+// The dialog stands in the middle of the screen, also over an owner that
+// is never shown (the program's update command opens it so).
+TEST_F(DbUpdateBoxTest, OpensCentredOnTheScreen)
+{
+    QWidget owner;
+    TDbUpdateBox box(&owner);
+    box.CheckUpdate(1, StartVersion());
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    const QRect screen = box.screen()->availableGeometry();
+    const QPoint offset = box.frameGeometry().center() - screen.center();
+    EXPECT_LE(std::abs(offset.x()), 1) << box.x() << "," << box.y();
+    EXPECT_LE(std::abs(offset.y()), 1) << box.x() << "," << box.y();
+    QTest::keyClick(&box, Qt::Key_Escape);
 }
 
 // The system database still attached by another program: the update is

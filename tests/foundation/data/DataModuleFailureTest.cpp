@@ -5,21 +5,29 @@
 
 #include "foundation/data/DataModule.h"
 
+#include "foundation/companydata/DataInfomationAccess.h"
+
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "platform/Cp932.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "platform/db/MasterCache.h"
+#include "support/DatabaseMasters.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/mount.h>
 
 namespace fs = std::filesystem;
 using namespace dbtest;
@@ -343,6 +351,73 @@ TEST(DataModuleFailureDamage, ConnectionErrorsAreNoDamage)
     // (reading, writing).
     for (const std::int32_t code : {335544721, 335544726, 335544727})
         EXPECT_FALSE(TDM::MayBeDataDamage(db::FbError(code, -902, "connection lost"))) << code;
+}
+
+}  // namespace
+
+namespace {
+
+// A small file system of its own over the data folder, filled to the last
+// byte; unmounted however the test ends.
+class FullDisk final {
+public:
+    explicit FullDisk(const fs::path& folder) : folder_(folder)
+    {
+        fs::create_directories(folder_);
+        mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=48m") == 0;
+    }
+    ~FullDisk()
+    {
+        if (mounted_)
+            ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    void Fill()
+    {
+        std::ofstream filler(Filler(), std::ios::binary);
+        const std::string block(64 * 1024, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size())))
+            ;
+    }
+    void Free() { fs::remove(Filler()); }
+
+private:
+    fs::path Filler() const { return folder_ / "filler"; }
+
+    fs::path folder_;
+    bool mounted_ = false;
+};
+
+// Opening data on a full disk fails at the in-use mark beside the data: the
+// message leads with the full disk, not with a missing or damaged file, and
+// once there is room again the same data opens.
+TEST_F(DataModuleFailureTest, AFullDiskIsNamedFirstAndTheDataOpensOnceThereIsRoom)
+{
+    FullDisk disk(folder_ / "data");
+    ASSERT_TRUE(disk.Mounted()) << "mounting a small file system needs root: " << std::strerror(errno);
+    fs::create_directories(DbFile(Kind::Company).parent_path());
+    CopyMasterFile(CompanyMasterFile(""), DbFile(Kind::Company));
+    TDataInfomationAccess folderState;
+    DM->DataFolderState = &folderState;
+    disk.Fill();
+
+    EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
+    ASSERT_EQ(1u, presenter.shown.size());
+    const std::string& text = presenter.shown[0].Text;
+    EXPECT_EQ(
+        0u,
+        text.find("ユーザーデータベースの接続処理に失敗しました。\rディスクの空き容量が足りません。\r\r[詳細情報]\r"))
+        << text;
+    EXPECT_EQ(std::string::npos, text.find("削除、破損")) << text;
+    EXPECT_TRUE(checks.empty()) << "a full disk says nothing of the data: " << checks.front();
+
+    disk.Free();
+    EXPECT_TRUE(DM->fnAccDatConnected("", "", true));
+    EXPECT_EQ(1u, presenter.shown.size());
+    DM.reset();
 }
 
 }  // namespace

@@ -1,0 +1,40 @@
+#include "foundation/errors/WriteFailureCause.h"
+
+#include "platform/IniFile.h"
+
+#include <cerrno>
+
+std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause)
+{
+    if (cause.category() != std::generic_category() && cause.category() != std::system_category())
+        return std::nullopt;
+    switch (cause.value()) {
+    case EACCES:
+    case EPERM:
+        return "ファイルまたはフォルダに書き込む権限がありません。";
+    case ENOENT:
+        return "フォルダが存在しません。";
+    case ENOTDIR:
+        return "フォルダの指定が正しくありません。";
+    case EROFS:
+        return "読み取り専用の場所には書き込めません。";
+    case ENOSPC:
+    case EDQUOT:
+        return "ディスクの空き容量が足りません。";
+    case EISDIR:
+        return "同じ名前のフォルダがあります。";
+    case ENAMETOOLONG:
+        return "ファイル名またはフォルダ名が長すぎます。";
+    default:
+        return std::nullopt;
+    }
+}
+
+std::error_code SystemCauseOf(const std::exception& error)
+{
+    if (const auto* system = dynamic_cast<const std::system_error*>(&error))
+        return system->code();
+    if (const auto* ini = dynamic_cast<const IniFileError*>(&error))
+        return ini->Cause();
+    return {};
+}

@@ -1,0 +1,20 @@
+#pragma once
+// A refused write in the operator's words. The system names why it would
+// not write (a full disk, no right to the folder, a read-only place); that
+// cause, not a guess at what else might be wrong, is what the operator can
+// act on, so the messages lead with it where it is known.
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+
+// The sentence for a system error that has a plain cause ("ディスクの空き
+// 容量が足りません。" for ENOSPC and EDQUOT, and the like for EACCES, EPERM,
+// ENOENT, ENOTDIR, EROFS, EISDIR, ENAMETOOLONG); nothing for any other code.
+std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause);
+
+// The system error behind a failure: a std::system_error's code (file
+// system errors among them), an ini file's refusal's cause; empty for any
+// other exception.
+std::error_code SystemCauseOf(const std::exception& error);
