@@ -7,6 +7,9 @@
 //       the save of folder's data into a backup; save-beside dies as soon as
 //       the engine writes its copy beside the data, save as soon as the engine
 //       writes the backup file;
+//   data_step_peer create|create-writing <sysdir> <tempdir> <folder>
+//       new data in a blank folder; dies as the new-data program starts, or
+//       after it wrote part of the data file (create-writing);
 //   data_step_peer copy <sysdir> <tempdir> <folder>
 //       the first F2 on folder's row; dies once copy mode is on;
 //   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|swapped
@@ -47,6 +50,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -174,9 +178,16 @@ int main(int argc, char** argv)
         ops.PasteStep(indexOf(argv[5]));
         return 0;
     }
-    if (step == "create" && argc == 5) {
+    if ((step == "create" || step == "create-writing") && argc == 5) {
         Selection selection(tempDir, {folder});
+        static std::string written;
+        if (step == "create-writing")
+            written = folder + "/qhacc.fdb";
+        // The new-data program dies as it starts, or after it wrote part of
+        // the data file, and this process with it.
         ProcessLauncherHook = [](const std::string&, std::int32_t, const std::string&) -> std::int32_t {
+            if (!written.empty())
+                std::ofstream(written, std::ios::binary) << "the first pages of a database";
             ::raise(SIGKILL);
             return 0;
         };

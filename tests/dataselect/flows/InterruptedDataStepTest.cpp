@@ -239,6 +239,25 @@ INSTANTIATE_TEST_SUITE_P(
                       "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"}),
     [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
 
+// New data killed while its program wrote the data file: what it wrote
+// stays (it is no step's to remove), the place is free again, and the user
+// is told that the file may be incomplete, with its name.
+TEST_F(InterruptedDataStepTest, NewDataKilledWhileItsProgramWroteNamesThePossiblyIncompleteFile)
+{
+    const fs::path place = Place("0003");
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"create-writing", place.string()}));
+    ASSERT_EQ(DataStatusCreating, Status(place));
+    presenter.shown.clear();
+    EXPECT_TRUE(Recover());
+    EXPECT_EQ(std::vector<std::string>{"「データの新規作成」が中断されていたため、データの状態を元に戻しました。\r" +
+                                       place.string() + "\r作成途中のデータファイルは不完全な可能性があります。\r" +
+                                       (place / "qhacc.fdb").string()},
+              Told());
+    EXPECT_TRUE(fs::exists(place / "qhacc.fdb"));
+    EXPECT_EQ(DataStatusFree, Status(place));
+    EXPECT_TRUE(StepJournals().empty());
+}
+
 // A save killed while the engine writes its copy beside the data left that
 // copy (the whole books) in the data folder for good. It bears a temporary
 // name of this program's own now, which the next start sweeps, and the
@@ -412,6 +431,19 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
         EXPECT_TRUE(fs::exists(outside / "mine.replaced" / "notes.txt"));
         EXPECT_FALSE(fs::exists(outside / "mine"));
     }
+
+    // A folder the journal did record, but in which the step never wrote a
+    // state (a folder without one reads as free, the state this journal
+    // names): no information file is made there.
+    std::string path;
+    std::vector<std::string> free = record(blank, "0", "restore", "0", IdentityText(*FolderIdentityOf(blank.string())));
+    free[3] = "1";
+    WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", free, path);
+    presenter.shown.clear();
+    EXPECT_TRUE(Recover());
+    EXPECT_TRUE(presenter.shown.empty());
+    EXPECT_FALSE(fs::exists(blank / "qhacc.ini"));
+    EXPECT_TRUE(StepJournals().empty());
 }
 
 }  // namespace

@@ -293,6 +293,21 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
              return std::vector<std::string>{"qhzaside-Fifo01.journal"};
          },
          false, true},
+        {"a kept file that is no longer the one the step made",
+         [&] {
+             Write(Kept(), "copy");
+             LeaveJournal({DataFile(), Kept(), step});
+             // The user's own file now stands at the kept name.
+             Write(Kept(), "the user's own, longer");
+             return std::vector<std::string>{"退避ファイルが処理の退避したものではありません", Kept()};
+         }},
+        {"another user's",
+         [&] {
+             Write(Kept(), "copy");
+             const std::string path = LeaveJournal({DataFile(), Kept(), step});
+             EXPECT_EQ(0, ::chown(path.c_str(), 65534, 65534)) << "the tests run as root";
+             return std::vector<std::string>{"ほかのユーザー", fs::path(path).filename().string(), Kept()};
+         }},
         {"a journal of 1 GiB",
          [&] {
              Write(Kept(), "copy");
