@@ -45,14 +45,14 @@ struct Part {
     std::size_t end;
 };
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what)
+[[noreturn]] void Fail(const std::string& file, const std::string& what, std::error_code reason = {})
 {
-    throw IniFileError("ini file " + file + ": " + what);
+    throw IniFileError("ini file " + file + ": " + what, reason ? file : std::string(), reason);
 }
 
 [[noreturn]] void FailErrno(const std::string& file, const std::string& what, int err)
 {
-    Fail(file, what + ": " + std::strerror(err));
+    Fail(file, what + ": " + std::strerror(err), std::error_code(err, std::generic_category()));
 }
 
 using ascii::IsBlank;
@@ -359,7 +359,7 @@ void ReplaceFile(const std::string& file, const std::string& bytes, mode_t mode)
     try {
         platform::ReplaceFileContents(file, bytes, mode);
     } catch (const std::system_error& e) {
-        Fail(file, e.what());
+        Fail(file, e.what(), e.code());
     }
 }
 

@@ -46,13 +46,26 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
-// The error every failed write (and every unreadable file) raises.
+// The error every failed write (and every unreadable file) raises. Where
+// the system refused the file, File names it and Reason carries the
+// system's error, so that a caller can tell the operator which file and why
+// in his own words; both are empty for a fault of the text itself.
 class IniFileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit IniFileError(const std::string& what, std::string file = {}, std::error_code reason = {})
+        : std::runtime_error(what), file_(std::move(file)), reason_(reason)
+    {}
+
+    const std::string& File() const { return file_; }
+    const std::error_code& Reason() const { return reason_; }
+
+private:
+    std::string file_;
+    std::error_code reason_;
 };
 
 class IniFile final {
