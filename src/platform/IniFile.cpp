@@ -45,9 +45,9 @@ struct Part {
     std::size_t end;
 };
 
-[[noreturn]] void Fail(const std::string& file, const std::string& what, std::error_code cause = {})
+[[noreturn]] void Fail(const std::string& file, const std::string& what, std::error_code reason = {})
 {
-    throw IniFileError("ini file " + file + ": " + what, cause);
+    throw IniFileError("ini file " + file + ": " + what, reason ? file : std::string(), reason);
 }
 
 [[noreturn]] void FailErrno(const std::string& file, const std::string& what, int err)

@@ -50,17 +50,22 @@
 #include <utility>
 #include <vector>
 
-// The error every failed write (and every unreadable file) raises; Cause()
-// is the system's error when the system refused (a full disk, no right to
-// write), empty when the text itself was at fault.
+// The error every failed write (and every unreadable file) raises. Where
+// the system refused the file, File names it and Reason carries the
+// system's error, so that a caller can tell the operator which file and why
+// in his own words; both are empty for a fault of the text itself.
 class IniFileError : public std::runtime_error {
 public:
-    explicit IniFileError(const std::string& what, std::error_code cause = {}) : std::runtime_error(what), cause_(cause)
+    explicit IniFileError(const std::string& what, std::string file = {}, std::error_code reason = {})
+        : std::runtime_error(what), file_(std::move(file)), reason_(reason)
     {}
-    std::error_code Cause() const noexcept { return cause_; }
+
+    const std::string& File() const { return file_; }
+    const std::error_code& Reason() const { return reason_; }
 
 private:
-    std::error_code cause_;
+    std::string file_;
+    std::error_code reason_;
 };
 
 class IniFile final {

@@ -4,8 +4,6 @@
 #include "foundation/errors/WriteFailureCause.h"
 #include "foundation/hooks/EdgeGuard.h"
 
-#include <optional>
-
 namespace {
 
 std::string FolderOf(const std::string& file)
@@ -16,21 +14,12 @@ std::string FolderOf(const std::string& file)
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-std::string WriteFailureReason(const std::error_code& reason)
-{
-    if (const std::optional<std::string> known = KnownWriteFailureCause(reason))
-        return *known;
-    if (reason.category() != std::generic_category() && reason.category() != std::system_category())
-        return "ファイルを書き込めませんでした。";
-    return "ファイルを書き込めませんでした。(エラー番号 " + std::to_string(reason.value()) + ")";
-}
-
 }  // namespace
 
 std::string RendoFileFailureReason(const std::exception& error)
 {
     if (const auto* write = dynamic_cast<const EXmlFileWriteError*>(&error))
-        return "「" + FolderOf(write->File) + "」に書き込めません。\r" + WriteFailureReason(write->Reason) + "\r";
+        return "「" + FolderOf(write->File) + "」に書き込めません。\r" + FileWriteReasonText(write->Reason) + "\r";
     if (dynamic_cast<const EXmlDocError*>(&error) != nullptr)
         return "中間ファイルの内容を作成できませんでした。\r";
     return std::string(UnknownErrorMessage) + "\r";

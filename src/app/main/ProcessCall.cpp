@@ -1,5 +1,6 @@
 #include "app/main/ProcessCall.h"
 
+#include "app/flow/CompanyDataClose.h"
 #include "app/flow/ProcessCommandLine.h"
 #include "app/flow/ProgramSession.h"
 #include "app/program/ProgramHooks.h"
@@ -21,6 +22,12 @@ std::int32_t RunLoggedOn(const std::string& programPath, QWidget& host, const st
         QApplication::restoreOverrideCursor();
         if (session.LogOn([&host] { return RunLogonBox(&host); })) {
             result = work();
+            // The package's menu has its data open around a call; here
+            // nothing was open before, so whatever the work left open (the
+            // empty-place kinds of the data selection open the data chosen
+            // last again as they close) was opened by this call and goes
+            // back free.
+            CloseCompanyData(true);
             session.LogOff();
         }
     }

@@ -647,9 +647,20 @@ int TBSDI::exec()
     const QPointer<TBSDI> self(this);
     ++modalRuns_;
     freeAfterRun_ = false;
-    const int result = QDialog::exec();
-    if (!self)
-        return result;
+    int result = 0;
+    for (;;) {
+        ended_ = false;
+        outOfSight_ = false;
+        result = QDialog::exec();
+        if (!self)
+            return result;
+        // The run ended because the form went out of sight for a moment,
+        // not because it was closed: it goes on, shown afresh so that it
+        // is modal again.
+        if (ended_ || !outOfSight_ || !isVisible())
+            break;
+        hide();
+    }
     --modalRuns_;
     // A form that frees itself goes once its run is over, when the caller
     // is back in its own message loop; a caller that frees it first (the
@@ -659,11 +670,30 @@ int TBSDI::exec()
     return result;
 }
 
+void TBSDI::RunOutOfSight(const std::function<void()>& work)
+{
+    hide();
+    if (modalRuns_ > 0)
+        outOfSight_ = true;
+    ended_ = false;
+    // A form that work closed stays closed.
+    struct ShowAgain {
+        TBSDI& form;
+        ~ShowAgain()
+        {
+            if (!form.ended_)
+                form.show();
+        }
+    } showAgain{*this};
+    work();
+}
+
 void TBSDI::done(int result)
 {
     if (closing_)
         return;
     closing_ = true;
+    ended_ = true;
     TCloseAction action = caHide;
     RunAtEdge([&] { FormClose(action); });
     // Inside exec a deletion scheduled now would run in the next message

@@ -32,6 +32,7 @@
 #include <QFont>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,6 +181,12 @@ public:
     int exec() override;
     void done(int result) override;
 
+    // Runs work with the form out of sight (another dialog in its place)
+    // and shows it again, also when work throws. A modal run of the form
+    // goes on afterwards: hiding a dialog ends its run on its own, which
+    // would hand the caller a result the operator never gave.
+    void RunOutOfSight(const std::function<void()>& work);
+
 private:
     // The form's components in creation order: its widgets and those of
     // its plain containers (panels, group boxes), not the inner widgets of
@@ -195,7 +202,9 @@ private:
     TFormBorderStyle borderStyle_;
     int pixelsPerInch_ = 96;
     bool closing_ = false;
-    int modalRuns_ = 0;  // exec calls running now
+    int modalRuns_ = 0;        // exec calls running now
+    bool ended_ = false;       // done ran during the current run
+    bool outOfSight_ = false;  // RunOutOfSight hid the form during the current run
     bool freeAfterRun_ = false;
     bool showHint_ = true;  // the operator's hint switch
     std::unique_ptr<db::Transaction> IBTransactionDAT;

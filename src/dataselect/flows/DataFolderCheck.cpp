@@ -3,6 +3,7 @@
 #include "dataselect/DataFolderStatus.h"
 #include "dataselect/DataListRecords.h"
 #include "foundation/companydata/DataInfomation.h"
+#include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 
 #include <cstdio>
@@ -92,11 +93,34 @@ std::uint8_t TDataFolderCheck::CheckDataStatus(const std::string& folder, bool w
         return 0;
     }
     ctx_.Info = ctx_.ServerMode() ? ReadServerFolderStatus(folder) : ReadDataFolderStatus(folder);
+    // Only where the state would refuse the folder with its box: the
+    // details dialog still shows such a state and offers to clear it.
+    if (box && LeftInUseHere(folder))
+        TakeBackLeftInUse(folder);
     const std::uint8_t status = ctx_.Info.STATUS;
     if (status == DataStatusUnknown || status == DataStatusDamaged || !box || StatusPasses(status, ctx_.ServerMode()))
         return status;
     ShowStatusBox(folder, ctx_.Info, status == DataStatusInUse);
     return status;
+}
+
+bool TDataFolderCheck::LeftInUseHere(const std::string& folder) const
+{
+    const TDataSentakuFacts facts = ctx_.Facts();
+    if (facts.Mode != db::ConnectionMode::StandAlone || ctx_.Info.STATUS != DataStatusInUse || facts.OpCode == 0 ||
+        ctx_.Info.OPCODE != facts.OpCode || IsOnNetworkDrive(folder))
+        return false;
+    // The data this program has open is in use indeed.
+    return !(ctx_.CompanyData().Connected() && ExcludePathDelim(folder) == ExcludePathDelim(facts.DataDir));
+}
+
+void TDataFolderCheck::TakeBackLeftInUse(const std::string& folder)
+{
+    if (!ctx_.DataInfomation().SetDataStatus(folder, DataStatusFree))
+        return;
+    ctx_.Info.STATUS = DataStatusFree;
+    ctx_.Info.OPCODE = 0;
+    ctx_.Info.OPERATOR.clear();
 }
 
 void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,

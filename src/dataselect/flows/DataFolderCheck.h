@@ -52,6 +52,16 @@ public:
                        bool fullOpcode = false);
 
 private:
+    // "In use" by the logged-on operator in a folder of this computer that
+    // the program does not have open: a state that a close which could not
+    // write the folder's information file, or a run that never got to its
+    // close, left behind. Only one program of the package runs on a
+    // computer at a time and stand-alone data is this computer's own, so
+    // nobody uses the data; the state goes back to free without the
+    // details dialog, and where it cannot be written the folder stays
+    // refused as before.
+    bool LeftInUseHere(const std::string& folder) const;
+    void TakeBackLeftInUse(const std::string& folder);
     // The folder's state as the server modes know it: the data list's lock
     // and the server's attachments.
     TDataInfomationRec ReadServerFolderStatus(const std::string& folder) const;

@@ -1038,9 +1038,8 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
         // A blank row is given an area chosen on the shared-data screen,
         // with this form out of the way meanwhile.
         ServerSentakuBox->SetServerSentakuMode(1);
-        hide();
-        const int chosen = ServerSentakuBox->exec();
-        show();
+        int chosen = 0;
+        RunOutOfSight([this, &chosen] { chosen = ServerSentakuBox->exec(); });
         if (chosen == 1)
             TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
         focusLastSelected_ = false;

@@ -2,6 +2,7 @@
 
 #include "foundation/data/DataModuleChecks.h"
 #include "foundation/data/DataPasswordCheck.h"
+#include "foundation/data/InUseLeftNotice.h"
 #include "foundation/data/LimboNotice.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -270,12 +271,24 @@ bool TDM::fnAccDatDisConnected(std::string folder, bool refreshInfo, bool refres
     if (folder.empty())
         folder = SystemDef.DataDir;
     const bool listRefresh = refreshList && ProgramKind != 1 && DataListAccess != nullptr && DataFolderState != nullptr;
+    bool freed = true;
     if ((refreshInfo || listRefresh) && DataFolderState != nullptr) {
         TDataInfomationRec info;
         DataFolderState->GetDataInfoRec(info);
         info.STATUS = DataStatusFree;
-        if (refreshInfo && ConnectionMode == 0)
-            DataFolderState->WriteDataInfo(folder, "", info);
+        if (refreshInfo && ConnectionMode == 0) {
+            // A folder whose information file cannot be written (a full
+            // disk, a folder gone) still has its data closed: the file keeps
+            // "in use", which the data selection takes back for this
+            // operator on this computer, and the user is told which file and
+            // why.
+            try {
+                DataFolderState->WriteDataInfo(folder, "", info);
+            } catch (const IniFileError& error) {
+                freed = false;
+                ShowUserMessage(InUseLeftText(error), TMsgDlgType::mtError);
+            }
+        }
         if (listRefresh) {
             const std::unique_ptr<IDataListController> list = DataListAccess->CreateDataListController();
             if (list) {
@@ -308,7 +321,7 @@ bool TDM::fnAccDatDisConnected(std::string folder, bool refreshInfo, bool refres
         }
     }
     IBDatabaseDAT.Detach();
-    return true;
+    return freed;
 }
 
 bool TDM::AccDatInConnection(std::int32_t kind, std::string host, const std::string& folder, bool keepOwn)

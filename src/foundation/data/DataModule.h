@@ -192,7 +192,10 @@ public:
     bool fnAccDatConnected(std::string host, std::string folder, bool markInUse);
     // Closes the company database, optionally leaving the folder "free" in
     // its information file (stand-alone mode) and refreshing its data-list
-    // row. Errors of the refresh propagate and the database stays open.
+    // row. An information file that cannot be written is named to the user
+    // with the reason (InUseLeftNotice.h) and gives false, the database
+    // closed all the same. Errors of the list refresh propagate and the
+    // database stays open.
     bool fnAccDatDisConnected(std::string folder, bool refreshInfo, bool refreshList);
     // The company schema questions (CompanySchemaQueries.h).
     bool fnExistence_Table(const std::string& table);

@@ -21,6 +21,8 @@ std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause)
     case ENOSPC:
     case EDQUOT:
         return "ディスクの空き容量が足りません。";
+    case EFBIG:
+        return "ファイルの大きさが上限を超えます。";
     case EISDIR:
         return "同じ名前のフォルダがあります。";
     case ENAMETOOLONG:
@@ -35,6 +37,15 @@ std::error_code SystemCauseOf(const std::exception& error)
     if (const auto* system = dynamic_cast<const std::system_error*>(&error))
         return system->code();
     if (const auto* ini = dynamic_cast<const IniFileError*>(&error))
-        return ini->Cause();
+        return ini->Reason();
     return {};
+}
+
+std::string FileWriteReasonText(const std::error_code& reason)
+{
+    if (const std::optional<std::string> known = KnownWriteFailureCause(reason))
+        return *known;
+    if (reason.category() != std::generic_category() && reason.category() != std::system_category())
+        return "ファイルを書き込めませんでした。";
+    return "ファイルを書き込めませんでした。(エラー番号 " + std::to_string(reason.value()) + ")";
 }

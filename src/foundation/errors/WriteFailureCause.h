@@ -11,8 +11,15 @@
 
 // The sentence for a system error that has a plain cause ("ディスクの空き
 // 容量が足りません。" for ENOSPC and EDQUOT, and the like for EACCES, EPERM,
-// ENOENT, ENOTDIR, EROFS, EISDIR, ENAMETOOLONG); nothing for any other code.
+// ENOENT, ENOTDIR, EROFS, EFBIG, EISDIR, ENAMETOOLONG); nothing for any other
+// code.
 std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause);
+
+// One sentence, without a line break, for any reason: the known cause, else
+// the plain "ファイルを書き込めませんでした。" (with the system's error number
+// where it is the system's). The technical text of the error stays out of
+// it: the operator can free a disk, not read an errno.
+std::string FileWriteReasonText(const std::error_code& reason);
 
 // The system error behind a failure: a std::system_error's code (file
 // system errors among them), an ini file's refusal's cause; empty for any

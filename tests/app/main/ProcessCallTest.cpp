@@ -6,6 +6,7 @@
 #include "app/main/ProcessCall.h"
 #include "app/wizard/WizardTestSupport.h"
 
+#include "ListedData.h"
 #include "comm/screens/TMeetingToolSettingBox.h"
 #include "comm/screens/TfrmTusinSettei.h"
 #include "foundation/companydata/AccInfoLoader.h"
@@ -17,13 +18,18 @@
 #include "dataselect/screens/DataSenkakuProcess.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 #include "foundation/data/DataModule.h"
+#include "dataselect/screens/TServerSentakuBox.h"
+#include "platform/IniFile.h"
+#include "platform/Registry.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QWidget>
 
 #include <filesystem>
+#include <ostream>
 
 namespace {
 
@@ -69,8 +75,22 @@ protected:
         });
     }
 
+    // The operator's settings row names the company data as the data he
+    // used last; the data list has a row for it and a blank row.
+    void ListTheData()
+    {
+        blank_ = folder_ / "blank";
+        ListData(sysDir_ / SysDbFileName, dataDir_, blank_);
+        schematest::Session((sysDir_ / SysDbFileName).string())
+            .Exec("INSERT INTO SYSDEF (OPCODE, DataDir) VALUES (100000020, '" + dataDir_.string() + "')");
+    }
+    // The state the company data's information file gives it: a missing
+    // file or key reads as free, as the program reads it.
+    int DataState() const { return DataStateOf(dataDir_); }
+
     QWidget host_;
     RecordingMessagePresenter messages_;
+    std::filesystem::path blank_;
 };
 
 // The data selection started with "SyoriType=3" is the choose-only kind:
@@ -94,6 +114,121 @@ TEST_F(ProcessCallTest, StartsTheNamedScreenWithItsParametersAndHandsBackItsResu
     EXPECT_TRUE(messages_.shown.empty());
     ASSERT_TRUE(DM);
     EXPECT_FALSE(DM->IBDatabaseDEF.Connected()) << "the operator was not logged off";
+}
+
+// However the data selection ends, the call leaves no company data open
+// and the data used last as free as it found it: the empty-place kind
+// connects that data again as it closes, which the package's menu would
+// close later; here the call is all there is.
+struct EndCase {
+    int kind;
+    bool chooseBlank;  // F12 on the blank row instead of Esc
+};
+
+void PrintTo(const EndCase& c, std::ostream* out)
+{
+    *out << "kind " << c.kind << (c.chooseBlank ? ", blank row chosen" : ", Esc");
+}
+
+class ProcessCallEndTest : public ProcessCallTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(ProcessCallEndTest, TheCallEndsWithTheDataItOpenedClosedAndFree)
+{
+    const EndCase c = GetParam();
+    ListTheData();
+    AnswerLogon(true);
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TDataSentakuBox*>(window);
+        ASSERT_NE(box, nullptr);
+        if (c.chooseBlank) {
+            OnRow(*box, 2);
+            QTest::keyClick(box->PerfectGrid1, Qt::Key_F12);
+        } else {
+            QTest::keyClick(box->PerfectGrid1, Qt::Key_Escape);
+        }
+    });
+    const std::int32_t result = Run("QvDataSenkaku", {"SyoriType=" + std::to_string(c.kind)});
+    EXPECT_EQ(result, c.chooseBlank ? 1 : 2);
+    EXPECT_TRUE(messages_.shown.empty());
+    ASSERT_TRUE(DM);
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    EXPECT_EQ(DataState(), 1) << "the data used last was left in use";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ProcessCallEndTest,
+                         ::testing::Values(EndCase{0, false}, EndCase{1, false}, EndCase{2, false}, EndCase{2, true},
+                                           EndCase{3, false}, EndCase{4, false}, EndCase{4, true}, EndCase{5, false}));
+
+// 共有取得 on a blank row hides the data selection while the shared-data
+// choice runs. Closing that choice, by Esc or by OK, must not end the call:
+// the data selection shows again and the call ends when it does.
+TEST_F(ProcessCallTest, TheSharedDataChoiceEndsAndTheDataSelectionGoesOn)
+{
+    ListTheData();
+    // A share drive with one area that holds a copy of the company data.
+    const std::filesystem::path area = folder_ / "share" / "ledrixzaimu" / "sv0001";
+    std::filesystem::create_directories(area);
+    std::filesystem::copy_file(dataDir_ / "qhacc.fdb", area / "qhacc.fdb");
+    {
+        IniFile ini((area / "qhacc.ini").string());
+        ini.WriteInteger("DATASTS", "STATUS", 1);
+        ini.WriteInteger("DATASTS", "SHARE_STATUS", 1);
+        ini.WriteString("DATAINFO", "SHOUGOU", "共有会社");
+        ini.WriteString("DATAINFO", "DATALISTNAME", "共有会社");
+        ini.WriteString("DATAINFO", "CODE", "A01");
+        ini.WriteInteger("DATAINFO", "NENDO", 3);
+        ini.WriteString("DATAINFO", "KISHU", "2024/04/01");
+        ini.WriteString("DATAINFO", "KIMATU", "2025/03/31");
+    }
+    Registry reg(RootKey::HKEY_CURRENT_USER);
+    ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
+    reg.WriteString("RemotePath", (folder_ / "share").string());
+
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Esc");
+        messages_.shown.clear();
+        AnswerLogon(true);
+        bool hidden = false;
+        bool shownAgain = false;
+        bool assigned = false;
+        WhenModalShows([&](QWidget* window) {
+            auto* form = qobject_cast<TDataSentakuBox*>(window);
+            ASSERT_NE(form, nullptr);
+            OnRow(*form, 2);
+            ASSERT_TRUE(form->btnKyoyuDataDown->isEnabled());
+            WhenModalShows([&](QWidget* shown) {
+                auto* choice = qobject_cast<TServerSentakuBox*>(shown);
+                ASSERT_NE(choice, nullptr);
+                hidden = !form->isVisible();
+                choice->PerfectGrid1->setFocus();
+                if (ok) {
+                    ASSERT_EQ(choice->PerfectGrid1->Rows(), 1) << choice->cmbDrive->currentText().toStdString();
+                    choice->PerfectGrid1->MoveCursor(0, TServerSentakuBox::colName);
+                    QTest::keyClick(choice->PerfectGrid1, Qt::Key_F12);
+                } else {
+                    QTest::keyClick(choice->PerfectGrid1, Qt::Key_Escape);
+                }
+            });
+            form->btnKyoyuDataDown->Click();
+            const TDataListRec* rec = form->GetRowRecord(RowOf(*form, 2));
+            assigned = rec && rec->NETDRIVE == 1;
+            // The operator goes on on the data selection once it is back:
+            // its run must still be going when this handler has returned.
+            WhenModalShows(
+                [&shownAgain](QWidget* again) {
+                    auto* shown = qobject_cast<TDataSentakuBox*>(again);
+                    shownAgain = shown != nullptr;
+                    if (shown)
+                        QTest::keyClick(shown->PerfectGrid1, Qt::Key_Escape);
+                },
+                10000);
+        });
+        EXPECT_EQ(Run("QvDataSenkaku", {"SyoriType=0"}), 2);
+        EXPECT_TRUE(hidden);
+        EXPECT_TRUE(shownAgain);
+        EXPECT_EQ(assigned, ok);
+        EXPECT_TRUE(messages_.shown.empty());
+    }
 }
 
 TEST_F(ProcessCallTest, AnUnknownNameShowsTheLaunchersMessageAndFails)

@@ -1,11 +1,13 @@
 // The check of a data folder before each kind of work uses it, stand-alone,
 // over test implementations of the screen and the program: which kinds
 // refuse a folder whose data another operator has open and which show him,
-// and what a row without a folder means to each kind.
+// and what a row without a folder means to each kind; "in use" that the
+// logged-on operator left on this computer, taken back.
 
 #include "dataselect/flows/DataFolderCheck.h"
 
 #include "DataSentakuTestDoubles.h"
+#include "dataselect/DataListStoreFixture.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "platform/IniFile.h"
 #include "support/RecordingMessagePresenter.h"
@@ -83,6 +85,59 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DataFolderCheckInUseTest,
                                            InUseCase{K::PlainEmptyPlace, TFolderCheck::Refused, false},
                                            // Carrying on this computer takes the folder as it is.
                                            InUseCase{K::Carry, TFolderCheck::HoldsData, false}));
+
+// "In use" by the logged-on operator in stand-alone data that the program
+// does not have open is a state a failed close or an ended run left: the
+// choice takes the data and the file says free again. The same state of
+// another operator, or of the data the program has open, is still refused.
+struct LeftCase {
+    const char* what;
+    bool sameOperator;
+    bool dataOpen;
+    TFolderCheck expected;
+};
+
+void PrintTo(const LeftCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class DataFolderCheckLeftTest : public datalisttest::DataListStoreTest,
+                                public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(DataFolderCheckLeftTest, InUseLeftByTheOperatorHereIsTakenBack)
+{
+    const LeftCase& c = GetParam();
+    const fs::path data = folder_ / "sys" / "0001";
+    fs::create_directories(data);
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile(""), data / "qhacc.fdb");
+    IniFile ini(DataInfoFileOfFolder(data.string()));
+    ini.WriteInteger(DataStsSection, "STATUS", DataStatusInUse);
+    ini.WriteInteger(DataStsSection, "OPCODE", c.sameOperator ? SystemDef.OPCODE : SystemDef.OPCODE + 1);
+    ini.WriteString(DataStsSection, "OPERATOR", "山田");
+
+    flowtest::TestSelection s;
+    s.request.SyoriType = K::ChooseOnly;
+    s.program.facts.GroupId = datalisttest::Group;
+    s.program.facts.OpCode = SystemDef.OPCODE;
+    if (c.dataOpen) {
+        s.program.facts.DataDir = data.string();
+        ASSERT_TRUE(s.program.company.Connect("", data.string(), false));
+    }
+
+    EXPECT_EQ(c.expected, TDataFolderCheck(s.context).CheckDataFolder(data.string()));
+    const bool taken = c.expected == TFolderCheck::HoldsData;
+    EXPECT_EQ(taken ? 0u : 1u, s.screen.notices.size());
+    EXPECT_EQ(int{taken ? DataStatusFree : DataStatusInUse}, ini.ReadInteger(DataStsSection, "STATUS", 0));
+    EXPECT_EQ(taken ? "" : "山田", ini.ReadString(DataStsSection, "OPERATOR", ""));
+    if (c.dataOpen)
+        s.program.company.Disconnect(data.string(), false, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, DataFolderCheckLeftTest,
+                         ::testing::Values(LeftCase{"left by the operator", true, false, TFolderCheck::HoldsData},
+                                           LeftCase{"held by another operator", false, false, TFolderCheck::Refused},
+                                           LeftCase{"open in this program", true, true, TFolderCheck::Refused}));
 
 TEST(DataFolderCheckNoFolder, OnlyChoosingOnlyTakesARowWithoutAFolderQuietly)
 {
