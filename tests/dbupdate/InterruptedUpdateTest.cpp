@@ -273,6 +273,29 @@ TEST_F(InterruptedUpdateTest, ACopyKilledBeforeItsJournalGoesAtTheNextStart)
         EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
 }
 
+// A copy whose journal is damaged (cut before its end) is never put back
+// over the database, nor removed as one that nothing names: the journal is
+// renamed aside and named, and the copy stays for the user.
+TEST_F(InterruptedUpdateTest, ACopyWithADamagedJournalIsNamedAndKept)
+{
+    const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
+    const fs::path copy = fs::path(SystemDef.TempDir) / (std::string(UnitCopyPrefix) + "Dmg001" + UnitFileCopySuffix);
+    fs::copy_file(database, copy);
+    std::ofstream(copy.string() + ".journal") << "-\n" << database << "\n8.0.2\n";
+    messages_.shown.clear();
+
+    RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase);
+    EXPECT_TRUE(fs::exists(copy));
+    EXPECT_FALSE(fs::exists(copy.string() + ".journal")) << "renamed aside";
+    ASSERT_EQ(1u, messages_.shown.size());
+    EXPECT_NE(std::string::npos, messages_.shown[0].Text.find("記録が途中で切れています"));
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
+    // Nor at the next start, whose journal is the one renamed aside.
+    RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase);
+    EXPECT_TRUE(fs::exists(copy));
+}
+
 // A build of the database tool killed part-way leaves nothing at the
 // database's place, and a rerun builds it.
 TEST_F(InterruptedUpdateTest, AKilledToolBuildLeavesNothingARerunStumblesOver)

@@ -388,14 +388,24 @@ void RemoveCopiesWithoutJournal()
 {
     std::error_code ec;
     std::vector<fs::path> copies;
+    std::vector<std::string> journals;  // every journal's name, those renamed aside too
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir, ec)) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(UnitCopyPrefix, 0) == 0 && name.ends_with(UnitFileCopySuffix))
             copies.push_back(entry.path());
+        if (name.rfind(UnitCopyPrefix, 0) == 0 && name.find(JournalSuffix) != std::string::npos)
+            journals.push_back(name);
     }
+    // A copy whose journal was refused and renamed aside is the data the
+    // user was told of: it stays.
+    const auto named = [&](const fs::path& copy) {
+        const std::string head = copy.filename().string() + JournalSuffix;
+        return std::any_of(journals.begin(), journals.end(),
+                           [&](const std::string& journal) { return journal.rfind(head, 0) == 0; });
+    };
     for (const fs::path& copy : copies) {
         std::error_code missing;
-        if (fs::exists(copy.string() + JournalSuffix, missing))
+        if (named(copy) || fs::exists(copy.string() + JournalSuffix, missing))
             continue;
         const platform::UniqueFd lock(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (!lock || ::flock(lock.Get(), LOCK_EX | LOCK_NB) != 0)
