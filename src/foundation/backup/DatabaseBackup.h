@@ -32,8 +32,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Service backup. Not direct: the engine writes "<database folder>/qhacc.fb_"
-// which then replaces backupFile (moved across file systems too).
+// Service backup. Not direct: the engine writes a temporary of this
+// program's own in the database's folder (held while it lives, swept once a
+// killed save left it), which then replaces backupFile (moved across file
+// systems too).
 bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string& databasePath,
                const std::string& backupFile, bool direct);
 // Service restore over databasePath (replace or create; without indexes

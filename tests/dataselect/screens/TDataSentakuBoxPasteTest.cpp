@@ -6,6 +6,8 @@
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "dataselect/screens/DataSentakuServerFixture.h"
+#include "foundation/companydata/DataStepJournal.h"
+#include "support/InterruptedSteps.h"
 #include "support/SystemDbStatements.h"
 
 #include <sys/stat.h>
@@ -63,7 +65,7 @@ TEST_F(DataSentakuPasteTest, F2TwiceCopiesTheWholeDataSetOntoABlankRowUnderTheCo
     EXPECT_EQ(AobaCopy, IniFile(Folder(2) + "/qhacc.ini").ReadString("DATAINFO", "DATALISTNAME", ""));
     EXPECT_EQ(QString::fromUtf8(Aoba), NameShown(1));
     ExpectCopyModeOver(1, 2);
-    EXPECT_FALSE(fs::exists(folder_ / "home" / "data" / ".0002.pasting"));
+    EXPECT_TRUE(steptest::Named(folder_ / "home" / "data", StagedHead).empty());
 }
 
 // Merged data pasted onto a blank row brings the rows of its distributed
@@ -223,7 +225,7 @@ TEST_F(DataSentakuPasteTest, ACopyThatFailsLeavesTheTargetAsItWasAndBothFree)
     EXPECT_EQ(Hikari, ListName(3));
     EXPECT_EQ(0, form_->GetRowRecord(RowOf(3))->DATA_STATUS);
     ExpectCopyModeOver(1, 3);
-    EXPECT_FALSE(fs::exists(folder_ / "home" / "data" / ".0003.pasting"));
+    EXPECT_TRUE(steptest::Named(folder_ / "home" / "data", StagedHead).empty());
 }
 
 // Client/server mode: the data root on the test's private server, the
