@@ -1036,13 +1036,16 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
                         {TMsgDlgBtn::mbYes});
     } else {
         // A blank row is given an area chosen on the shared-data screen,
-        // with this form out of the way meanwhile.
+        // with this form out of the way meanwhile. The form shows again on
+        // this row: that show must not take the cursor to the data chosen
+        // last, where Enter would choose that data.
         ServerSentakuBox->SetServerSentakuMode(1);
         int chosen = 0;
+        focusLastSelected_ = false;
         RunOutOfSight([this, &chosen] { chosen = ServerSentakuBox->exec(); });
+        focusLastSelected_ = true;
         if (chosen == 1)
             TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
-        focusLastSelected_ = false;
     }
     raise();
     UpdateFunctionKeys();
