@@ -23,6 +23,7 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/ShareUnassign.h"
 #include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/DataSentakuFit.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
 #include "dataselect/screens/DataSentakuMaintenance.h"
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -405,6 +407,15 @@ void TDataSentakuBox::showEvent(QShowEvent* event)
         }
         if (!isVisible())
             return;
+        // Once, after the first show's zoom to the operator's font, with the
+        // keys' captions the row must hold.
+        if (!fittedToScreen_) {
+            fittedToScreen_ = true;
+            UpdateFunctionKeys();
+            const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+            if (shownOn)
+                FitDataSentakuForm(*this, shownOn->availableGeometry());
+        }
         repaint();
         if (focusLastSelected_)
             FocusLastSelectedRow();
