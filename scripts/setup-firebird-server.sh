@@ -482,8 +482,17 @@ if [[ $restart -eq 1 && -z $root ]]; then
         sleep 0.1
     done
     server_answers SYSDBA "$sysdba_password" || fail "the server does not answer after the restart"
-elif [[ $restart -eq 1 ]]; then
-    echo "a server already running on $root holds the changed settings from its next start"
+fi
+# The own root's server is started and stopped by whoever runs it, not by
+# this script: say whether one answers there and what the settings need.
+if [[ -n $root ]]; then
+    if server_answers "$user" "$password"; then
+        if [[ $restart -eq 1 ]]; then
+            echo "the server running on $root holds the changed settings from its next start: stop it and start it again"
+        fi
+    else
+        echo "no server runs on $root (127.0.0.1, port $port): start it with FIREBIRD=$root $server_bin"
+    fi
 fi
 
 if [[ $changed -eq 0 ]]; then

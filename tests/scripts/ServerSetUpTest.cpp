@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -23,6 +25,12 @@ namespace {
 using namespace dbtest;
 
 constexpr const char* ServerPassword = "Sh1-ki'x";
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A stand-alone data folder as the program leaves one: the system database
 // and one company below it, registered with its stand-alone path.
@@ -79,6 +87,13 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
         EXPECT_NE(first.output.find(setting), std::string::npos) << setting << " missing in\n" << first.output;
     EXPECT_EQ(first.output.find(ServerPassword), std::string::npos) << "the password is echoed";
     EXPECT_FALSE(fs::exists(standAlone / "qhaccdef.fdb"));
+    // No server runs on the root yet: the set-up says how to start one.
+    const std::string root = server_->Root().string();
+    EXPECT_NE(first.output.find("no server runs on " + root + " (127.0.0.1, port " + std::to_string(server_->Port()) +
+                                "): start it with FIREBIRD=" + root + " /usr/sbin/firebird"),
+              std::string::npos)
+        << first.output;
+    EXPECT_EQ(first.output.find("holds the changed settings"), std::string::npos) << first.output;
     server_->Start();
 
     // The data answers through the server with the new password, at the
@@ -108,6 +123,8 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     const ToolRun second = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
     ASSERT_TRUE(second.status.Succeeded()) << second.output;
     EXPECT_NE(second.output.find("Nothing to change"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("no server runs"), std::string::npos) << second.output;
+    EXPECT_EQ(second.output.find("holds the changed settings"), std::string::npos) << second.output;
     EXPECT_EQ(FileSnapshot(touched), before);
 
     const ToolRun wrong = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, "not-it");
@@ -115,6 +132,22 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     EXPECT_NE(wrong.output.find("the password does not log LEDRIX in"), std::string::npos) << wrong.output;
     EXPECT_EQ(FileSnapshot(touched), before);
     EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
+
+    // A confinement taken out of the root's settings while its server runs:
+    // put back, and the running server named as the one that needs a new start.
+    const fs::path conf = server_->Root() / "firebird.conf";
+    std::string settings = ReadAll(conf);
+    const std::size_t access = settings.find("DatabaseAccess = Restrict");
+    ASSERT_NE(access, std::string::npos) << settings;
+    settings.erase(access, settings.find('\n', access) + 1 - access);
+    std::ofstream(conf, std::ios::binary | std::ios::trunc) << settings;
+    const ToolRun third = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
+    ASSERT_TRUE(third.status.Succeeded()) << third.output;
+    EXPECT_NE(third.output.find("the server running on " + root +
+                                " holds the changed settings from its next start: stop it and start it again"),
+              std::string::npos)
+        << third.output;
+    EXPECT_EQ(third.output.find("no server runs"), std::string::npos) << third.output;
 }
 
 TEST_F(ServerSetUpTest, WithoutTheFirebirdPackageItSaysSoAndChangesNothing)

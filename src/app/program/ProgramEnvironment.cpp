@@ -50,10 +50,16 @@ std::int32_t SystemMajorVersion()
     return static_cast<std::int32_t>(std::atoi(name.release));
 }
 
-void WriteDefaultAppIni()
+// A missing file is written afresh; one without "LOCAL" only gets what it
+// lacks: a workstation's file begun by hand with its "SERVER" settings and
+// CONNECT=1 must come through the first start as it was written.
+void WriteDefaultAppIni(bool fileExists)
 {
     try {
-        WriteAppIni(true);
+        if (fileExists)
+            CompleteAppIni();
+        else
+            WriteAppIni(true);
     } catch (const std::exception&) {
         throw EnvironmentError(WithTitle("アプリケーションの初期設定がおこなわれていないため\r%sを終了します。"));
     }
@@ -70,7 +76,7 @@ bool SectionIsBlank(const IniFile& ini, const std::string& section)
 void ReadLocalSection()
 {
     if (SectionIsBlank(IniFile(SystemDef.AppIniPath), "LOCAL"))
-        WriteDefaultAppIni();
+        WriteDefaultAppIni(true);
     const IniFile ini(SystemDef.AppIniPath);
     SystemDef.HOSTNAME = ini.ReadString("LOCAL", "HOSTNAME", "");
     SystemDef.GOGLOBAL = IsYes(ini.ReadString("LOCAL", "GOGLOBAL", "")) ? 1 : 0;
@@ -148,7 +154,7 @@ void InitEnvironment(const TScreenMetrics& metrics, const TFontInfo& formFont)
         fs::create_directories(folder);
 
     if (!fs::exists(SystemDef.AppIniPath))
-        WriteDefaultAppIni();
+        WriteDefaultAppIni(false);
     ReadLocalSection();
 
     // Stand-alone until the logon chooses the connection mode.

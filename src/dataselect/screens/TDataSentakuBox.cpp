@@ -23,6 +23,7 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/ShareUnassign.h"
 #include "dataselect/screens/DataListPrinting.h"
+#include "dataselect/screens/DataSentakuFit.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuHints.h"
 #include "dataselect/screens/DataSentakuMaintenance.h"
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -405,6 +407,15 @@ void TDataSentakuBox::showEvent(QShowEvent* event)
         }
         if (!isVisible())
             return;
+        // Once, after the first show's zoom to the operator's font, with the
+        // keys' captions the row must hold.
+        if (!fittedToScreen_) {
+            fittedToScreen_ = true;
+            UpdateFunctionKeys();
+            const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+            if (shownOn)
+                FitDataSentakuForm(*this, shownOn->availableGeometry());
+        }
         repaint();
         if (focusLastSelected_)
             FocusLastSelectedRow();
@@ -1036,13 +1047,16 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
                         {TMsgDlgBtn::mbYes});
     } else {
         // A blank row is given an area chosen on the shared-data screen,
-        // with this form out of the way meanwhile.
+        // with this form out of the way meanwhile. The form shows again on
+        // this row: that show must not take the cursor to the data chosen
+        // last, where Enter would choose that data.
         ServerSentakuBox->SetServerSentakuMode(1);
         int chosen = 0;
+        focusLastSelected_ = false;
         RunOutOfSight([this, &chosen] { chosen = ServerSentakuBox->exec(); });
+        focusLastSelected_ = true;
         if (chosen == 1)
             TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
-        focusLastSelected_ = false;
     }
     raise();
     UpdateFunctionKeys();

@@ -235,6 +235,7 @@ private:
     std::int32_t savedKyoyuAuto_ = 0;
     std::unique_ptr<TGridIncSearch> incSearch_;
     bool focusLastSelected_ = true;
+    bool fittedToScreen_ = false;
     std::int32_t keyState_ = 0;
     std::int32_t searchTag_ = 0;
 

@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -39,14 +41,28 @@ void KeepPrivate(const std::string& path)
         throw IniFileError(path + ": cannot keep the file to its owner: " + std::strerror(errno));
 }
 
-void WriteSection(IniFile& ini, const std::string& section, const std::string& host, const std::string& sysDir)
+using IniEntries = std::vector<std::pair<std::string, std::string>>;
+
+IniEntries ConnectionEntries(const std::string& host, std::uint8_t goGlobal, std::uint8_t group,
+                             const std::string& sysDir)
 {
-    ini.ReplaceSection(section, {{"HOSTNAME", host},
-                                 {"GOGLOBAL", YesNo(SystemDef.GOGLOBAL)},
-                                 {"GROUP", YesNo(SystemDef.GROUP)},
-                                 {"SYSDIR", sysDir},
-                                 {"USER", SystemDef.USER},
-                                 {"PASSWORD", SystemDef.PASSWORD}});
+    return {{"HOSTNAME", host}, {"GOGLOBAL", YesNo(goGlobal)}, {"GROUP", YesNo(group)},
+            {"SYSDIR", sysDir}, {"USER", SystemDef.USER},      {"PASSWORD", SystemDef.PASSWORD}};
+}
+
+struct DefaultSection {
+    const char* Name;
+    IniEntries Entries;
+};
+
+// What a fresh file holds: the window at its first place, stand-alone
+// mode, "LOCAL" from SystemDef and a "SERVER" still to be filled in.
+std::vector<DefaultSection> DefaultSections()
+{
+    const std::string localHost = ConnectionMode == 0 ? std::string() : SystemDef.HOSTNAME;
+    return {{kApplication, {{"TOP", "0"}, {"LEFT", "0"}, {"WIDTH", "1024"}, {"HEIGHT", "738"}, {"CONNECT", "0"}}},
+            {"LOCAL", ConnectionEntries(localHost, SystemDef.GOGLOBAL, SystemDef.GROUP, SystemDef.SYSDIR)},
+            {"SERVER", ConnectionEntries("", 0, 0, "")}};
 }
 
 }  // namespace
@@ -79,21 +95,25 @@ bool WriteAppIni(bool reset)
             SystemDef.HOSTNAME.clear();
         ini.EraseSection("DATABASE");
         ini.EraseSection("MAINFORM");
-        ini.ReplaceSection(kApplication,
-                           {{"TOP", "0"}, {"LEFT", "0"}, {"WIDTH", "1024"}, {"HEIGHT", "738"}, {"CONNECT", "0"}});
-        WriteSection(ini, "LOCAL", SystemDef.HOSTNAME, SystemDef.SYSDIR);
-        const std::uint8_t goGlobal = SystemDef.GOGLOBAL;
-        const std::uint8_t group = SystemDef.GROUP;
-        SystemDef.GOGLOBAL = 0;
-        SystemDef.GROUP = 0;
-        WriteSection(ini, "SERVER", "", "");
-        SystemDef.GOGLOBAL = goGlobal;
-        SystemDef.GROUP = group;
+        for (const DefaultSection& section : DefaultSections())
+            ini.ReplaceSection(section.Name, section.Entries);
     } else {
-        WriteSection(ini, AppIniSectionName(ConnectionMode), SystemDef.HOSTNAME, SystemDef.SYSDIR);
+        ini.ReplaceSection(AppIniSectionName(ConnectionMode), ConnectionEntries(SystemDef.HOSTNAME, SystemDef.GOGLOBAL,
+                                                                                SystemDef.GROUP, SystemDef.SYSDIR));
     }
     ini.UpdateFile();
     return true;
+}
+
+void CompleteAppIni()
+{
+    KeepPrivate(SystemDef.AppIniPath);
+    IniFile ini(SystemDef.AppIniPath);
+    for (const DefaultSection& section : DefaultSections())
+        for (const auto& [key, value] : section.Entries)
+            if (!ini.ValueExists(section.Name, key))
+                ini.WriteString(section.Name, key, value);
+    ini.UpdateFile();
 }
 
 std::int32_t LoadAppIniSection(std::int32_t mode)

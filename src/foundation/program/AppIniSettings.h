@@ -37,6 +37,12 @@ const char* AppIniSectionName(std::int32_t mode);
 // section of the current connection mode from SystemDef. Always true.
 bool WriteAppIni(bool reset);
 
+// The defaults of the reset for every key the file lacks; every key already
+// there keeps its value, and no section is erased. A file a person started
+// by hand (a workstation's "SERVER" and "CONNECT" written before the first
+// start) keeps what was written.
+void CompleteAppIni();
+
 // Loads the mode's section into SystemDef (GROUP cleared: the key is not
 // read). Always 1.
 std::int32_t LoadAppIniSection(std::int32_t mode);

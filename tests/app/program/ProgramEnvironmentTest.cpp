@@ -1,10 +1,13 @@
 #include "app/program/ProgramEnvironment.h"
 
+#include "controls/widgets/TxRadioButton.h"
+#include "foundation/program/AppIniSettings.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/ColourDefaults.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "foundation/screens/TLogonBox.h"
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "support/SavedGlobals.h"
@@ -15,6 +18,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -45,6 +50,19 @@ private:
     std::uint8_t edition_ = EditionFlag;
 };
 
+// The connection mode and program kind that the start and the logon set.
+class SavedModes final {
+public:
+    ~SavedModes()
+    {
+        ConnectionMode = mode_;
+        ProgramKind = kind_;
+    }
+
+private:
+    std::uint8_t mode_ = ConnectionMode, kind_ = ProgramKind;
+};
+
 class InitEnvironmentTest : public dbtest::FirebirdTest {
 protected:
     void SetUp() override
@@ -71,6 +89,7 @@ protected:
     void Init() { InitEnvironment(TScreenMetrics{19, 23, 8}, TFontInfo{"IPAPGothic", 10, 0, 128, -13}); }
 
     SavedNames names_;
+    SavedModes modes_;
     dbtest::SavedGlobals globals_;
     std::optional<ScopedEnv> appData_, documents_, temp_;
 };
@@ -121,12 +140,51 @@ TEST_F(InitEnvironmentTest, AFirstStartWritesTheDefaultAppIniAndWorksStandAlone)
     EXPECT_EQ("LEDRIX", ini.ReadString("LOCAL", "USER", ""));
 }
 
-TEST_F(InitEnvironmentTest, AnEmptyLocalSectionIsWrittenAgain)
+TEST_F(InitEnvironmentTest, AnEmptyLocalSectionIsFilledInAndTheOtherKeysStay)
 {
-    WriteAppIni("[LOCAL]\r\n\r\n[SERVER]\r\nHOSTNAME=srv\r\n");
+    WriteAppIni("[LOCAL]\r\n\r\n[SERVER]\r\nHOSTNAME=srv\r\n[MAINFORM]\r\nTOP=40\r\n");
     Init();
-    EXPECT_EQ(Home() + "/data", IniFile(AppIni()).ReadString("LOCAL", "SYSDIR", ""));
+    const IniFile ini(AppIni());
+    EXPECT_EQ(Home() + "/data", ini.ReadString("LOCAL", "SYSDIR", ""));
     EXPECT_EQ(Home() + "/data", SystemDef.SYSDIR);
+    EXPECT_EQ("srv", ini.ReadString("SERVER", "HOSTNAME", ""));
+    EXPECT_EQ("LEDRIX", ini.ReadString("SERVER", "USER", ""));
+    EXPECT_EQ("40", ini.ReadString("MAINFORM", "TOP", ""));
+    EXPECT_EQ("0", ini.ReadString("APPLICATION", "CONNECT", ""));
+}
+
+// A workstation's file begun with the lines the README gives for
+// client/server, before the program ever ran there.
+TEST_F(InitEnvironmentTest, TheReadmeClientServerLinesSurviveTheStartAndTheLogonOffersClientServer)
+{
+    fs::create_directories(Home());
+    fs::copy_file(fs::path(LEDRIX_TEST_FIXTURES_DIR) / "appini" / "readme-client-server.ini", AppIni());
+    ProgramKind = 0;
+    Init();
+
+    const IniFile ini(AppIni());
+    const std::pair<const char*, const char*> written[] = {{"HOSTNAME", "192.168.1.10/3051"},
+                                                           {"SYSDIR", "/ledrixzaimu/data"},
+                                                           {"USER", "LEDRIX"},
+                                                           {"PASSWORD", "Sh1-kiX"}};
+    for (const auto& [key, value] : written)
+        EXPECT_EQ(value, ini.ReadString("SERVER", key, "<absent>")) << key;
+    EXPECT_EQ("1", ini.ReadString("APPLICATION", "CONNECT", ""));
+    // What the start needs besides is there now.
+    EXPECT_EQ(Home() + "/data", ini.ReadString("LOCAL", "SYSDIR", ""));
+    EXPECT_EQ("1024", ini.ReadString("APPLICATION", "WIDTH", ""));
+    std::ifstream file(AppIni(), std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    EXPECT_NE(text.find("PASSWORD=Sh1-kiX\r\n"), std::string::npos) << text;
+
+    TLogonBox box;
+    ASSERT_TRUE(box.Ready);
+    EXPECT_TRUE(box.btnCS->isChecked());
+    EXPECT_FALSE(box.btnSA->isChecked());
+    EXPECT_EQ(1, ConnectionMode);
+    EXPECT_EQ(1, LoadAppIniSection(ConnectionMode));
+    EXPECT_EQ("192.168.1.10/3051", SystemDef.HOSTNAME);
+    EXPECT_EQ("Sh1-kiX", SystemDef.PASSWORD);
 }
 
 TEST_F(InitEnvironmentTest, TheLocalSectionIsAppliedThenMadeStandAlone)

@@ -416,6 +416,35 @@ TEST_F(SharedDataTest, BlankRowIsGivenAnAreaChosenOnTheSharedDataScreen)
     EXPECT_EQ(dstest::CompanyOf(Local(pcA_, 12)), Aoba);
 }
 
+// The data chosen last is a local data set, where 共有取得 is greyed: Esc
+// on the shared-data screen must bring the form back on the blank row, so
+// that Enter pressed to retry chooses nothing.
+TEST_F(SharedDataTest, EscOnTheSharedDataScreenLeavesTheCursorOnTheBlankRow)
+{
+    world_->AddRow({5, "B05", "前回商事"});
+    world_->AddRow({12, "", "", 0, 0, 0, 0, 1, false});
+    SystemDef.DataDir = world_->Folder(5);
+    Open();
+    ASSERT_EQ(form_->PerfectGrid1->CurRow(), RowOf(5));
+    TPerfectGrid* grid = form_->PerfectGrid1;
+    for (int i = 0; i < grid->Rows() && grid->CurRow() != RowOf(12); ++i)
+        QTest::keyClick(grid, RowOf(12) > grid->CurRow() ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(grid->CurRow(), RowOf(12));
+    ASSERT_TRUE(form_->btnKyoyuDataDown->isEnabled());
+
+    bool asked = false;
+    WhenModalShows([&](QWidget* window) {
+        asked = qobject_cast<TServerSentakuBox*>(window) != nullptr;
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+    });
+    QTest::mouseClick(form_->btnKyoyuDataDown, Qt::LeftButton);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(form_->isVisible());
+    EXPECT_EQ(grid->CurRow(), RowOf(12));
+    EXPECT_TRUE(form_->btnKyoyuDataDown->isEnabled());
+    EXPECT_EQ(form_->GetRowRecord(RowOf(12))->NETDRIVE, 0);
+}
+
 TEST_F(SharedDataTest, DetailsClearAStuckStateAndRenameTheData)
 {
     // A local data set left "in use" by this operator.
