@@ -43,11 +43,36 @@ const char* const kDropFailed = "ユーザーデータベースの削除処理�
 // The open's message: led by the system's reason where the system named
 // one (the in-use mark beside the data could not be written on a full disk,
 // say), since the file itself is then neither missing nor damaged.
+std::string DatConnectFailure(const std::optional<std::string>& cause)
+{
+    return cause ? "ユーザーデータベースの接続処理に失敗しました。\r" + *cause : std::string(kDatConnectFailed);
+}
 std::string DatConnectFailure(const std::exception& error)
 {
-    if (const std::optional<std::string> cause = KnownWriteFailureCause(SystemCauseOf(error)))
-        return "ユーザーデータベースの接続処理に失敗しました。\r" + *cause;
-    return kDatConnectFailed;
+    return DatConnectFailure(KnownWriteFailureCause(SystemCauseOf(error)));
+}
+// The engine's refusal to open the file for writing has its cause too (a
+// folder the program may not write, a read-only place): the file is there
+// and whole, and the path is right.
+std::string DatConnectFailure(const db::FbError& error, const std::string& localFile)
+{
+    if (!IsReadWriteRefusal(error))
+        return kDatConnectFailed;
+    return DatConnectFailure(ReadWriteRefusalCause(localFile));
+}
+
+// Whatever failed after the attach (the in-use mark, the read of the
+// data's facts), the data is not open: an attachment kept would hold the
+// file in this process while its information file says nobody has it, and
+// would stand in the way of the data check.
+void DetachFailedOpen(db::Database& data) noexcept
+{
+    try {
+        data.Detach();
+    } catch (const std::exception&) {
+        // The connection is closed all the same (a lost server objects to
+        // the detach); the open's own failure is what the user is told.
+    }
 }
 
 std::string JoinPath(const std::string& folder, const std::string& file)
@@ -253,7 +278,9 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         }
         return IBDatabaseDAT.Connected();
     } catch (const db::FbError& error) {
-        HandleIBError(error, "TDM.fnAccDatConnected", kDatConnectFailed);
+        DetachFailedOpen(IBDatabaseDAT);
+        HandleIBError(error, "TDM.fnAccDatConnected",
+                      DatConnectFailure(error, ConnectionMode == 0 ? JoinPath(folder, DataDbFileName) : ""));
         // Validating a healthy file that merely could not be opened (a wrong
         // password, a lock, a lost server) would mark it damaged in the data
         // list and in its information file.
@@ -261,6 +288,7 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
             CallDataCheckEvent(host, folder, 1, false);
         return false;
     } catch (const std::exception& error) {
+        DetachFailedOpen(IBDatabaseDAT);
         ShowErrorMessage(DatConnectFailure(error), error.what(), TMsgDlgType::mtError);
         return false;
     }

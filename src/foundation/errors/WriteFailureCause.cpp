@@ -2,7 +2,18 @@
 
 #include "platform/IniFile.h"
 
+#include <algorithm>
 #include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The engine's "no permission for %s access to %s %s".
+constexpr std::int32_t NoPermissionCode = 335544352;
+
+}  // namespace
 
 std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause)
 {
@@ -48,4 +59,19 @@ std::string FileWriteReasonText(const std::error_code& reason)
     if (reason.category() != std::generic_category() && reason.category() != std::system_category())
         return "ファイルを書き込めませんでした。";
     return "ファイルを書き込めませんでした。(エラー番号 " + std::to_string(reason.value()) + ")";
+}
+
+bool IsReadWriteRefusal(const db::FbError& error)
+{
+    const std::vector<std::string>& arguments = error.Arguments();
+    return error.HasCode(NoPermissionCode) &&
+           std::find(arguments.begin(), arguments.end(), "read-write") != arguments.end();
+}
+
+std::string ReadWriteRefusalCause(const std::string& localFile)
+{
+    if (!localFile.empty() && ::faccessat(AT_FDCWD, localFile.c_str(), W_OK, AT_EACCESS) != 0)
+        if (const std::optional<std::string> known = KnownWriteFailureCause(std::error_code(errno, std::generic_category())))
+            return *known;
+    return *KnownWriteFailureCause(std::make_error_code(std::errc::permission_denied));
 }

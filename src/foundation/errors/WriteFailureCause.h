@@ -4,6 +4,8 @@
 // cause, not a guess at what else might be wrong, is what the operator can
 // act on, so the messages lead with it where it is known.
 
+#include "platform/db/FbError.h"
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -25,3 +27,16 @@ std::string FileWriteReasonText(const std::error_code& reason);
 // system errors among them), an ini file's refusal's cause; empty for any
 // other exception.
 std::error_code SystemCauseOf(const std::exception& error);
+
+// Whether the engine refused a database because it could open its file for
+// reading only ("no permission for read-write access"): a folder or file the
+// program may not write, a read-only place. The engine keeps the system's
+// reason to itself.
+bool IsReadWriteRefusal(const db::FbError& error);
+
+// The sentence for such a refusal of the database file at localFile: the
+// system's reason why this program may not write the file now (asked of the
+// system, without opening the file), else the plain lack of the right to
+// write. An empty localFile (a file on a server, which the server opens with
+// rights of its own) gives the lack of the right.
+std::string ReadWriteRefusalCause(const std::string& localFile);

@@ -12,6 +12,8 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "platform/Cp932.h"
+#include "platform/IniFile.h"
+#include "platform/UniqueFd.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
@@ -24,10 +26,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dbtest;
@@ -357,22 +364,22 @@ TEST(DataModuleFailureDamage, ConnectionErrorsAreNoDamage)
 
 namespace {
 
-// A small file system of its own over the data folder, filled to the last
-// byte; unmounted however the test ends.
-class FullDisk final {
+// A small file system of its own over the data folder, which can be filled
+// to the last byte or made read-only; unmounted however the test ends.
+class SmallFileSystem final {
 public:
-    explicit FullDisk(const fs::path& folder) : folder_(folder)
+    explicit SmallFileSystem(const fs::path& folder) : folder_(folder)
     {
         fs::create_directories(folder_);
         mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=48m") == 0;
     }
-    ~FullDisk()
+    ~SmallFileSystem()
     {
         if (mounted_)
             ::umount2(folder_.c_str(), MNT_DETACH);
     }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
     bool Mounted() const { return mounted_; }
     void Fill()
@@ -383,6 +390,7 @@ public:
             ;
     }
     void Free() { fs::remove(Filler()); }
+    bool MakeReadOnly() { return ::mount(nullptr, folder_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0; }
 
 private:
     fs::path Filler() const { return folder_ / "filler"; }
@@ -391,33 +399,166 @@ private:
     bool mounted_ = false;
 };
 
-// Opening data on a full disk fails at the in-use mark beside the data: the
-// message leads with the full disk, not with a missing or damaged file, and
-// once there is room again the same data opens.
-TEST_F(DataModuleFailureTest, AFullDiskIsNamedFirstAndTheDataOpensOnceThereIsRoom)
+// The file flagged immutable ("chattr +i"): nobody, root neither, opens it
+// for writing; the flag goes however the test ends. No descriptor of it
+// stays open in between.
+class ImmutableFile final {
+public:
+    explicit ImmutableFile(fs::path file) : file_(std::move(file)) { set_ = Flag(true); }
+    ~ImmutableFile()
+    {
+        if (set_)
+            Flag(false);
+    }
+    ImmutableFile(const ImmutableFile&) = delete;
+    ImmutableFile& operator=(const ImmutableFile&) = delete;
+
+    bool Set() const { return set_; }
+
+private:
+    bool Flag(bool on) const
+    {
+        const platform::UniqueFd fd(::open(file_.c_str(), O_RDONLY | O_CLOEXEC));
+        int flags = 0;
+        if (!fd || ::ioctl(fd.Get(), FS_IOC_GETFLAGS, &flags) != 0)
+            return false;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        return ::ioctl(fd.Get(), FS_IOC_SETFLAGS, &flags) == 0;
+    }
+
+    fs::path file_;
+    bool set_ = false;
+};
+
+// Whether any descriptor of this process (the embedded engine's among them)
+// has the file open.
+bool ProcessHoldsFile(const fs::path& file)
 {
-    FullDisk disk(folder_ / "data");
+    const fs::path target = fs::canonical(file);
+    for (const fs::directory_entry& fd : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code gone;
+        if (fs::read_symlink(fd.path(), gone) == target)
+            return true;
+    }
+    return false;
+}
+
+// The state the data's information file gives: a missing file or key reads
+// as free.
+int InfoFileState(const fs::path& folder)
+{
+    return IniFile((folder / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", DataStatusFree);
+}
+
+class DataModuleFailedOpenTest : public DataModuleFailureTest {
+protected:
+    void CopyTheData()
+    {
+        fs::create_directories(DbFile(Kind::Company).parent_path());
+        CopyMasterFile(CompanyMasterFile(""), DbFile(Kind::Company));
+        DM->DataFolderState = &folderState_;
+    }
+    // The open failed and left nothing of the data open: no attachment, no
+    // descriptor of the file in the process, the information file not
+    // saying "in use".
+    void ExpectNothingLeftOpen()
+    {
+        EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+        EXPECT_FALSE(ProcessHoldsFile(DbFile(Kind::Company)));
+        EXPECT_EQ(DataStatusFree, InfoFileState(DbFile(Kind::Company).parent_path()));
+    }
+    // The one message shown, which must lead with the cause.
+    std::string Shown() const { return presenter.shown.size() == 1 ? presenter.shown[0].Text : std::string(); }
+
+private:
+    TDataInfomationAccess folderState_;
+};
+
+// Opening data on a full disk fails at the in-use mark beside the data: the
+// message leads with the full disk, not with a missing or damaged file, the
+// data is closed again, and once there is room the same data opens.
+TEST_F(DataModuleFailedOpenTest, AFullDiskIsNamedFirstAndTheDataOpensOnceThereIsRoom)
+{
+    SmallFileSystem disk(folder_ / "data");
     ASSERT_TRUE(disk.Mounted()) << "mounting a small file system needs root: " << std::strerror(errno);
-    fs::create_directories(DbFile(Kind::Company).parent_path());
-    CopyMasterFile(CompanyMasterFile(""), DbFile(Kind::Company));
-    TDataInfomationAccess folderState;
-    DM->DataFolderState = &folderState;
+    CopyTheData();
     disk.Fill();
 
     EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
     ASSERT_EQ(1u, presenter.shown.size());
-    const std::string& text = presenter.shown[0].Text;
-    EXPECT_EQ(
-        0u,
-        text.find("ユーザーデータベースの接続処理に失敗しました。\rディスクの空き容量が足りません。\r\r[詳細情報]\r"))
-        << text;
-    EXPECT_EQ(std::string::npos, text.find("削除、破損")) << text;
+    EXPECT_EQ(0u, Shown().find(
+                      "ユーザーデータベースの接続処理に失敗しました。\rディスクの空き容量が足りません。\r\r[詳細情報]\r"))
+        << Shown();
+    EXPECT_EQ(std::string::npos, Shown().find("削除、破損")) << Shown();
     EXPECT_TRUE(checks.empty()) << "a full disk says nothing of the data: " << checks.front();
+    ExpectNothingLeftOpen();
 
     disk.Free();
     EXPECT_TRUE(DM->fnAccDatConnected("", "", true));
     EXPECT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ(DataStatusInUse, InfoFileState(DbFile(Kind::Company).parent_path()));
     DM.reset();
+}
+
+// The data attaches but its facts cannot be read for the in-use mark (a
+// column the data lacks): the open fails, the data is closed before the
+// data check looks at the file, and no mark is written.
+TEST_F(DataModuleFailedOpenTest, DataWhoseFactsCannotBeReadIsClosedBeforeItsCheck)
+{
+    CopyTheData();
+    {
+        db::Database database;
+        database.Attach(DbFile(Kind::Company).string(), User, Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query(database, tr, "ALTER TABLE ACCDEF1 ALTER COLUMN SKANA TO SKANA_GONE").ExecSQL();
+        tr.Commit();
+    }
+    bool openAtCheck = true;
+    DataCheckHook = [&](const std::string&, const std::string&, std::int32_t) {
+        openAtCheck = DM->IBDatabaseDAT.Connected() || ProcessHoldsFile(DbFile(Kind::Company));
+        return 0;
+    };
+
+    EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
+    EXPECT_EQ(1u, presenter.shown.size());
+    EXPECT_FALSE(openAtCheck) << "the data check ran on data still open";
+    ExpectNothingLeftOpen();
+}
+
+// A data file the program may not write: the engine opens it read-only and
+// refuses it ("no permission for read-write access"). The message leads
+// with why, in the program's words; the file is neither damaged nor missing,
+// so no data check runs, and nothing of it stays open.
+TEST_F(DataModuleFailedOpenTest, AFileThatCannotBeWrittenIsNamedFirst)
+{
+    struct Case {
+        const char* name;
+        const char* cause;
+    };
+    for (const Case c : {Case{"read-only file system", "読み取り専用の場所には書き込めません。"},
+                         Case{"immutable file", "ファイルまたはフォルダに書き込む権限がありません。"}}) {
+        SCOPED_TRACE(c.name);
+        presenter.shown.clear();
+        SmallFileSystem disk(folder_ / "data");
+        ASSERT_TRUE(disk.Mounted()) << "mounting a small file system needs root: " << std::strerror(errno);
+        CopyTheData();
+        std::optional<ImmutableFile> immutable;
+        if (std::string(c.name) == "immutable file") {
+            immutable.emplace(DbFile(Kind::Company));
+            ASSERT_TRUE(immutable->Set()) << std::strerror(errno);
+        } else {
+            ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+        }
+
+        EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
+        EXPECT_EQ(0u, Shown().find(std::string("ユーザーデータベースの接続処理に失敗しました。\r") + c.cause +
+                                   "\r\r[詳細情報]\r"))
+            << Shown();
+        EXPECT_NE(std::string::npos, Shown().find("read-write")) << "the engine's text stays in the detail";
+        EXPECT_TRUE(checks.empty()) << "a refused write says nothing of the data: " << checks.front();
+        ExpectNothingLeftOpen();
+    }
 }
 
 }  // namespace
