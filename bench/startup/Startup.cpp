@@ -1,21 +1,33 @@
-// startup [RUNS] [WIZARD_ARGUMENT]
+// startup [RUNS]
 //
 // How long the conversion wizard takes from the start of its process to its
 // first page drawn on the screen, beside the same time for a bare Qt dialog,
-// and their ratio (goal: at most 1.3). Each is started RUNS times (5 unless
-// RUNS says otherwise) as a child process of this command, alternately, and
-// the medians are compared; a child reports the time from the moment its
-// parent started it (the monotonic clock is shared between processes).
+// and their ratio (goal: at most 1.3), for two offices: the demonstration
+// (an installation with no data yet) and a large one (1,000 companies'
+// data folders under the data root, 10,000 files of other programs in the
+// work folder). Each is started RUNS times (5 unless RUNS says otherwise) as
+// a child process of this command, alternately, and the medians are
+// compared; a child reports the time from the moment its parent started it
+// (the monotonic clock is shared between processes).
 //
 // The wizard runs the program's own start (the single-instance check, the
-// Firebird root, the form, its initialisation) against a small installation
-// in a temporary folder: the application information, the installed product
-// in the registry store, the program's home. The screen is the one of the
-// environment (QT_QPA_PLATFORM, DISPLAY); run it under xvfb-run for a
-// display of its own.
+// Firebird root, the form, its initialisation, the recovery of interrupted
+// steps) against a small installation in a temporary folder: the
+// application information, the installed product in the registry store, the
+// program's home. The screen is the one of the environment (QT_QPA_PLATFORM,
+// DISPLAY); run it under xvfb-run for a display of its own.
+//
+// Then the logon's database work up to the data selection's list (the
+// process's first attachment and the read of 1,000 companies, LogonRead.h),
+// each run in a new process, with the engine's ICU search cut short by the
+// root's probe stops and without them (a root whose stops folder is empty),
+// alternately; the medians and their ratio.
+
+#include "LogonRead.h"
 
 #include "app/main/FirstPaint.h"
 #include "app/main/WizardMain.h"
+#include "app/program/ProgramFirebird.h"
 #include "platform/ChildProcess.h"
 
 #include <QApplication>
@@ -28,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -87,7 +100,33 @@ void LayOut(const fs::path& root)
                "[SOFTWARE\\NORVEL\\LedrixZaimu15_0]\r\nProduct=sz:\"Ledrix財務\"\r\nVersion=sz:\"15.0.1\"\r\n");
 }
 
-double Run(const std::vector<std::string>& args, const fs::path& root, const fs::path& output)
+// The program's home in an installation.
+fs::path HomeOf(const fs::path& root)
+{
+    return root / "share" / "norvel" / "ledrixzaimu";
+}
+
+// A large office: its companies' data folders, each with its data and
+// information file, and the files other programs leave in the work folder.
+void FillLargeOffice(const fs::path& root)
+{
+    const fs::path home = HomeOf(root);
+    for (int company = 1; company <= 1000; ++company) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%04d", company);
+        const fs::path folder = home / "data" / name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "qhacc.fdb", std::ios::binary) << "data";
+        std::ofstream(folder / "qhacc.ini", std::ios::binary) << "[Data]\r\n";
+    }
+    fs::create_directories(home / "temp");
+    for (int file = 1; file <= 10000; ++file)
+        std::ofstream(home / "temp" / ("viewer-" + std::to_string(file) + ".tmp"), std::ios::binary) << "x";
+}
+
+// A child run in the installation at root with the Firebird root firebird.
+double Run(const std::vector<std::string>& args, const fs::path& root, const fs::path& firebird,
+           const fs::path& output)
 {
     proc::ChildOptions options;
     options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
@@ -96,9 +135,9 @@ double Run(const std::vector<std::string>& args, const fs::path& root, const fs:
                                                           {"LEDRIX_REGISTRY_DIR", "registry"},
                                                           {"LEDRIX_COMMON_APPDATA", "share"},
                                                           {"LEDRIX_DOCUMENTS", "docs"},
-                                                          {"LEDRIX_RUNTIME_DIR", "run"},
-                                                          {"FIREBIRD", "firebird"}})
+                                                          {"LEDRIX_RUNTIME_DIR", "run"}})
         options.SetEnv(name, (root / folder).string());
+    options.SetEnv("FIREBIRD", firebird.string());
     std::vector<std::string> command = args;
     command.push_back(std::to_string(Now()));
     proc::ChildProcess child(command, options);
@@ -107,7 +146,7 @@ double Run(const std::vector<std::string>& args, const fs::path& root, const fs:
     std::ifstream in(output);
     double ms = -1;
     if (!status.Succeeded() || !(in >> ms))
-        throw std::runtime_error(args[1] + " did not report its first page (" + status.Describe() + ")");
+        throw std::runtime_error(args[1] + " did not report its time (" + status.Describe() + ")");
     return ms;
 }
 
@@ -115,6 +154,35 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+struct TPair {
+    double A = 0;
+    double B = 0;
+};
+
+// Medians of runs of a and b started in turn, b first.
+TPair Alternate(int runs, const std::function<double()>& a, const std::function<double()>& b)
+{
+    std::vector<double> as, bs;
+    for (int i = 0; i < runs; ++i) {
+        bs.push_back(b());
+        as.push_back(a());
+    }
+    return {Median(as), Median(bs)};
+}
+
+// The wizard's first page beside the bare dialog, in the installation at root.
+void CompareStart(const char* office, int runs, const std::string& self, const fs::path& root, const fs::path& firebird)
+{
+    const fs::path output = root / "out.txt";
+    const TPair start = Alternate(
+        runs, [&] { return Run({self, "--wizard"}, root, firebird, output); },
+        [&] { return Run({self, "--bare"}, root, firebird, output); });
+    std::printf("%s: wizard, process start to first page: %.1f ms; bare Qt dialog: %.1f ms; "
+                "ratio: %.2f (goal: at most 1.30)\n",
+                office, start.A, start.B, start.A / start.B);
+    std::fflush(stdout);
 }
 
 }  // namespace
@@ -128,33 +196,64 @@ int main(int argc, char** argv)
         int childArgc = 1;
         return RunWizardProgram(childArgc, argv, [startedAt] { Report(startedAt); });
     }
+    if (argc == 4 && (std::string(argv[1]) == "--make-logon" || std::string(argv[1]) == "--logon")) {
+        try {
+            UseProgramFirebirdRoot();
+            if (std::string(argv[1]) == "--make-logon") {
+                MakeLogonDatabase(argv[2]);
+                std::printf("0\n");
+            } else {
+                std::printf("%.1f\n", TimeLogonRead(argv[2]));
+            }
+            return 0;
+        } catch (const std::exception& error) {
+            std::cerr << "startup: " << error.what() << "\n";
+            return 1;
+        }
+    }
     const int runs = argc >= 2 ? std::atoi(argv[1]) : 5;
     if (argc > 2 || runs < 1) {
         std::cerr << "usage: startup [RUNS]\n";
         return 2;
     }
-    const fs::path root = fs::temp_directory_path() / ("ledrix-startup-" + std::to_string(::getpid()));
+    const fs::path base = fs::temp_directory_path() / ("ledrix-startup-" + std::to_string(::getpid()));
     try {
-        LayOut(root);
+        const fs::path demonstration = base / "demonstration";
+        const fs::path large = base / "large";
+        const fs::path firebird = base / "firebird";
+        const fs::path bareFirebird = base / "firebird-without-stops";
+        LayOut(demonstration);
+        LayOut(large);
         const std::string self = fs::read_symlink("/proc/self/exe").string();
-        // The first start lays the Firebird root out; that copy is an
-        // installation step, not a start, so it runs before the timing.
-        Run({self, "--wizard"}, root, root / "out.txt");
-        std::vector<double> wizard, bare;
-        for (int i = 0; i < runs; ++i) {
-            bare.push_back(Run({self, "--bare"}, root, root / "out.txt"));
-            wizard.push_back(Run({self, "--wizard"}, root, root / "out.txt"));
-        }
-        fs::remove_all(root);
-        const double w = Median(wizard), b = Median(bare);
+        // The first start lays the Firebird root and the program's home out;
+        // that is an installation step, not a start, so it runs before the
+        // timing.
+        Run({self, "--wizard"}, demonstration, firebird, base / "out.txt");
+        Run({self, "--wizard"}, large, firebird, base / "out.txt");
+        if (!fs::is_directory(HomeOf(large) / "temp"))
+            throw std::runtime_error("the program's home is not where it was looked for: " + HomeOf(large).string());
+        FillLargeOffice(large);
         std::printf("runs: %d\n", runs);
-        std::printf("wizard, process start to first page: %.1f ms\n", w);
-        std::printf("bare Qt dialog, process start to first paint: %.1f ms\n", b);
-        std::printf("ratio: %.2f (goal: at most 1.30)\n", w / b);
+        CompareStart("demonstration office", runs, self, demonstration, firebird);
+        CompareStart("large office (1,000 data folders, 10,000 files of other programs in the work folder)", runs, self,
+                     large, firebird);
+
+        const fs::path logon = base / "logon.fdb";
+        Run({self, "--make-logon", logon.string()}, demonstration, firebird, base / "out.txt");
+        Run({self, "--logon", logon.string()}, demonstration, bareFirebird, base / "out.txt");
+        for (const auto& stop : fs::directory_iterator(bareFirebird / "icu-probe-stops"))
+            fs::remove(stop.path());
+        const TPair read = Alternate(
+            runs, [&] { return Run({self, "--logon", logon.string()}, demonstration, firebird, base / "out.txt"); },
+            [&] { return Run({self, "--logon", logon.string()}, demonstration, bareFirebird, base / "out.txt"); });
+        std::printf("logon's first attachment and list of 1,000 companies: with the ICU probe stops %.1f ms; "
+                    "without %.1f ms; ratio: %.2f\n",
+                    read.A, read.B, read.A / read.B);
+        fs::remove_all(base);
         return 0;
     } catch (const std::exception& error) {
         std::error_code ignored;
-        fs::remove_all(root, ignored);
+        fs::remove_all(base, ignored);
         std::cerr << "startup: " << error.what() << "\n";
         return 1;
     }

@@ -66,7 +66,9 @@ void RecoverInterruptedStepsOfList(db::Database& system, bool standAlone, const 
         return;
     }
     const TJournalScope scope = DataKeepingScope(system, dataRoot, workFolder, dataFileName);
+    const TRecoveryListing listing(workFolder, scope);
     // The data first: a step's mark stays while what it set aside is not back.
-    RecoverSetAsideData(workFolder, scope, dataFileName);
-    RecoverInterruptedDataSteps(workFolder, scope);
+    RecoverSetAsideData(listing, scope, dataFileName);
+    RecoverInterruptedDataSteps(listing, scope);
+    listing.SweepLeftTemporaries();
 }

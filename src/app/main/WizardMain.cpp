@@ -82,16 +82,23 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
     WizardProgram.SetUpEnvironment = [&form](std::string& message) {
         try {
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
+            // The work folder and the data folders are read once for every
+            // recovery below.
+            const TJournalScope dataScope =
+                SetAsideScopeOfRoot(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
+            const TRecoveryListing listing(SystemDef.TempDir, dataScope);
             // Data that a step set aside and never got back (the program
             // was killed during a restore or a receive) goes back before
-            // anything opens it, and the hidden copies of killed steps go.
-            RecoverSetAsideData(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
+            // anything opens it.
+            RecoverSetAsideData(listing, dataScope, DataDbFileName);
             // A restore that never ended leaves its folder marked; the
             // server modes' marks wait for the data selection, where the
             // system database is open.
             TJournalScope root;
             root.Roots.push_back(SystemDef.SYSDIR);
-            RecoverInterruptedDataSteps(SystemDef.TempDir, root);
+            RecoverInterruptedDataSteps(listing, root);
+            // Then the hidden copies of killed steps go.
+            listing.SweepLeftTemporaries();
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();

@@ -704,10 +704,10 @@ void DropRestoring(const std::string& restoring) noexcept
     FlushFolder(fs::path(restoring).parent_path().parent_path().string());
 }
 
-bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJournalScope& scope,
-                                 const std::string& folder)
+namespace {
+
+bool SettleLeftSteps(TJournalsRead read, const std::string& folder)
 {
-    TJournalsRead read = ReadWorkJournals(journalFolder, StepForm(), scope);
     bool settledAll = read.AllSound;
     for (TReadJournal& journal : read.Left) {
         std::string problem;
@@ -736,4 +736,17 @@ bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJourna
             Tell(settled.Told);
     }
     return settledAll;
+}
+
+}  // namespace
+
+bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJournalScope& scope,
+                                 const std::string& folder)
+{
+    return SettleLeftSteps(ReadWorkJournals(journalFolder, StepForm(), scope), folder);
+}
+
+bool RecoverInterruptedDataSteps(const TRecoveryListing& listing, const TJournalScope& scope)
+{
+    return SettleLeftSteps(ReadWorkJournals(listing.WorkFolder(), listing.WorkNames(), StepForm(), scope), {});
 }

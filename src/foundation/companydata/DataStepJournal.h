@@ -47,6 +47,7 @@
 // from another workstation, of an earlier form, or whose folder is no longer
 // the one it recorded is never applied: it is renamed aside and named.
 
+#include "foundation/files/RecoveryListing.h"
 #include "foundation/files/WorkJournal.h"
 #include "platform/UniqueFd.h"
 
@@ -159,3 +160,7 @@ void DropRestoring(const std::string& restoring) noexcept;
 // stays) or was refused (renamed aside, told).
 bool RecoverInterruptedDataSteps(const std::string& journalFolder, const TJournalScope& scope,
                                  const std::string& folder = {});
+
+// The same among the journals of a listing the recoveries share; its sweep
+// is the caller's.
+bool RecoverInterruptedDataSteps(const TRecoveryListing& listing, const TJournalScope& scope);

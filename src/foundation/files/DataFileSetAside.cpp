@@ -2,9 +2,9 @@
 
 #include "foundation/files/FileIdentity.h"
 #include "foundation/files/FileTree.h"
+#include "foundation/files/RecoveryListing.h"
 #include "foundation/files/WorkJournal.h"
 #include "foundation/hooks/UserMessage.h"
-#include "platform/HeldTemporary.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -292,9 +292,10 @@ bool Apply(TReadJournal& journal, const TRecord& record)
     return true;
 }
 
-bool Recover(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataName)
+bool Recover(const TRecoveryListing& listing, const TJournalScope& scope, const std::string& dataName)
 {
-    TJournalsRead read = ReadWorkJournals(journalFolder, SetAsideForm(dataName, scope), scope);
+    TJournalsRead read =
+        ReadWorkJournals(listing.WorkFolder(), listing.WorkNames(), SetAsideForm(dataName, scope), scope);
     // A journal refused for its file or form may be about any data: one
     // data's recovery answers for its own journals alone (the refused one is
     // out of the way now, renamed aside and told).
@@ -328,9 +329,6 @@ bool Recover(const std::string& journalFolder, const TJournalScope& scope, const
             recovered = false;
         }
     }
-    // The temporaries of killed steps: only this program's own names.
-    for (const std::string& folder : DataFoldersIn(scope))
-        platform::RemoveLeftOwnTemporaries(folder);
     return recovered;
 }
 
@@ -446,14 +444,25 @@ TJournalScope SetAsideScopeOfRoot(const std::string& journalFolder, const std::s
     return scope;
 }
 
+bool RecoverSetAsideData(const TRecoveryListing& listing, const TJournalScope& scope, const std::string& dataFileName)
+{
+    return Recover(listing, scope, dataFileName);
+}
+
 bool RecoverSetAsideData(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataFileName)
 {
-    return Recover(journalFolder, scope, dataFileName);
+    // The temporaries of killed steps, only this program's own names, go
+    // once the data is back.
+    const TRecoveryListing listing(journalFolder, scope);
+    const bool recovered = Recover(listing, scope, dataFileName);
+    listing.SweepLeftTemporaries();
+    return recovered;
 }
 
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
-    return Recover(journalFolder, SetAsideScopeOfRoot(journalFolder, dataRoot, dataFileName), dataFileName);
+    return RecoverSetAsideData(journalFolder, SetAsideScopeOfRoot(journalFolder, dataRoot, dataFileName),
+                               dataFileName);
 }
 
 bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile)
@@ -461,5 +470,5 @@ bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& 
     const std::string normal = Normal(dataFile);
     TJournalScope scope;
     scope.Files.push_back(normal);
-    return Recover(journalFolder, scope, NameOf(normal));
+    return RecoverSetAsideData(journalFolder, scope, NameOf(normal));
 }

@@ -53,6 +53,7 @@
 // The files are this computer's (stand-alone mode): the server's data is
 // set aside by the server's own file operations.
 
+#include "foundation/files/RecoveryListing.h"
 #include "foundation/files/WorkJournal.h"
 #include "platform/UniqueFd.h"
 
@@ -114,6 +115,10 @@ TJournalScope SetAsideScopeOfRoot(const std::string& journalFolder, const std::s
 // ("…中断されていたため、…元に戻しました。" with the data file). False when
 // one could not be put back or a journal was refused; the user was told.
 bool RecoverSetAsideData(const std::string& journalFolder, const TJournalScope& scope, const std::string& dataFileName);
+
+// The same among the journals of a listing the recoveries share; its sweep
+// is the caller's, once every recovery has read it.
+bool RecoverSetAsideData(const TRecoveryListing& listing, const TJournalScope& scope, const std::string& dataFileName);
 
 // The same within SetAsideScopeOfRoot.
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot,

@@ -2,6 +2,7 @@
 
 #include "foundation/files/FileTree.h"
 #include "foundation/files/PrivateFile.h"
+#include "foundation/files/RecoveryListing.h"
 #include "foundation/hooks/UserMessage.h"
 #include "platform/HeldTemporary.h"
 
@@ -355,14 +356,25 @@ void AddWorkJournalLine(int fd, const std::string& path, const std::string& line
 
 TJournalsRead ReadWorkJournals(const std::string& folder, const TJournalForm& form, const TJournalScope& scope)
 {
+    const TRecoveryListing listing(folder, TJournalScope{});
+    TJournalsRead read = ReadWorkJournals(folder, listing.WorkNames(), form, scope);
+    listing.SweepLeftTemporaries();
+    return read;
+}
+
+TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std::string>& names,
+                               const TJournalForm& form, const TJournalScope& scope)
+{
     TJournalsRead read;
     std::vector<fs::path> named;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (Named(entry.path().filename().string(), form.Prefix, form.Suffix))
-            named.push_back(entry.path());
+    for (const std::string& name : names)
+        if (Named(name, form.Prefix, form.Suffix))
+            named.push_back(fs::path(folder) / name);
     std::sort(named.begin(), named.end());
     for (const fs::path& path : named) {
+        // Settled and gone since the folder was listed: nothing to refuse.
+        if (std::error_code gone; !fs::exists(fs::symlink_status(path, gone)))
+            continue;
         TFoundJournal found = LookAt(path);
         TReadJournal journal{found.Path, {}, {}, std::move(found.Lock), found.Written};
         std::string problem = found.Refusal;
@@ -397,7 +409,6 @@ TJournalsRead ReadWorkJournals(const std::string& folder, const TJournalForm& fo
         }
         read.Left.push_back(std::move(journal));
     }
-    platform::RemoveLeftOwnTemporaries(folder);
     return read;
 }
 

@@ -115,6 +115,11 @@ struct TJournalsRead {
 // killed). A folder that cannot be read has none.
 TJournalsRead ReadWorkJournals(const std::string& folder, const TJournalForm& form, const TJournalScope& scope);
 
+// The same among names, the folder's listing that the recoveries of a start
+// share (RecoveryListing.h); the temporaries are left to that listing's sweep.
+TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std::string>& names,
+                               const TJournalForm& form, const TJournalScope& scope);
+
 // Renames a journal that its kind cannot apply aside with the date and tells
 // the user why, with the description; the journal's lock is let go.
 void RefuseWorkJournal(TReadJournal& journal, const std::string& reason, const std::string& description) noexcept;

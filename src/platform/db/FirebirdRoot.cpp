@@ -2,6 +2,7 @@
 
 #include "platform/db/EngineFileSize.h"
 #include "platform/db/FbClient.h"
+#include "platform/db/IcuProbeShortcut.h"
 #include "platform/db/IcuProbeStops.h"
 #include "platform/db/WholeInPlace.h"
 
@@ -199,9 +200,11 @@ void UseFirebirdRoot(const fs::path& root)
     ::setenv("FIREBIRD", absolute.c_str(), 1);
     ::setenv("FIREBIRD_LOCK", (absolute / "lock").c_str(), 1);
     ::setenv("FIREBIRD_TMP", (absolute / "tmp").c_str(), 1);
-    // The tools started from here (isql-fb, gbak, a server) find the stops
-    // first; this process read its library path when it started.
+    // This process's engine looks up the stops from here on; the tools
+    // started from here (isql-fb, gbak, a server) find them first on their
+    // library path, which this process read when it started.
     const std::string stops = (absolute / "icu-probe-stops").string();
+    UseIcuProbeStopsInProcess(stops);
     std::string libraryPath = stops;
     if (const char* inherited = std::getenv("LD_LIBRARY_PATH"); inherited != nullptr && *inherited != '\0') {
         std::istringstream folders(inherited);

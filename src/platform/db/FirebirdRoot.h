@@ -52,8 +52,9 @@ void SetFileProceduresSystemDatabase(const std::filesystem::path& root, const st
 
 // Points this process, and every child process it starts afterwards, at
 // root: FIREBIRD, FIREBIRD_LOCK (root/lock) and FIREBIRD_TMP (root/tmp);
-// children also get the root's ICU probe stops (IcuProbeStops.h) at the
-// head of LD_LIBRARY_PATH.
+// the root's ICU probe stops (IcuProbeStops.h) serve this process's own
+// look-ups (IcuProbeShortcut.h), and children get them at the head of
+// LD_LIBRARY_PATH.
 // A process whose character type (LC_CTYPE) is not UTF-8 is switched to
 // C.UTF-8, because the engine converts file names by it.
 // The client reads them once, on its first call, so this must come first;

@@ -13,6 +13,7 @@
 #include "foundation/files/FileIdentity.h"
 #include "foundation/program/WorkstationName.h"
 #include "platform/ChildProcess.h"
+#include "platform/HeldTemporary.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "support/ScopedEnv.h"
@@ -334,6 +335,62 @@ TEST_F(InterruptedDataStepTest, DataRegisteredOutsideTheRootIsPutBackByTheDataSe
             "「データの復元」が中断されていたため、処理前のデータに戻しました。\r" + (books / "qhacc.fdb").string(),
             "「データの復元」が中断されていたため、データの状態を元に戻しました。\r" + books.string()}),
         Told());
+}
+
+// The data selection reads the work folder and every data folder once, for
+// the journals of both kinds and for the sweep: nothing a killed step left
+// is missed, wherever it lies, and a live step's temporary stays.
+TEST_F(InterruptedDataStepTest, TheDataSelectionsOneReadingMissesNothingAKilledStepLeft)
+{
+    const fs::path data = Place("0001");
+    const fs::path books = folder_ / "elsewhere" / "books";
+    fs::create_directories(data / "01");
+    fs::create_directories(books);
+    Row(7, "外部", 1, books.string());
+    std::ofstream(data / "qhacc.fdb") << "the books";
+    const std::vector<fs::path> left{fs::path(SystemDef.TempDir) / ".qhztmp-Work01", data / ".qhztmp-Data01",
+                                     data / "01" / ".qhztmp-Kid001", books / ".qhztmp-Else01"};
+    for (const fs::path& path : left)
+        std::ofstream(path) << "copy";
+    std::string live = platform::OwnTemporaryPattern(Place("0002").string());
+    const platform::UniqueFd held = platform::CreateHeldTemporary(live, 0, platform::THoldLock::Shared);
+    ASSERT_TRUE(held);
+
+    // A restore over the root's data killed while the engine wrote it.
+    const pid_t child = ::fork();
+    ASSERT_NE(-1, child);
+    if (child == 0) {
+        TDataStepRecord step;
+        step.StepName = "データの復元";
+        step.Folder = data.string();
+        step.Status = DataStatusRestoring;
+        step.HadData = true;
+        auto* journal = new TDataStepJournal(SystemDef.TempDir, step);
+        TDataInfoFile(0).SetDataStatus(data.string(), DataStatusRestoring);
+        new TDataFileSetAside(SystemDef.TempDir, (data / "qhacc.fdb").string(), (data / "qhacc.rs_").string(),
+                              step.StepName, TDataFileSetAside::TBy::Move);
+        journal->MarkKeptWhole();
+        std::ofstream(data / "qhacc.fdb") << "half written";
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(2u, steptest::Named(SystemDef.TempDir, "qhz").size());
+
+    presenter.shown.clear();
+    RecoverInterruptedStepsOfList(DM->IBDatabaseDEF, true, (folder_ / "sys").string(), SystemDef.TempDir,
+                                  "qhacc.fdb");
+    std::ifstream in(data / "qhacc.fdb");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ("the books", text);
+    EXPECT_EQ(DataStatusFree, Status(data));
+    EXPECT_EQ(2u, presenter.shown.size());
+    EXPECT_TRUE(fs::is_empty(SystemDef.TempDir));
+    for (const fs::path& path : left)
+        EXPECT_FALSE(fs::exists(path)) << path;
+    EXPECT_TRUE(fs::exists(live));
 }
 
 // A start killed while it settled a step (here right after it removed what
