@@ -9,6 +9,8 @@
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -59,6 +61,14 @@ inline TJournalScope RootScope(const std::filesystem::path& root)
 inline int FolderStatus(const std::filesystem::path& folder)
 {
     return IniFile(DataInfoFileOfFolder(folder.string())).ReadInteger("DATASTS", "STATUS", -1);
+}
+
+// The inode of what stands at path (0: nothing): which file a data file is,
+// whatever opening it did to its time.
+inline ino_t InodeOf(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
 }
 
 }  // namespace steptest

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QScreen>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,11 @@ namespace {
 constexpr int ButtonWidth = 75;
 constexpr int ButtonHeight = 25;
 constexpr int IconSize = 41;
+// The most of the screen's width a box takes: a long line folds before.
+constexpr int ScreenShare = 3;
+constexpr int ScreenParts = 4;
+// The room to the right of the widest line.
+constexpr int RightPad = 30;
 const QColor LinkColor{0, 0, 255};
 const QColor VisitedLinkColor{128, 0, 128};
 const char* const LinkProperty = "messageLink";
@@ -49,6 +55,54 @@ QStyle::StandardPixmap IconOf(std::uint8_t type)
     default:
         return QStyle::SP_MessageBoxQuestion;
     }
+}
+
+// Where a row may end: after a space, a path's "/" or a full-width
+// character (Japanese text breaks between any two of them).
+bool BreaksAfter(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() >= 0x2E80;
+}
+
+// Punctuation that never starts a row: it stays at the end of the row
+// before, even a little past the width.
+bool NeverStartsARow(QChar c)
+{
+    return QStringView(u"。、」』）)]，．,.").contains(c);
+}
+
+// One line of text folded into rows no wider than width: at the last place
+// a row may end, or anywhere when a row has none (a long path).
+QString FoldLine(const QString& line, const QFontMetrics& metrics, int width)
+{
+    QString folded;
+    QString row;
+    qsizetype lastBreak = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        // A character outside the basic plane is never cut in two.
+        const qsizetype length = line[i].isHighSurrogate() && i + 1 < line.size() ? 2 : 1;
+        const QString unit = line.mid(i, length);
+        i += length - 1;
+        if (!row.isEmpty() && !NeverStartsARow(unit.front()) && metrics.horizontalAdvance(row + unit) > width) {
+            const qsizetype cut = lastBreak > 0 ? lastBreak : row.size();
+            folded += row.left(cut) + QLatin1Char('\n');
+            row = row.mid(cut);
+            lastBreak = 0;
+        }
+        row += unit;
+        if (BreaksAfter(unit.front()))
+            lastBreak = row.size();
+    }
+    return folded + row;
+}
+
+// The text folded so that no row is wider than width.
+QString FoldText(const QString& text, const QFontMetrics& metrics, int width)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = FoldLine(line, metrics, width);
+    return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -105,6 +159,12 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
                           ? style()->standardIcon(IconOf(info_.MessageType), nullptr, this).pixmap(iconPixels)
                           : QPixmap());
 
+    // A line longer than the screen allows (a long path) is folded into
+    // rows, so the box fits on the screen it shows on.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int widest =
+        shownOn ? shownOn->availableGeometry().width() * ScreenShare / ScreenParts - RightPad - Message2LabelLeft
+                : QWIDGETSIZE_MAX;
     int needed = Message2DesignWidth;
     int lowest = 0;
     // Each line keeps its place on the grid unless the line above it runs
@@ -117,7 +177,7 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
         QFont font = label->font();
         font.setUnderline(!line.Link.empty());
         label->setFont(font);
-        label->setText(QString::fromStdString(line.Text));
+        label->setText(FoldText(QString::fromStdString(line.Text), QFontMetrics(font), widest));
         label->setProperty(LinkProperty, QString::fromStdString(line.Link));
         label->setCursor(line.Link.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
         Paint(label, line.Link.empty() ? FromProgramColor(line.Color) : LinkColor);
@@ -129,7 +189,7 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
             lowest = std::max(lowest, below);
         }
     }
-    const int width = needed + 30;
+    const int width = needed + RightPad;
     // A line longer than one row (a message the presenter folded into the
     // last label) still shows whole.
     const int textHeight = std::max(Message2TextAreaHeight(info_), lowest + 8);

@@ -6,6 +6,7 @@
 #include "foundation/program/WorkstationName.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FileIdentity.h"
+#include "foundation/files/FileTree.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
@@ -42,9 +43,13 @@ constexpr const char* SafetyCopyName = "qhacc.rs_";
 // Events, after the record's "end" line.
 constexpr const char* KeptLine = "kept";
 constexpr const char* DoneLine = "done";
-constexpr const char* MadeEvent = "made";            // made <identity>: the step made its folder
-constexpr const char* StagedEvent = "staged";        // staged <identity> <path>: a folder the step made
-constexpr const char* AsideEvent = "aside";          // aside <identity> <path>: the folder stepped aside
+constexpr const char* MadeEvent = "made";      // made <identity>: the step made its folder
+constexpr const char* StagedEvent = "staged";  // staged <identity> <path>: a folder the step made
+constexpr const char* AsideEvent = "aside";    // aside <identity> <path>: the folder stepped aside (earlier form)
+// setaside <identity> <path>: a folder the step made for what its copy replaces
+constexpr const char* SetAsideEvent = "setaside";
+constexpr const char* EntryEvent = "entry";      // entry <identity> <path in the folder>: the copy's entry moving in
+constexpr const char* SwappedEvent = "swapped";  // every entry of the copy stands in the folder
 constexpr const char* RestoringEvent = "restoring";  // restoring <identity> <folder>: where a restore writes first
 // What a start that settles the step did, written before it does it: a
 // start killed in the middle still has the next one tell it.
@@ -100,6 +105,15 @@ struct TReadStep {
     std::string Staged;
     std::optional<TFileIdentity> AsideId;
     std::string Aside;
+    std::optional<TFileIdentity> SetAsideId;
+    std::string SetAside;
+    // The copy's entries moving into the folder, in their order.
+    struct TEntry {
+        TFileIdentity Id;
+        std::string Path;  // relative to the folder
+    };
+    std::vector<TEntry> Entries;
+    bool Swapped = false;
     std::optional<TFileIdentity> RestoringId;
     std::string Restoring;  // the folder a restore writes in first
     bool DidPutBackBefore = false;
@@ -134,6 +148,26 @@ bool OwnChild(const std::string& path, const std::string& folder, std::string_vi
     const std::string name = p.filename().string();
     return p.parent_path() == fs::path(folder) && name.size() == head.size() + 6 && name.starts_with(head) &&
            p.lexically_normal() == p;
+}
+
+// A path inside a folder that names no place outside it.
+bool InnerPath(const std::string& path)
+{
+    const fs::path p(path);
+    if (path.empty() || !p.is_relative() || p.lexically_normal() != p || path.back() == '/')
+        return false;
+    return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".." || part == "."; });
+}
+
+// "<identity> <path in the folder>" added to entries; false when it is not so.
+bool ReadEntry(const std::string& rest, std::vector<TReadStep::TEntry>& entries)
+{
+    std::optional<TFileIdentity> id;
+    std::string path;
+    if (!IdentityAndPath(rest, id, path) || !InnerPath(path))
+        return false;
+    entries.push_back({*id, path});
+    return true;
 }
 
 // A sibling of the step's folder under a name of this program's own form,
@@ -198,6 +232,13 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
             sound = IdentityAndPath(rest, step.StagedId, step.Staged) && OwnSibling(step.Staged, r.Folder, StagedHead);
         else if (word == AsideEvent)
             sound = IdentityAndPath(rest, step.AsideId, step.Aside) && OwnSibling(step.Aside, r.Folder, AsideHead);
+        else if (word == SetAsideEvent)
+            sound =
+                IdentityAndPath(rest, step.SetAsideId, step.SetAside) && OwnSibling(step.SetAside, r.Folder, AsideHead);
+        else if (word == EntryEvent)
+            sound = step.SetAsideId && ReadEntry(rest, step.Entries);
+        else if (event == SwappedEvent)
+            sound = step.Swapped = step.SetAsideId.has_value();
         else if (word == RestoringEvent)
             sound = IdentityAndPath(rest, step.RestoringId, step.Restoring) &&
                     OwnChild(step.Restoring, r.Folder, RestoringHead);
@@ -307,15 +348,60 @@ bool Note(TReadJournal& journal, const std::string& event) noexcept
     }
 }
 
-// A stand-alone paste's folders: the copy the step made goes; the folder it
-// stepped aside comes back where the copy never took its place, and stays,
-// named, where it did (the step moved it, it did not make it). Only the
-// folders the journal recorded, as it recorded them, are touched.
+// Whether path holds the entry identity records (a file or a folder).
+bool StillEntry(const std::string& path, const TFileIdentity& identity)
+{
+    return StillFile(path, identity) || StillFolder(path, identity);
+}
+
+// The entries of a paste's copy, moved in one by one. Until the copy stood
+// whole, the copy's entries found in the folder as the journal recorded them
+// go and what stepped aside for them comes back, the last first; after, the
+// copy stays and so does what stepped aside, named. Nothing else in the
+// folder is touched.
+bool SettlePasteEntries(TReadJournal& journal, const TReadStep& step, bool& putBack, std::string& keptAside)
+{
+    std::error_code ec;
+    const fs::path folder(step.Record.Folder);
+    const bool asideOwn = StillFolder(step.SetAside, *step.SetAsideId);
+    bool failed = false;
+    if (!step.Swapped && !step.Entries.empty()) {
+        if (!Note(journal, std::string(DidEvent) + " " + DidPutBack))
+            return false;
+        for (auto entry = step.Entries.rbegin(); entry != step.Entries.rend(); ++entry) {
+            const fs::path there = folder / entry->Path;
+            if (StillEntry(there.string(), entry->Id)) {
+                fs::remove_all(there, ec);
+                failed = failed || ec;
+            }
+            const fs::path before = fs::path(step.SetAside) / entry->Path;
+            if (asideOwn && !Exists(there.string()) && Exists(before.string())) {
+                fs::rename(before, there, ec);
+                failed = failed || ec;
+            }
+        }
+        putBack = true;
+    }
+    if (asideOwn) {
+        if (filetree::HoldsOnlyFolders(step.SetAside))
+            fs::remove_all(step.SetAside, ec);
+        else
+            keptAside = step.SetAside;
+    }
+    return !failed;
+}
+
+// A stand-alone paste's folders: the copy the step made goes. What the copy
+// replaced is settled as SettlePasteEntries says; a journal of the earlier
+// form, whose folder stepped aside whole, has it come back where the copy
+// never took its place, and stay, named, where it did (the step moved it,
+// it did not make it). Only what the journal recorded, as it recorded it,
+// is touched.
 bool SettlePasteLocal(TReadJournal& journal, const TReadStep& step, bool& putBack, std::string& keptAside)
 {
     std::error_code ec;
     const std::string& folder = step.Record.Folder;
-    bool failed = false;
+    bool failed = step.SetAsideId && !SettlePasteEntries(journal, step, putBack, keptAside);
     if (step.AsideId && Exists(step.Aside)) {
         if (StillFolder(step.Aside, *step.AsideId)) {
             if (!Exists(folder)) {
@@ -593,6 +679,13 @@ TDataStepJournal::~TDataStepJournal()
 
 bool TDataStepJournal::Append(const std::string& line) noexcept
 {
+    // A line the journal's reader would refuse (a name with a line break,
+    // a journal grown past its size) is never written: the step stops.
+    if (std::any_of(line.begin(), line.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+        return false;
+    struct stat st {};
+    if (::fstat(lock_.Get(), &st) != 0 || static_cast<std::size_t>(st.st_size) + line.size() + 1 > WorkJournalMaxBytes)
+        return false;
     try {
         AddWorkJournalLine(lock_.Get(), path_, line);
         return true;
@@ -635,14 +728,37 @@ bool TDataStepJournal::Staged(const std::string& folder) noexcept
     return true;
 }
 
-bool TDataStepJournal::SteppingAside(const std::string& aside) noexcept
+bool TDataStepJournal::SettingAside(const std::string& aside) noexcept
 {
-    const std::optional<TFileIdentity> id = FolderIdentityOf(state_->Step.Record.Folder);
-    if (!id || !Append(std::string(AsideEvent) + " " + IdentityText(*id) + " " + aside))
+    const std::optional<TFileIdentity> id = FolderIdentityOf(aside);
+    if (!id || !Append(std::string(SetAsideEvent) + " " + IdentityText(*id) + " " + aside))
         return false;
-    state_->Step.AsideId = id;
-    state_->Step.Aside = aside;
+    state_->Step.SetAsideId = id;
+    state_->Step.SetAside = aside;
     return true;
+}
+
+bool TDataStepJournal::Entering(const std::string& staged, const std::string& entry) noexcept
+{
+    try {
+        const std::string path = (fs::path(staged) / entry).string();
+        std::error_code ec;
+        const std::optional<TFileIdentity> id =
+            fs::is_directory(fs::symlink_status(path, ec)) ? FolderIdentityOf(path) : FileIdentityOf(path);
+        // A link has no identity a later start could know it by.
+        if (!id || !Append(std::string(EntryEvent) + " " + IdentityText(*id) + " " + entry))
+            return false;
+        state_->Step.Entries.push_back({*id, entry});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool TDataStepJournal::Swapped() noexcept
+{
+    state_->Step.Swapped = Append(SwappedEvent);
+    return state_->Step.Swapped;
 }
 
 bool TDataStepJournal::Restoring(const std::string& file) noexcept

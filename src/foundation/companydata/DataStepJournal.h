@@ -25,9 +25,16 @@
 //     state goes back to free; an information file is never made. A
 //     restore into a blank place writes in a folder of its own first
 //     (NewRestoringName), which goes when the restore never ended. A
-//     paste's copy, made beside the folder under a name of its own, goes;
-//     the folder it stepped aside comes back where the copy never took its
-//     place, and stays, named to the user, where it did. A folder that a
+//     paste's copy, made beside the folder under a name of its own, goes.
+//     Its entries take their places in the folder one by one, each recorded
+//     first, and what they replace steps aside into a folder of the step's
+//     own: until the journal says the copy stands whole, the entries of the
+//     copy found in the folder (by their recorded identities) go and what
+//     stepped aside comes back; after, what stepped aside stays, named to
+//     the user. What only the folder held is never touched. (A journal of
+//     the earlier form, whose folder stepped aside whole, is settled the
+//     same way: the folder comes back where the copy never took its place,
+//     and stays, named, where it did.) A folder that a
 //     new data's creation made goes again while it holds nothing but its
 //     information file; a data file that the creating program wrote stays,
 //     named as possibly incomplete;
@@ -59,7 +66,7 @@
 // The names of this program's own that steps give what they make beside or
 // in a data folder, followed by six random characters.
 inline constexpr std::string_view StagedHead = ".qhzpaste-";       // a paste's copy beside the folder
-inline constexpr std::string_view AsideHead = ".qhzold-";          // the folder a paste stepped aside
+inline constexpr std::string_view AsideHead = ".qhzold-";          // what a paste's copy replaced
 inline constexpr std::string_view RestoringHead = ".qhzrestore-";  // in the folder: a restore into a blank place
 
 // What the step does to the folder, which decides what its settling finds
@@ -68,7 +75,7 @@ enum class TDataStepKind : std::uint8_t {
     Restore,  // the engine writes the data file in place
     Save,     // reads the data only
     Copy,     // keeps the data as a copy source: reads it only
-    Paste,    // stand-alone: a copy made beside the folder is swapped in;
+    Paste,    // stand-alone: a copy made beside the folder is moved in;
               // server modes: the engine writes the data file in place
     Create,   // another program makes the data in the folder
 };
@@ -115,8 +122,15 @@ public:
     bool FolderMade() noexcept;
     // The step made folder beside its own (a paste's copy).
     bool Staged(const std::string& folder) noexcept;
-    // The step's folder is about to move to aside (a name of ours).
-    bool SteppingAside(const std::string& aside) noexcept;
+    // The step made aside (beside its folder) for what a paste's copy
+    // replaces.
+    bool SettingAside(const std::string& aside) noexcept;
+    // The entry of the copy in staged (a path relative to it) is about to
+    // take its place in the folder, stepping aside what stands there.
+    bool Entering(const std::string& staged, const std::string& entry) noexcept;
+    // Every entry of the copy stands in the folder: from here what stepped
+    // aside never comes back.
+    bool Swapped() noexcept;
     // A restore is about to write file (NewRestoringName) before it takes
     // the data file's name.
     bool Restoring(const std::string& file) noexcept;

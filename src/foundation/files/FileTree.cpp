@@ -201,6 +201,15 @@ bool Rename(const fs::path& from, const fs::path& to) noexcept
     return DoRename(from.c_str(), to.c_str()) == 0;
 }
 
+bool HoldsOnlyFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_symlink(ec) || !it->is_directory(ec))
+            return false;
+    return !ec;
+}
+
 bool IsSameOrInside(const fs::path& inner, const fs::path& outer)
 {
     const std::string i = inner.string();

@@ -39,6 +39,10 @@ void CopyItem(const std::filesystem::path& source, const std::filesystem::path& 
 // the source is left whole.
 void MoveItem(const std::filesystem::path& source, const std::filesystem::path& dest);
 
+// Whether a folder holds nothing but folders (at any depth; a link is not
+// one). False when it cannot be read through.
+bool HoldsOnlyFolders(const std::filesystem::path& folder);
+
 // True when `inner` is `outer` or lies below it (both already canonical).
 bool IsSameOrInside(const std::filesystem::path& inner, const std::filesystem::path& outer);
 

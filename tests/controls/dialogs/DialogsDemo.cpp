@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "controls/dialogs/ScreenMessagePresenter.h"
 #include "controls/dialogs/TInputDlgBox.h"
 #include "controls/dialogs/TMessageBox.h"
 #include "controls/dialogs/TMessageBox2.h"
@@ -76,6 +77,21 @@ int main(int argc, char** argv)
         TMessageBox2 box;
         box.SetupMessage(info);
         ok &= Save(&box, folder, QStringLiteral("messagebox2-gap.png"));
+    }
+    {
+        // A paste's copy refused by the file-size limit, as the program
+        // shows it: the paths are long and fold into rows.
+        const std::string root = "/home/yamada-taro/Documents/clients/yamada/LedrixZaimu/data";
+        TUserMessage message;
+        message.Type = TMsgDlgType::mtError;
+        message.Text = "\"" + root + "/0003/*\" を \"" + root +
+                       "/.qhzpaste-Ab12Cd\" へ複写できませんでした。\r\r[詳細情報]\r" +
+                       "filesystem error: cannot copy: File too large [" + root + "/0003/qhacc.fdb] [" + root +
+                       "/.qhzpaste-Ab12Cd/qhacc.fdb]";
+        TMessage2InfoRec info = MessageBoxRecordOf(message);
+        TMessageBox2 box;
+        box.SetupMessage(info);
+        ok &= Save(&box, folder, QStringLiteral("messagebox2-long-paths.png"));
     }
     {
         TMessageInfoRec info;

@@ -164,6 +164,38 @@ TEST(MessageBox2Test, ADetailOfSeveralRowsPushesTheLinesBelowItDown)
     }
 }
 
+// A copy refused with long paths (the source's and the copy's, one line of
+// the box each way the message reaches it): the paths fold into rows, whole
+// and in order, and the box stays within the screen. A Japanese line longer
+// than the screen folds too.
+TEST(MessageBox2Test, LongPathsFoldIntoRowsSoTheBoxFitsTheScreen)
+{
+    const std::string root = "/home/yamada-taro/Documents/clients/yamada/accounting-data/2025/" +
+                             std::string(120, 'x') + "/LedrixZaimuData/0003";
+    const std::string copied = "\"" + root + "/*\" を \"" + root + "/.qhzpaste-a1B2c3\" へ複写できませんでした。";
+    std::string longJapanese;
+    for (int i = 0; i < 80; ++i)
+        longJapanese += "貼り付け";
+    TMessage2InfoRec info = Record(Msg2Bit(mb2OK), {copied, "", "[詳細情報]", root, longJapanese});
+    TMessageBox2 box;
+    box.SetupMessage(info);
+    box.show();
+    const int screenWidth = box.screen()->availableGeometry().width();
+    EXPECT_LT(box.frameGeometry().width(), screenWidth);
+    for (const std::size_t i : {std::size_t{0}, std::size_t{3}, std::size_t{4}}) {
+        const QLabel* label = box.Labels[i];
+        EXPECT_TRUE(label->text().contains(QLatin1Char('\n'))) << "line " << i + 1 << " is not folded";
+        EXPECT_EQ(QString::fromStdString(info.Lines[i].Text), label->text().remove(QLatin1Char('\n')));
+        EXPECT_LE(label->geometry().right(), box.pnlClient->width()) << "line " << i + 1;
+        EXPECT_LE(label->geometry().bottom(), box.pnlClient->height()) << "line " << i + 1;
+    }
+    // Paths end their rows after a "/" where they can.
+    for (const QString& row : box.Labels[3]->text().split(QLatin1Char('\n')).mid(0, 1))
+        EXPECT_TRUE(row.endsWith(QLatin1Char('/'))) << row.toStdString();
+    // Ctrl+C still copies each line as it was given.
+    EXPECT_EQ(copied, box.ShownInfo().Lines[0].Text);
+}
+
 TEST(MessageBox2Test, AReplacedCaptionWidensItsButtonButNeverNarrowsIt)
 {
     TMessage2InfoRec info = Record(Msg2Bit(mb2OK) | Msg2Bit(mb2Cancel));

@@ -12,11 +12,12 @@
 //       after it wrote part of the data file (create-writing);
 //   data_step_peer copy <sysdir> <tempdir> <folder>
 //       the first F2 on folder's row; dies once copy mode is on;
-//   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|swapped
-//       the copy of folder pasted onto target; dies right after target's
-//       folder stepped aside, before the copy took its place (replaced), or
-//       right after the copy took its place (swapped);
-//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> replaced|swapped
+//   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|entered|all-entered
+//       the copy of folder pasted onto target; dies right after the first
+//       entry of target stepped aside, before the copy's took its place
+//       (replaced), right after the first entry of the copy took its place
+//       (entered), or right after the last one did (all-entered);
+//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> replaced|entered|all-entered
 //       the same between two areas of the share drive Z (the registry from
 //       LEDRIX_REGISTRY_DIR);
 //   data_step_peer create <sysdir> <tempdir> <folder>
@@ -63,16 +64,38 @@ std::string Env(const char* name)
     return value ? value : "";
 }
 
-// The rename after which the paste dies: of the target's folder aside
-// ("replaced"), or of the copy into its place ("swapped").
+// The rename after which the paste dies: of a target's entry aside
+// ("replaced"), of the copy's first entry into its place ("entered"), or
+// of its last ("all-entered").
 std::string g_dieAfter;
+
+// The folder of this program's own, named head, that path lies in; empty
+// when none.
+std::filesystem::path OwnFolderOf(const std::filesystem::path& path, std::string_view head)
+{
+    for (std::filesystem::path p = path; p.has_relative_path(); p = p.parent_path())
+        if (p.filename().string().starts_with(head))
+            return p;
+    return {};
+}
+
+// Whether a folder holds anything but folders.
+bool HoldsFiles(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (!entry.is_directory())
+            return true;
+    return false;
+}
 
 int RenameThenDie(const char* from, const char* to)
 {
     const int result = ::rename(from, to);
-    const bool aside = std::filesystem::path(to).filename().string().starts_with(AsideHead);
-    const bool swapped = std::filesystem::path(from).filename().string().starts_with(StagedHead);
-    if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "swapped" && swapped)))
+    const bool aside = !OwnFolderOf(to, AsideHead).empty();
+    const std::filesystem::path staged = OwnFolderOf(from, StagedHead);
+    const bool entered = !staged.empty() && OwnFolderOf(to, StagedHead).empty();
+    if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "entered" && entered) ||
+                        (g_dieAfter == "all-entered" && entered && !HoldsFiles(staged))))
         ::raise(SIGKILL);
     return result;
 }

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -152,19 +153,20 @@ INSTANTIATE_TEST_SUITE_P(
                           "「データの新規作成」が中断されていたため、作成途中のデータフォルダを削除しました。"}),
     [](const ::testing::TestParamInfo<StepKillCase>& info) { return std::string(info.param.name); });
 
-// A paste killed at either of its two renames. Between them the target's
-// folder had stepped aside and the copy beside it had not yet taken its
-// place: the place held nothing and its data lay under another name. After
-// them the copy stood in the target's place, carrying the mark of its
-// source (copying). The next start puts the target's own data back where
-// the copy had not arrived, takes away what is left beside it, and frees
-// both the target and the source that copy mode had marked.
+// A paste killed as its copy's entries move into the target one by one:
+// after the first of the target's entries stepped aside, after the first of
+// the copy's took its place, after the last did, and (with the journal's
+// next line added as the step would have written it) once the copy stood
+// whole. The target also holds the office's own files, which the source
+// does not: whatever the kill left, they are there after the next start as
+// they were, and the target's data is either wholly its own again (the
+// copy had not stood whole) or wholly the copy, with what the copy
+// replaced kept aside and named. Both folders are free again.
 struct PasteKillCase {
     const char* name;
     bool areas;            // between two areas of a share drive
     const char* dieAfter;  // the peer's rename
-    bool targetsOwnBack;   // the target holds its own data again
-    const char* told;      // of the target, before the folder
+    bool stoodWhole;       // the journal says the copy stood whole
 };
 
 void PrintTo(const PasteKillCase& c, std::ostream* os)
@@ -174,7 +176,7 @@ void PrintTo(const PasteKillCase& c, std::ostream* os)
 
 class PasteKillTest : public InterruptedDataStepTest, public ::testing::WithParamInterface<PasteKillCase> {};
 
-TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
+TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBothFree)
 {
     const PasteKillCase& c = GetParam();
     fs::path source = Place("0001");
@@ -193,34 +195,61 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
         ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
         reg.WriteString("RemotePath", (folder_ / "share").string());
     }
-    std::ofstream(target / "own.txt") << "the target's own";
+    // The office's own files; the source has a folder of the same name.
+    fs::create_directories(target / "領収書");
+    std::ofstream(target / "見積書-2025.txt") << "the office's quotation";
+    std::ofstream(target / "領収書" / "r-001.pdf") << "the office's receipt";
+    fs::create_directories(source / "領収書");
+    std::ofstream(source / "領収書" / "r-002.pdf") << "the source's receipt";
+    const std::vector<std::string> own{(target / "見積書-2025.txt").string(),
+                                       (target / "領収書" / "r-001.pdf").string()};
+    std::vector<TFileIdentity> ownBefore;
+    for (const std::string& file : own)
+        ownBefore.push_back(*FileIdentityOf(file));
+    const ino_t dataBefore = steptest::InodeOf(target / "qhacc.fdb");
+
     ASSERT_NO_FATAL_FAILURE(
         KilledPeer({c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
                     c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
                    {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
     const std::vector<fs::path> aside = Beside(target, AsideHead);
-    const std::vector<fs::path> staged = Beside(target, StagedHead);
     ASSERT_EQ(1u, aside.size());
-    ASSERT_TRUE(fs::exists(aside.front() / "own.txt"));
-    ASSERT_EQ(c.targetsOwnBack, staged.size() == 1 && fs::exists(staged.front() / "qhacc.fdb"));
+    ASSERT_EQ(1u, Beside(target, StagedHead).size());
     ASSERT_NE(DataStatusFree, Status(source));
+    if (c.stoodWhole) {
+        // The paste's journal (the copy mode's own marks the source).
+        const std::vector<fs::path> journals = StepJournals();
+        const auto paste = std::find_if(journals.begin(), journals.end(), [](const fs::path& journal) {
+            std::ifstream in(journal);
+            return std::string(std::istreambuf_iterator<char>(in), {}).find("\npaste\n") != std::string::npos;
+        });
+        ASSERT_NE(journals.end(), paste);
+        std::ofstream(*paste, std::ios::app) << "swapped\n";
+    }
 
     presenter.shown.clear();
     EXPECT_TRUE(Recover());
     std::vector<std::string> told = Told();
     std::sort(told.begin(), told.end());
-    std::string targetTold = std::string(c.told) + "\r" + target.string();
-    // The folder the paste stepped aside is the target's own data, which
-    // the step moved but did not make: it stays, named.
-    if (!c.targetsOwnBack)
+    std::string targetTold = "「データの貼り付け」が中断されていたため、" +
+                             std::string(c.stoodWhole ? "" : "処理前のデータに戻し、") +
+                             "データの状態を元に戻しました。\r" + target.string();
+    // What the copy replaced is the target's own data, which the step moved
+    // but did not make: it stays, named.
+    if (c.stoodWhole)
         targetTold += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + aside.front().string();
     EXPECT_EQ(
         (std::vector<std::string>{
             "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(), targetTold}),
         told);
-    EXPECT_EQ(c.targetsOwnBack, fs::exists(target / "own.txt"));
-    EXPECT_TRUE(fs::exists(target / "qhacc.fdb"));
-    EXPECT_EQ(!c.targetsOwnBack, fs::exists(aside.front() / "own.txt"));
+    for (std::size_t i = 0; i < own.size(); ++i)
+        EXPECT_TRUE(StillFile(own[i], ownBefore[i])) << own[i];
+    // Which data file stands there: the paste's checks open it, which
+    // touches its time.
+    EXPECT_EQ(!c.stoodWhole, steptest::InodeOf(target / "qhacc.fdb") == dataBefore);
+    EXPECT_EQ(c.stoodWhole, fs::exists(target / "領収書" / "r-002.pdf"));
+    EXPECT_EQ(c.stoodWhole, fs::exists(aside.front() / "qhacc.fdb"));
+    EXPECT_EQ(c.stoodWhole, fs::exists(aside.front()));
     EXPECT_TRUE(Beside(target, StagedHead).empty());
     EXPECT_EQ(DataStatusFree, Status(target));
     EXPECT_EQ(DataStatusFree, Status(source));
@@ -228,16 +257,13 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetWholeAndBothFree)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Renames, PasteKillTest,
-    ::testing::Values(
-        PasteKillCase{"between_the_renames", false, "replaced", true,
-                      "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
-        PasteKillCase{"after_the_copy_took_the_place", false, "swapped", false,
-                      "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"},
-        PasteKillCase{"areas_between_the_renames", true, "replaced", true,
-                      "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
-        PasteKillCase{"areas_after_the_copy_took_the_place", true, "swapped", false,
-                      "「データの貼り付け」が中断されていたため、データの状態を元に戻しました。"}),
+    Entries, PasteKillTest,
+    ::testing::Values(PasteKillCase{"after_the_first_entry_stepped_aside", false, "replaced", false},
+                      PasteKillCase{"after_the_first_entry_moved_in", false, "entered", false},
+                      PasteKillCase{"after_every_entry_moved_in", false, "all-entered", false},
+                      PasteKillCase{"once_the_copy_stood_whole", false, "all-entered", true},
+                      PasteKillCase{"areas_after_the_first_entry_moved_in", true, "entered", false},
+                      PasteKillCase{"areas_once_the_copy_stood_whole", true, "all-entered", true}),
     [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
 
 // New data killed while its program wrote the data file: what it wrote

@@ -7,11 +7,15 @@
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "dataselect/screens/DataSentakuServerFixture.h"
 #include "foundation/companydata/DataStepJournal.h"
+#include "foundation/files/FileIdentity.h"
+#include "foundation/files/FileTree.h"
 #include "support/InterruptedSteps.h"
 #include "support/SystemDbStatements.h"
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,6 +31,25 @@ using dstest::Hikari;
 constexpr const char* AobaCopy = "株式会社青葉商事～コピー";
 constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
 
+// Files of the office's own that a target folder holds beside its data,
+// with what they are now.
+struct OwnFiles {
+    explicit OwnFiles(const fs::path& folder)
+    {
+        fs::create_directories(folder / "領収書");
+        std::ofstream(folder / "見積書-2025.txt") << "the office's quotation";
+        std::ofstream(folder / "領収書" / "r-001.pdf") << "the office's receipt";
+        for (const char* name : {"見積書-2025.txt", "領収書/r-001.pdf"})
+            files.emplace_back((folder / name).string(), *FileIdentityOf((folder / name).string()));
+    }
+    void ExpectUnchanged() const
+    {
+        for (const auto& [file, before] : files)
+            EXPECT_TRUE(StillFile(file, before)) << file;
+    }
+    std::vector<std::pair<std::string, TFileIdentity>> files;
+};
+
 class DataSentakuPasteTest : public dstest::MaintenanceScreenTest {
 protected:
     QString Caption(const TxPlButton* button) const { return button->CaptionA().Caption; }
@@ -35,12 +58,15 @@ protected:
     {
         return dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=" + std::to_string(rec));
     }
-    // Whatever the paste did, copy mode is over and both folders are free.
+    // Whatever the paste did, copy mode is over, both folders are free and
+    // nothing of the paste's own is left beside the target.
     void ExpectCopyModeOver(int source, int target)
     {
         EXPECT_EQ(QStringLiteral("F2:コピー"), Caption(form_->F2));
         EXPECT_EQ(1, StatusOf(Folder(source)));
         EXPECT_EQ(1, StatusOf(Folder(target)));
+        for (const std::string_view head : {StagedHead, AsideHead})
+            EXPECT_TRUE(steptest::Named(fs::path(Folder(target)).parent_path(), head).empty()) << head;
     }
 };
 
@@ -65,7 +91,6 @@ TEST_F(DataSentakuPasteTest, F2TwiceCopiesTheWholeDataSetOntoABlankRowUnderTheCo
     EXPECT_EQ(AobaCopy, IniFile(Folder(2) + "/qhacc.ini").ReadString("DATAINFO", "DATALISTNAME", ""));
     EXPECT_EQ(QString::fromUtf8(Aoba), NameShown(1));
     ExpectCopyModeOver(1, 2);
-    EXPECT_TRUE(steptest::Named(folder_ / "home" / "data", StagedHead).empty());
 }
 
 // Merged data pasted onto a blank row brings the rows of its distributed
@@ -104,10 +129,13 @@ TEST_F(DataSentakuPasteTest, MergedDataPastedBringsItsChildRowsIntoTheTargetsFol
     EXPECT_EQ(Folder(1) + "/02|青葉商事 支店", child(1, 2));
 }
 
+// The target folder also holds the office's own files, which the source
+// does not: the paste copies into the folder and they stay as they were.
 TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesToTheDifferences)
 {
     DataRow(1, Aoba);
     DataRow(3, Hikari);
+    const OwnFiles own(Folder(3));
     TDataSentakuBox& f = OpenMaintenance();
 
     Press(1, Qt::Key_F2);
@@ -130,6 +158,7 @@ TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesT
     EXPECT_EQ(QString::fromUtf8(AobaCopy), NameShown(3));
     EXPECT_EQ(QStringLiteral("C1"), f.PerfectGrid1->CellText(RowOf(3), Col::colCode));
     ExpectCopyModeOver(1, 3);
+    own.ExpectUnchanged();
 }
 
 TEST_F(DataSentakuPasteTest, TargetsThatCannotTakeThePasteAreRefusedBeforeTheyAreMarked)
@@ -212,6 +241,7 @@ TEST_F(DataSentakuPasteTest, ACopyThatFailsLeavesTheTargetAsItWasAndBothFree)
 {
     DataRow(1, Aoba);
     DataRow(3, Hikari);
+    const OwnFiles own(Folder(3));
     // Something in the source's folder that cannot be copied.
     ASSERT_EQ(0, ::mkfifo((Folder(1) + "/pipe").c_str(), 0600));
     OpenMaintenance();
@@ -225,7 +255,41 @@ TEST_F(DataSentakuPasteTest, ACopyThatFailsLeavesTheTargetAsItWasAndBothFree)
     EXPECT_EQ(Hikari, ListName(3));
     EXPECT_EQ(0, form_->GetRowRecord(RowOf(3))->DATA_STATUS);
     ExpectCopyModeOver(1, 3);
-    EXPECT_TRUE(steptest::Named(folder_ / "home" / "data", StagedHead).empty());
+    own.ExpectUnchanged();
+}
+
+// The copy's second entry cannot take its place (the file system refuses
+// the rename): the first, already in place, goes back beside it, and what
+// it had replaced comes back; the target is as it was, its own files too.
+int RefuseTheCopysInformationFile(const char* from, const char* to)
+{
+    const fs::path source(from);
+    if (source.filename() == "qhacc.ini" && source.parent_path().filename().string().starts_with(StagedHead)) {
+        errno = EIO;
+        return -1;
+    }
+    return ::rename(from, to);
+}
+
+TEST_F(DataSentakuPasteTest, AnEntryThatCannotTakeItsPlacePutsTheTargetBackAsItWas)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    const OwnFiles own(Folder(3));
+    const ino_t data = steptest::InodeOf(Folder(3) + "/qhacc.fdb");
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    filetree::SetRename(&RefuseTheCopysInformationFile);
+    Press(3, Qt::Key_F2);
+    filetree::SetRename(nullptr);
+    EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(Hikari, ListName(3));
+    ExpectCopyModeOver(1, 3);
+    own.ExpectUnchanged();
 }
 
 // Client/server mode: the data root on the test's private server, the

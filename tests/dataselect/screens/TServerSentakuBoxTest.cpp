@@ -17,6 +17,8 @@
 #include "dataselect/screens/ShareAreas.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TShareDriveAssignBox.h"
+#include "foundation/companydata/DataStepJournal.h"
+#include "foundation/files/FileIdentity.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/stores/SysRegStore.h"
 #include "foundation/stores/SystemSettings.h"
@@ -28,6 +30,7 @@
 #include "support/ModalDriver.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
+#include "support/InterruptedSteps.h"
 #include "support/SystemDbStatements.h"
 
 #include <QComboBox>
@@ -45,6 +48,7 @@
 #include <algorithm>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -342,12 +346,16 @@ TEST_F(ServerSentakuTest, CopiesADataSetIntoAnotherAreaAfterTheComparison)
 }
 
 // The pasted area takes the source's row as the list holds it: its update
-// lock too, when the source's own files say otherwise.
+// lock too, when the source's own files say otherwise. The files the
+// target area holds of the office's own stay as they were.
 TEST_F(ServerSentakuTest, APastedAreaTakesTheSourcesUpdateLock)
 {
     MapDrive();
     DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
     DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    const fs::path own = root_ / "sv0002" / "見積書-2025.txt";
+    std::ofstream(own) << "the office's quotation";
+    const TFileIdentity ownBefore = *FileIdentityOf(own.string());
     Open();
     dbtest::ExecOnSystemDb("UPDATE SERVERDATALIST SET UPDATE_LOCK=1 WHERE PASNAME='Z:/ledrixzaimu/sv0001'");
     box_->QueryServerDataList(false);
@@ -364,6 +372,9 @@ TEST_F(ServerSentakuTest, APastedAreaTakesTheSourcesUpdateLock)
                                          "<none>"),
               "1");
     EXPECT_EQ(box_->PerfectGrid1->CellValue(RowOf("sv0002"), Col::colUpdateLock).toInt(), 1);
+    EXPECT_TRUE(StillFile(own.string(), ownBefore));
+    for (const std::string_view head : {StagedHead, AsideHead})
+        EXPECT_TRUE(steptest::Named(root_, head).empty()) << head;
 }
 
 TEST_F(ServerSentakuTest, AFailedCopyIsReportedAndKeepsTheTarget)
