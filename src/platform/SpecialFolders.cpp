@@ -59,6 +59,10 @@ std::string Temp()
 {
     return Pick("LEDRIX_TEMP", "TMPDIR", "/tmp");
 }
+std::string UserHome()
+{
+    return WithoutTrailingSlash(Home());
+}
 std::string SystemDir()
 {
     return Pick("LEDRIX_SYSTEM_DIR", nullptr, "/usr/lib");

@@ -26,6 +26,8 @@ std::string ProgramDir();
 std::string Runtime();
 std::string RegistryDir();
 std::string SystemDir();
+// The user's home folder ($HOME, else the account's); "/" when neither is known.
+std::string UserHome();
 
 // The computer's name (LEDRIX_COMPUTERNAME, else the host name) and the
 // logged-on user's name (LEDRIX_USERNAME, else the account name); empty when

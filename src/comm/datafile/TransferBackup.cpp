@@ -12,6 +12,7 @@
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/DataPlaceGuard.h"
 #include "platform/DateTime.h"
 #include "platform/db/Query.h"
 #include "platform/db/WorkUnits.h"
@@ -33,6 +34,7 @@ constexpr const char* LocalHost = "127.0.0.1";
 // The data file kept aside while a restore replaces it.
 constexpr const char* KeptDataFile = "qhacc.fdb.keep";
 constexpr const char* SetAsideFailed = "復元前のデータを退避出来なかったため、復元処理を中止しました。";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため受信は行えません。";
 constexpr const char* JournalFailed = "処理の記録を書き込めなかったため、処理を中止しました。";
 
 std::string Joined(const std::string& folder, const std::string& name)
@@ -224,6 +226,12 @@ bool TTransferBackup::Preconditions(const TTransferSetting& setting)
 bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
 {
     const TTransferSetting setting = Setting();
+    // Every kind marks the data folder, and most restore over it: never a
+    // folder that holds more than data.
+    if (!MayHoldData(DataPath, setting.GuardedPlaces)) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return false;
+    }
     TServerFileOperations& files = setting.Files;
     Comparison.Information.ConnectionMode = db::ModeNumber(Mode);
     Comparison.EraDates = setting.EraDates;

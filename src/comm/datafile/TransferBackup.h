@@ -32,6 +32,7 @@ class TDataStepJournal;
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class TServerFileOperations;
 
@@ -63,6 +64,8 @@ struct TTransferSetting final {
 
     TDataFileLogin Login;      // the database server and the program's login
     std::string TempDir;       // the program's temp folder
+    // The places the data folder may not be or hold (platform/DataPlaceGuard.h).
+    std::vector<std::string> GuardedPlaces;
     std::int32_t GroupId = 0;  // the operator's group, whose data list a restore updates
     bool EraDates = false;     // dates shown in the Japanese era
     // The data version this program keeps, which the trailer of a relay

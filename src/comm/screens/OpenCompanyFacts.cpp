@@ -2,6 +2,7 @@
 
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/program/GuardedPlaces.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
@@ -57,6 +58,7 @@ TTransferSetting OpenTransferSetting()
     };
     s.Login = OpenDataFileLogin();
     s.TempDir = SystemDef.TempDir;
+    s.GuardedPlaces = ProgramGuardedPlaces(SystemDef);
     s.GroupId = SystemDef.GROUPID;
     s.EraDates = ProgramEraDisplay();
     s.DataVersion = DataVersionNumbers;

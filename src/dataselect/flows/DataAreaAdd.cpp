@@ -1,5 +1,6 @@
 #include "dataselect/flows/DataAreaAdd.h"
 
+#include "dataselect/flows/DataFolderGuard.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr const char* BadName = "フォルダ名に使用できない文字が含まれています。\r";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダとして登録できません。";
 
 void Warn(const std::string& text)
 {
@@ -50,6 +52,10 @@ bool TDataAreaAdd::Run(const std::string& typed)
         return false;
     }
     const std::string path = IncludePathDelim(ctx_.List.PlacePath) + name;
+    if (!IsDataFolderPlace(path, ctx_.Facts())) {
+        Warn(NotADataFolder);
+        return false;
+    }
     TDataSentakuListCtl& store = ctx_.List.Store();
     if (store.IsDataPathToroku(path)) {
         Warn("\"" + path + "\"は既にデータリスト上に作成されています。\r");

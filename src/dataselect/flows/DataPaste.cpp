@@ -4,6 +4,7 @@
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
@@ -33,6 +34,7 @@ constexpr const char* SameBlock = "同ブロックの分散入力データから
 constexpr const char* InUsePaste = "このデータは他のオペレータが使用中のため貼り付けは行えません。";
 constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。\rよろしいですか？";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため貼り付けは行えません。";
 constexpr const char* NestedTarget = "貼付先にコピー元のパスが含まれています。処理を中断します。";
 constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
 constexpr const char* CopyJournalFailed = "データのコピーに失敗しました。\rコピーの記録を書き込めませんでした。";
@@ -129,6 +131,11 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     const std::string target = rows.RowDataPath(row);
     if (ExcludePathDelim(target) == ExcludePathDelim(source.Folder))
         return TDataPasteResult::GivenUp;
+    // The paste empties the target folder: never one that holds more than data.
+    if (!IsDataFolderPlace(target, ctx_.Facts())) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return TDataPasteResult::Refused;
+    }
     const bool damaged = rec->DATA_STATUS == 1;
     if (!TargetAccepted(row, source, target, damaged))
         return TDataPasteResult::Refused;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct TDataSentakuFacts {
     db::ConnectionMode Mode = db::ConnectionMode::StandAlone;
@@ -32,6 +33,9 @@ struct TDataSentakuFacts {
     std::string TempDir;
     std::string WinTempDir;
     std::string ServerTempDir;
+    // The places no data folder may be or hold besides the folders above
+    // (the user's home folder, the system folder, the program's folders).
+    std::vector<std::string> GuardedPlaces;
 
     // Whether the data lies on a data server (client/server and
     // server-based modes).

@@ -2,6 +2,8 @@
 
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataFolderForeign.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
@@ -11,7 +13,6 @@
 #include "foundation/files/FolderOps.h"
 #include "platform/AsciiText.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -37,44 +38,7 @@ void Inform(const char* text)
     ShowUserMessage(text, TMsgDlgType::mtInformation);
 }
 
-// The path with its links followed as far as it exists.
-fs::path Resolved(const std::string& path)
-{
-    std::error_code ec;
-    const fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    return ec ? fs::path(path).lexically_normal() : resolved;
-}
-
-// Whether inner is outer or lies below it.
-bool Within(const fs::path& inner, const fs::path& outer)
-{
-    auto i = inner.begin();
-    for (auto o = outer.begin(); o != outer.end(); ++o, ++i) {
-        if (o->empty())
-            continue;
-        if (i == inner.end() || *i != *o)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
-
-bool IsRemovableDataFolder(const std::string& folder, const TDataSentakuFacts& facts)
-{
-    if (folder.empty())
-        return false;
-    const fs::path target = Resolved(folder);
-    if (target == target.root_path())
-        return false;
-    std::vector<std::string> own{facts.SysDir, facts.HomeDir, facts.IniDir, facts.TempDir};
-    if (const char* home = std::getenv("HOME"))
-        own.emplace_back(home);
-    for (const std::string& place : own)
-        if (!place.empty() && Within(Resolved(place), target))
-            return false;
-    return true;
-}
 
 TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
 {
@@ -130,6 +94,12 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
 
 bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged)
 {
+    // Before anything reads or marks the folder: a row registered at a
+    // place that holds more than its data is never touched.
+    if (!IsDataFolderPlace(folder, ctx_.Facts())) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return true;
+    }
     if (!damaged && Refused(row, folder))
         return true;
     if (damaged) {
@@ -140,10 +110,6 @@ bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged
             Inform(InUse);
             return true;
         }
-    }
-    if (!IsRemovableDataFolder(folder, ctx_.Facts())) {
-        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
-        return true;
     }
     return false;
 }
@@ -196,6 +162,15 @@ bool TDataSetDelete::Agreed(int row)
     box.LabelText = "選択したデータを削除します。";
     box.Lines = {"【データ名】",       "　" + rec.DISPNAME, "", "【会計期間】", "　" + rec.KIKANTEXT, "",
                  "【データフォルダ】", "　" + rec.PASNAME};
+    // The folder goes whole: what else lies in it is named, so that the
+    // consent covers it. The server's folders are not read from here.
+    if (!ctx_.ServerMode()) {
+        const TForeignContents foreign = ForeignContentsOf(ctx_.Rows.RowDataPath(row));
+        if (!foreign.Empty())
+            box.LabelText += ForeignContentsNote;
+        for (std::string& line : ForeignContentsLines(foreign))
+            box.Lines.push_back(std::move(line));
+    }
     box.AgreeText = "データの削除に同意します";
     return ctx_.Screen.ShowNotice(box) == mrOk;
 }

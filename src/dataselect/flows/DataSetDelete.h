@@ -32,8 +32,3 @@ private:
 
     TDataSentakuContext& ctx_;
 };
-
-// Whether the folder may be removed as a data folder: after following its
-// links it is no folder of the program's own (system, home, ini, temp), no
-// ancestor of one, not the user's home and not the file system's root.
-bool IsRemovableDataFolder(const std::string& folder, const TDataSentakuFacts& facts);

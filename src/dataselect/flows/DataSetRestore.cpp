@@ -4,6 +4,7 @@
 #include "dataselect/flows/CloudSharePreStep.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
@@ -30,6 +31,7 @@ namespace {
 constexpr const char* Restore = "復元";
 constexpr const char* CloudShared = "クラウドシェアデータのため復元処理は行えません。";
 constexpr const char* InUseRestore = "このデータは他のオペレータが使用中のため復元処理は行えません。";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため復元処理は行えません。";
 constexpr const char* WorkCopyFailed = "ワーク領域にファイルをコピー出来なかったため、復元処理は失敗しました。";
 constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに復元を行います。\rよろしいですか？";
@@ -159,6 +161,12 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     if (!rec)
         return TRestoreResult::Stopped;
     const std::string target = rows.RowDataPath(row);
+    // The restore replaces what the target folder holds: never a folder
+    // that holds more than data.
+    if (!IsDataFolderPlace(target, ctx_.Facts())) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return TRestoreResult::Stopped;
+    }
     const bool damaged = rec->DATA_STATUS == 1;
     TDataInfomation& info = ctx_.DataInfomation();
     TDataFolderCheck folderCheck(ctx_);

@@ -2,6 +2,7 @@
 
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfomation.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr const char* BadPathMessage = "データフォルダパスが不正です。\r処理を中止します。";
+constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため新規作成は行えません。";
 constexpr const char* NewDataProcess = "QvKihonWiz";
 constexpr std::int32_t DataMade = 1;
 constexpr const char* JournalFailed = "データの新規作成を開始できませんでした。\r作成の記録を書き込めませんでした。";
@@ -61,6 +63,12 @@ std::int32_t TNewDataCreate::Run(int row)
     if (!ctx_.Rows.RowRecord(row))
         return 0;
     const std::string folder = ctx_.Rows.RowDataPath(row);
+    // The new data is written into the folder, and a creation that fails
+    // removes the folder again: never one that holds more than data.
+    if (!IsDataFolderPlace(folder, ctx_.Facts())) {
+        ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
+        return 0;
+    }
     if (TDataFolderCheck(ctx_).CheckDataStatus(folder, false, false) != DataStatusFree)
         return 0;
     const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();

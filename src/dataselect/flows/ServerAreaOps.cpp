@@ -6,6 +6,8 @@
 #include "dataselect/flows/CloudSharePanels.h"
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataFolderForeign.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/FolderContentsReplace.h"
 #include "foundation/companydata/DataInfomation.h"
@@ -201,6 +203,10 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
 {
     TDataListRec& row = target.Data;
     const std::string folder = ExcludePathDelim(row.PASNAME);
+    if (!IsDataFolderPlace(folder, facts_)) {
+        ShowUserMessage("このフォルダはデータフォルダではないため貼り付けは行えません。", TMsgDlgType::mtWarning);
+        return TPasteResult::Refused;
+    }
     if (IsCloudArea(row)) {
         ShowUserMessage("クラウドシェアデータのため貼り付け処理は行えません。", TMsgDlgType::mtInformation);
         return TPasteResult::Refused;
@@ -339,6 +345,10 @@ TAddAreaResult TServerAreaOps::AddDataArea(const std::string& typed, std::string
     if (name.empty())
         return TAddAreaResult::Refused;
     folder = list_.AreaRoot() + "/" + name;
+    if (!IsDataFolderPlace(folder, facts_)) {
+        ShowUserMessage("このフォルダはデータフォルダとして登録できません。", TMsgDlgType::mtWarning);
+        return TAddAreaResult::Refused;
+    }
     std::error_code ec;
     if (fs::exists(netdrive::ResolvePath(folder), ec)) {
         ShowUserMessage("\"" + folder + "\"は既に作成されています。", TMsgDlgType::mtWarning);
@@ -369,6 +379,10 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     if (!area)
         return false;
     const TDataListRec row = area->Data;
+    if (!IsDataFolderPlace(row.PASNAME, facts_)) {
+        ShowUserMessage("このフォルダはデータフォルダではないため削除は行えません。", TMsgDlgType::mtWarning);
+        return false;
+    }
     if (IsCloudArea(row)) {
         ShowUserMessage("クラウドシェアデータのため削除処理は行えません。", TMsgDlgType::mtInformation);
         return false;
@@ -383,6 +397,11 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     notice.AgreeText = "データの削除に同意します";
     notice.Lines = {"【データ名】",       "　" + row.DISPNAME, "", "【会計期間】", "　" + row.KIKANTEXT, "",
                     "【データフォルダ】", "　" + row.PASNAME};
+    const TForeignContents foreign = ForeignContentsOf(netdrive::ResolvePath(row.PASNAME));
+    if (!foreign.Empty())
+        notice.LabelText += ForeignContentsNote;
+    for (std::string& line : ForeignContentsLines(foreign))
+        notice.Lines.push_back(std::move(line));
     if (screen_.ShowNotice(notice) != 1)
         return false;
     const bool deleted = ShellDeleteEx(row.PASNAME, FO_DELETE, true, true);

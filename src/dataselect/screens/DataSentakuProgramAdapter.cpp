@@ -6,6 +6,7 @@
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/HostHooks.h"
+#include "foundation/program/GuardedPlaces.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 
@@ -37,6 +38,7 @@ TDataSentakuFacts ProgramDataSentakuFacts()
     facts.TempDir = SystemDef.TempDir;
     facts.WinTempDir = SystemDef.WinTempDir;
     facts.ServerTempDir = SystemDef.ServerTempDir;
+    facts.GuardedPlaces = ProgramGuardedPlaces(SystemDef);
     return facts;
 }
 

@@ -69,6 +69,8 @@
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SeihinVersionList.h"
 #include "platform/Cp932.h"
+#include "platform/DataPlaceGuard.h"
+#include "platform/SpecialFolders.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -325,6 +327,23 @@ fs::path FirebirdRootFor(const Arguments& arguments, const fs::path& folder)
                                   : fs::path(Environment("FIREBIRD", (folder / ".firebird").string()));
 }
 
+// A data folder is the program's to replace and remove whole: never the
+// file system's root, the user's home folder, the data root, the program's
+// or the engine's folders, nor a folder holding one.
+void RefuseNonDataFolder(const Arguments& arguments, const fs::path& folder, const fs::path& data)
+{
+    const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path();
+    std::vector<std::string> guarded{folders::UserHome(), folder.string(), tool.string(),
+                                     tool.parent_path().string(), FirebirdRootFor(arguments, folder).string(),
+                                     folders::Temp(), folders::SystemDir()};
+    if (arguments.program)
+        guarded.push_back(fs::absolute(*arguments.program).string());
+    if (!MayHoldData(data.string(), guarded))
+        throw std::runtime_error(data.string() +
+                                 ": not a data folder (it is or holds the file system's root, the home folder,"
+                                 " the data root or a folder of the program)");
+}
+
 int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demodata::Login& login)
 {
     if (arguments.what == "operator") {
@@ -339,6 +358,7 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
         std::cout << folder.string() << ": " << rows << " data-list areas made\n";
     } else {
         const fs::path data = fs::absolute(*arguments.data);
+        RefuseNonDataFolder(arguments, folder, data);
         const demodata::CompanyFacts company = demodata::ReadCompanyFacts(data, login);
         const std::string label = EditionLabel(arguments.program, company.major, company.minor1);
         const std::string version = dbupdate::UpdateVersion{company.major, company.minor1, company.minor2}.Text();

@@ -95,6 +95,9 @@ protected:
         s.ReleaseFileManager = [] {};
         s.Login = TDataFileLogin{"", dbtest::User, dbtest::Password};
         s.TempDir = (folder_ / "temp").string();
+        // As the program guards them: the data folders lie inside these.
+        s.GuardedPlaces = {(folder_ / "data").string(), (folder_ / "temp").string(), (folder_ / "user").string(),
+                           (folder_ / "program").string()};
         s.GroupId = datalisttest::Group;
         s.CompanyName = companyName_;
         s.Kishu = StrToDate(kishu_);

@@ -179,4 +179,34 @@ TEST_F(TransferBackupTest, AMissingBackupOrAMissingRowIsRefused)
     EXPECT_EQ(1u, presenter.shown.size());
 }
 
+// A receive into a data path that is, or holds, a guarded place (the data
+// root, the work folder, the user's or the program's folder, the file
+// system's root) is refused in the program's words before anything is
+// marked or restored there; the data folders inside them receive as before.
+TEST_F(TransferBackupTest, AReceiveRefusesADataPathThatHoldsMoreThanData)
+{
+    SendBackup();
+    for (const char* made : {"user", "program"})
+        fs::create_directories(folder_ / made);
+    for (const fs::path& place : {folder_ / "data", folder_ / "temp", folder_ / "user", folder_ / "program",
+                                  folder_, fs::path("/")}) {
+        SCOPED_TRACE(place.string());
+        const bool sentinel = place != "/";
+        if (sentinel)
+            std::ofstream(place / "notes.txt") << "the office's notes";
+        presenter.shown.clear();
+        backup.DataPath = place.string();
+        backup.SyoriType = 2;
+        EXPECT_FALSE(backup.RestoreReceivedData(Sent().string()));
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_EQ("このフォルダはデータフォルダではないため受信は行えません。", presenter.shown[0].Text);
+        if (sentinel) {
+            EXPECT_TRUE(fs::exists(place / "notes.txt"));
+            EXPECT_FALSE(fs::exists(place / "qhacc.fdb"));
+            EXPECT_FALSE(fs::exists(place / "qhacc.ini"));
+        }
+    }
+    EXPECT_EQ(1, Status());
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <cstdlib>
 #include <string>
 
 namespace dstest {
@@ -51,12 +52,15 @@ struct SeenBox {
 };
 
 // Reads the next message box into `seen` and answers it: OK (ticking the
-// agree box first when it has one) or cancel.
-inline void AnswerBox(bool ok, SeenBox& seen)
+// agree box first when it has one) or cancel. picture: the PNG's name the
+// box is saved under first, in the folder LEDRIX_SCREENSHOT_DIR names.
+inline void AnswerBox(bool ok, SeenBox& seen, const char* picture = nullptr)
 {
-    WhenModalShows([&seen, ok](QWidget* window) {
+    WhenModalShows([&seen, ok, picture](QWidget* window) {
         auto* box = qobject_cast<TMessageBox*>(window);
         ASSERT_NE(nullptr, box);
+        if (const char* dir = std::getenv("LEDRIX_SCREENSHOT_DIR"); dir && picture)
+            box->grab().save(QString::fromUtf8(dir) + QStringLiteral("/") + QString::fromLatin1(picture));
         seen.caption = box->windowTitle();
         seen.text = box->lblMain->text();
         seen.lines = box->MessageArea->toPlainText();

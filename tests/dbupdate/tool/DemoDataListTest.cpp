@@ -166,4 +166,37 @@ TEST_F(DemoDataListTest, RegisteringWhatIsNoCompanyDataSaysSoInTheToolsWords)
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
 }
 
+// A folder that holds more than data is never registered as a data folder:
+// the data root, a folder holding it, the user's home folder (also through
+// a link), the program folder and the file system's root are refused in the
+// tool's words even where company data lies in them, and the list stays.
+TEST_F(DemoDataListTest, RegisteringRefusesAFolderThatHoldsMoreThanData)
+{
+    const fs::path root = folder_ / "data";
+    fs::create_directories(root);
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), root / "qhaccdef.fdb");
+    const fs::path program = Installation();
+    const fs::path user = folder_ / "user";
+    fs::create_directories(user);
+    fs::create_directory_symlink(user, folder_ / "to-user");
+    const ScopedEnv home("HOME", user.string());
+    for (const fs::path& place : {root, folder_, user, folder_ / "to-user", program, fs::path("/")}) {
+        SCOPED_TRACE(place.string());
+        if (place != "/" && !fs::exists(place / "qhacc.fdb"))
+            dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), place / "qhacc.fdb");
+        EXPECT_EQ(RunTool({"register", root.string(), "--data", place.string(), "--rec", "3", "--program",
+                           program.string()}),
+                  1);
+        EXPECT_EQ(Errors(), "ledrix-dbtool: " + place.string() +
+                                ": not a data folder (it is or holds the file system's root, the home folder,"
+                                " the data root or a folder of the program)\n");
+    }
+    schematest::Session s((root / "qhaccdef.fdb").string());
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
+
+    fs::create_directories(user / "0003");
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), user / "0003" / "qhacc.fdb");
+    EXPECT_EQ(RunTool({"register", root.string(), "--data", (user / "0003").string(), "--rec", "3"}), 0) << Errors();
+}
+
 }  // namespace
