@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace steptest {
 
@@ -22,6 +23,26 @@ inline void DieWhenWritten(const std::string& file)
             struct stat now {};
             if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
                 ::raise(SIGKILL);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }).detach();
+}
+
+// Dies once a file named name holds written bytes in folder or in a folder
+// inside it (one a step names at random), wherever the step writes it.
+inline void DieWhenWrittenIn(const std::string& folder, const std::string& name)
+{
+    std::thread([folder, name] {
+        for (;;) {
+            std::vector<std::filesystem::path> files{std::filesystem::path(folder) / name};
+            std::error_code ec;
+            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+                files.push_back(entry.path() / name);
+            for (const std::filesystem::path& file : files) {
+                struct stat now {};
+                if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
+                    ::raise(SIGKILL);
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
     }).detach();

@@ -17,7 +17,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,71 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"CashBookReplace", "replace", "qhacc.f00", "受信データの移行", TNextStart::DataOpen}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
-class BlankRestoreKillTest : public commtest::TransferBackupTest {
+class SendKillTest : public commtest::TransferBackupTest {
 protected:
     static int PlaceStatus(const fs::path& place) { return steptest::FolderStatus(place); }
     static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
 };
-
-// A restore into a blank place killed part-way leaves a data file cut short
-// and the place marked as being restored: never offered as data, but every
-// later restore into it was refused too. The next start removes what the
-// restore left, frees the place and says so; a live step's mark stays.
-TEST_F(BlankRestoreKillTest, TheNextStartFreesThePlaceAndRemovesTheHalfRestoredData)
-{
-    SendBackup();
-    const fs::path place = folder_ / "0002";
-    fs::create_directories(place);
-    const fs::path plain = folder_ / "plain.fbk";
-    fs::copy_file(Sent(), plain);
-    TBackupTrailerValues trailer;
-    trailer.GetBackupFileInfo(plain.string(), true);
-
-    const proc::ChildOptions options = steptest::PeerOptions();
-    proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "restore-blank", SystemDef.TempDir, place.string(), plain.string()},
-                            options);
-    peer.Start();
-    const proc::ExitStatus status = peer.Wait();
-    ASSERT_TRUE(status.KilledBySignal()) << "the restore ended before its kill: " << status.Describe();
-    // The engine wrote under the restore's own name, never the data's.
-    ASSERT_FALSE(fs::exists(place / "qhacc.fdb"));
-    ASSERT_EQ(1u, steptest::Named(place, RestoringHead).size());
-    ASSERT_EQ(PlaceStatus(place), DataStatusRestoring);
-    ASSERT_EQ(StepJournals().size(), 1u);
-
-    // A step of this process over the same place is live: left alone.
-    TDataStepRecord live;
-    live.StepName = "データの復元";
-    live.Folder = (folder_ / "0003").string();
-    live.Status = DataStatusRestoring;
-    fs::create_directories(live.Folder);
-    std::optional<TDataStepJournal> running(std::in_place, SystemDef.TempDir, live);
-    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(live.Folder, DataStatusRestoring));
-
-    presenter.shown.clear();
-    // In the order of the program's start.
-    EXPECT_TRUE(RecoverSetAsideData(SystemDef.TempDir, folder_.string(), "qhacc.fdb"));
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(folder_)));
-    ASSERT_EQ(presenter.shown.size(), 1u);
-    EXPECT_EQ(presenter.shown[0].Text,
-              "「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
-              "データの状態を元に戻しました。\r" +
-                  place.string());
-    EXPECT_FALSE(fs::exists(place / "qhacc.fdb"));
-    EXPECT_TRUE(steptest::Named(place, RestoringHead).empty());
-    EXPECT_EQ(PlaceStatus(place), 1);
-    EXPECT_EQ(PlaceStatus(live.Folder), DataStatusRestoring);
-    EXPECT_EQ(StepJournals().size(), 1u);
-
-    // The live step, ended, sets its own mark back without a word.
-    running.reset();
-    EXPECT_EQ(PlaceStatus(live.Folder), 1);
-    EXPECT_TRUE(StepJournals().empty());
-    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(folder_)));
-    EXPECT_EQ(presenter.shown.size(), 1u);
-}
-
-class SendKillTest : public BlankRestoreKillTest {};
 
 // A send killed while the engine writes its backup left the data marked as
 // being saved, which refused it to every later step. The next start frees

@@ -11,10 +11,6 @@
 //       the data-selection screen's restore step over the data in datadir;
 //       both die as soon as the engine writes the new data file (the name
 //       holds another file than before);
-//   set_aside_peer restore-blank <tempdir> <folder> <backup>
-//       the same restore into a blank place (a folder without data), with
-//       the folder marked as being restored and the step journaled; dies as
-//       soon as the engine writes the new data file;
 //   set_aside_peer replace <tempdir> <company file> <received file>
 //       the cash-book replacement, which dies right after its first rename
 //       (the company file to ".f00"), before its second.
@@ -29,8 +25,6 @@
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/screens/DataModuleLinks.h"
 #include "foundation/backup/DatabaseBackup.h"
-#include "foundation/companydata/DataInfoFile.h"
-#include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -162,30 +156,6 @@ int Restore(const std::string& tempDir, const std::string& dataDir, const std::s
     return restored ? 0 : 5;
 }
 
-int RestoreIntoBlank(const std::string& tempDir, const std::string& folder, const std::string& backupFile)
-{
-    UseDatabases(tempDir);
-    const std::string dataFile = folder + "/qhacc.fdb";
-    TDataStepRecord step;
-    step.StepName = "データの復元";
-    step.Folder = folder;
-    step.Status = DataStatusRestoring;
-    TDataStepJournal journal(tempDir, step);
-    if (!TDataInfoFile(0).SetDataStatus(folder, DataStatusRestoring))
-        return 4;
-    // As the restore of the selection screen: under its own name first.
-    const std::string restoring = NewRestoringName(folder);
-    if (!journal.Restoring(restoring))
-        return 4;
-    steptest::DieWhenWritten(restoring);
-    const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
-    TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, folder, false);
-    const bool restored =
-        RestoreFDB(ServiceProtocolLocal, "", restoring, backupFile, true) && PutRestoredInPlace(restoring, dataFile);
-    aside.Finish(restored);
-    return restored ? 0 : 5;
-}
-
 int Replace(const std::string& tempDir, const std::string& company, const std::string& received)
 {
     TDataFileOperations files;
@@ -210,10 +180,8 @@ int main(int argc, char** argv)
         return Send(argv[2], argv[3], argv[4], argv[5]);
     if (mode == "restore" && argc == 5)
         return Restore(argv[2], argv[3], argv[4]);
-    if (mode == "restore-blank" && argc == 5)
-        return RestoreIntoBlank(argv[2], argv[3], argv[4]);
     if (mode == "replace" && argc == 5)
         return Replace(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: set_aside_peer receive|send|restore|restore-blank|replace ...\n");
+    std::fprintf(stderr, "usage: set_aside_peer receive|send|restore|replace ...\n");
     return 2;
 }

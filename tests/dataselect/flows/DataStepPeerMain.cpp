@@ -22,13 +22,18 @@
 //       LEDRIX_REGISTRY_DIR);
 //   data_step_peer create <sysdir> <tempdir> <folder>
 //       new data in the blank place folder; dies as the program that makes
-//       the data is started.
+//       the data is started;
+//   data_step_peer restore-blank <sysdir> <tempdir> <folder> <backup folder>
+//       the restore of the backup in backup folder into the blank place
+//       folder; dies as soon as the engine has written part of the data
+//       file, under whatever name it writes it.
 //
 // The login comes from ISC_USER and ISC_PASSWORD, the Firebird root from
 // FIREBIRD. An answer of 0 means the step ended before it could be killed,
 // 4 that the system database could not be opened.
 
 #include "dataselect/flows/DataPaste.h"
+#include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/flows/NewDataCreate.h"
 #include "dataselect/flows/ServerAreaOps.h"
@@ -143,7 +148,7 @@ int main(int argc, char** argv)
     const std::string step = argc > 1 ? argv[1] : "";
     if (argc < 5 || argc > 7) {
         std::fprintf(stderr,
-                     "usage: data_step_peer save|copy|paste|area-paste|create <sysdir> <tempdir> <folder> [...]\n");
+                     "usage: data_step_peer save|copy|paste|area-paste|create|restore-blank <sysdir> <tempdir> <folder> [...]\n");
         return 2;
     }
     if (!UseDatabases(argv[2], argv[3]))
@@ -157,6 +162,12 @@ int main(int argc, char** argv)
         else
             steptest::DieWhenOwnTemporaryWritten(folder, 64 * 1024);
         TDataSetSave(selection.s.context).Run(argv[5]);
+        return 0;
+    }
+    if (step == "restore-blank" && argc == 6) {
+        Selection selection(tempDir, {folder});
+        steptest::DieWhenWrittenIn(folder, "qhacc.fdb");
+        TDataSetRestore(selection.s.context).Run(argv[5], false);
         return 0;
     }
     if (step == "copy" && argc == 5) {

@@ -6,6 +6,7 @@
 
 #include "DataSentakuTestDoubles.h"
 #include "dataselect/DataListStoreFixture.h"
+#include "foundation/backup/DatabaseBackup.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "dataselect/DataKeepingScope.h"
 #include "foundation/companydata/DataStepJournal.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +43,9 @@ protected:
     void SetUp() override
     {
         DataListStoreTest::SetUp();
+        // The share drives this computer maps are the test's own.
+        fs::create_directories(folder_ / "registry");
+        registry_.emplace("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string());
         SystemDef.TempDir = (folder_ / "temp").string();
         fs::create_directories(SystemDef.TempDir);
         for (const char* name : {"0001", "0002"}) {
@@ -61,14 +66,12 @@ protected:
     fs::path Place(const char* name) const { return folder_ / "sys" / name; }
     static int Status(const fs::path& place) { return steptest::FolderStatus(place); }
     static std::vector<fs::path> StepJournals() { return steptest::StepJournalsIn(SystemDef.TempDir); }
-    // Where the data of these tests is kept: the data root and the share
-    // drive's folder.
+    // Where the data of these tests is kept, as the data selection reads it:
+    // the data root, the folders the data list registers and those of the
+    // share drives mapped here.
     TJournalScope Scope() const
     {
-        TJournalScope scope;
-        scope.Roots = {(folder_ / "sys").string(), (folder_ / "share").string()};
-        scope.Whole = true;
-        return scope;
+        return DataKeepingScope(DM->IBDatabaseDEF, (folder_ / "sys").string(), SystemDef.TempDir, "qhacc.fdb");
     }
     bool Recover() const { return RecoverInterruptedDataSteps(SystemDef.TempDir, Scope()); }
     // What stands beside place under a name of this program's own.
@@ -97,6 +100,8 @@ protected:
             texts.push_back(m.Text);
         return texts;
     }
+
+    std::optional<ScopedEnv> registry_;
 };
 
 struct StepKillCase {
@@ -189,8 +194,6 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBoth
         fs::rename(target, areas / "sv0002");
         source = areas / "sv0001";
         target = areas / "sv0002";
-        fs::create_directories(folder_ / "registry");
-        const ScopedEnv registry("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string());
         Registry reg(RootKey::HKEY_CURRENT_USER);
         ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
         reg.WriteString("RemotePath", (folder_ / "share").string());
@@ -419,32 +422,113 @@ TEST_F(InterruptedDataStepTest, TheDataSelectionsOneReadingMissesNothingAKilledS
     EXPECT_TRUE(fs::exists(live));
 }
 
-// A start killed while it settled a step (here right after it removed what
-// a restore into a blank place had half written) left its journal saying
-// so: the next start still tells what was done.
-TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
+// A restore into a blank place, the program's own restore of the selection
+// screen, killed while the engine wrote the data file: it wrote under a
+// name of the step's own inside the place, never the data file's, so that
+// nothing there may pass for data. The next start removes exactly that and
+// frees the place; a live step's mark, and what else the place holds, stay.
+TEST_F(InterruptedDataStepTest, ARestoreIntoABlankPlaceKilledWritingLeavesNothingAtTheDataFilesName)
 {
-    const fs::path blank = Place("0005");
-    fs::create_directories(blank);
-    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(blank.string(), DataStatusRestoring));
-    const fs::path restoring = fs::path(NewRestoringName(blank.string())).parent_path();
-    const std::string restoringId = IdentityText(*FolderIdentityOf(restoring.string()));
-    // The killed start had noted what it was about to do, and done it.
-    fs::remove_all(restoring);
-    std::string path;
-    WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal",
-                        {"データの復元", "0", blank.string(), "5", "0", "0", "0", "0", "0", "restore", "0",
-                         IdentityText(*FolderIdentityOf(blank.string())), GetPCName(), "end",
-                         "restoring " + restoringId + " " + restoring.string(), "did partial"},
-                        path);
+    const fs::path backup = folder_ / "backup";
+    fs::create_directories(backup);
+    ASSERT_TRUE(BackupFDB(ServiceProtocolLocal, "", (Place("0001") / "qhacc.fdb").string(),
+                          (backup / "qhacc.fbk").string(), false));
+    const fs::path place = Place("0003");
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"restore-blank", place.string(), backup.string()}));
+    EXPECT_FALSE(fs::exists(place / "qhacc.fdb"));
+    const std::vector<fs::path> restoring = steptest::Named(place, RestoringHead);
+    ASSERT_EQ(1u, restoring.size());
+    EXPECT_GT(fs::file_size(restoring.front() / "qhacc.fdb"), 0u);
+    ASSERT_EQ(DataStatusRestoring, Status(place));
+    ASSERT_EQ(1u, StepJournals().size());
+    std::ofstream(place / "notes.txt") << "the user's";
+
+    // A step of this process over another place is live: left alone.
+    TDataStepRecord live;
+    live.StepName = "データの復元";
+    live.Folder = Place("0004").string();
+    live.Status = DataStatusRestoring;
+    fs::create_directories(live.Folder);
+    std::optional<TDataStepJournal> running(std::in_place, SystemDef.TempDir, live);
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(live.Folder, DataStatusRestoring));
+
     presenter.shown.clear();
     EXPECT_TRUE(Recover());
     EXPECT_EQ(std::vector<std::string>{"「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
                                        "データの状態を元に戻しました。\r" +
-                                       blank.string()},
+                                       place.string()},
               Told());
-    EXPECT_EQ(DataStatusFree, Status(blank));
+    EXPECT_EQ((std::vector<fs::path>{place / "notes.txt", place / "qhacc.ini"}), [&] {
+        std::vector<fs::path> left = steptest::Named(place, "");
+        std::sort(left.begin(), left.end());
+        return left;
+    }());
+    EXPECT_EQ(DataStatusFree, Status(place));
+    EXPECT_EQ(DataStatusRestoring, Status(live.Folder));
+    EXPECT_EQ(1u, StepJournals().size());
+
+    // The live step, ended, sets its own mark back without a word.
+    running.reset();
+    EXPECT_EQ(DataStatusFree, Status(live.Folder));
     EXPECT_TRUE(StepJournals().empty());
+    EXPECT_TRUE(Recover());
+    EXPECT_EQ(1u, presenter.shown.size());
+}
+
+// A start killed while it settled a step, right after it did what it had
+// noted in the step's journal (removed what a restore into a blank place
+// had half written; put back the folder a paste had stepped aside): the
+// next start still tells what was done.
+TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
+{
+    const fs::path blank = Place("0005");
+    fs::create_directories(blank);
+    const fs::path pasted = Place("0002");
+    const std::string pc = GetPCName();
+    struct Case {
+        const char* name;
+        fs::path folder;
+        int status;
+        std::vector<std::string> lines;
+        const char* told;
+    };
+    const auto record = [&](const char* step, const fs::path& folder, int status, const char* hadData,
+                            const char* kind, std::vector<std::string> events) {
+        std::vector<std::string> lines{step, "0",  folder.string(), std::to_string(status), hadData, "0", "0", "0", "0",
+                                       kind, "0", IdentityText(*FolderIdentityOf(folder.string())), pc, "end"};
+        lines.insert(lines.end(), events.begin(), events.end());
+        return lines;
+    };
+    // What the killed start had done: removed the restore's own folder, and
+    // renamed the folder the paste stepped aside back to its name.
+    const fs::path restoring = fs::path(NewRestoringName(blank.string())).parent_path();
+    const std::string restoringId = IdentityText(*FolderIdentityOf(restoring.string()));
+    fs::remove_all(restoring);
+    const fs::path aside = NewOwnFolderBeside(pasted.string(), AsideHead);
+    fs::remove(aside);
+    const std::string pastedId = IdentityText(*FolderIdentityOf(pasted.string()));
+    const std::vector<Case> cases{
+        {"a restore's half-written data removed", blank, DataStatusRestoring,
+         record("データの復元", blank, DataStatusRestoring, "0", "restore",
+                {"restoring " + restoringId + " " + restoring.string(), "did partial"}),
+         "「データの復元」が中断されていたため、途中まで処理されたデータを削除し、データの状態を元に戻しました。"},
+        {"a paste's target put back", pasted, DataStatusPasting,
+         record("データの貼り付け", pasted, DataStatusPasting, "1", "paste",
+                {"aside " + pastedId + " " + aside.string(), "did putback"}),
+         "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(c.folder.string(), c.status));
+        std::string path;
+        WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", c.lines, path);
+        presenter.shown.clear();
+        EXPECT_TRUE(Recover());
+        EXPECT_EQ(std::vector<std::string>{c.told + std::string("\r") + c.folder.string()}, Told());
+        EXPECT_EQ(DataStatusFree, Status(c.folder));
+        EXPECT_TRUE(StepJournals().empty());
+    }
+    EXPECT_TRUE(fs::exists(pasted / "qhacc.fdb"));
 }
 
 // A journal in the work folder that this program's step did not write (one

@@ -301,6 +301,31 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
              Write(Kept(), "the user's own, longer");
              return std::vector<std::string>{"退避ファイルが処理の退避したものではありません", Kept()};
          }},
+        {"a kept file written over in place since, at the same size",
+         [&] {
+             Write(Kept(), "copy");
+             LeaveJournal({DataFile(), Kept(), step});
+             const fs::file_time_type written = fs::last_write_time(Kept());
+             Write(Kept(), "COPY");
+             fs::last_write_time(Kept(), written + std::chrono::seconds(1));
+             return std::vector<std::string>{"退避ファイルが処理の退避したものではありません", Kept()};
+         }},
+        {"a control character in the step's name",
+         [&] {
+             Write(Kept(), "copy");
+             LeaveJournal({DataFile(), Kept(), step + "\r\x1b[2J"});
+             return std::vector<std::string>{"記録に制御文字があります", DataFile(), Kept()};
+         }},
+        {"a data folder below the data root whose real path lies outside",
+         [&] {
+             fs::create_directories(root_ / "outside" / "books");
+             Write(Outside("books/qhacc.fdb"), "victim");
+             Write(Outside("books/qhacc.rs_"), "hostile");
+             fs::create_directory_symlink(root_ / "outside", root_ / "data" / "linked");
+             const std::string through = DataRoot() + "/linked/books/";
+             LeaveJournal({through + "qhacc.fdb", through + "qhacc.rs_", step});
+             return std::vector<std::string>{"データの場所の外を指しています"};
+         }},
         {"another user's",
          [&] {
              Write(Kept(), "copy");
@@ -380,6 +405,24 @@ TEST_F(DataFileSetAsideTest, AJournalThatIsNotAStepsIsNamedAndNeverApplied)
         EXPECT_TRUE(RecoverAll());
         EXPECT_TRUE(presenter.shown.empty());
     }
+}
+
+// A kill in the middle of a line the step adds to its journal leaves that
+// line cut short: the step never reached it, and the journal is applied as
+// it stood before.
+TEST_F(DataFileSetAsideTest, AnEventCutShortByAKillIsDropped)
+{
+    Write(DataFile(), "half written");
+    Write(Kept(), "the books");
+    const std::string path = LeaveJournal({DataFile(), Kept(), "データの復元"});
+    std::ofstream(path, std::ios::binary | std::ios::app) << "putb";
+    EXPECT_TRUE(RecoverAll());
+    EXPECT_EQ("the books", Text(DataFile()));
+    EXPECT_FALSE(fs::exists(Kept()));
+    EXPECT_TRUE(Journals().empty());
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("「データの復元」が中断されていたため、処理前のデータに戻しました。\r" + DataFile(),
+              presenter.shown[0].Text);
 }
 
 // A receive restores a work copy of its data into the work folder its
