@@ -8,6 +8,7 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ TDataSentakuFacts ProgramDataSentakuFacts()
     facts.LoginCode = SystemDef.LOGINCODE;
     facts.OpCode = SystemDef.OPCODE;
     facts.AutoShareData = SystemDef.AutoShareData;
+    facts.ComputerName = folders::ComputerName();
     facts.DataDir = SystemDef.DataDir;
     facts.DataPathRegistered = SystemDef.DataPathRegistered;
     facts.SysDir = SystemDef.SYSDIR;
