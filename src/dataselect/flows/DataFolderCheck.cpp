@@ -108,7 +108,14 @@ bool TDataFolderCheck::LeftInUseHere(const std::string& folder) const
 {
     const TDataSentakuFacts facts = ctx_.Facts();
     if (facts.Mode != db::ConnectionMode::StandAlone || ctx_.Info.STATUS != DataStatusInUse || facts.OpCode == 0 ||
-        ctx_.Info.OPCODE != facts.OpCode || IsOnNetworkDrive(folder))
+        ctx_.Info.OPCODE != facts.OpCode)
+        return false;
+    // The operator code is the same on every workstation he logs on at: the
+    // mark must name this computer, and a mark that names none was written
+    // by a program that did not say where. A folder on a share is reached
+    // from other computers under their own names too, so a mark there is
+    // never taken for this computer's.
+    if (facts.ComputerName.empty() || ctx_.Info.COMPUTERNAME != facts.ComputerName || IsOnNetworkDrive(folder))
         return false;
     // The data this program has open is in use indeed.
     return !(ctx_.CompanyData().Connected() && ExcludePathDelim(folder) == ExcludePathDelim(facts.DataDir));
@@ -121,6 +128,7 @@ void TDataFolderCheck::TakeBackLeftInUse(const std::string& folder)
     ctx_.Info.STATUS = DataStatusFree;
     ctx_.Info.OPCODE = 0;
     ctx_.Info.OPERATOR.clear();
+    ctx_.Info.COMPUTERNAME.clear();
 }
 
 void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,

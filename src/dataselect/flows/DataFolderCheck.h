@@ -52,12 +52,12 @@ public:
                        bool fullOpcode = false);
 
 private:
-    // "In use" by the logged-on operator in a folder of this computer that
-    // the program does not have open: a state that a close which could not
-    // write the folder's information file, or a run that never got to its
-    // close, left behind. Only one program of the package runs on a
-    // computer at a time and stand-alone data is this computer's own, so
-    // nobody uses the data; the state goes back to free without the
+    // "In use" set by the logged-on operator on this computer (the mark
+    // names it) in a folder that is not on a share and that the program
+    // does not have open: a state that a close which could not write the
+    // folder's information file, or a run that never got to its close, left
+    // behind. Only one program of the package runs on a computer at a time,
+    // so nobody uses the data; the state goes back to free without the
     // details dialog, and where it cannot be written the folder stays
     // refused as before.
     bool LeftInUseHere(const std::string& folder) const;

@@ -28,6 +28,7 @@ TDataInfomationRec StateWithSummary(const TDataInfomationRec& file, const TDataI
     merged.STATUS = file.STATUS;
     merged.OPCODE = file.OPCODE;
     merged.OPERATOR = file.OPERATOR;
+    merged.COMPUTERNAME = file.COMPUTERNAME;
     merged.SHARE_STATUS = file.SHARE_STATUS;
     merged.SHARE_OPCODE = file.SHARE_OPCODE;
     merged.SHARE_OPERATOR = file.SHARE_OPERATOR;

@@ -21,6 +21,8 @@ struct TDataSentakuFacts {
     std::int32_t OpCode = 0;
     // 1 when shared data is taken and stored back without the buttons.
     std::int32_t AutoShareData = 0;
+    // This computer's name: marks of data in use say where they were set.
+    std::string ComputerName;
     // The data chosen last and the path it is registered under.
     std::string DataDir;
     std::string DataPathRegistered;

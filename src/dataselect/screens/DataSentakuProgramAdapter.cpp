@@ -9,6 +9,7 @@
 #include "foundation/program/GuardedPlaces.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/SpecialFolders.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ TDataSentakuFacts ProgramDataSentakuFacts()
     facts.LoginCode = SystemDef.LOGINCODE;
     facts.OpCode = SystemDef.OPCODE;
     facts.AutoShareData = SystemDef.AutoShareData;
+    facts.ComputerName = folders::ComputerName();
     facts.DataDir = SystemDef.DataDir;
     facts.DataPathRegistered = SystemDef.DataPathRegistered;
     facts.SysDir = SystemDef.SYSDIR;

@@ -5,6 +5,8 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/text/VersionUtils.h"
 #include "platform/NetworkDrive.h"
+#include "platform/NetworkFileSystem.h"
+#include "platform/SpecialFolders.h"
 
 #include <exception>
 #include <utility>
@@ -28,6 +30,8 @@ Entries StatusEntries(const TDataInfomationRec& rec)
         e.emplace_back("OPCODE", std::to_string(rec.OPCODE));
         e.emplace_back("OPERATOR", rec.OPERATOR);
     }
+    if (!rec.COMPUTERNAME.empty())
+        e.emplace_back("COMPUTERNAME", rec.COMPUTERNAME);
     e.emplace_back("SHARE_STATUS", std::to_string(rec.SHARE_STATUS));
     if (rec.SHARE_OPCODE != 0) {
         e.emplace_back("SHARE_OPCODE", std::to_string(rec.SHARE_OPCODE));
@@ -114,7 +118,8 @@ std::string DataInfoFileOfFolder(const std::string& folder)
 bool IsOnNetworkDrive(const std::string& folder)
 {
     try {
-        return GetUNCName(folder) != folder;
+        const std::string reached = GetUNCName(folder);
+        return reached != folder || netfs::IsOnNetworkFileSystem(reached);
     } catch (const std::exception&) {
         // A drive map that cannot be read may well be a share: never open a
         // database there.
@@ -128,6 +133,7 @@ void ReadDataStsSection(const IniFile& ini, TDataInfomationRec& rec)
     rec.STATUS = Byte(ini.ReadInteger(s, "STATUS", DataStatusFree));
     rec.OPCODE = ini.ReadInteger(s, "OPCODE", 0);
     rec.OPERATOR = ini.ReadString(s, "OPERATOR", "");
+    rec.COMPUTERNAME = ini.ReadString(s, "COMPUTERNAME", "");
     rec.SHARE_STATUS = Byte(ini.ReadInteger(s, "SHARE_STATUS", ShareStatusFree));
     rec.SHARE_OPCODE = ini.ReadInteger(s, "SHARE_OPCODE", 0);
     rec.SHARE_OPERATOR = ini.ReadString(s, "SHARE_OPERATOR", "");
@@ -194,16 +200,17 @@ void TDataInfoFile::WriteValue(const std::string& folder, const std::string& sec
     WriteIniValue(DataInfoFileOfFolder(folder), section, key, deleteKey, value);
 }
 
-bool TDataInfoFile::WriteState(const std::string& folder, const char* statusKey, const char* codeKey,
-                               const char* nameKey, std::uint8_t status) const
+bool TDataInfoFile::WriteState(const std::string& folder, const TStateKeys& keys, std::uint8_t status) const
 {
     if (!UsesFile(folder))
         return true;
     try {
-        WriteValue(folder, DataStsSection, false, std::int64_t{status}, statusKey);
+        WriteValue(folder, DataStsSection, false, std::int64_t{status}, keys.Status);
         const bool free = status == 1;
-        WriteValue(folder, DataStsSection, free, std::int64_t{SystemDef.OPCODE}, codeKey);
-        WriteValue(folder, DataStsSection, free, SystemDef.OPNAME, nameKey);
+        WriteValue(folder, DataStsSection, free, std::int64_t{SystemDef.OPCODE}, keys.Code);
+        WriteValue(folder, DataStsSection, free, SystemDef.OPNAME, keys.Name);
+        if (keys.Computer)
+            WriteValue(folder, DataStsSection, free, folders::ComputerName(), keys.Computer);
         return true;
     } catch (const IniFileError&) {
         return false;
@@ -212,10 +219,10 @@ bool TDataInfoFile::WriteState(const std::string& folder, const char* statusKey,
 
 bool TDataInfoFile::SetDataStatus(const std::string& folder, std::uint8_t status) const
 {
-    return WriteState(folder, "STATUS", "OPCODE", "OPERATOR", status);
+    return WriteState(folder, {"STATUS", "OPCODE", "OPERATOR", "COMPUTERNAME"}, status);
 }
 
 bool TDataInfoFile::SetShareStatus(const std::string& folder, std::uint8_t status) const
 {
-    return WriteState(folder, "SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", status);
+    return WriteState(folder, {"SHARE_STATUS", "SHARE_OPCODE", "SHARE_OPERATOR", nullptr}, status);
 }

@@ -28,10 +28,12 @@ std::string DataStatusText(std::uint8_t status);
 std::string DataInfoFileOfFolder(const std::string& folder);
 std::string DataDbFileOfFolder(const std::string& folder);
 
-// Whether the folder lies on a mapped network drive (its universal name is
-// not the folder itself), or its drive map cannot be read. A database there
-// is never opened to create a missing file: opening a database on a share
-// from several computers risks its damage.
+// Whether the folder lies on a share: on a mapped network drive (its
+// universal name is not the folder itself), on a network file system
+// mounted under an ordinary path (NFS, SMB/CIFS, sshfs, ...), or where
+// neither can be read. A database there is never opened to create a missing
+// file, as opening a database on a share from several computers risks its
+// damage; and nothing there is taken for this computer's own.
 bool IsOnNetworkDrive(const std::string& folder);
 
 inline constexpr const char* DataStsSection = "DATASTS";
@@ -71,14 +73,21 @@ public:
                     const std::string& key) const;
 
     // Writes one state; a state other than 1 stamps the logged-on operator
-    // as holder, 1 deletes the holder's keys. False when the file could not
+    // as holder (the data's state with this computer's name as well), 1
+    // deletes the holder's keys. False when the file could not
     // be written (its folder is gone); true when the mode has no file.
     bool SetDataStatus(const std::string& folder, std::uint8_t status) const;
     bool SetShareStatus(const std::string& folder, std::uint8_t status) const;
 
 private:
-    bool WriteState(const std::string& folder, const char* statusKey, const char* codeKey, const char* nameKey,
-                    std::uint8_t status) const;
+    // The keys of one state and its holder; Computer may be null.
+    struct TStateKeys {
+        const char* Status;
+        const char* Code;
+        const char* Name;
+        const char* Computer;
+    };
+    bool WriteState(const std::string& folder, const TStateKeys& keys, std::uint8_t status) const;
 
     std::uint8_t mode_;
 };

@@ -20,6 +20,9 @@ struct TDataInfomationRec {
     std::uint8_t STATUS = DataStatusFree;
     std::int32_t OPCODE = 0;        // holder's operator code, 0 none
     std::string OPERATOR;           // holder's name
+    // The computer the holder's mark was written on, empty where the writer
+    // did not say (an older version, another program of the package).
+    std::string COMPUTERNAME;
     std::uint8_t SHARE_STATUS = 1;  // 1 free, 2 taken out of the shared area
     std::int32_t SHARE_OPCODE = 0;
     std::string SHARE_OPERATOR;

@@ -16,6 +16,7 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/AsciiText.h"
 #include "platform/NumberText.h"
+#include "platform/SpecialFolders.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/LimboRecovery.h"
 #include "platform/db/ServiceManager.h"
@@ -273,6 +274,10 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
             info.STATUS = DataStatusInUse;
             info.OPCODE = SystemDef.OPCODE;
             info.OPERATOR = SystemDef.OPNAME;
+            // Whether a mark left behind is this computer's to take back
+            // is told by this name: the operator code alone is the same on
+            // every workstation he logs on at.
+            info.COMPUTERNAME = folders::ComputerName();
             if (ConnectionMode == 0)
                 DataFolderState->WriteDataInfo(folder, "", info);
         }

@@ -10,6 +10,8 @@
 #include "dataselect/DataListStoreFixture.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "platform/IniFile.h"
+#include "platform/NetworkDrive.h"
+#include "support/ScopedEnv.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -86,13 +88,18 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DataFolderCheckInUseTest,
                                            // Carrying on this computer takes the folder as it is.
                                            InUseCase{K::Carry, TFolderCheck::HoldsData, false}));
 
-// "In use" by the logged-on operator in stand-alone data that the program
-// does not have open is a state a failed close or an ended run left: the
-// choice takes the data and the file says free again. The same state of
-// another operator, or of the data the program has open, is still refused.
+// "In use" set by the logged-on operator on this computer in stand-alone
+// data that the program does not have open is a state a failed close or an
+// ended run left: the choice takes the data and the file says free again.
+// The same operator's mark set on another workstation (the same folder
+// registered on both), a mark that names no computer, a folder on a share,
+// another operator's mark, and the data the program has open are still
+// refused with the holder shown.
 struct LeftCase {
     const char* what;
     bool sameOperator;
+    const char* markedOn;  // the mark's computer, null: the mark names none
+    bool viaMappedDrive;   // the folder reached through a mapped drive letter
     bool dataOpen;
     TFolderCheck expected;
 };
@@ -105,7 +112,7 @@ void PrintTo(const LeftCase& c, std::ostream* out)
 class DataFolderCheckLeftTest : public datalisttest::DataListStoreTest,
                                 public ::testing::WithParamInterface<LeftCase> {};
 
-TEST_P(DataFolderCheckLeftTest, InUseLeftByTheOperatorHereIsTakenBack)
+TEST_P(DataFolderCheckLeftTest, InUseLeftByTheOperatorOnThisComputerIsTakenBack)
 {
     const LeftCase& c = GetParam();
     const fs::path data = folder_ / "sys" / "0001";
@@ -115,29 +122,45 @@ TEST_P(DataFolderCheckLeftTest, InUseLeftByTheOperatorHereIsTakenBack)
     ini.WriteInteger(DataStsSection, "STATUS", DataStatusInUse);
     ini.WriteInteger(DataStsSection, "OPCODE", c.sameOperator ? SystemDef.OPCODE : SystemDef.OPCODE + 1);
     ini.WriteString(DataStsSection, "OPERATOR", "山田");
+    if (c.markedOn)
+        ini.WriteString(DataStsSection, "COMPUTERNAME", c.markedOn);
+    fs::create_directories(folder_ / "registry");
+    const ScopedEnv registry("LEDRIX_REGISTRY_DIR", (folder_ / "registry").string());
+    std::string chosen = data.string();
+    if (c.viaMappedDrive) {
+        netdrive::MapDrive('S', (folder_ / "sys").string());
+        chosen = "S:\\0001";
+    }
 
     flowtest::TestSelection s;
     s.request.SyoriType = K::ChooseOnly;
     s.program.facts.GroupId = datalisttest::Group;
     s.program.facts.OpCode = SystemDef.OPCODE;
+    s.program.facts.ComputerName = "WS-A";
     if (c.dataOpen) {
         s.program.facts.DataDir = data.string();
         ASSERT_TRUE(s.program.company.Connect("", data.string(), false));
     }
 
-    EXPECT_EQ(c.expected, TDataFolderCheck(s.context).CheckDataFolder(data.string()));
+    EXPECT_EQ(c.expected, TDataFolderCheck(s.context).CheckDataFolder(chosen));
     const bool taken = c.expected == TFolderCheck::HoldsData;
     EXPECT_EQ(taken ? 0u : 1u, s.screen.notices.size());
     EXPECT_EQ(int{taken ? DataStatusFree : DataStatusInUse}, ini.ReadInteger(DataStsSection, "STATUS", 0));
     EXPECT_EQ(taken ? "" : "山田", ini.ReadString(DataStsSection, "OPERATOR", ""));
+    EXPECT_EQ(taken || !c.markedOn ? "" : c.markedOn, ini.ReadString(DataStsSection, "COMPUTERNAME", ""));
     if (c.dataOpen)
         s.program.company.Disconnect(data.string(), false, false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Holders, DataFolderCheckLeftTest,
-                         ::testing::Values(LeftCase{"left by the operator", true, false, TFolderCheck::HoldsData},
-                                           LeftCase{"held by another operator", false, false, TFolderCheck::Refused},
-                                           LeftCase{"open in this program", true, true, TFolderCheck::Refused}));
+INSTANTIATE_TEST_SUITE_P(
+    Holders, DataFolderCheckLeftTest,
+    ::testing::Values(LeftCase{"left by the operator here", true, "WS-A", false, false, TFolderCheck::HoldsData},
+                      LeftCase{"set by the operator at another workstation", true, "WS-B", false, false,
+                               TFolderCheck::Refused},
+                      LeftCase{"a mark naming no computer", true, nullptr, false, false, TFolderCheck::Refused},
+                      LeftCase{"on a mapped network drive", true, "WS-A", true, false, TFolderCheck::Refused},
+                      LeftCase{"held by another operator", false, "WS-A", false, false, TFolderCheck::Refused},
+                      LeftCase{"open in this program", true, "WS-A", false, true, TFolderCheck::Refused}));
 
 TEST(DataFolderCheckNoFolder, OnlyChoosingOnlyTakesARowWithoutAFolderQuietly)
 {

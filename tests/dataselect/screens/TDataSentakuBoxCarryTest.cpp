@@ -20,8 +20,10 @@
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
-#include "platform/db/JoinedTransaction.h"
+#include "platform/db/ConnectionString.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Transaction.h"
 #include "DataSetProbes.h"
 #include "ShownScreen.h"
 #include "support/ModalDriver.h"
@@ -441,29 +443,36 @@ TEST_F(DataSentakuCarryTest, ARestoreCutByTheServersStopIsSetBackOnceTheServerIs
 
     // The same operator logged on at another workstation may have locked
     // the row for a step of his own there: the lock carries his number
-    // alone, so it waits until he has logged off.
+    // alone, so it waits while his logon there is alive. That program's
+    // attachment, and its row in the logon list as the logon writes it.
     const std::string operatorCode = holder;
-    const auto logonElsewhere = [&](bool on) {
-        db::JoinedTransaction transaction(DM->IBTransactionDEF);
-        db::Query q(DM->IBDatabaseDEF, DM->IBTransactionDEF,
-                    on ? "INSERT INTO LOGONUSERLIST(OPCODE,OPERATORCODE,GROUPID,PCNAME,ATTACHMENT_ID) "
-                         "VALUES(:OPCODE,:OPERATORCODE,:GROUPID,'ANOTHER-PC',CURRENT_CONNECTION)"
-                       : "DELETE FROM LOGONUSERLIST WHERE PCNAME='ANOTHER-PC'");
-        if (on) {
-            q.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
-            q.ParamByName("OPERATORCODE").SetInteger(std::stoi(operatorCode));
-            q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
-        }
+    db::Database elsewhere;
+    elsewhere.Attach(db::ConnectionString(SystemDef.HOSTNAME, SystemDef.SYSDIR + "/qhaccdef.fdb"), SystemDef.USER,
+                     SystemDef.PASSWORD);
+    {
+        db::Transaction transaction(elsewhere);
+        transaction.Start();
+        db::Query q(elsewhere, transaction,
+                    "INSERT INTO LOGONUSERLIST(OPCODE,OPERATORCODE,GROUPID,PCNAME,ATTACHMENT_ID) "
+                    "VALUES(:OPCODE,:OPERATORCODE,:GROUPID,'ANOTHER-PC',CURRENT_CONNECTION)");
+        q.ParamByName("OPCODE").SetInteger(SystemDef.OPCODE);
+        q.ParamByName("OPERATORCODE").SetInteger(std::stoi(operatorCode));
+        q.ParamByName("GROUPID").SetInteger(SystemDef.GROUPID);
         q.ExecSQL();
         transaction.Commit();
-    };
-    logonElsewhere(true);
+    }
     presenter.shown.clear();
     OpenServerList();
     EXPECT_EQ(holder, Holder());
     EXPECT_EQ(journals().size(), 1u);
+    EXPECT_TRUE(fs::exists(ServerFolder() + "/qhacc.rs_"));
     form_.reset();
-    logonElsewhere(false);
+
+    // That program ends without logging off (a power cut): its row stays
+    // and names an attachment that is gone, and the lock is this step's to
+    // free.
+    elsewhere.Detach();
+    ASSERT_EQ("1", dbtest::SingleFromSystemDb("SELECT COUNT(*) FROM LOGONUSERLIST WHERE PCNAME='ANOTHER-PC'"));
 
     presenter.shown.clear();
     OpenServerList();

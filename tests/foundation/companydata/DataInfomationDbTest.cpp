@@ -6,6 +6,7 @@
 #include "foundation/data/DataModuleChecks.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -89,14 +90,17 @@ protected:
 
 TEST_F(DataInfomationDbTest, OpeningMarksInUseAndClosingFreesWithSummary)
 {
+    const ScopedEnv computer("LEDRIX_COMPUTERNAME", "WS-A");
     ASSERT_TRUE(DM->fnAccDatConnected("", data_, true));
     EXPECT_EQ(Ini().ReadInteger("DATASTS", "STATUS", 0), 2);
     EXPECT_EQ(Ini().ReadInteger("DATASTS", "OPCODE", 0), 10003);
     EXPECT_EQ(Ini().ReadString("DATASTS", "OPERATOR", ""), "経理 花子");
+    EXPECT_EQ(Ini().ReadString("DATASTS", "COMPUTERNAME", ""), "WS-A");
     ASSERT_TRUE(DM->fnAccDatDisConnected(data_, true, false));
     EXPECT_EQ(Ini().ReadInteger("DATASTS", "STATUS", 0), 1);
     EXPECT_FALSE(Ini().ValueExists("DATASTS", "OPCODE"));
     EXPECT_FALSE(Ini().ValueExists("DATASTS", "OPERATOR"));
+    EXPECT_FALSE(Ini().ValueExists("DATASTS", "COMPUTERNAME"));
 
     EXPECT_EQ(Ini().ReadString("DATAINFO", "DATALISTNAME", ""), "テスト");
     EXPECT_EQ(Ini().ReadString("DATAINFO", "CODE", ""), "C01");

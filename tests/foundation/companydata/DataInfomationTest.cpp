@@ -113,14 +113,17 @@ TEST_F(DataInfomationFileTest, StatesStampTheOperatorAndFreeingDropsHim)
 {
     const std::string folder = Folder("d");
     TDataInfomation info;
+    const ScopedEnv computer("LEDRIX_COMPUTERNAME", "WS-A");
     ASSERT_TRUE(info.SetDataStatus(folder, DataStatusSaving));
     EXPECT_EQ(Ini(folder).ReadInteger("DATASTS", "STATUS", 0), 4);
     EXPECT_EQ(Ini(folder).ReadInteger("DATASTS", "OPCODE", 0), 10003);
     EXPECT_EQ(Ini(folder).ReadString("DATASTS", "OPERATOR", ""), "経理 花子");
+    EXPECT_EQ(Ini(folder).ReadString("DATASTS", "COMPUTERNAME", ""), "WS-A");
     ASSERT_TRUE(info.SetDataStatus(folder, DataStatusFree));
     EXPECT_EQ(Ini(folder).ReadInteger("DATASTS", "STATUS", 0), 1);
     EXPECT_FALSE(Ini(folder).ValueExists("DATASTS", "OPCODE"));
     EXPECT_FALSE(Ini(folder).ValueExists("DATASTS", "OPERATOR"));
+    EXPECT_FALSE(Ini(folder).ValueExists("DATASTS", "COMPUTERNAME"));
 
     EXPECT_TRUE(info.SetShareStatusIfChanged(folder, ShareStatusTakenOut));
     EXPECT_FALSE(info.SetShareStatusIfChanged(folder, ShareStatusTakenOut));
