@@ -65,9 +65,7 @@ protected:
     // Logs on, or cancels the logon box.
     static void AnswerLogon(bool ok)
     {
-        WhenModalShows([ok](QWidget* window) {
-            auto* box = qobject_cast<TLogonBox*>(window);
-            ASSERT_NE(box, nullptr);
+        WhenModalShows<TLogonBox>([ok](TLogonBox* box) {
             if (ok)
                 LogOn(*box);
             else
@@ -101,9 +99,7 @@ TEST_F(ProcessCallTest, StartsTheNamedScreenWithItsParametersAndHandsBackItsResu
     AnswerLogon(true);
     int kind = -1;
     bool searchOff = false;
-    WhenModalShows([&](QWidget* window) {
-        auto* box = qobject_cast<TDataSentakuBox*>(window);
-        ASSERT_NE(box, nullptr);
+    WhenModalShows<TDataSentakuBox>([&](TDataSentakuBox* box) {
         kind = box->SyoriType();
         searchOff = !box->btnSearch->isEnabled();
         QTest::keyClick(box->PerfectGrid1, Qt::Key_Escape);
@@ -137,9 +133,7 @@ TEST_P(ProcessCallEndTest, TheCallEndsWithTheDataItOpenedClosedAndFree)
     const EndCase c = GetParam();
     ListTheData();
     AnswerLogon(true);
-    WhenModalShows([&](QWidget* window) {
-        auto* box = qobject_cast<TDataSentakuBox*>(window);
-        ASSERT_NE(box, nullptr);
+    WhenModalShows<TDataSentakuBox>([&](TDataSentakuBox* box) {
         if (c.chooseBlank) {
             OnRow(*box, 2);
             QTest::keyClick(box->PerfectGrid1, Qt::Key_F12);
@@ -191,14 +185,10 @@ TEST_F(ProcessCallTest, TheSharedDataChoiceEndsAndTheDataSelectionGoesOn)
         bool hidden = false;
         bool shownAgain = false;
         bool assigned = false;
-        WhenModalShows([&](QWidget* window) {
-            auto* form = qobject_cast<TDataSentakuBox*>(window);
-            ASSERT_NE(form, nullptr);
+        WhenModalShows<TDataSentakuBox>([&](TDataSentakuBox* form) {
             OnRow(*form, 2);
             ASSERT_TRUE(form->btnKyoyuDataDown->isEnabled());
-            WhenModalShows([&](QWidget* shown) {
-                auto* choice = qobject_cast<TServerSentakuBox*>(shown);
-                ASSERT_NE(choice, nullptr);
+            WhenModalShows<TServerSentakuBox>([&](TServerSentakuBox* choice) {
                 hidden = !form->isVisible();
                 choice->PerfectGrid1->setFocus();
                 if (ok) {
@@ -214,12 +204,10 @@ TEST_F(ProcessCallTest, TheSharedDataChoiceEndsAndTheDataSelectionGoesOn)
             assigned = rec && rec->NETDRIVE == 1;
             // The operator goes on on the data selection once it is back:
             // its run must still be going when this handler has returned.
-            WhenModalShows(
-                [&shownAgain](QWidget* again) {
-                    auto* shown = qobject_cast<TDataSentakuBox*>(again);
-                    shownAgain = shown != nullptr;
-                    if (shown)
-                        QTest::keyClick(shown->PerfectGrid1, Qt::Key_Escape);
+            WhenModalShows<TDataSentakuBox>(
+                [&shownAgain](TDataSentakuBox* shown) {
+                    shownAgain = true;
+                    QTest::keyClick(shown->PerfectGrid1, Qt::Key_Escape);
                 },
                 10000);
         });
@@ -261,11 +249,10 @@ TEST_F(ProcessCallTest, TheCommunicationSettingsOpenWithoutDataAndShowTheirWhole
         .Exec("INSERT INTO SYSDEF (OPCODE, FontName, FontSize) VALUES (100000020, 'IPAPGothic', 12)");
     for (const int kind : {0, 1, 2, 3, 4, 6}) {
         SCOPED_TRACE(kind);
-        AnswerLogon(true);
+        // The screen's action waits from before the logon box shows: each
+        // action finds its own window, whichever polls first.
         std::vector<std::string> cut;
-        WhenModalShows([&cut](QWidget* window) {
-            auto* dialog = qobject_cast<TfrmTusinSettei*>(window);
-            ASSERT_NE(dialog, nullptr);
+        WhenModalShows<TfrmTusinSettei>([&cut](TfrmTusinSettei* dialog) {
             for (const QLabel* label : dialog->findChildren<QLabel*>()) {
                 if (!label->isVisibleTo(dialog) || label->text().isEmpty())
                     continue;
@@ -276,6 +263,7 @@ TEST_F(ProcessCallTest, TheCommunicationSettingsOpenWithoutDataAndShowTheirWhole
             QWidget* focus = QApplication::focusWidget();
             QTest::keyClick(focus && focus->window() == dialog ? focus : dialog, Qt::Key_Escape);
         });
+        AnswerLogon(true);
         EXPECT_EQ(Run("QvTusinSettei", {"SyoriType=" + std::to_string(kind)}), mrCancel);
         EXPECT_TRUE(cut.empty()) << "cut: " << cut.front();
         EXPECT_TRUE(messages_.shown.empty()) << messages_.shown.front().Text;
