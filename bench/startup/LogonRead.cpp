@@ -32,9 +32,10 @@ void MakeLogonDatabase(const std::filesystem::path& path)
     }
     db::Transaction transaction(database);
     transaction.Start();
-    Execute(database, transaction,
-            "EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN WHILE (I <= 1000) DO BEGIN "
-            "INSERT INTO DATALIST (REC, NAME) VALUES (:I, 'COMPANY ' || :I); I = I + 1; END END");
+    for (int company = 1; company <= 1000; ++company)
+        Execute(database, transaction,
+                "INSERT INTO DATALIST (REC, NAME) VALUES (" + std::to_string(company) + ", 'COMPANY " +
+                    std::to_string(company) + "')");
     transaction.Commit();
     database.Detach();
 }
