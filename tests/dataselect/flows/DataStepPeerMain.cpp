@@ -21,13 +21,18 @@
 //       LEDRIX_REGISTRY_DIR);
 //   data_step_peer create <sysdir> <tempdir> <folder>
 //       new data in the blank place folder; dies as the program that makes
-//       the data is started.
+//       the data is started;
+//   data_step_peer restore-blank <sysdir> <tempdir> <folder> <blank place> <backup folder>
+//       folder's data saved into the backup folder, then restored into the
+//       blank place; dies right after the restored file took the data
+//       file's name, before the folder it was written in went.
 //
 // The login comes from ISC_USER and ISC_PASSWORD, the Firebird root from
 // FIREBIRD. An answer of 0 means the step ended before it could be killed,
 // 4 that the system database could not be opened.
 
 #include "dataselect/flows/DataPaste.h"
+#include "dataselect/flows/DataSetRestore.h"
 #include "dataselect/flows/DataSetSave.h"
 #include "dataselect/flows/NewDataCreate.h"
 #include "dataselect/flows/ServerAreaOps.h"
@@ -43,6 +48,7 @@
 
 #include "support/DieAtWrite.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -73,6 +79,17 @@ int RenameThenDie(const char* from, const char* to)
     const bool aside = std::filesystem::path(to).filename().string().starts_with(AsideHead);
     const bool swapped = std::filesystem::path(from).filename().string().starts_with(StagedHead);
     if (result == 0 && ((g_dieAfter == "replaced" && aside) || (g_dieAfter == "swapped" && swapped)))
+        ::raise(SIGKILL);
+    return result;
+}
+
+// The data file whose taking of its name the restore dies after.
+std::string g_restoredData;
+
+int RenameNoReplaceThenDie(const char* from, const char* to)
+{
+    const int result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    if (result == 0 && g_restoredData == to)
         ::raise(SIGKILL);
     return result;
 }
@@ -176,6 +193,18 @@ int main(int argc, char** argv)
             return 0;
         filetree::SetRename(&RenameThenDie);
         ops.PasteStep(indexOf(argv[5]));
+        return 0;
+    }
+    if (step == "restore-blank" && argc == 7) {
+        {
+            Selection saving(tempDir, {folder});
+            if (TDataSetSave(saving.s.context).Run(argv[6]) != TSaveResult::Saved)
+                return 5;
+        }
+        Selection restoring(tempDir, {argv[5]});
+        g_restoredData = std::string(argv[5]) + "/qhacc.fdb";
+        filetree::SetRenameNoReplace(&RenameNoReplaceThenDie);
+        TDataSetRestore(restoring.s.context).Run(argv[6], false);
         return 0;
     }
     if ((step == "create" || step == "create-writing") && argc == 5) {
