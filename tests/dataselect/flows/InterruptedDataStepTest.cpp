@@ -371,7 +371,9 @@ TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
 // file's name, before the folder it wrote in went: the data file is the
 // whole restore. The next start takes away only the folder left empty,
 // frees the place, and names the data file as the restore's whole result,
-// not as data cut short.
+// not as data cut short. The peer saves real data and the engine restores
+// it (some seconds; more on a loaded machine): only a real restore shows
+// what its kill leaves.
 TEST_F(InterruptedDataStepTest, ARestoreKilledAfterItsFileTookTheNameNamesTheWholeData)
 {
     const fs::path blank = Place("0003");
