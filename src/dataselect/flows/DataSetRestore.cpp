@@ -361,7 +361,7 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.LogMyNumber = 1;
     bool ok = RunBackupJob(job);
     if (!restoring.empty()) {
-        if (ok && !PutRestoredInPlace(restoring, dataFile)) {
+        if (ok && !journal_->PutRestoredInPlace(restoring, dataFile)) {
             ok = false;
             job.ErrorMessage = "データベースの復元に失敗しました。\r" + dataFile;
             job.ErrorDetail = std::error_code(errno, std::generic_category()).message();

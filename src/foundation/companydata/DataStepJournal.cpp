@@ -51,6 +51,7 @@ constexpr const char* SetAsideEvent = "setaside";
 constexpr const char* EntryEvent = "entry";      // entry <identity> <path in the folder>: the copy's entry moving in
 constexpr const char* SwappedEvent = "swapped";  // every entry of the copy stands in the folder
 constexpr const char* RestoringEvent = "restoring";  // restoring <identity> <folder>: where a restore writes first
+constexpr const char* RestoredEvent = "restored";    // restored <identity>: the file it wrote there, whole
 // What a start that settles the step did, written before it does it: a
 // start killed in the middle still has the next one tell it.
 constexpr const char* DidEvent = "did";
@@ -116,6 +117,7 @@ struct TReadStep {
     bool Swapped = false;
     std::optional<TFileIdentity> RestoringId;
     std::string Restoring;  // the folder a restore writes in first
+    std::optional<TFileIdentity> RestoredId;  // what it wrote there, whole, about to take the data file's name
     bool DidPutBackBefore = false;
     bool DidPartialBefore = false;
     // Settled by the process that runs the step: what it marked is its own.
@@ -180,6 +182,36 @@ bool OwnSibling(const std::string& path, const std::string& folder, std::string_
            name.starts_with(head) && p.lexically_normal() == p;
 }
 
+// The state each kind of step marks its folder with.
+std::uint8_t StatusOf(TDataStepKind kind)
+{
+    switch (kind) {
+    case TDataStepKind::Restore:
+        return DataStatusRestoring;
+    case TDataStepKind::Save:
+        return DataStatusSaving;
+    case TDataStepKind::Copy:
+        return DataStatusCopying;
+    case TDataStepKind::Paste:
+        return DataStatusPasting;
+    case TDataStepKind::Create:
+        return DataStatusCreating;
+    }
+    return 0;
+}
+
+// Whether a step of kind writes the event word (the settling's own "did"
+// notes included); a paste's are its own to tell.
+bool KindWrites(TDataStepKind kind, const std::string& word, const std::string& rest)
+{
+    if (word == DoneLine || kind == TDataStepKind::Paste)
+        return true;
+    if (kind == TDataStepKind::Restore)
+        return word == KeptLine || word == MadeEvent || word == RestoringEvent || word == RestoredEvent ||
+               (word == DidEvent && rest == DidPartial);
+    return kind == TDataStepKind::Create && word == MadeEvent;
+}
+
 // The step a journal's lines hold; empty when they do not, with the reason.
 std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const std::vector<std::string>& events,
                                   std::string& problem)
@@ -209,6 +241,12 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
         return std::nullopt;
     }
     r.Kind = *kind;
+    // A state its kind never marks would set back what another step or
+    // operator marked (a state of "in use" the step never wrote).
+    if (*status != StatusOf(*kind)) {
+        problem = "記録の状態が処理の種類と合いません";
+        return std::nullopt;
+    }
     r.MadeFolder = lines[10] == "1";
     r.Mode = static_cast<std::uint8_t>(*mode);
     r.Status = static_cast<std::uint8_t>(*status);
@@ -217,10 +255,15 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
     r.DataPlace = *place;
     r.GroupId = *group;
     r.LockHolder = *holder;
+    std::vector<std::string> seen;
     for (const std::string& event : events) {
         const std::size_t space = event.find(' ');
         const std::string word = event.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : event.substr(space + 1);
+        // A step writes each of its events once; only a settling's note
+        // may come again (a start killed after it, before the journal went).
+        const bool again = word != DidEvent && std::find(seen.begin(), seen.end(), word) != seen.end();
+        seen.push_back(word);
         bool sound = true;
         if (event == KeptLine)
             step.Kept = true;
@@ -242,13 +285,15 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
         else if (word == RestoringEvent)
             sound = IdentityAndPath(rest, step.RestoringId, step.Restoring) &&
                     OwnChild(step.Restoring, r.Folder, RestoringHead);
+        else if (word == RestoredEvent)
+            sound = (step.RestoredId = IdentityFromText(rest)).has_value() && step.RestoredId->Size >= 0;
         else if (word == DidEvent && rest == DidPutBack)
             step.DidPutBackBefore = true;
         else if (word == DidEvent && rest == DidPartial)
             step.DidPartialBefore = true;
         else
             sound = false;
-        if (!sound) {
+        if (!sound || again || !KindWrites(r.Kind, word, rest)) {
             problem = "記録の状態が正しくありません";
             return std::nullopt;
         }
@@ -458,16 +503,29 @@ TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
     std::string keptAside;
     if (r.Kind == TDataStepKind::Paste && !SettlePasteLocal(journal, step, putBack, keptAside))
         return {};
-    // A restore's own folder, which it wrote in first: cut short.
+    // A restore's own folder, which it wrote in first: what it holds was
+    // cut short. Empty, nothing was written there yet, or what was took the
+    // data file's name whole and only the folder was left.
     bool partial = false;
     if (step.RestoringId && StillFolder(step.Restoring, *step.RestoringId)) {
-        if (!Note(journal, std::string(DidEvent) + " " + DidPartial))
-            return {};
-        fs::remove_all(step.Restoring, ec);
+        if (EmptyFolder(step.Restoring)) {
+            fs::remove(step.Restoring, ec);
+        } else {
+            if (!step.DidPartialBefore && !Note(journal, std::string(DidEvent) + " " + DidPartial))
+                return {};
+            fs::remove_all(step.Restoring, ec);
+            partial = true;
+        }
         if (ec)
             return {};
-        partial = true;
     }
+    const fs::path dataFile = DataDbFileOfFolder(r.Folder);
+    // The restore's whole result in place, which no list row may name yet.
+    const std::string restored =
+        step.RestoredId && StillFile(dataFile.string(), *step.RestoredId)
+            ? "\r「" + r.StepName + "」のデータは最後まで書き込まれています。データ一覧に表示されていない場合も、" +
+                  "データは次のファイルにあります。\r" + dataFile.string()
+            : std::string();
     // What this start or one killed before it did, for the user.
     std::string did;
     if (putBack || step.DidPutBackBefore)
@@ -475,14 +533,16 @@ TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
     if (partial || step.DidPartialBefore)
         did += "途中まで処理されたデータを削除し、";
     const auto text = [&](const std::string& end, const std::string& more = {}) {
-        std::string told = "「" + r.StepName + "」が中断されていたため、" + did + end + "\r" + r.Folder + more;
+        std::string told =
+            "「" + r.StepName + "」が中断されていたため、" + did + end + "\r" + r.Folder + restored + more;
         if (!keptAside.empty())
             told += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + keptAside;
         return told;
     };
     // Where the state stays as it is: told only when something was done.
     const auto stateAsItIs = [&] {
-        return Settled(did.empty() && keptAside.empty() ? std::string() : text("データの状態を元に戻しました。"));
+        return Settled(did.empty() && keptAside.empty() && restored.empty() ? std::string()
+                                                                             : text("データの状態を元に戻しました。"));
     };
     if (!Exists(r.Folder))
         return stateAsItIs();
@@ -512,7 +572,6 @@ TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
         info.STATUS == r.Status || (r.Kind == TDataStepKind::Paste && info.STATUS == DataStatusCopying);
     if (!stepState)
         return stateAsItIs();
-    const fs::path dataFile = DataDbFileOfFolder(r.Folder);
     const bool hasData = fs::is_regular_file(fs::symlink_status(dataFile, ec));
     // A creation makes its folder just before its journal, which records it.
     const std::optional<TFileIdentity> made = step.Made ? step.Made : r.MadeFolder ? step.FolderId : std::nullopt;
@@ -772,6 +831,19 @@ bool TDataStepJournal::Restoring(const std::string& file) noexcept
     return true;
 }
 
+bool TDataStepJournal::PutRestoredInPlace(const std::string& restoring, const std::string& dataFile) noexcept
+{
+    const std::optional<TFileIdentity> id = FileIdentityOf(restoring);
+    if (!id || !Append(std::string(RestoredEvent) + " " + IdentityText(*id))) {
+        const int error = id ? errno : ENOENT;
+        DropRestoring(restoring);
+        errno = error;
+        return false;
+    }
+    state_->Step.RestoredId = id;
+    return ::PutRestoredInPlace(restoring, dataFile);
+}
+
 std::unique_ptr<TDataStepJournal> JournalDataStepOrTell(const std::string& journalFolder, TDataStepRecord record,
                                                         const std::string& failure)
 {
@@ -806,7 +878,7 @@ std::string NewRestoringName(const std::string& folder)
 
 bool PutRestoredInPlace(const std::string& restoring, const std::string& dataFile) noexcept
 {
-    const bool put = ::renameat2(AT_FDCWD, restoring.c_str(), AT_FDCWD, dataFile.c_str(), RENAME_NOREPLACE) == 0;
+    const bool put = filetree::RenameNoReplace(restoring, dataFile);
     const int error = errno;
     DropRestoring(restoring);
     errno = error;
@@ -839,7 +911,7 @@ bool SettleLeftSteps(TJournalsRead read, const std::string& folder)
             settled = {};
         }
         if (!settled.Refusal.empty()) {
-            RefuseWorkJournal(journal, settled.Refusal, StepForm().Describe(journal.Record));
+            RefuseWorkJournal(read.Refused, journal, settled.Refusal, StepForm().Describe(journal.Record));
             settledAll = false;
             continue;
         }
@@ -851,6 +923,7 @@ bool SettleLeftSteps(TJournalsRead read, const std::string& folder)
         if (!settled.Told.empty())
             Tell(settled.Told);
     }
+    read.Refused.Tell();
     return settledAll;
 }
 

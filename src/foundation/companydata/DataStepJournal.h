@@ -134,6 +134,12 @@ public:
     // A restore is about to write file (NewRestoringName) before it takes
     // the data file's name.
     bool Restoring(const std::string& file) noexcept;
+    // PutRestoredInPlace (below), once the journal recorded the file whole:
+    // a step that never ends after the rename leaves the data file as the
+    // step's whole result, which the next start names. False when the file
+    // did not take the name (its folder is gone either way), errno telling
+    // why.
+    bool PutRestoredInPlace(const std::string& restoring, const std::string& dataFile) noexcept;
 
 private:
     struct TStepState;

@@ -173,10 +173,16 @@ TJournalForm SetAsideForm(const std::string& dataName, const TJournalScope& scop
             return "データファイルの名前が正しくありません";
         if (FolderOf(kept) != FolderOf(data) || !IsSetAsideName(NameOf(data), NameOf(kept)))
             return "退避ファイルの名前が正しくありません";
+        // At most the kept file's identity, then at most what became of
+        // the data: a step writes each once, in this order.
+        bool recorded = false;
+        bool decided = false;
         for (const std::string& event : events) {
-            if (event.starts_with(KeptEvent) ? !IdentityFromText(event.substr(std::string_view(KeptEvent).size()))
-                                             : event != PutBackMark && event != DoneMark)
+            const bool keptEvent = event.starts_with(KeptEvent);
+            if (keptEvent ? recorded || decided || !IdentityFromText(event.substr(std::string_view(KeptEvent).size()))
+                          : decided || (event != PutBackMark && event != DoneMark))
                 return "記録の状態が正しくありません";
+            (keptEvent ? recorded : decided) = true;
         }
         files.push_back(data);
         return {};
@@ -247,9 +253,32 @@ void TellPutBack(const std::string& step, const std::string& data) noexcept
     Tell("「" + step + "」が中断されていたため、処理前のデータに戻しました。\r" + data, TMsgDlgType::mtInformation);
 }
 
+// Renames the kept file over the data file, only while it is the file its
+// journal recorded: it is looked at right before the rename, and what took
+// the data file's name is looked at again right after it, so that a link or
+// another file put at the kept name meanwhile never stays the data file (it
+// goes back to the kept name). Empty when the data went back; else why not.
+std::string PutKeptBack(const TRecord& record)
+{
+    const TFileIdentity& kept = *record.KeptIdentity;
+    if (!StillFile(record.Kept, kept))
+        return "退避ファイルが処理の退避したものではありません";
+    if (!filetree::Rename(record.Kept, record.Data))
+        return "退避ファイルを戻せません: " + std::error_code(errno, std::generic_category()).message();
+    if (!StillFile(record.Data, kept)) {
+        const bool undone = ::renameat2(AT_FDCWD, record.Data.c_str(), AT_FDCWD, record.Kept.c_str(),
+                                        RENAME_NOREPLACE) == 0;
+        FlushFolder(FolderOf(record.Data));
+        return undone ? "退避ファイルが処理の退避したものではありません"
+                      : "退避ファイルが処理の退避したものではなく、データファイルの名前から戻せませんでした";
+    }
+    FlushFolder(FolderOf(record.Data));
+    return {};
+}
+
 // Puts back what one sound journal's step left (see the header); false when
 // it cannot or must not.
-bool Apply(TReadJournal& journal, const TRecord& record)
+bool Apply(TJournalRefusals& refused, TReadJournal& journal, const TRecord& record)
 {
     const bool kept = KindOf(record.Kept) == TKind::File;
     // Only the copy the step made, as its journal recorded it, is the step's.
@@ -271,7 +300,7 @@ bool Apply(TReadJournal& journal, const TRecord& record)
         return true;
     }
     if (!ours) {
-        RefuseWorkJournal(journal,
+        RefuseWorkJournal(refused, journal,
                           record.KeptIdentity ? "退避ファイルが処理の退避したものではありません"
                                               : "退避ファイルが処理の退避したものか確認できません",
                           DescribeData(record.Data));
@@ -282,9 +311,12 @@ bool Apply(TReadJournal& journal, const TRecord& record)
         // tells that the data went back.
         if (record.State.empty())
             AddWorkJournalLine(journal.Lock.Get(), journal.Path, PutBackMark);
-        MoveWithin(record.Kept, record.Data);
     } catch (const std::exception& e) {
         TellNotPutBack(record.Step, record.Kept, e.what());
+        return false;
+    }
+    if (const std::string refusal = PutKeptBack(record); !refusal.empty()) {
+        RefuseWorkJournal(refused, journal, refusal, DescribeData(record.Data));
         return false;
     }
     TellPutBack(record.Step, record.Data);
@@ -323,12 +355,13 @@ bool Recover(const TRecoveryListing& listing, const TJournalScope& scope, const 
         else
             refusal = RefusalOfPlaces(record);
         if (!refusal.empty()) {
-            RefuseWorkJournal(journal, refusal, DescribeData(record.Data));
+            RefuseWorkJournal(read.Refused, journal, refusal, DescribeData(record.Data));
             recovered = false;
-        } else if (!Apply(journal, record)) {
+        } else if (!Apply(read.Refused, journal, record)) {
             recovered = false;
         }
     }
+    read.Refused.Tell();
     return recovered;
 }
 

@@ -1,18 +1,39 @@
 #include "foundation/files/FileIdentity.h"
 
+#include "platform/UniqueFd.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 
 #include <charconv>
+#include <cstring>
 #include <vector>
 
 namespace {
 
+// The file system's id of what fd stands for; 0 when it has none.
+std::uint64_t FileSystemOf(int fd)
+{
+    struct statfs fs {};
+    if (::fstatfs(fd, &fs) != 0)
+        return 0;
+    std::uint32_t halves[2];
+    static_assert(sizeof halves == sizeof fs.f_fsid);
+    std::memcpy(halves, &fs.f_fsid, sizeof halves);
+    return (static_cast<std::uint64_t>(halves[0]) << 32) | halves[1];
+}
+
 std::optional<TFileIdentity> IdentityOf(const std::string& path, bool folder)
 {
+    // One look at one object: the path's last part is never followed, and
+    // its inode and its file system are read through the same descriptor.
+    const platform::UniqueFd fd(::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
+    if (!fd || ::fstat(fd.Get(), &st) != 0 || (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)))
         return std::nullopt;
     TFileIdentity identity;
+    identity.FileSystem = FileSystemOf(fd.Get());
     identity.Device = static_cast<std::uint64_t>(st.st_dev);
     identity.Inode = static_cast<std::uint64_t>(st.st_ino);
     if (!folder) {
@@ -32,6 +53,17 @@ bool Parse(const std::string& text, T& value)
 
 }  // namespace
 
+bool TFileIdentity::operator==(const TFileIdentity& other) const
+{
+    if (Inode != other.Inode || Size != other.Size || ModifiedNs != other.ModifiedNs)
+        return false;
+    if (FileSystem != 0 && other.FileSystem != 0)
+        return FileSystem == other.FileSystem;
+    // A file's inode, size and nanosecond time together name it; a folder's
+    // inode alone does not, across file systems.
+    return Device == other.Device || Size >= 0;
+}
+
 std::optional<TFileIdentity> FileIdentityOf(const std::string& path)
 {
     return IdentityOf(path, false);
@@ -47,6 +79,8 @@ std::string IdentityText(const TFileIdentity& identity)
     std::string text = std::to_string(identity.Device) + ":" + std::to_string(identity.Inode);
     if (identity.Size >= 0)
         text += ":" + std::to_string(identity.Size) + ":" + std::to_string(identity.ModifiedNs);
+    if (identity.FileSystem != 0)
+        text += ":" + std::to_string(identity.FileSystem);
     return text;
 }
 
@@ -59,12 +93,18 @@ std::optional<TFileIdentity> IdentityFromText(const std::string& text)
         else
             parts.back() += c;
     }
+    // A folder's two parts or a file's four, each perhaps followed by the
+    // file system's id (never 0: none is written then).
+    const bool file = parts.size() >= 4;
+    const bool withFileSystem = parts.size() == 3 || parts.size() == 5;
     TFileIdentity identity;
-    if ((parts.size() != 2 && parts.size() != 4) || !Parse(parts[0], identity.Device) ||
+    if (parts.size() < 2 || parts.size() > 5 || !Parse(parts[0], identity.Device) ||
         !Parse(parts[1], identity.Inode))
         return std::nullopt;
-    if (parts.size() == 4 && (!Parse(parts[2], identity.Size) || !Parse(parts[3], identity.ModifiedNs) ||
-                              identity.Size < 0 || identity.ModifiedNs < 0))
+    if (file && (!Parse(parts[2], identity.Size) || !Parse(parts[3], identity.ModifiedNs) || identity.Size < 0 ||
+                 identity.ModifiedNs < 0))
+        return std::nullopt;
+    if (withFileSystem && (!Parse(parts.back(), identity.FileSystem) || identity.FileSystem == 0))
         return std::nullopt;
     return identity;
 }

@@ -1,10 +1,26 @@
 #pragma once
-// What makes a file or folder the one a step made or moved: its device and
-// inode, and for a file its size and modification time. A recovery compares
-// what a journal recorded with what stands at the path now before it removes
-// or puts back anything: a path that holds another file (a user's own copy, a
-// folder made since, anything a journal that is not ours names) is left
-// alone.
+// What makes a file or folder the one a step made or moved: its file
+// system, its inode, and for a file its size and modification time. A
+// recovery compares what a journal recorded with what stands at the path now
+// before it removes or puts back anything: a path that holds another file (a
+// user's own copy, a folder made since, anything a journal that is not ours
+// names) is left alone.
+//
+// The device number alone does not say which file system a file lies on
+// across the event a journal exists for (a power cut, the next boot): NFS
+// and btrfs get a new anonymous device at each mount, a USB disk or a loop
+// device takes whatever number is free. So the identity also records the
+// file system's own id (statfs f_fsid, which ext2/3/4 and btrfs derive from
+// the file system's UUID), and two identities are the same object when:
+//   - their inodes agree, and for a file its size and modification time to
+//     the nanosecond; and
+//   - both record a file-system id and these agree, or (one of them has
+//     none: a journal of the earlier form, a file system without one) their
+//     devices agree, or, for a file, the inode, size and nanosecond time
+//     alone (the path they are compared at lies where this program keeps
+//     data: the journals' scope is checked first).
+// Two file systems that both name their ids are never taken for one: a
+// different disk that took the same device number is not the one recorded.
 
 #include <cstdint>
 #include <optional>
@@ -16,8 +32,11 @@ struct TFileIdentity {
     // Files only; a folder's change with every entry, so it is not compared.
     std::int64_t Size = -1;
     std::int64_t ModifiedNs = -1;
+    // The file system's id; 0 where it has none or the record predates it.
+    std::uint64_t FileSystem = 0;
 
-    bool operator==(const TFileIdentity&) const = default;
+    // The same object, by the rule above.
+    bool operator==(const TFileIdentity& other) const;
 };
 
 // The identity of what stands at path, never through a link (a link, or
@@ -25,7 +44,9 @@ struct TFileIdentity {
 std::optional<TFileIdentity> FileIdentityOf(const std::string& path);
 std::optional<TFileIdentity> FolderIdentityOf(const std::string& path);
 
-// One word, "dev:ino:size:mtime" ("dev:ino" for a folder), and back.
+// One word, "dev:ino:size:mtime:fsid" ("dev:ino:fsid" for a folder), and
+// back; the earlier "dev:ino:size:mtime" and "dev:ino" are read too, without
+// a file-system id.
 std::string IdentityText(const TFileIdentity& identity);
 std::optional<TFileIdentity> IdentityFromText(const std::string& text);
 

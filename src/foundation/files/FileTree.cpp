@@ -19,6 +19,7 @@ namespace filetree {
 namespace {
 
 std::atomic<RenameFunction> g_rename{nullptr};
+std::atomic<RenameFunction> g_renameNoReplace{nullptr};
 
 int DoRename(const char* from, const char* to)
 {
@@ -208,6 +209,18 @@ bool HoldsOnlyFolders(const fs::path& folder)
         if (it->is_symlink(ec) || !it->is_directory(ec))
             return false;
     return !ec;
+}
+
+RenameFunction SetRenameNoReplace(RenameFunction rename)
+{
+    return g_renameNoReplace.exchange(rename);
+}
+
+bool RenameNoReplace(const fs::path& from, const fs::path& to) noexcept
+{
+    const RenameFunction hook = g_renameNoReplace.load();
+    return (hook ? hook(from.c_str(), to.c_str())
+                 : ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE)) == 0;
 }
 
 bool IsSameOrInside(const fs::path& inner, const fs::path& outer)

@@ -22,6 +22,11 @@ RenameFunction SetRename(RenameFunction rename);
 // failed, errno then says why.
 bool Rename(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
 
+// The same for renames that never replace what stands at the new name
+// (renameat2 RENAME_NOREPLACE), through the rename SetRenameNoReplace names.
+RenameFunction SetRenameNoReplace(RenameFunction rename);
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) noexcept;
+
 // Copies one regular file to dest through a temporary file beside dest that
 // is renamed over it, keeping the permission bits and modification time.
 // Refuses a dest that is a folder or the source itself.

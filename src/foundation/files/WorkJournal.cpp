@@ -233,18 +233,18 @@ void Tell(const std::string& text) noexcept
     }
 }
 
-void Refuse(const std::string& path, const std::string& reason, const std::string& description) noexcept
+void Refuse(TJournalRefusals& refused, const std::string& path, const std::string& reason,
+            const std::string& description) noexcept
 {
     std::string aside = path;
     try {
         aside = RenameAsideWithDate(path);
     } catch (const std::exception&) {
     }
-    std::string text =
-        "中断された処理の記録を使えないため、データを元に戻していません。\r記録：" + aside + "\r理由：" + reason;
-    if (!description.empty())
-        text += "\r" + description;
-    Tell(text);
+    try {
+        refused.Add(aside, reason, description);
+    } catch (...) {
+    }
 }
 
 std::string Described(const TJournalForm& form, const std::string& text) noexcept
@@ -403,7 +403,7 @@ TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std:
         }
         if (!problem.empty()) {
             journal.Lock.Reset();
-            Refuse(journal.Path, problem, Described(form, found.Text));
+            Refuse(read.Refused, journal.Path, problem, Described(form, found.Text));
             read.AllSound = false;
             continue;
         }
@@ -414,8 +414,52 @@ TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std:
 
 void RefuseWorkJournal(TReadJournal& journal, const std::string& reason, const std::string& description) noexcept
 {
+    TJournalRefusals refused;
+    RefuseWorkJournal(refused, journal, reason, description);
+}
+
+void RefuseWorkJournal(TJournalRefusals& refused, TReadJournal& journal, const std::string& reason,
+                       const std::string& description) noexcept
+{
     journal.Lock.Reset();
-    Refuse(journal.Path, reason, description);
+    Refuse(refused, journal.Path, reason, description);
+}
+
+TJournalRefusals::TJournalRefusals(TJournalRefusals&& other) noexcept : refusals_(std::move(other.refusals_))
+{
+    other.refusals_.clear();
+}
+
+void TJournalRefusals::Add(std::string path, std::string reason, std::string description)
+{
+    refusals_.push_back({std::move(path), std::move(reason), std::move(description)});
+}
+
+void TJournalRefusals::Tell() noexcept
+{
+    if (refusals_.empty())
+        return;
+    try {
+        std::string text = "中断された処理の記録を使えないため、データを元に戻していません。";
+        if (refusals_.size() > 1)
+            text += "（" + std::to_string(refusals_.size()) + " 件）";
+        for (std::size_t i = 0; i < refusals_.size() && i < NamedInFull; ++i) {
+            const TRefusal& one = refusals_[i];
+            if (i > 0)
+                text += "\r";
+            text += "\r記録：" + one.Path + "\r理由：" + one.Reason;
+            if (!one.Description.empty())
+                text += "\r" + one.Description;
+        }
+        if (refusals_.size() > NamedInFull)
+            text += "\r\rほか " + std::to_string(refusals_.size() - NamedInFull) +
+                    " 件の記録も使えないため、日付を付けた名前で次のフォルダに残してあります。\r" +
+                    FolderOf(refusals_.back().Path);
+        refusals_.clear();
+        ::Tell(text);
+    } catch (...) {
+        refusals_.clear();
+    }
 }
 
 std::string RenameAsideWithDate(const std::string& path)

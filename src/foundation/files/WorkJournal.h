@@ -93,6 +93,36 @@ struct TJournalForm {
     std::function<std::string(const std::vector<std::string>& lines)> Describe;
 };
 
+// The journals one recovery refused, told to the user in one message once
+// it is done with them (at the latest when this goes): a work folder full of
+// refused journals is one message, not one for each. The first few are named
+// in full with what they would have protected, the rest counted.
+class TJournalRefusals final {
+public:
+    TJournalRefusals() = default;
+    ~TJournalRefusals() { Tell(); }
+    TJournalRefusals(TJournalRefusals&& other) noexcept;
+    TJournalRefusals& operator=(TJournalRefusals&&) = delete;
+    TJournalRefusals(const TJournalRefusals&) = delete;
+    TJournalRefusals& operator=(const TJournalRefusals&) = delete;
+
+    // A journal renamed aside to path: why, and what it would have protected.
+    void Add(std::string path, std::string reason, std::string description);
+    // Shows the refusals not yet told, if any, in one message.
+    void Tell() noexcept;
+
+    // How many are named in full; the rest are counted.
+    static constexpr std::size_t NamedInFull = 5;
+
+private:
+    struct TRefusal {
+        std::string Path;
+        std::string Reason;
+        std::string Description;
+    };
+    std::vector<TRefusal> refusals_;
+};
+
 // A sound journal, taken.
 struct TReadJournal {
     std::string Path;
@@ -106,10 +136,12 @@ struct TJournalsRead {
     std::vector<TReadJournal> Left;  // no live run holds them: the caller settles each
     std::vector<TReadJournal> Live;  // a live run holds them: read only
     bool AllSound = true;            // none was refused
+    TJournalRefusals Refused;        // those refused, told together
 };
 
 // Every journal in folder named prefix + six characters + suffix, checked as
-// the header says; refused ones are renamed aside and told, left ones
+// the header says; refused ones are renamed aside and go to Refused (told
+// with those the caller adds, when it is done or the result goes), left ones
 // outside a scope that is not whole are left as they are. Removes the
 // temporaries that journals being written under left (their writers were
 // killed). A folder that cannot be read has none.
@@ -123,6 +155,9 @@ TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std:
 // Renames a journal that its kind cannot apply aside with the date and tells
 // the user why, with the description; the journal's lock is let go.
 void RefuseWorkJournal(TReadJournal& journal, const std::string& reason, const std::string& description) noexcept;
+// The same, told with the others refused.
+void RefuseWorkJournal(TJournalRefusals& refused, TReadJournal& journal, const std::string& reason,
+                       const std::string& description) noexcept;
 
 // Renames path aside, to its name with the date (and a number when that is
 // taken), never over another file. The new path; throws

@@ -26,7 +26,11 @@
 //   data_step_peer restore-blank <sysdir> <tempdir> <folder> <backup folder>
 //       the restore of the backup in backup folder into the blank place
 //       folder; dies as soon as the engine has written part of the data
-//       file, under whatever name it writes it.
+//       file, under whatever name it writes it;
+//   data_step_peer restore-blank-named <sysdir> <tempdir> <folder> <blank place> <backup folder>
+//       folder's data saved into the backup folder, then restored into the
+//       blank place; dies right after the restored file took the data
+//       file's name, before the folder it was written in went.
 //
 // The login comes from ISC_USER and ISC_PASSWORD, the Firebird root from
 // FIREBIRD. An answer of 0 means the step ended before it could be killed,
@@ -49,6 +53,7 @@
 
 #include "support/DieAtWrite.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -105,6 +110,17 @@ int RenameThenDie(const char* from, const char* to)
     return result;
 }
 
+// The data file whose taking of its name the restore dies after.
+std::string g_restoredData;
+
+int RenameNoReplaceThenDie(const char* from, const char* to)
+{
+    const int result = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+    if (result == 0 && g_restoredData == to)
+        ::raise(SIGKILL);
+    return result;
+}
+
 bool UseDatabases(const std::string& sysDir, const std::string& tempDir)
 {
     SystemDef.USER = Env("ISC_USER");
@@ -148,7 +164,7 @@ int main(int argc, char** argv)
     const std::string step = argc > 1 ? argv[1] : "";
     if (argc < 5 || argc > 7) {
         std::fprintf(stderr,
-                     "usage: data_step_peer save|copy|paste|area-paste|create|restore-blank <sysdir> <tempdir> <folder> [...]\n");
+                     "usage: data_step_peer save|copy|paste|area-paste|create|restore-blank|restore-blank-named <sysdir> <tempdir> <folder> [...]\n");
         return 2;
     }
     if (!UseDatabases(argv[2], argv[3]))
@@ -210,6 +226,18 @@ int main(int argc, char** argv)
             return 0;
         filetree::SetRename(&RenameThenDie);
         ops.PasteStep(indexOf(argv[5]));
+        return 0;
+    }
+    if (step == "restore-blank-named" && argc == 7) {
+        {
+            Selection saving(tempDir, {folder});
+            if (TDataSetSave(saving.s.context).Run(argv[6]) != TSaveResult::Saved)
+                return 5;
+        }
+        Selection restoring(tempDir, {argv[5]});
+        g_restoredData = std::string(argv[5]) + "/qhacc.fdb";
+        filetree::SetRenameNoReplace(&RenameNoReplaceThenDie);
+        TDataSetRestore(restoring.s.context).Run(argv[6], false);
         return 0;
     }
     if ((step == "create" || step == "create-writing") && argc == 5) {

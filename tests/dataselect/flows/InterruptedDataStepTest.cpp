@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
+#include "support/RemountedIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -531,6 +534,92 @@ TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
     EXPECT_TRUE(fs::exists(pasted / "qhacc.fdb"));
 }
 
+// A restore into a blank place killed right after its file took the data
+// file's name, before the folder it wrote in went: the data file is the
+// whole restore. The next start takes away only the folder left empty,
+// frees the place, and names the data file as the restore's whole result,
+// not as data cut short. The peer saves real data and the engine restores
+// it (some seconds; more on a loaded machine): only a real restore shows
+// what its kill leaves.
+TEST_F(InterruptedDataStepTest, ARestoreKilledAfterItsFileTookTheNameNamesTheWholeData)
+{
+    const fs::path blank = Place("0003");
+    const fs::path backup = folder_ / "backup";
+    fs::create_directories(backup);
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"restore-blank-named", Place("0001").string(), blank.string(), backup.string()}));
+    ASSERT_TRUE(fs::is_regular_file(blank / "qhacc.fdb"));
+    ASSERT_EQ(1u, steptest::Named(blank, RestoringHead).size());
+    ASSERT_EQ(DataStatusRestoring, Status(blank));
+    const std::uintmax_t restored = fs::file_size(blank / "qhacc.fdb");
+
+    presenter.shown.clear();
+    EXPECT_TRUE(Recover());
+    EXPECT_EQ(std::vector<std::string>{"「データの復元」が中断されていたため、データの状態を元に戻しました。\r" +
+                                       blank.string() +
+                                       "\r「データの復元」のデータは最後まで書き込まれています。"
+                                       "データ一覧に表示されていない場合も、データは次のファイルにあります。\r" +
+                                       (blank / "qhacc.fdb").string()},
+              Told());
+    EXPECT_EQ(restored, fs::file_size(blank / "qhacc.fdb"));
+    EXPECT_TRUE(steptest::Named(blank, RestoringHead).empty());
+    EXPECT_EQ(DataStatusFree, Status(blank));
+    EXPECT_TRUE(StepJournals().empty());
+}
+
+// The file system of the data may come back under another device number
+// after the event a journal exists for (a USB disk or loop device takes
+// whatever number is free): a restore into a blank place is still settled.
+// A folder that is not the one recorded still is not.
+TEST_F(InterruptedDataStepTest, ARestoreIntoABlankPlaceIsSettledAcrossARemount)
+{
+    struct Case {
+        const char* name;
+        TFileIdentity (*recorded)(TFileIdentity);  // how both recorded folders differ
+        bool settled;
+    };
+    const std::vector<Case> cases{
+        {"another device", steptest::OnAnotherDevice, true},
+        {"another device, written before file-system ids were", steptest::OnAnotherDeviceWithoutFileSystem, false},
+        {"another device and inode", steptest::AnotherInodeOnAnotherDevice, false},
+    };
+    const fs::path blank = Place("0005");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(blank);
+        fs::create_directories(blank);
+        ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(blank.string(), DataStatusRestoring));
+        const fs::path written = NewRestoringName(blank.string());
+        std::ofstream(written) << "the first pages of a database";
+        std::optional<TFileIdentity> place = FolderIdentityOf(blank.string());
+        std::optional<TFileIdentity> own = FolderIdentityOf(written.parent_path().string());
+        ASSERT_TRUE(place && own && place->FileSystem != 0) << "the test's file system names its id";
+        place = c.recorded(*place);
+        own = c.recorded(*own);
+        std::string path;
+        WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal",
+                            {"データの復元", "0", blank.string(), "5", "0", "0", "0", "0", "0", "restore", "0",
+                             IdentityText(*place), GetPCName(), "end",
+                             "restoring " + IdentityText(*own) + " " + written.parent_path().string()},
+                            path);
+        presenter.shown.clear();
+        EXPECT_EQ(c.settled, Recover());
+        ASSERT_EQ(1u, presenter.shown.size());
+        if (c.settled)
+            EXPECT_EQ("「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
+                      "データの状態を元に戻しました。\r" +
+                          blank.string(),
+                      presenter.shown[0].Text);
+        else
+            EXPECT_NE(std::string::npos,
+                      presenter.shown[0].Text.find("データフォルダが処理したものではありません"))
+                << presenter.shown[0].Text;
+        EXPECT_EQ(!c.settled, fs::exists(written));
+        EXPECT_EQ(c.settled ? DataStatusFree : DataStatusRestoring, Status(blank));
+        for (const fs::path& entry : StepJournals())
+            fs::remove(entry);
+    }
+}
+
 // A journal in the work folder that this program's step did not write (one
 // from another installation, a restored home folder, a damaged disk) is
 // never applied: no data file goes, no folder is removed, moved or given an
@@ -551,10 +640,17 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
         return std::vector<std::string>{"データの復元", "0",  folder.string(), "5", hadData, "0", "0", "0", "0",
                                         kind,           made, identity,        pc,  "end"};
     };
+    // A folder a restore into a blank place writes in first, as its event.
+    const auto restoringIn = [&](const fs::path& place) {
+        const fs::path own = fs::path(NewRestoringName(place.string())).parent_path();
+        return "restoring " + IdentityText(*FolderIdentityOf(own.string())) + " " + own.string();
+    };
+    const std::string blankId = IdentityText(*FolderIdentityOf(blank.string()));
     struct Case {
         const char* name;
         std::vector<std::string> lines;
         const char* reason;
+        int mark = DataStatusFree;  // the data's state, another step's or operator's, which stays
     };
     const std::vector<Case> cases{
         {"the earlier form, naming real data as a blank place",
@@ -565,12 +661,18 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
         {"a paste that stepped a user's folder aside",
          [&] {
              auto lines = record(outside / "mine", "1", "paste", "0", "-");
+             lines[3] = std::to_string(DataStatusPasting);
              lines.push_back("aside 1:2 " + (outside / "mine.replaced").string());
              return lines;
          }(),
          "記録の状態が正しくありません"},
         {"a creation of a folder outside the data",
-         record(outside, "0", "create", "1", IdentityText(*FolderIdentityOf(outside.string()))), "データの場所の外"},
+         [&] {
+             auto lines = record(outside, "0", "create", "1", IdentityText(*FolderIdentityOf(outside.string())));
+             lines[3] = std::to_string(DataStatusCreating);
+             return lines;
+         }(),
+         "データの場所の外"},
         {"another workstation's",
          [&] {
              auto lines = record(data, "1", "restore", "0", id);
@@ -579,9 +681,49 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
          }(),
          "ほかのコンピュータ"},
         {"cut before its end", {"データの復元", "0", data.string(), "5", "0"}, "途中で切れています"},
+        {"a state no restore sets, over data another operator uses",
+         [&] {
+             auto lines = record(data, "1", "restore", "0", id);
+             lines[3] = std::to_string(DataStatusInUse);
+             return lines;
+         }(),
+         "処理の種類と合いません", DataStatusInUse},
+        {"a save with a restore's state, over data being restored",
+         [&] {
+             auto lines = record(data, "1", "save", "0", id);
+             lines[3] = std::to_string(DataStatusRestoring);
+             return lines;
+         }(),
+         "処理の種類と合いません", DataStatusRestoring},
+        {"done twice",
+         [&] {
+             auto lines = record(data, "1", "restore", "0", id);
+             lines.insert(lines.end(), {"kept", "done", "done"});
+             return lines;
+         }(),
+         "記録の状態が正しくありません"},
+        {"two folders a restore writes in first",
+         [&] {
+             auto lines = record(blank, "0", "restore", "0", blankId);
+             lines.push_back(restoringIn(blank));
+             lines.push_back(restoringIn(blank));
+             return lines;
+         }(),
+         "記録の状態が正しくありません"},
+        {"a paste's put-back in a restore",
+         [&] {
+             auto lines = record(blank, "0", "restore", "0", blankId);
+             lines.push_back(restoringIn(blank));
+             lines.push_back("did putback");
+             return lines;
+         }(),
+         "記録の状態が正しくありません"},
     };
+    const std::size_t restoringFolders = steptest::Named(blank, RestoringHead).size();
+    ASSERT_EQ(3u, restoringFolders);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(data.string(), static_cast<std::uint8_t>(c.mark)));
         std::string path;
         WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", c.lines, path);
         presenter.shown.clear();
@@ -592,7 +734,8 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
         for (const fs::path& entry : StepJournals())
             fs::remove(entry);
         EXPECT_TRUE(fs::exists(data / "qhacc.fdb"));
-        EXPECT_EQ(DataStatusFree, Status(data));
+        EXPECT_EQ(c.mark, Status(data));
+        EXPECT_EQ(restoringFolders, steptest::Named(blank, RestoringHead).size());
         EXPECT_FALSE(fs::exists(blank / "qhacc.ini"));
         EXPECT_FALSE(fs::exists(outside / "qhacc.ini"));
         EXPECT_TRUE(fs::exists(outside / "mine.replaced" / "notes.txt"));
@@ -600,12 +743,12 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
     }
 
     // A folder the journal did record, but in which the step never wrote a
-    // state (a folder without one reads as free, the state this journal
-    // names): no information file is made there.
+    // state: no information file is made there.
+    for (const fs::path& own : steptest::Named(blank, RestoringHead))
+        fs::remove_all(own);
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(data.string(), DataStatusFree));
     std::string path;
-    std::vector<std::string> free = record(blank, "0", "restore", "0", IdentityText(*FolderIdentityOf(blank.string())));
-    free[3] = "1";
-    WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", free, path);
+    WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", record(blank, "0", "restore", "0", blankId), path);
     presenter.shown.clear();
     EXPECT_TRUE(Recover());
     EXPECT_TRUE(presenter.shown.empty());

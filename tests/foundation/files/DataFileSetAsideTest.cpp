@@ -1,10 +1,12 @@
 #include "foundation/files/DataFileSetAside.h"
 #include "foundation/files/FileIdentity.h"
 
+#include "foundation/files/FileTree.h"
 #include "foundation/files/WorkJournal.h"
 #include "platform/ChildProcess.h"
 #include "platform/HeldTemporary.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/RemountedIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -550,6 +553,143 @@ TEST_F(DataFileSetAsideTest, LeftTemporariesGoAndALiveStepsStay)
     EXPECT_FALSE(fs::exists(second / ".qhztmp-Zz11Yy"));
     EXPECT_TRUE(fs::exists(first / ".qhztmp-Ab12Cd"));
     EXPECT_TRUE(presenter.shown.empty());
+}
+
+// The file system a data folder lies on may come back under another device
+// number (a USB disk or loop device takes whatever number is free, NFS and
+// btrfs get a new one at each mount): the kept file is still the step's and
+// goes back. A kept file whose inode, time or file system differ is not.
+TEST_F(DataFileSetAsideTest, AKeptFileIsRecognisedAcrossARemount)
+{
+    struct Case {
+        const char* name;
+        TFileIdentity (*recorded)(TFileIdentity);  // how the journal's identity differs
+        bool putBack;
+    };
+    const std::vector<Case> cases{
+        {"another device", steptest::OnAnotherDevice, true},
+        {"another device, written before file-system ids were", steptest::OnAnotherDeviceWithoutFileSystem, true},
+        {"another device and another file system",
+         [](TFileIdentity id) {
+             id.FileSystem += 1;
+             return steptest::OnAnotherDevice(id);
+         },
+         false},
+        {"the same device, another file system",
+         [](TFileIdentity id) {
+             id.FileSystem += 1;
+             return id;
+         },
+         false},
+        {"another device and inode", steptest::AnotherInodeOnAnotherDevice, false},
+        {"another device and time, without file system",
+         [](TFileIdentity id) {
+             id.ModifiedNs += 1;
+             return steptest::OnAnotherDeviceWithoutFileSystem(id);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Work());
+        fs::create_directories(Work());
+        Write(DataFile(), "half written");
+        Write(Kept(), "the books");
+        std::optional<TFileIdentity> id = FileIdentityOf(Kept());
+        ASSERT_TRUE(id && id->FileSystem != 0) << "the test's file system names its id";
+        id = c.recorded(*id);
+        std::string journal;
+        WriteNewWorkJournal(Work(), "qhzaside-", ".journal",
+                            {DataFile(), Kept(), "データの復元", "end", "kept " + IdentityText(*id)}, journal);
+        presenter.shown.clear();
+        EXPECT_EQ(c.putBack, RecoverAll());
+        EXPECT_EQ(c.putBack ? "the books" : "half written", Text(DataFile()));
+        EXPECT_EQ(!c.putBack, fs::exists(Kept()));
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_TRUE(presenter.Shows(c.putBack ? "処理前のデータに戻しました" : "退避ファイルが処理の退避したものではありません"));
+    }
+}
+
+// Identities as journals of this and the earlier form write them.
+TEST_F(DataFileSetAsideTest, IdentityTextsOfBothFormsAreRead)
+{
+    const std::optional<TFileIdentity> file = FileIdentityOf(DataFile());
+    const std::optional<TFileIdentity> folder = FolderIdentityOf(DataRoot());
+    ASSERT_TRUE(file && folder);
+    EXPECT_EQ(file, IdentityFromText(IdentityText(*file)));
+    EXPECT_EQ(file->FileSystem, IdentityFromText(IdentityText(*file))->FileSystem);
+    EXPECT_EQ(folder->FileSystem, IdentityFromText(IdentityText(*folder))->FileSystem);
+    EXPECT_TRUE(StillFolder(DataRoot(), *IdentityFromText(IdentityText(*folder))));
+    const std::string earlierFile = std::to_string(file->Device) + ":" + std::to_string(file->Inode) + ":" +
+                                    std::to_string(file->Size) + ":" + std::to_string(file->ModifiedNs);
+    const std::string earlierFolder = std::to_string(folder->Device) + ":" + std::to_string(folder->Inode);
+    EXPECT_TRUE(StillFile(DataFile(), *IdentityFromText(earlierFile)));
+    EXPECT_TRUE(StillFolder(DataRoot(), *IdentityFromText(earlierFolder)));
+    // A folder's inode alone does not name it on another device.
+    TFileIdentity moved = *IdentityFromText(earlierFolder);
+    moved.Device += 1;
+    EXPECT_FALSE(StillFolder(DataRoot(), moved));
+    for (const std::string& bad : {earlierFolder + ":0", earlierFile + ":0", earlierFile + ":1:2", earlierFile + ":x",
+                                  std::string("1"), earlierFolder + ":"})
+        EXPECT_FALSE(IdentityFromText(bad)) << bad;
+}
+
+// A link put at the kept name after the start checked the kept file and
+// wrote that the data goes back, right before the rename: the link never
+// stays the data file, and nothing outside is touched.
+TEST_F(DataFileSetAsideTest, ALinkSwappedInBeforeThePutBacksRenameIsRefused)
+{
+    Write(DataFile(), "half written");
+    Write(Kept(), "the books");
+    Write(Outside("secret"), "outside the data");
+    const std::string journal = LeaveJournal({DataFile(), Kept(), "データの復元"});
+    static std::string s_kept;
+    static std::string s_link;
+    static std::string s_moved;
+    s_kept = Kept();
+    s_link = Outside("secret");
+    s_moved = Outside("moved");
+    const filetree::RenameFunction before = filetree::SetRename([](const char* from, const char* to) {
+        if (s_kept == from) {
+            ::rename(from, s_moved.c_str());
+            ::symlink(s_link.c_str(), from);
+        }
+        return ::rename(from, to);
+    });
+    const bool recovered = RecoverAll();
+    filetree::SetRename(before);
+    EXPECT_FALSE(recovered);
+    EXPECT_FALSE(fs::is_symlink(DataFile()));
+    EXPECT_TRUE(fs::is_symlink(Kept()));
+    EXPECT_EQ("outside the data", Text(Outside("secret")));
+    EXPECT_EQ("the books", Text(Outside("moved")));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_TRUE(presenter.Shows("退避ファイルが処理の退避したものではありません"));
+    EXPECT_FALSE(fs::exists(journal)) << "renamed aside";
+    EXPECT_EQ(1u, Journals().size());
+}
+
+// A work folder full of journals that cannot be used (a disk that lost
+// them, another program's files): one message names them, the first few
+// in full, and counts the rest.
+TEST_F(DataFileSetAsideTest, ManyRefusedJournalsAreToldInOneMessage)
+{
+    Write(Kept(), "copy");
+    constexpr int Planted = 265;
+    for (int i = 0; i < Planted; ++i) {
+        char name[40];
+        std::snprintf(name, sizeof name, "qhzaside-Cut%03d.journal", i);
+        PlantJournal(name, DataFile() + "\n");
+    }
+    EXPECT_FALSE(RecoverAll());
+    ASSERT_EQ(1u, presenter.shown.size());
+    const std::string& text = presenter.shown[0].Text;
+    EXPECT_NE(std::string::npos, text.find("（265 件）")) << text;
+    EXPECT_NE(std::string::npos, text.find("ほか 260 件")) << text;
+    EXPECT_NE(std::string::npos, text.find("qhzaside-Cut000.journal")) << text;
+    EXPECT_EQ(std::string::npos, text.find("qhzaside-Cut005.journal")) << text;
+    EXPECT_EQ(static_cast<std::size_t>(Planted), Journals().size());
+    EXPECT_EQ("copy", Text(Kept()));
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// Identities as a journal recorded them before the data's file system came
+// back under another device number (a remount, the next boot), for the
+// tests of what a recovery still recognises.
+
+#include "foundation/files/FileIdentity.h"
+
+namespace steptest {
+
+// The same object, its file system now under another device.
+inline TFileIdentity OnAnotherDevice(TFileIdentity id)
+{
+    id.Device += 1;
+    return id;
+}
+
+// The same, as a journal written before identities named their file system.
+inline TFileIdentity OnAnotherDeviceWithoutFileSystem(TFileIdentity id)
+{
+    id.FileSystem = 0;
+    return OnAnotherDevice(id);
+}
+
+// Another object on that device: its inode differs.
+inline TFileIdentity AnotherInodeOnAnotherDevice(TFileIdentity id)
+{
+    id.Inode += 1;
+    return OnAnotherDevice(id);
+}
+
+}  // namespace steptest
