@@ -495,10 +495,22 @@ TEST_F(InterruptedDataStepTest, AStartKilledWhileSettlingLeavesTheNextToTellIt)
         std::vector<std::string> lines;
         const char* told;
     };
-    const auto record = [&](const char* step, const fs::path& folder, int status, const char* hadData,
-                            const char* kind, std::vector<std::string> events) {
-        std::vector<std::string> lines{step, "0",  folder.string(), std::to_string(status), hadData, "0", "0", "0", "0",
-                                       kind, "0", IdentityText(*FolderIdentityOf(folder.string())), pc, "end"};
+    const auto record = [&](const char* step, const fs::path& folder, int status, const char* hadData, const char* kind,
+                            std::vector<std::string> events) {
+        std::vector<std::string> lines{step,
+                                       "0",
+                                       folder.string(),
+                                       std::to_string(status),
+                                       hadData,
+                                       "0",
+                                       "0",
+                                       "0",
+                                       "0",
+                                       kind,
+                                       "0",
+                                       IdentityText(*FolderIdentityOf(folder.string())),
+                                       pc,
+                                       "end"};
         lines.insert(lines.end(), events.begin(), events.end());
         return lines;
     };

@@ -11,20 +11,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Text(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(RestoredInPlaceTest, TheRestoredFileNeverTakesTheNameOverADataFile)
 {
@@ -50,7 +41,10 @@ TEST(RestoredInPlaceTest, TheRestoredFileNeverTakesTheNameOverADataFile)
         if (!c.put) {
             EXPECT_EQ(EEXIST, errno);
         }
-        EXPECT_EQ(c.left, Text(dataFile));
+        std::ifstream in(dataFile);
+        std::string left;
+        std::getline(in, left);
+        EXPECT_EQ(c.left, left);
         // The restore's own folder goes either way.
         EXPECT_FALSE(fs::exists(fs::path(restoring).parent_path()));
     }

@@ -43,9 +43,9 @@ TEST(EngineFileSizeTest, TheSoftLimitDecides)
         rlim_t soft;
         bool refused;
     };
-    for (const Case& c : {Case{"a megabyte", rlim_t{1} << 20, true},
-                          Case{"a byte short", db::EngineFileSizeNeed - 1, true},
-                          Case{"what the engine needs", db::EngineFileSizeNeed, false}}) {
+    for (const Case& c :
+         {Case{"a megabyte", rlim_t{1} << 20, true}, Case{"a byte short", db::EngineFileSizeNeed - 1, true},
+          Case{"what the engine needs", db::EngineFileSizeNeed, false}}) {
         SCOPED_TRACE(c.name);
         std::optional<std::uint64_t> refusedAt;
         {
