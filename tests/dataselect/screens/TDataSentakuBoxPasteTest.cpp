@@ -130,12 +130,15 @@ TEST_F(DataSentakuPasteTest, MergedDataPastedBringsItsChildRowsIntoTheTargetsFol
 }
 
 // The target folder also holds the office's own files, which the source
-// does not: the paste copies into the folder and they stay as they were.
+// does not: the paste copies into the folder and they stay as they were,
+// in a folder the source holds as well too.
 TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesToTheDifferences)
 {
     DataRow(1, Aoba);
     DataRow(3, Hikari);
     const OwnFiles own(Folder(3));
+    fs::create_directories(Folder(1) + "/領収書");
+    std::ofstream(Folder(1) + "/領収書/r-002.pdf") << "the source's receipt";
     TDataSentakuBox& f = OpenMaintenance();
 
     Press(1, Qt::Key_F2);
@@ -159,6 +162,7 @@ TEST_F(DataSentakuPasteTest, APasteOverOtherDataGoesOnOnlyWhenTheOperatorAgreesT
     EXPECT_EQ(QStringLiteral("C1"), f.PerfectGrid1->CellText(RowOf(3), Col::colCode));
     ExpectCopyModeOver(1, 3);
     own.ExpectUnchanged();
+    EXPECT_TRUE(fs::exists(Folder(3) + "/領収書/r-002.pdf"));
 }
 
 TEST_F(DataSentakuPasteTest, TargetsThatCannotTakeThePasteAreRefusedBeforeTheyAreMarked)
@@ -287,6 +291,28 @@ TEST_F(DataSentakuPasteTest, AnEntryThatCannotTakeItsPlacePutsTheTargetBackAsItW
     EXPECT_TRUE(presenter.Shows(CopyFailed));
     EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
     EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(Hikari, ListName(3));
+    ExpectCopyModeOver(1, 3);
+    own.ExpectUnchanged();
+}
+
+// A name the paste's journal cannot hold (a line break in it): the paste
+// stops before that entry moves and the target is put back as it was.
+TEST_F(DataSentakuPasteTest, ANameTheJournalCannotHoldStopsThePasteAndPutsTheTargetBack)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    const OwnFiles own(Folder(3));
+    std::ofstream(Folder(1) + "/two\nlines.txt") << "a name of two lines";
+    const ino_t data = steptest::InodeOf(Folder(3) + "/qhacc.fdb");
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F2);
+    EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
+    EXPECT_FALSE(fs::exists(Folder(3) + "/two\nlines.txt"));
     EXPECT_EQ(Hikari, ListName(3));
     ExpectCopyModeOver(1, 3);
     own.ExpectUnchanged();
