@@ -168,8 +168,7 @@ TEST_F(DataSentakuGuardTest, EveryStepRefusesARowAtAPlaceThatHoldsMoreThanData)
             presenter.shown.clear();
             const State before = StateOf(at);
             (this->*step.run)();
-            ASSERT_FALSE(presenter.shown.empty());
-            EXPECT_EQ(step.told, presenter.shown.back().Text);
+            EXPECT_EQ(step.told, presenter.shown.empty() ? std::string() : presenter.shown.back().Text);
             EXPECT_TRUE(before == StateOf(at));
             form_.reset();
         }
