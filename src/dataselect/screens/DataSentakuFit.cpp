@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <vector>
 
 namespace {
@@ -25,11 +24,6 @@ QSize FrameExtra(const QWidget& form)
     if (extra.width() > 0 || extra.height() > 0)
         return extra;
     return {0, form.style()->pixelMetric(QStyle::PM_TitleBarHeight)};
-}
-
-int Scaled(int value, double factor)
-{
-    return static_cast<int>(std::lround(value * factor));
 }
 
 // The right edge of what the top panel shows left of the command buttons.
@@ -90,41 +84,21 @@ std::array<TxPlButton*, 10> Keys(TDataSentakuBox& form)
     return {form.ESC, form.F1, form.F2, form.F3, form.F4, form.F5, form.F6, form.F7, form.F8, form.F12};
 }
 
-// The keys keep their order and proportions, closed up to end where the
-// hint memo above them ends; where that leaves a key narrower than the
-// widest caption shown, they go in two rows of five across the width.
-struct TKeyRowFit {
-    double Factor = 1.0;
-    bool TwoRows = false;
-};
-
-TKeyRowFit KeyRowFit(TDataSentakuBox& form, int dx)
+// The keys were laid out wide enough for every caption they carry (these
+// change with the row and the mode); narrower, some would be cut, so a key
+// row that must close up goes in two rows of five across the width.
+bool KeysNeedTwoRows(TDataSentakuBox& form, int dx)
 {
-    const std::array<TxPlButton*, 10> keys = Keys(form);
     const int left = form.ESC->x();
     const int oldSpan = form.F12->geometry().right() + 1 - left;
     const int newSpan = form.HintArea->geometry().right() + 1 - dx - left;
-    TKeyRowFit fit;
-    if (oldSpan <= 0 || newSpan >= oldSpan)
-        return fit;
-    fit.Factor = static_cast<double>(newSpan) / oldSpan;
-    int widest = 0;
-    for (TxPlButton* key : keys)
-        widest = std::max(widest, key->fontMetrics().horizontalAdvance(key->CaptionA().Caption));
-    fit.TwoRows = Scaled(form.F1->width(), fit.Factor) < widest + 2 * Gap;
-    return fit;
+    return oldSpan > 0 && newSpan < oldSpan;
 }
 
-void PlaceKeys(TDataSentakuBox& form, const TKeyRowFit& fit)
+void PlaceKeysInTwoRows(TDataSentakuBox& form)
 {
     const std::array<TxPlButton*, 10> keys = Keys(form);
     const int left = form.ESC->x();
-    if (!fit.TwoRows) {
-        for (TxPlButton* key : keys)
-            key->setGeometry(left + Scaled(key->x() - left, fit.Factor), key->y(), Scaled(key->width(), fit.Factor),
-                             key->height());
-        return;
-    }
     const int spacing = form.F2->x() - form.F1->geometry().right() - 1;
     const int span = form.HintArea->geometry().right() + 1 - left;
     const int width = (span - 4 * spacing) / 5;
@@ -144,8 +118,8 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
                         form.pnlBottom->geometry().bottom() + 1);
     const QSize extra = FrameExtra(form);
     const int dx = std::max(0, content.width() + extra.width() - freeArea.width());
-    const TKeyRowFit keys = KeyRowFit(form, dx);
-    const int secondRow = keys.TwoRows ? form.ESC->height() + Gap : 0;
+    const bool twoRows = KeysNeedTwoRows(form, dx);
+    const int secondRow = twoRows ? form.ESC->height() + Gap : 0;
     const int dy = std::max(0, content.height() + secondRow + extra.height() - freeArea.height());
     if (dx == 0 && dy == 0 && secondRow == 0)
         return;
@@ -157,7 +131,8 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
                                 form.pnlBottom->height() + secondRow);
     form.HintArea->resize(form.HintArea->width() - dx, form.HintArea->height());
     FitCommandButtons(form, dx);
-    PlaceKeys(form, keys);
+    if (twoRows)
+        PlaceKeysInTwoRows(form);
     // Inside the free area, decorations included.
     const int left = std::clamp(form.x(), freeArea.left(),
                                 std::max(freeArea.left(), freeArea.right() + 1 - form.width() - extra.width()));

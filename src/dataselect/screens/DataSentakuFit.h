@@ -7,9 +7,9 @@
 // the free area of the screen: the form shrinks to it, the grid gives up
 // that width and height (its columns keep their widths and it scrolls), the
 // command buttons stay right-aligned above the grid (narrower where they
-// would run into the data place or the check box on the left), and the key
-// row closes up over the width left, at the foot of the form. A form that
-// fits is left exactly as laid out.
+// would run into the data place or the check box on the left), and the keys
+// go in two rows of five over the width left, at the foot of the form. A
+// form that fits is left exactly as laid out.
 
 class QRect;
 class TDataSentakuBox;
