@@ -125,8 +125,7 @@ void FillLargeOffice(const fs::path& root)
 }
 
 // A child run in the installation at root with the Firebird root firebird.
-double Run(const std::vector<std::string>& args, const fs::path& root, const fs::path& firebird,
-           const fs::path& output)
+double Run(const std::vector<std::string>& args, const fs::path& root, const fs::path& firebird, const fs::path& output)
 {
     proc::ChildOptions options;
     options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
@@ -177,11 +176,17 @@ void CompareStart(const char* office, int runs, const std::string& self, const f
 {
     const fs::path output = root / "out.txt";
     const TPair start = Alternate(
-        runs, [&] { return Run({self, "--wizard"}, root, firebird, output); },
-        [&] { return Run({self, "--bare"}, root, firebird, output); });
-    std::printf("%s: wizard, process start to first page: %.1f ms; bare Qt dialog: %.1f ms; "
-                "ratio: %.2f (goal: at most 1.30)\n",
-                office, start.A, start.B, start.A / start.B);
+        runs,
+        [&] {
+            return Run({self, "--wizard"}, root, firebird, output);
+        },
+        [&] {
+            return Run({self, "--bare"}, root, firebird, output);
+        });
+    std::printf(
+        "%s: wizard, process start to first page: %.1f ms; bare Qt dialog: %.1f ms; "
+        "ratio: %.2f (goal: at most 1.30)\n",
+        office, start.A, start.B, start.A / start.B);
     std::fflush(stdout);
 }
 
@@ -244,11 +249,17 @@ int main(int argc, char** argv)
         for (const auto& stop : fs::directory_iterator(bareFirebird / "icu-probe-stops"))
             fs::remove(stop.path());
         const TPair read = Alternate(
-            runs, [&] { return Run({self, "--logon", logon.string()}, demonstration, firebird, base / "out.txt"); },
-            [&] { return Run({self, "--logon", logon.string()}, demonstration, bareFirebird, base / "out.txt"); });
-        std::printf("logon's first attachment and list of 1,000 companies: with the ICU probe stops %.1f ms; "
-                    "without %.1f ms; ratio: %.2f\n",
-                    read.A, read.B, read.A / read.B);
+            runs,
+            [&] {
+                return Run({self, "--logon", logon.string()}, demonstration, firebird, base / "out.txt");
+            },
+            [&] {
+                return Run({self, "--logon", logon.string()}, demonstration, bareFirebird, base / "out.txt");
+            });
+        std::printf(
+            "logon's first attachment and list of 1,000 companies: with the ICU probe stops %.1f ms; "
+            "without %.1f ms; ratio: %.2f\n",
+            read.A, read.B, read.A / read.B);
         fs::remove_all(base);
         return 0;
     } catch (const std::exception& error) {

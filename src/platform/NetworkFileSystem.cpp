@@ -52,7 +52,7 @@ bool IsOnNetworkFileSystem(const std::string& path)
     // the file system of the folder it is made in.
     while (!fs::exists(at, ec) && at.has_relative_path())
         at = at.parent_path();
-    struct statfs info{};
+    struct statfs info {};
     if (::statfs(at.c_str(), &info) != 0)
         return true;
     return IsNetworkFileSystemType(static_cast<std::uint32_t>(info.f_type));

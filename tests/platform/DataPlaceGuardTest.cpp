@@ -47,21 +47,21 @@ TEST_F(DataPlaceGuardTest, RefusesTheGuardedPlacesAndTheirHoldersAndKeepsWhatLie
     const std::vector<Case> cases{
         {"/", false},
         {"", false},
-        {At("user"), false},                   // the home folder
-        {At("user/"), false},                  // ... with a closing "/"
-        {At("user//office/.."), false},        // ... doubled "/" and ".."
-        {At("to-home"), false},                // ... through a link
-        {At("user/app"), false},               // holds the data root
-        {At("user/app/data"), false},          // the data root
-        {At("user/app/temp"), false},          // the work folder
-        {At("program"), false},                // holds the program's folder
-        {At("program/bin"), false},            // the program's folder
-        {base_.string(), false},               // holds them all
-        {At("user/app/data/0001"), true},      // a data folder
-        {At("to-data"), true},                 // ... through a link
-        {At("user/app/data/0002"), true},      // a blank place not made yet
-        {At("user/app/temp/receive"), true},   // a work copy's folder
-        {At("user/office"), true},             // inside the home folder
+        {At("user"), false},                  // the home folder
+        {At("user/"), false},                 // ... with a closing "/"
+        {At("user//office/.."), false},       // ... doubled "/" and ".."
+        {At("to-home"), false},               // ... through a link
+        {At("user/app"), false},              // holds the data root
+        {At("user/app/data"), false},         // the data root
+        {At("user/app/temp"), false},         // the work folder
+        {At("program"), false},               // holds the program's folder
+        {At("program/bin"), false},           // the program's folder
+        {base_.string(), false},              // holds them all
+        {At("user/app/data/0001"), true},     // a data folder
+        {At("to-data"), true},                // ... through a link
+        {At("user/app/data/0002"), true},     // a blank place not made yet
+        {At("user/app/temp/receive"), true},  // a work copy's folder
+        {At("user/office"), true},            // inside the home folder
         {At("program/bin/../../elsewhere"), true},
     };
     for (const Case& c : cases)

@@ -32,11 +32,10 @@ TEST_P(NetworkFileSystemTypeTest, SharesAreToldFromLocalFileSystems)
 INSTANTIATE_TEST_SUITE_P(Types, NetworkFileSystemTypeTest,
                          ::testing::Values(TypeCase{"nfs", 0x6969, true}, TypeCase{"smb", 0x517B, true},
                                            TypeCase{"smb2", 0xFE534D42, true}, TypeCase{"cifs", 0xFF534D42, true},
-                                           TypeCase{"fuse (sshfs)", 0x65735546, true},
-                                           TypeCase{"9p", 0x01021997, true}, TypeCase{"ceph", 0x00C36400, true},
-                                           TypeCase{"afs", 0x5346414F, true}, TypeCase{"ext4", 0xEF53, false},
-                                           TypeCase{"xfs", 0x58465342, false}, TypeCase{"btrfs", 0x9123683E, false},
-                                           TypeCase{"tmpfs", 0x01021994, false},
+                                           TypeCase{"fuse (sshfs)", 0x65735546, true}, TypeCase{"9p", 0x01021997, true},
+                                           TypeCase{"ceph", 0x00C36400, true}, TypeCase{"afs", 0x5346414F, true},
+                                           TypeCase{"ext4", 0xEF53, false}, TypeCase{"xfs", 0x58465342, false},
+                                           TypeCase{"btrfs", 0x9123683E, false}, TypeCase{"tmpfs", 0x01021994, false},
                                            TypeCase{"overlayfs", 0x794C7630, false},
                                            TypeCase{"procfs", 0x9FA0, false}));
 

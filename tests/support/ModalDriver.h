@@ -102,7 +102,8 @@ inline void WhenShows(std::function<QWidget*()> find, std::function<void(QWidget
     QObject::connect(timer, &QTimer::timeout,
                      [timer, deadline, find = std::move(find), act = std::move(act), what = std::move(what)] {
                          QWidget* window = find();
-                         const bool fresh = window && window->isVisible() && !window->property(ActedProperty).toBool() &&
+                         const bool fresh = window && window->isVisible() &&
+                                            !window->property(ActedProperty).toBool() &&
                                             QApplication::activeModalWidget() == window;
                          // The user works on the window once it is the active one.
                          if (fresh && !window->isActiveWindow())

@@ -84,8 +84,7 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
             // The work folder and the data folders are read once for every
             // recovery below.
-            const TJournalScope dataScope =
-                SetAsideScopeOfRoot(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
+            const TJournalScope dataScope = SetAsideScopeOfRoot(SystemDef.TempDir, SystemDef.SYSDIR, DataDbFileName);
             const TRecoveryListing listing(SystemDef.TempDir, dataScope);
             // Data that a step set aside and never got back (the program
             // was killed during a restore or a receive) goes back before

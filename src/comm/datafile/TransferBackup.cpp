@@ -420,7 +420,8 @@ bool TTransferBackup::Restore(const TTransferSetting& setting, const std::string
             }
             job.DatabasePath = restoring;
         }
-        const bool ok = RunBackupJob(job) && (restoring.empty() || stepJournal_->PutRestoredInPlace(restoring, dataFile));
+        const bool ok =
+            RunBackupJob(job) && (restoring.empty() || stepJournal_->PutRestoredInPlace(restoring, dataFile));
         if (!restoring.empty())
             DropRestoring(restoring);
         if (ok) {

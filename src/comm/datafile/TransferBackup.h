@@ -62,8 +62,8 @@ struct TTransferSetting final {
     // Closes the file-manager database, which a cash-book receive restores beside.
     std::function<void()> ReleaseFileManager;
 
-    TDataFileLogin Login;      // the database server and the program's login
-    std::string TempDir;       // the program's temp folder
+    TDataFileLogin Login;  // the database server and the program's login
+    std::string TempDir;   // the program's temp folder
     // The places the data folder may not be or hold (platform/DataPlaceGuard.h).
     std::vector<std::string> GuardedPlaces;
     std::int32_t GroupId = 0;  // the operator's group, whose data list a restore updates

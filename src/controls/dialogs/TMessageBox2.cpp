@@ -178,6 +178,9 @@ void TMessageBox2::SetupMessage(const TMessage2InfoRec& info)
         font.setUnderline(!line.Link.empty());
         label->setFont(font);
         label->setText(FoldText(QString::fromStdString(line.Text), QFontMetrics(font), widest));
+        // Whatever reads the box for the user (a screen reader, a copy of
+        // its text) gets the line as written, not the rows it shows in.
+        label->setAccessibleName(QString::fromStdString(line.Text));
         label->setProperty(LinkProperty, QString::fromStdString(line.Link));
         label->setCursor(line.Link.empty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
         Paint(label, line.Link.empty() ? FromProgramColor(line.Color) : LinkColor);

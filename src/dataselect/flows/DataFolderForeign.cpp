@@ -63,9 +63,7 @@ std::vector<std::string> ForeignContentsLines(const TForeignContents& contents)
         names += (i == 0 ? "" : "、") + contents.Names[i];
     if (contents.Names.size() > NamesShown)
         names += " ほか";
-    return {"",
-            "【データ以外のファイル】",
-            "　" + names,
+    return {"", "【データ以外のファイル】", "　" + names,
             "　ファイル" + std::to_string(contents.Files) + "個、フォルダ" + std::to_string(contents.Folders) +
                 "個もデータフォルダと一緒に削除されます。"};
 }

@@ -333,9 +333,13 @@ fs::path FirebirdRootFor(const Arguments& arguments, const fs::path& folder)
 void RefuseNonDataFolder(const Arguments& arguments, const fs::path& folder, const fs::path& data)
 {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path();
-    std::vector<std::string> guarded{folders::UserHome(), folder.string(), tool.string(),
-                                     tool.parent_path().string(), FirebirdRootFor(arguments, folder).string(),
-                                     folders::Temp(), folders::SystemDir()};
+    std::vector<std::string> guarded{folders::UserHome(),
+                                     folder.string(),
+                                     tool.string(),
+                                     tool.parent_path().string(),
+                                     FirebirdRootFor(arguments, folder).string(),
+                                     folders::Temp(),
+                                     folders::SystemDir()};
     if (arguments.program)
         guarded.push_back(fs::absolute(*arguments.program).string());
     if (!MayHoldData(data.string(), guarded))

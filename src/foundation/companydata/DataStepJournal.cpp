@@ -116,7 +116,7 @@ struct TReadStep {
     std::vector<TEntry> Entries;
     bool Swapped = false;
     std::optional<TFileIdentity> RestoringId;
-    std::string Restoring;  // the folder a restore writes in first
+    std::string Restoring;                    // the folder a restore writes in first
     std::optional<TFileIdentity> RestoredId;  // what it wrote there, whole, about to take the data file's name
     bool DidPutBackBefore = false;
     bool DidPartialBefore = false;
@@ -168,6 +168,10 @@ bool ReadEntry(const std::string& rest, std::vector<TReadStep::TEntry>& entries)
     std::string path;
     if (!IdentityAndPath(rest, id, path) || !InnerPath(path))
         return false;
+    // Each entry moves in once.
+    for (const TReadStep::TEntry& entry : entries)
+        if (entry.Path == path)
+            return false;
     entries.push_back({*id, path});
     return true;
 }
@@ -260,9 +264,11 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
         const std::size_t space = event.find(' ');
         const std::string word = event.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : event.substr(space + 1);
-        // A step writes each of its events once; only a settling's note
+        // A step writes each of its events once, but for a paste's line of
+        // each entry it moves in (each entry once); only a settling's note
         // may come again (a start killed after it, before the journal went).
-        const bool again = word != DidEvent && std::find(seen.begin(), seen.end(), word) != seen.end();
+        const bool again =
+            word != DidEvent && word != EntryEvent && std::find(seen.begin(), seen.end(), word) != seen.end();
         seen.push_back(word);
         bool sound = true;
         if (event == KeptLine)
@@ -542,7 +548,7 @@ TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
     // Where the state stays as it is: told only when something was done.
     const auto stateAsItIs = [&] {
         return Settled(did.empty() && keptAside.empty() && restored.empty() ? std::string()
-                                                                             : text("データの状態を元に戻しました。"));
+                                                                            : text("データの状態を元に戻しました。"));
     };
     if (!Exists(r.Folder))
         return stateAsItIs();

@@ -18,8 +18,8 @@ inline constexpr std::uint8_t DataStatusDamaged = 10;
 // SHARE_STATUS 1, every other number 0, every text empty.
 struct TDataInfomationRec {
     std::uint8_t STATUS = DataStatusFree;
-    std::int32_t OPCODE = 0;        // holder's operator code, 0 none
-    std::string OPERATOR;           // holder's name
+    std::int32_t OPCODE = 0;  // holder's operator code, 0 none
+    std::string OPERATOR;     // holder's name
     // The computer the holder's mark was written on, empty where the writer
     // did not say (an older version, another program of the package).
     std::string COMPUTERNAME;

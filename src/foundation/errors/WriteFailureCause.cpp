@@ -71,7 +71,8 @@ bool IsReadWriteRefusal(const db::FbError& error)
 std::string ReadWriteRefusalCause(const std::string& localFile)
 {
     if (!localFile.empty() && ::faccessat(AT_FDCWD, localFile.c_str(), W_OK, AT_EACCESS) != 0)
-        if (const std::optional<std::string> known = KnownWriteFailureCause(std::error_code(errno, std::generic_category())))
+        if (const std::optional<std::string> known =
+                KnownWriteFailureCause(std::error_code(errno, std::generic_category())))
             return *known;
     return *KnownWriteFailureCause(std::make_error_code(std::errc::permission_denied));
 }

@@ -266,8 +266,8 @@ std::string PutKeptBack(const TRecord& record)
     if (!filetree::Rename(record.Kept, record.Data))
         return "退避ファイルを戻せません: " + std::error_code(errno, std::generic_category()).message();
     if (!StillFile(record.Data, kept)) {
-        const bool undone = ::renameat2(AT_FDCWD, record.Data.c_str(), AT_FDCWD, record.Kept.c_str(),
-                                        RENAME_NOREPLACE) == 0;
+        const bool undone =
+            ::renameat2(AT_FDCWD, record.Data.c_str(), AT_FDCWD, record.Kept.c_str(), RENAME_NOREPLACE) == 0;
         FlushFolder(FolderOf(record.Data));
         return undone ? "退避ファイルが処理の退避したものではありません"
                       : "退避ファイルが処理の退避したものではなく、データファイルの名前から戻せませんでした";
@@ -494,8 +494,7 @@ bool RecoverSetAsideData(const std::string& journalFolder, const TJournalScope& 
 
 bool RecoverSetAsideData(const std::string& journalFolder, const std::string& dataRoot, const std::string& dataFileName)
 {
-    return RecoverSetAsideData(journalFolder, SetAsideScopeOfRoot(journalFolder, dataRoot, dataFileName),
-                               dataFileName);
+    return RecoverSetAsideData(journalFolder, SetAsideScopeOfRoot(journalFolder, dataRoot, dataFileName), dataFileName);
 }
 
 bool RecoverSetAsideDataOf(const std::string& journalFolder, const std::string& dataFile)

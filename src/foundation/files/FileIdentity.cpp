@@ -98,8 +98,7 @@ std::optional<TFileIdentity> IdentityFromText(const std::string& text)
     const bool file = parts.size() >= 4;
     const bool withFileSystem = parts.size() == 3 || parts.size() == 5;
     TFileIdentity identity;
-    if (parts.size() < 2 || parts.size() > 5 || !Parse(parts[0], identity.Device) ||
-        !Parse(parts[1], identity.Inode))
+    if (parts.size() < 2 || parts.size() > 5 || !Parse(parts[0], identity.Device) || !Parse(parts[1], identity.Inode))
         return std::nullopt;
     if (file && (!Parse(parts[2], identity.Size) || !Parse(parts[3], identity.ModifiedNs) || identity.Size < 0 ||
                  identity.ModifiedNs < 0))

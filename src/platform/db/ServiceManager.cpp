@@ -54,8 +54,11 @@ public:
         service_->start(&status, spb.Length(), spb.Buffer());
     }
 
-    // Reads the running service's output line by line until it ends; a
-    // failure of the service arrives with the last answer.
+    // Reads the running service's output until it ends, handing on each
+    // line as it is whole; a failure of the service arrives with the last
+    // answer. The output is asked for in whole buffers, not a line an
+    // answer: a verbose restore prints thousands of lines, and a round trip
+    // to the engine for each of them cost more than the restore itself.
     std::vector<std::string> ReadLines(const ServiceManager::OutputLine& onLine)
     {
         std::vector<std::string> lines;
@@ -66,32 +69,46 @@ public:
     // The same, keeping the lines read so far when the service fails.
     void ReadLines(const ServiceManager::OutputLine& onLine, std::vector<std::string>& lines)
     {
-        const unsigned char items[] = {isc_info_svc_line};
+        const unsigned char items[] = {isc_info_svc_to_eof};
         std::vector<unsigned char> buffer(AnswerSize);
+        std::string pending;  // the start of a line whose end has not come
+        // Empty lines are not kept: answered a line at a time, the engine
+        // never told them from no output at all, and callers rely on that.
+        const auto take = [&](std::string_view text) {
+            if (text.empty())
+                return;
+            std::string line = detail::TextFromServer(text);
+            if (onLine)
+                onLine(line);
+            lines.push_back(std::move(line));
+        };
         for (;;) {
             detail::Status status;
             service_->query(&status, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()),
                             buffer.data());
             const unsigned char* p = buffer.data();
-            if (*p != isc_info_svc_line)
-                throw FbError("the service answered without an output line");
+            if (*p != isc_info_svc_to_eof)
+                throw FbError("the service answered without its output");
             const unsigned length = ReadNumber(p + 1, 2);
+            if (3 + length > buffer.size())
+                throw FbError("the service's output does not fit its answer");
             if (length == 0) {
-                // An empty line can come while a quiet backup is still
-                // writing its file; the output ends only with the service,
-                // so that the file is whole when the caller goes on.
+                // Nothing more comes before the service ends; a quiet backup
+                // may still be writing its file, and the caller goes on only
+                // once it is whole.
                 if (!Running())
                     break;
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
-            if (3 + length > buffer.size())
-                throw FbError("the service's output line does not fit its answer");
-            std::string line = detail::TextFromServer(std::string_view(reinterpret_cast<const char*>(p + 3), length));
-            if (onLine)
-                onLine(line);
-            lines.push_back(std::move(line));
+            pending.append(reinterpret_cast<const char*>(p + 3), length);
+            std::size_t start = 0;
+            for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+                take(std::string_view(pending).substr(start, end - start));
+            pending.erase(0, start);
         }
+        if (!pending.empty())
+            take(pending);
     }
 
     // Whether the service started on this attachment still runs.

@@ -27,8 +27,12 @@ protected:
         if (dialog != nullptr && event->type() == QEvent::Show)
             QTimer::singleShot(0, dialog, [dialog] {
                 for (const QLabel* label : dialog->findChildren<QLabel*>())
+                    // A message box's line may show folded into rows; it
+                    // is written as the program wrote it.
                     if (!label->text().isEmpty())
-                        std::cerr << label->text().toStdString() << "\n";
+                        std::cerr << (label->accessibleName().isEmpty() ? label->text() : label->accessibleName())
+                                         .toStdString()
+                                  << "\n";
                 dialog->reject();
             });
         return false;

@@ -377,7 +377,7 @@ TEST_F(WizardFormTest, TheFailureOfATooLongFileNameIsToldOverTheWizard)
         ASSERT_NE(box, nullptr);
         owner = box->parentWidget();
         for (const QLabel* label : box->Labels)
-            text += label->text();
+            text += label->accessibleName();
         QTest::keyClick(box, Qt::Key_Return);
     });
     Next();

@@ -10,8 +10,10 @@
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "platform/ChildProcess.h"
+#include "support/PeerWait.h"
 #include "support/InterruptedSteps.h"
 
+#include <optional>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -86,8 +88,9 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
     const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer(arguments, options);
     peer.Start();
-    const proc::ExitStatus status = peer.Wait();
-    ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
+    const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+    ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
+    ASSERT_TRUE(status->KilledBySignal()) << "the step ended before its kill: " << status->Describe();
 
     // Killed in the middle: the old data only under the kept name, with the
     // data file's mode, and a journal that names it.
@@ -159,8 +162,9 @@ TEST_F(SendKillTest, ASendKilledWritingItsBackupLeavesTheDataFreeAtTheNextStart)
                              (folder_ / "send.fbk").string()},
                             options);
     peer.Start();
-    const proc::ExitStatus status = peer.Wait();
-    ASSERT_TRUE(status.KilledBySignal()) << "the send ended before its kill: " << status.Describe();
+    const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+    ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
+    ASSERT_TRUE(status->KilledBySignal()) << "the send ended before its kill: " << status->Describe();
     ASSERT_EQ(DataStatusSaving, PlaceStatus(Data()));
     ASSERT_EQ(1u, StepJournals().size());
 

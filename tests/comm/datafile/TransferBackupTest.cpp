@@ -188,8 +188,8 @@ TEST_F(TransferBackupTest, AReceiveRefusesADataPathThatHoldsMoreThanData)
     SendBackup();
     for (const char* made : {"user", "program"})
         fs::create_directories(folder_ / made);
-    for (const fs::path& place : {folder_ / "data", folder_ / "temp", folder_ / "user", folder_ / "program",
-                                  folder_, fs::path("/")}) {
+    for (const fs::path& place :
+         {folder_ / "data", folder_ / "temp", folder_ / "user", folder_ / "program", folder_, fs::path("/")}) {
         SCOPED_TRACE(place.string());
         const bool sentinel = place != "/";
         if (sentinel)

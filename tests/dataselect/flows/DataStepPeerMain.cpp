@@ -163,8 +163,9 @@ int main(int argc, char** argv)
 {
     const std::string step = argc > 1 ? argv[1] : "";
     if (argc < 5 || argc > 7) {
-        std::fprintf(stderr, "usage: data_step_peer save|copy|paste|area-paste|create|restore-blank|"
-                             "restore-blank-named <sysdir> <tempdir> <folder> [...]\n");
+        std::fprintf(stderr,
+                     "usage: data_step_peer save|copy|paste|area-paste|create|restore-blank|"
+                     "restore-blank-named <sysdir> <tempdir> <folder> [...]\n");
         return 2;
     }
     if (!UseDatabases(argv[2], argv[3]))

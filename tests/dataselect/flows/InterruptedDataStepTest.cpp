@@ -17,6 +17,7 @@
 #include "platform/HeldTemporary.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "support/PeerWait.h"
 #include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
 #include "support/RemountedIdentity.h"
@@ -93,8 +94,9 @@ protected:
             options.SetEnv(name, value);
         proc::ChildProcess peer(arguments, options);
         peer.Start();
-        const proc::ExitStatus status = peer.Wait();
-        ASSERT_TRUE(status.KilledBySignal()) << "the step ended before its kill: " << status.Describe();
+        const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+        ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
+        ASSERT_TRUE(status->KilledBySignal()) << "the step ended before its kill: " << status->Describe();
     }
     std::vector<std::string> Told() const
     {
@@ -411,8 +413,7 @@ TEST_F(InterruptedDataStepTest, TheDataSelectionsOneReadingMissesNothingAKilledS
     ASSERT_EQ(2u, steptest::Named(SystemDef.TempDir, "qhz").size());
 
     presenter.shown.clear();
-    RecoverInterruptedStepsOfList(DM->IBDatabaseDEF, true, (folder_ / "sys").string(), SystemDef.TempDir,
-                                  "qhacc.fdb");
+    RecoverInterruptedStepsOfList(DM->IBDatabaseDEF, true, (folder_ / "sys").string(), SystemDef.TempDir, "qhacc.fdb");
     std::ifstream in(data / "qhacc.fdb");
     std::string text;
     std::getline(in, text);
@@ -558,7 +559,8 @@ TEST_F(InterruptedDataStepTest, ARestoreKilledAfterItsFileTookTheNameNamesTheWho
     const fs::path blank = Place("0003");
     const fs::path backup = folder_ / "backup";
     fs::create_directories(backup);
-    ASSERT_NO_FATAL_FAILURE(KilledPeer({"restore-blank-named", Place("0001").string(), blank.string(), backup.string()}));
+    ASSERT_NO_FATAL_FAILURE(
+        KilledPeer({"restore-blank-named", Place("0001").string(), blank.string(), backup.string()}));
     ASSERT_TRUE(fs::is_regular_file(blank / "qhacc.fdb"));
     ASSERT_EQ(1u, steptest::Named(blank, RestoringHead).size());
     ASSERT_EQ(DataStatusRestoring, Status(blank));
@@ -608,22 +610,22 @@ TEST_F(InterruptedDataStepTest, ARestoreIntoABlankPlaceIsSettledAcrossARemount)
         place = c.recorded(*place);
         own = c.recorded(*own);
         std::string path;
-        WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal",
-                            {"データの復元", "0", blank.string(), "5", "0", "0", "0", "0", "0", "restore", "0",
-                             IdentityText(*place), GetPCName(), "end",
-                             "restoring " + IdentityText(*own) + " " + written.parent_path().string()},
-                            path);
+        WriteNewWorkJournal(
+            SystemDef.TempDir, "qhzstep-", ".journal",
+            {"データの復元", "0", blank.string(), "5", "0", "0", "0", "0", "0", "restore", "0", IdentityText(*place),
+             GetPCName(), "end", "restoring " + IdentityText(*own) + " " + written.parent_path().string()},
+            path);
         presenter.shown.clear();
         EXPECT_EQ(c.settled, Recover());
         ASSERT_EQ(1u, presenter.shown.size());
         if (c.settled)
-            EXPECT_EQ("「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
-                      "データの状態を元に戻しました。\r" +
-                          blank.string(),
-                      presenter.shown[0].Text);
+            EXPECT_EQ(
+                "「データの復元」が中断されていたため、途中まで処理されたデータを削除し、"
+                "データの状態を元に戻しました。\r" +
+                    blank.string(),
+                presenter.shown[0].Text);
         else
-            EXPECT_NE(std::string::npos,
-                      presenter.shown[0].Text.find("データフォルダが処理したものではありません"))
+            EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("データフォルダが処理したものではありません"))
                 << presenter.shown[0].Text;
         EXPECT_EQ(!c.settled, fs::exists(written));
         EXPECT_EQ(c.settled ? DataStatusFree : DataStatusRestoring, Status(blank));
@@ -719,6 +721,16 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
              auto lines = record(blank, "0", "restore", "0", blankId);
              lines.push_back(restoringIn(blank));
              lines.push_back(restoringIn(blank));
+             return lines;
+         }(),
+         "記録の状態が正しくありません"},
+        {"a paste's entry moving in twice",
+         [&] {
+             auto lines = record(data, "1", "paste", "0", id);
+             lines[0] = "データの貼り付け";
+             lines[3] = std::to_string(DataStatusPasting);
+             lines.insert(lines.end(), {"setaside " + id + " " + (folder_ / "sys" / ".qhzold-Ab12Cd").string(),
+                                        "entry " + id + " qhacc.fdb", "entry " + id + " qhacc.fdb"});
              return lines;
          }(),
          "記録の状態が正しくありません"},

@@ -155,8 +155,7 @@ TEST_F(DataSentakuGuardTest, EveryStepRefusesARowAtAPlaceThatHoldsMoreThanData)
          &DataSentakuGuardTest::Restore},
         {"new data", false, "このフォルダはデータフォルダではないため新規作成は行えません。",
          &DataSentakuGuardTest::NewData},
-        {"delete", true, "このフォルダはデータフォルダではないため削除は行えません。",
-         &DataSentakuGuardTest::Delete},
+        {"delete", true, "このフォルダはデータフォルダではないため削除は行えません。", &DataSentakuGuardTest::Delete},
     };
     DataRow(Source, Aoba);
     for (const Place& place : Places()) {

@@ -249,7 +249,8 @@ protected:
             watch.stop();
             for (QLabel* label : message->Labels)
                 if (label != nullptr && !label->text().isEmpty())
-                    shownFailure.push_back(label->text().toStdString());
+                    // The line as written, not the rows it may fold into.
+                    shownFailure.push_back(label->accessibleName().toStdString());
             message->done(1);
         });
         shownFailure.clear();

@@ -184,9 +184,9 @@ TEST_F(DemoDataListTest, RegisteringRefusesAFolderThatHoldsMoreThanData)
         SCOPED_TRACE(place.string());
         if (place != "/" && !fs::exists(place / "qhacc.fdb"))
             dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), place / "qhacc.fdb");
-        EXPECT_EQ(RunTool({"register", root.string(), "--data", place.string(), "--rec", "3", "--program",
-                           program.string()}),
-                  1);
+        EXPECT_EQ(
+            RunTool({"register", root.string(), "--data", place.string(), "--rec", "3", "--program", program.string()}),
+            1);
         EXPECT_EQ(Errors(), "ledrix-dbtool: " + place.string() +
                                 ": not a data folder (it is or holds the file system's root, the home folder,"
                                 " the data root or a folder of the program)\n");

@@ -486,8 +486,9 @@ TEST_F(DataModuleFailedOpenTest, AFullDiskIsNamedFirstAndTheDataOpensOnceThereIs
 
     EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
     ASSERT_EQ(1u, presenter.shown.size());
-    EXPECT_EQ(0u, Shown().find(
-                      "ユーザーデータベースの接続処理に失敗しました。\rディスクの空き容量が足りません。\r\r[詳細情報]\r"))
+    EXPECT_EQ(0u,
+              Shown().find(
+                  "ユーザーデータベースの接続処理に失敗しました。\rディスクの空き容量が足りません。\r\r[詳細情報]\r"))
         << Shown();
     EXPECT_EQ(std::string::npos, Shown().find("削除、破損")) << Shown();
     EXPECT_TRUE(checks.empty()) << "a full disk says nothing of the data: " << checks.front();

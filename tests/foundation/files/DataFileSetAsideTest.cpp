@@ -5,6 +5,7 @@
 #include "foundation/files/WorkJournal.h"
 #include "platform/ChildProcess.h"
 #include "platform/HeldTemporary.h"
+#include "support/PeerWait.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/RemountedIdentity.h"
 
@@ -492,8 +493,9 @@ TEST_F(DataFileSetAsideTest, AKillAfterThePutBackIsStillTold)
         proc::ChildProcess peer({SET_ASIDE_KILL_PEER, mode, Work(), DataRoot(), DataFile(), Kept()},
                                 proc::ChildOptions());
         peer.Start();
-        const proc::ExitStatus status = peer.Wait();
-        ASSERT_TRUE(status.KilledBySignal()) << status.Describe();
+        const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+        ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
+        ASSERT_TRUE(status->KilledBySignal()) << status->Describe();
         ASSERT_EQ("the books", Text(DataFile()));
         ASSERT_EQ(1u, Journals().size());
 
@@ -606,7 +608,8 @@ TEST_F(DataFileSetAsideTest, AKeptFileIsRecognisedAcrossARemount)
         EXPECT_EQ(c.putBack ? "the books" : "half written", Text(DataFile()));
         EXPECT_EQ(!c.putBack, fs::exists(Kept()));
         ASSERT_EQ(1u, presenter.shown.size());
-        EXPECT_TRUE(presenter.Shows(c.putBack ? "処理前のデータに戻しました" : "退避ファイルが処理の退避したものではありません"));
+        EXPECT_TRUE(presenter.Shows(c.putBack ? "処理前のデータに戻しました"
+                                              : "退避ファイルが処理の退避したものではありません"));
     }
 }
 
@@ -630,7 +633,7 @@ TEST_F(DataFileSetAsideTest, IdentityTextsOfBothFormsAreRead)
     moved.Device += 1;
     EXPECT_FALSE(StillFolder(DataRoot(), moved));
     for (const std::string& bad : {earlierFolder + ":0", earlierFile + ":0", earlierFile + ":1:2", earlierFile + ":x",
-                                  std::string("1"), earlierFolder + ":"})
+                                   std::string("1"), earlierFolder + ":"})
         EXPECT_FALSE(IdentityFromText(bad)) << bad;
 }
 

@@ -150,9 +150,11 @@ protected:
             auto* box = qobject_cast<TMessageBox2*>(window);
             ASSERT_NE(box, nullptr);
             caption = box->windowTitle().toStdString();
+            // A line wider than the screen allows shows folded into rows;
+            // what it says is the line as written.
             for (QLabel* label : box->Labels)
                 if (!label->text().isEmpty())
-                    lines.push_back(label->text().toStdString());
+                    lines.push_back(label->accessibleName().toStdString());
             box->reject();
         });
     }
