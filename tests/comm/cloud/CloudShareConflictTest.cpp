@@ -111,9 +111,15 @@ TEST_F(CloudShareConflictTest, AReceiveOverTheWorkOfAFailedSendAsksFirst)
     EXPECT_TRUE(HoldsAreaStamp(A));
 }
 
+// Who takes and holds an area, a suite of its own: each case sends and
+// receives whole company data through the engine, and two suites of a few
+// cases each keep every ctest entry well inside its time limit on a busy
+// two-core machine.
+class CloudShareAreaTakingTest : public CloudShareConflictTest {};
+
 // Both computers found the area free; the one whose start command comes
 // second is refused and told who holds it.
-TEST_F(CloudShareConflictTest, OfTwoComputersThatFoundTheAreaFreeOnlyOneTakesIt)
+TEST_F(CloudShareAreaTakingTest, OfTwoComputersThatFoundTheAreaFreeOnlyOneTakesIt)
 {
     ASSERT_EQ(0, SendFrom(A));
     const auto a = RelayAs(A);
@@ -135,7 +141,7 @@ TEST_F(CloudShareConflictTest, OfTwoComputersThatFoundTheAreaFreeOnlyOneTakesIt)
 
 // A copy whose stamp is the area's is only stamped, but not while another
 // computer holds the area: that one keeps it.
-TEST_F(CloudShareConflictTest, TheStampOfACurrentCopyDoesNotTakeAnAreaAnotherHolds)
+TEST_F(CloudShareAreaTakingTest, TheStampOfACurrentCopyDoesNotTakeAnAreaAnotherHolds)
 {
     ASSERT_EQ(0, SendFrom(A));
     ASSERT_EQ(0, ReceiveAt(B));
@@ -154,7 +160,7 @@ TEST_F(CloudShareConflictTest, TheStampOfACurrentCopyDoesNotTakeAnAreaAnotherHol
 
 // The holder whose stamp write never happened (stopped between its start
 // command and the write) takes its own area back.
-TEST_F(CloudShareConflictTest, TheHolderTakesBackItsOwnArea)
+TEST_F(CloudShareAreaTakingTest, TheHolderTakesBackItsOwnArea)
 {
     ASSERT_EQ(0, SendFrom(A));
     ASSERT_EQ(0, ReceiveAt(B));
@@ -168,7 +174,7 @@ TEST_F(CloudShareConflictTest, TheHolderTakesBackItsOwnArea)
 // A send is refused while another computer holds the area, and asks before
 // it replaces a copy that moved on since this data took it; either way the
 // data keeps the unsent mark.
-TEST_F(CloudShareConflictTest, ASendDoesNotReplaceAnotherComputersWorkUnasked)
+TEST_F(CloudShareAreaTakingTest, ASendDoesNotReplaceAnotherComputersWorkUnasked)
 {
     ASSERT_EQ(0, SendFrom(A));
     ASSERT_EQ(0, ReceiveAt(B));
