@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,10 @@ bool RealFolder(const fs::path& path)
 
 // The copy's entries that take a place in the target, by name: a folder
 // that the target holds as well is gone into, so that what only the
-// target's folder holds stays where it is. Throws when a folder cannot be
-// read.
+// target's folder holds stays where it is. A folder of the target where
+// the copy has something else is never replaced, with all it holds, by a
+// single entry: the paste stops before anything moved. Throws when a
+// folder cannot be read, and then.
 void PlanEntries(const fs::path& staged, const fs::path& target, const fs::path& relative, std::vector<fs::path>& plan)
 {
     std::vector<fs::path> names;
@@ -39,7 +42,11 @@ void PlanEntries(const fs::path& staged, const fs::path& target, const fs::path&
     std::sort(names.begin(), names.end());
     for (const fs::path& name : names) {
         const fs::path entry = relative.empty() ? name : relative / name;
-        if (RealFolder(staged / entry) && RealFolder(target / entry))
+        const bool copyFolder = RealFolder(staged / entry);
+        if (RealFolder(target / entry) && !copyFolder)
+            throw std::runtime_error("a folder of the target stands where the copy has a file: " +
+                                     (target / entry).string());
+        if (copyFolder && RealFolder(target / entry))
             PlanEntries(staged, target, entry, plan);
         else
             plan.push_back(entry);

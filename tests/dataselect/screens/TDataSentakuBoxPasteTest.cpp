@@ -318,6 +318,28 @@ TEST_F(DataSentakuPasteTest, ANameTheJournalCannotHoldStopsThePasteAndPutsTheTar
     own.ExpectUnchanged();
 }
 
+// The source holds a file where the target holds a folder of the office's
+// own: the folder, with all it holds, is never replaced by that file; the
+// paste stops before anything moved.
+TEST_F(DataSentakuPasteTest, AFileOfTheSourceNeverReplacesAFolderOfTheTarget)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    const OwnFiles own(Folder(3));
+    std::ofstream(Folder(1) + "/領収書") << "the source's file of that name";
+    const ino_t data = steptest::InodeOf(Folder(3) + "/qhacc.fdb");
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F2);
+    EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
+    EXPECT_EQ(Hikari, ListName(3));
+    ExpectCopyModeOver(1, 3);
+    own.ExpectUnchanged();
+}
+
 // Client/server mode: the data root on the test's private server, the
 // paste a backup of the source restored into the target by the engine.
 class DataSentakuServerPasteTest : public DataSentakuPasteTest {
