@@ -16,6 +16,7 @@ packages=(
   xvfb poppler-utils zbar-tools
   lhasa python3-pyftpdlib openssl mariadb-server unzip
   xdg-utils
+  xfsprogs  # an XFS disk in the tests: a file system whose id is its device number
 )
 
 # One query for all of them (a query a package takes a few seconds in all):

@@ -21,6 +21,15 @@ inline TFileIdentity OnAnotherDeviceWithoutFileSystem(TFileIdentity id)
     return OnAnotherDevice(id);
 }
 
+// The same, on a file system whose id is its device number (XFS): the id
+// recorded is the one its device then gave, as FileSystemOf reads it.
+inline TFileIdentity OnAnotherDeviceWhoseIdIsItsNumber(TFileIdentity id)
+{
+    id = OnAnotherDevice(id);
+    id.FileSystem = id.Device << 32;
+    return id;
+}
+
 // Another object on that device: its inode differs.
 inline TFileIdentity AnotherInodeOnAnotherDevice(TFileIdentity id)
 {

@@ -51,14 +51,34 @@ bool Parse(const std::string& text, T& value)
     return ec == std::errc() && ptr == end && !text.empty();
 }
 
+// Whether the identity's file-system id is its device number: the kernel
+// hands such a file system's f_fsid out as {(u32)dev, (u32)(dev >> 32)},
+// which FileSystemOf reads as dev << 32 | dev >> 32 (statvfs packs the same
+// two halves the other way round, as dev itself).
+bool FileSystemIsItsDevice(const TFileIdentity& identity)
+{
+    const std::uint64_t device = identity.Device;
+    const std::uint64_t asRead = (device << 32) | (device >> 32);
+    return identity.FileSystem == asRead || identity.FileSystem == device;
+}
+
+// The file-system id that says which file system the object lies on; 0 where
+// there is none or it is only the device number.
+std::uint64_t NamedFileSystem(const TFileIdentity& identity)
+{
+    return FileSystemIsItsDevice(identity) ? 0 : identity.FileSystem;
+}
+
 }  // namespace
 
 bool TFileIdentity::operator==(const TFileIdentity& other) const
 {
     if (Inode != other.Inode || Size != other.Size || ModifiedNs != other.ModifiedNs)
         return false;
-    if (FileSystem != 0 && other.FileSystem != 0)
-        return FileSystem == other.FileSystem;
+    const std::uint64_t mine = NamedFileSystem(*this);
+    const std::uint64_t theirs = NamedFileSystem(other);
+    if (mine != 0 && theirs != 0)
+        return mine == theirs;
     // A file's inode, size and nanosecond time together name it; a folder's
     // inode alone does not, across file systems.
     return Device == other.Device || Size >= 0;

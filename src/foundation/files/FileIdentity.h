@@ -21,6 +21,13 @@
 //     data: the journals' scope is checked first).
 // Two file systems that both name their ids are never taken for one: a
 // different disk that took the same device number is not the one recorded.
+//
+// XFS and most file systems but ext2/3/4 and btrfs give their device number
+// as that id (the kernel's huge_encode_dev of the device, the number stat
+// gives): it follows the device, and says no more than it. Such an id counts
+// as none: the object is judged as on a file system without an id, so a
+// file whose disk came back under another device number is still known by
+// its inode, size and nanosecond time.
 
 #include <cstdint>
 #include <optional>

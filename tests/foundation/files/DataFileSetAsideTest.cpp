@@ -560,7 +560,8 @@ TEST_F(DataFileSetAsideTest, LeftTemporariesGoAndALiveStepsStay)
 // The file system a data folder lies on may come back under another device
 // number (a USB disk or loop device takes whatever number is free, NFS and
 // btrfs get a new one at each mount): the kept file is still the step's and
-// goes back. A kept file whose inode, time or file system differ is not.
+// goes back, also where the id recorded was only the old device number
+// (XFS). A kept file whose inode, size, time or file system differ is not.
 TEST_F(DataFileSetAsideTest, AKeptFileIsRecognisedAcrossARemount)
 {
     struct Case {
@@ -584,6 +585,13 @@ TEST_F(DataFileSetAsideTest, AKeptFileIsRecognisedAcrossARemount)
          },
          false},
         {"another device and inode", steptest::AnotherInodeOnAnotherDevice, false},
+        {"another device, the file system's id its device number", steptest::OnAnotherDeviceWhoseIdIsItsNumber, true},
+        {"another device and time, the file system's id its device number",
+         [](TFileIdentity id) {
+             id.ModifiedNs += 1;
+             return steptest::OnAnotherDeviceWhoseIdIsItsNumber(id);
+         },
+         false},
         {"another device and time, without file system",
          [](TFileIdentity id) {
              id.ModifiedNs += 1;
