@@ -270,7 +270,14 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         EndLimboTransactions();
         if (markInUse && DataFolderState != nullptr) {
             TDataInfomationRec info;
-            DataFolderState->GetDataInfoRec(info);
+            // Facts that could not be read (a damaged page, an I/O error;
+            // the reader has told the user) open nothing: the half-read
+            // record would write blanks and zeros over the folder's facts
+            // in its information file, and the data is not sound to work on.
+            if (!DataFolderState->GetDataInfoRec(info)) {
+                DetachFailedOpen(IBDatabaseDAT);
+                return false;
+            }
             info.STATUS = DataStatusInUse;
             info.OPCODE = SystemDef.OPCODE;
             info.OPERATOR = SystemDef.OPNAME;

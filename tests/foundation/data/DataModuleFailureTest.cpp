@@ -61,10 +61,15 @@ const char* Name(Kind kind)
     return kind == Kind::System ? "system" : "company";
 }
 
-std::string ReadUtf8(const fs::path& path)
+std::string Bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    return cp932::ToUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ReadUtf8(const fs::path& path)
+{
+    return cp932::ToUtf8(Bytes(path));
 }
 
 void CreateDatabase(const fs::path& path)
@@ -525,6 +530,74 @@ TEST_F(DataModuleFailedOpenTest, DataWhoseFactsCannotBeReadIsClosedBeforeItsChec
     EXPECT_EQ(1u, presenter.shown.size());
     EXPECT_FALSE(openAtCheck) << "the data check ran on data still open";
     ExpectNothingLeftOpen();
+}
+
+// Spoils every data page of the table in the database file, with nothing
+// attached to it: each page claims to be a blob page, which the engine
+// reports as a corrupt database ("wrong page type") when it reads the
+// table's rows, and not as an error of the statement. The number of pages
+// spoiled.
+int SpoilDataPagesOf(const fs::path& file, const std::string& table)
+{
+    std::int32_t relation = -1;
+    {
+        db::Database database;
+        database.Attach(file.string(), User, Password);
+        db::Transaction tr(database);
+        tr.Start();
+        db::Query q(database, tr, "SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = :NAME");
+        q.ParamByName("NAME").SetString(table);
+        q.Open();
+        if (!q.Eof())
+            relation = q.FieldByName("RDB$RELATION_ID").AsInteger();
+    }
+    // The on-disk form: every page begins with its type (a data page is 5,
+    // a blob page 8); the header page gives the page size at byte 16, a data
+    // page its table's id at byte 20.
+    std::fstream data(file, std::ios::in | std::ios::out | std::ios::binary);
+    std::uint16_t pageSize = 0;
+    data.seekg(16);
+    data.read(reinterpret_cast<char*>(&pageSize), sizeof pageSize);
+    if (!data || pageSize < 1024 || relation < 0)
+        return 0;
+    std::vector<char> page(pageSize);
+    int spoiled = 0;
+    for (std::streamoff at = 0; data.seekg(at) && data.read(page.data(), pageSize); at += pageSize) {
+        std::uint16_t owner = 0;
+        std::memcpy(&owner, page.data() + 20, sizeof owner);
+        if (page[0] != 5 || owner != relation)
+            continue;
+        data.seekp(at);
+        data.put(8);
+        ++spoiled;
+    }
+    return spoiled;
+}
+
+// The data attaches but its facts cannot be read for the in-use mark for a
+// fault of the data itself (a damaged page): the reader names the failure,
+// the open fails and the data is closed again, and the folder's information
+// file keeps every byte it had (no half-read facts written over it).
+TEST_F(DataModuleFailedOpenTest, DataWhoseFactsAreDamagedStaysClosedAndItsInformationFileAsItWas)
+{
+    CopyTheData();
+    const fs::path folder = DbFile(Kind::Company).parent_path();
+    const fs::path infoFile = folder / "qhacc.ini";
+    // The facts as a sound open and close left them.
+    ASSERT_TRUE(DM->fnAccDatConnected("", "", true));
+    DM->fnAccDatDisConnected("", true, false);
+    const std::string before = Bytes(infoFile);
+    ASSERT_NE(std::string::npos, before.find("VERSION1=")) << before;
+    ASSERT_EQ(std::string::npos, before.find("VERSION1=0.0.0")) << before;
+    ASSERT_LT(0, SpoilDataPagesOf(DbFile(Kind::Company), "ACCVERSION"));
+
+    EXPECT_FALSE(DM->fnAccDatConnected("", "", true));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ(0u, Shown().find("基本情報の取得に失敗しました。\r(iniファイル)")) << Shown();
+    EXPECT_NE(std::string::npos, Shown().find("335544335")) << "a corrupt database, not a statement's error";
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    EXPECT_FALSE(ProcessHoldsFile(DbFile(Kind::Company)));
+    EXPECT_EQ(before, Bytes(infoFile));
 }
 
 // A data file the program may not write: the engine opens it read-only and
