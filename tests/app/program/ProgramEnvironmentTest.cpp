@@ -79,7 +79,7 @@ protected:
 
     std::string Home() const { return (folder_ / "share" / "norvel" / "ledrixzaimu").string(); }
     std::string AppIni() const { return Home() + "/qhzaimu.ini"; }
-    fs::perms AppIniMode() const { return fs::status(AppIni()).permissions() & fs::perms::mask; }
+    unsigned AppIniMode() const { return static_cast<unsigned>(fs::status(AppIni()).permissions() & fs::perms::mask); }
 
     void WriteAppIni(const std::string& text)
     {
@@ -140,7 +140,7 @@ TEST_F(InitEnvironmentTest, AFirstStartWritesTheDefaultAppIniAndWorksStandAlone)
     EXPECT_EQ(Home() + "/data", ini.ReadString("LOCAL", "SYSDIR", ""));
     EXPECT_EQ("LEDRIX", ini.ReadString("LOCAL", "USER", ""));
     // It holds the database password.
-    EXPECT_EQ(fs::perms(0600), AppIniMode());
+    EXPECT_EQ(0600u, AppIniMode());
 }
 
 TEST_F(InitEnvironmentTest, AnEmptyLocalSectionIsFilledInAndTheOtherKeysStay)
@@ -167,7 +167,7 @@ TEST_F(InitEnvironmentTest, TheReadmeClientServerLinesSurviveTheStartAndTheLogon
     ProgramKind = 0;
     Init();
     // The server's password is in it: the start keeps the file to its owner.
-    EXPECT_EQ(fs::perms(0600), AppIniMode());
+    EXPECT_EQ(0600u, AppIniMode());
 
     const IniFile ini(AppIni());
     const std::pair<const char*, const char*> written[] = {{"HOSTNAME", "192.168.1.10/3051"},
