@@ -79,6 +79,7 @@ protected:
 
     std::string Home() const { return (folder_ / "share" / "norvel" / "ledrixzaimu").string(); }
     std::string AppIni() const { return Home() + "/qhzaimu.ini"; }
+    unsigned AppIniMode() const { return static_cast<unsigned>(fs::status(AppIni()).permissions() & fs::perms::mask); }
 
     void WriteAppIni(const std::string& text)
     {
@@ -138,6 +139,8 @@ TEST_F(InitEnvironmentTest, AFirstStartWritesTheDefaultAppIniAndWorksStandAlone)
     const IniFile ini(AppIni());
     EXPECT_EQ(Home() + "/data", ini.ReadString("LOCAL", "SYSDIR", ""));
     EXPECT_EQ("LEDRIX", ini.ReadString("LOCAL", "USER", ""));
+    // It holds the database password.
+    EXPECT_EQ(0600u, AppIniMode());
 }
 
 TEST_F(InitEnvironmentTest, AnEmptyLocalSectionIsFilledInAndTheOtherKeysStay)
@@ -159,8 +162,12 @@ TEST_F(InitEnvironmentTest, TheReadmeClientServerLinesSurviveTheStartAndTheLogon
 {
     fs::create_directories(Home());
     fs::copy_file(fs::path(LEDRIX_TEST_FIXTURES_DIR) / "appini" / "readme-client-server.ini", AppIni());
+    // Written by hand, as an editor leaves a new file: others may read it.
+    fs::permissions(AppIni(), fs::perms(0644));
     ProgramKind = 0;
     Init();
+    // The server's password is in it: the start keeps the file to its owner.
+    EXPECT_EQ(0600u, AppIniMode());
 
     const IniFile ini(AppIni());
     const std::pair<const char*, const char*> written[] = {{"HOSTNAME", "192.168.1.10/3051"},
