@@ -170,7 +170,9 @@ const std::vector<Step>& Steps()
 }
 
 // Each step on a row at each guarded place: refused with its message, the
-// folder and the row as they were.
+// folder and the row as they were. (Every place by every step, each on a
+// screen opened afresh: well over a minute on a busy machine, since a
+// place the guard missed shows only in the step that writes there.)
 TEST_F(DataSentakuGuardTest, EveryStepRefusesARowAtAPlaceThatHoldsMoreThanData)
 {
     DataRow(Source, Aoba);
