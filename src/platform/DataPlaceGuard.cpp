@@ -1,11 +1,42 @@
 #include "platform/DataPlaceGuard.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The installed system and the kernel's views: nothing at or inside them
+// is data.
+constexpr std::array SystemTrees{"/bin",   "/boot",   "/dev",  "/etc",  "/lib", "/lib32",
+                                 "/lib64", "/libx32", "/proc", "/sbin", "/sys", "/usr"};
+// Where the system keeps the files of others: data may lie below them,
+// never at them. The root heads them: it holds everything.
+constexpr std::array SystemPlaces{
+    "/",         "/home",      "/media",   "/mnt",      "/opt",     "/root",        "/run",
+    "/run/user", "/run/media", "/srv",     "/tmp",      "/var",     "/var/backups", "/var/cache",
+    "/var/lib",  "/var/local", "/var/log", "/var/mail", "/var/opt", "/var/spool",   "/var/tmp"};
+
+// What the kernel knows a folder by, whatever path reaches it.
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> IdentityOf(const fs::path& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return Identity{st.st_dev, st.st_ino};
+}
 
 // The path with its links followed as far as it exists, and no closing "/".
 fs::path Resolved(const std::string& path)
@@ -31,17 +62,77 @@ bool Within(const fs::path& inner, const fs::path& outer)
     return true;
 }
 
+// The identities of a resolved folder and of each of its parents up to
+// the root; a part that does not exist (yet) has none.
+std::vector<Identity> Lineage(const fs::path& resolved)
+{
+    std::vector<Identity> lineage;
+    for (fs::path at = resolved; !at.empty(); at = at.parent_path()) {
+        if (const std::optional<Identity> id = IdentityOf(at))
+            lineage.push_back(*id);
+        if (at == at.parent_path())
+            break;
+    }
+    return lineage;
+}
+
+bool Among(const std::vector<Identity>& lineage, const Identity& id)
+{
+    return std::find(lineage.begin(), lineage.end(), id) != lineage.end();
+}
+
+// A folder as the guard judges it: its resolved path, and its identity
+// when it exists (a folder not made yet is no other folder's alias).
+struct Folder {
+    explicit Folder(const std::string& name) : path(Resolved(name)), id(IdentityOf(path)) {}
+    fs::path path;
+    std::optional<Identity> id;
+};
+
+// Whether the folder is the place or holds it: by path, or as the place
+// itself or one of its parents reached by another path.
+bool Holds(const Folder& folder, const std::string& place)
+{
+    const fs::path at = Resolved(place);
+    return Within(at, folder.path) || (folder.id && Among(Lineage(at), *folder.id));
+}
+
+// Whether the folder is one of the system's trees or lies inside one, by
+// path or through another path to the tree.
+bool InSystemTree(const Folder& folder)
+{
+    const std::vector<Identity> lineage = Lineage(folder.path);
+    for (const char* tree : SystemTrees) {
+        if (Within(folder.path, Resolved(tree)))
+            return true;
+        if (const std::optional<Identity> id = IdentityOf(tree); id && Among(lineage, *id))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsAny(const Folder& folder, const std::vector<std::string>& places)
+{
+    return std::any_of(places.begin(), places.end(),
+                       [&folder](const std::string& place) { return !place.empty() && Holds(folder, place); });
+}
+
 }  // namespace
 
 bool MayHoldData(const std::string& folder, const std::vector<std::string>& guardedPlaces)
 {
     if (folder.empty())
         return false;
-    const fs::path target = Resolved(folder);
-    if (target == target.root_path())
+    const Folder target(folder);
+    if (target.path == target.path.root_path() || InSystemTree(target))
         return false;
-    for (const std::string& place : guardedPlaces)
-        if (!place.empty() && Within(Resolved(place), target))
+    for (const char* place : SystemPlaces)
+        if (Holds(target, place))
             return false;
-    return true;
+    return !HoldsAny(target, guardedPlaces);
+}
+
+bool HoldsAnyOf(const std::string& folder, const std::vector<std::string>& places)
+{
+    return !folder.empty() && HoldsAny(Folder(folder), places);
 }

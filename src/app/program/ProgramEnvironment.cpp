@@ -3,6 +3,7 @@
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/program/ColourDefaults.h"
+#include "foundation/program/InstallationFolders.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
@@ -33,12 +34,6 @@ std::string WithTitle(const char* format)
 bool IsYes(const std::string& value)
 {
     return ascii::Upper(ascii::TrimBlanks(value)) == "YES";
-}
-
-std::string ParentFolder(const std::string& folder)
-{
-    const fs::path parent = fs::path(folder).parent_path();
-    return parent.empty() ? folder : parent.string();
 }
 
 // The kernel's major release number stands for the Windows major version.
@@ -123,23 +118,25 @@ void InitEnvironment(const TScreenMetrics& metrics, const TFontInfo& formFont)
     SystemDef.FrameHeight = metrics.frameHeight;
     SystemDef.WinUserName = folders::UserName();
     SystemDef.PCName = folders::ComputerName();
-    SystemDef.ProgramDir = folders::ProgramDir();
-    SystemDef.ProgramParentDir = ParentFolder(SystemDef.ProgramDir);
-    SystemDef.PrintDir = SystemDef.ProgramParentDir + "/print";
-    SystemDef.HelpDir = SystemDef.ProgramParentDir + "/help";
-    SystemDef.SqlDir = SystemDef.ProgramParentDir + "/sql";
     const std::string appData = folders::CommonAppData();
+    const TInstallationFolders installed =
+        InstallationFolders({folders::ProgramDir(), appData, folders::Documents(), AppHomeDir});
+    SystemDef.ProgramDir = installed.ProgramDir;
+    SystemDef.ProgramParentDir = installed.ProgramParentDir;
+    SystemDef.PrintDir = installed.PrintDir;
+    SystemDef.HelpDir = installed.HelpDir;
+    SystemDef.SqlDir = installed.SqlDir;
     if (appData.empty())
         throw EnvironmentError(WithTitle(
             "アプリケーションの初期化に失敗しました。\r%sを終了します。\rデータフォルダの取得に失敗しました。"));
-    SystemDef.HomeDir = appData + "/" + AppHomeDir;
-    SystemDef.IniDir = SystemDef.HomeDir + "/ini";
-    SystemDef.LogDir = SystemDef.HomeDir + "/log";
-    SystemDef.TempDir = SystemDef.HomeDir + "/temp";
+    SystemDef.HomeDir = installed.HomeDir;
+    SystemDef.IniDir = installed.IniDir;
+    SystemDef.LogDir = installed.LogDir;
+    SystemDef.TempDir = installed.TempDir;
 
     SystemDef.WinTempDir = GetTempDir(SystemDef.WinTempDir);
     SystemDef.WinSystemDir = GetSystemDir();
-    SystemDef.DocumentsDir = folders::Documents() + "/" + AppHomeDir;
+    SystemDef.DocumentsDir = installed.DocumentsDir;
     SystemDef.ViewerDir = SystemDef.WinTempDir + "/" + ViewerFolderName;
     SystemDef.SYSDIR = SystemDef.HomeDir + "/data";
     SystemDef.DataDir.clear();

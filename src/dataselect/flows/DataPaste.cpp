@@ -132,7 +132,7 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     if (ExcludePathDelim(target) == ExcludePathDelim(source.Folder))
         return TDataPasteResult::GivenUp;
     // The paste empties the target folder: never one that holds more than data.
-    if (!IsDataFolderPlace(target, ctx_.Facts())) {
+    if (!IsDataFolderPlace(target, ctx_.Facts()) || HoldsAnotherRowsData(ctx_, row, target)) {
         ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
         return TDataPasteResult::Refused;
     }

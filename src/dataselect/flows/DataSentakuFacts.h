@@ -36,7 +36,8 @@ struct TDataSentakuFacts {
     std::string WinTempDir;
     std::string ServerTempDir;
     // The places no data folder may be or hold besides the folders above
-    // (the user's home folder, the system folder, the program's folders).
+    // (the user's home folder, the system folder, the program's folders,
+    // its documents folder, the engine's root).
     std::vector<std::string> GuardedPlaces;
 
     // Whether the data lies on a data server (client/server and

@@ -163,7 +163,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
     const std::string target = rows.RowDataPath(row);
     // The restore replaces what the target folder holds: never a folder
     // that holds more than data.
-    if (!IsDataFolderPlace(target, ctx_.Facts())) {
+    if (!IsDataFolderPlace(target, ctx_.Facts()) || HoldsAnotherRowsData(ctx_, row, target)) {
         ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
         return TRestoreResult::Stopped;
     }

@@ -65,7 +65,7 @@ std::int32_t TNewDataCreate::Run(int row)
     const std::string folder = ctx_.Rows.RowDataPath(row);
     // The new data is written into the folder, and a creation that fails
     // removes the folder again: never one that holds more than data.
-    if (!IsDataFolderPlace(folder, ctx_.Facts())) {
+    if (!IsDataFolderPlace(folder, ctx_.Facts()) || HoldsAnotherRowsData(ctx_, row, folder)) {
         ShowUserMessage(NotADataFolder, TMsgDlgType::mtWarning);
         return 0;
     }

@@ -65,6 +65,8 @@
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/companydata/DataInfoDatabase.h"
 #include "foundation/program/AppInfo.h"
+#include "foundation/program/GuardedPlaces.h"
+#include "foundation/program/InstallationFolders.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SeihinVersionList.h"
@@ -327,25 +329,41 @@ fs::path FirebirdRootFor(const Arguments& arguments, const fs::path& folder)
                                   : fs::path(Environment("FIREBIRD", (folder / ".firebird").string()));
 }
 
-// A data folder is the program's to replace and remove whole: never the
-// file system's root, the user's home folder, the data root, the program's
-// or the engine's folders, nor a folder holding one.
+// The program's folder name below the application-data and documents
+// folders, as the program reads it from its installation's AppInfo.ini
+// (the built-in one without a program folder, or where the file does not
+// load, as the program would not start then).
+std::string ProgramHomeName(const std::optional<fs::path>& programFolder)
+{
+    TAppInfoRec info;
+    SetAppInfoDefaults(info);
+    if (programFolder && LoadAppInfo((fs::absolute(*programFolder) / "varimon-rendo").string(), info) == AppInfoLoaded)
+        return info.Zaimu.HomeDir;
+    return AppHomeDir;
+}
+
+// A data folder is the program's to replace and remove whole: never a
+// place the program itself guards (its folders, the data root, the home
+// folder, the engine's root, the system's folders), as the installation
+// makes them, nor a folder holding one; nor the tool's own folders.
 void RefuseNonDataFolder(const Arguments& arguments, const fs::path& folder, const fs::path& data)
 {
     const fs::path tool = fs::read_symlink("/proc/self/exe").parent_path();
-    std::vector<std::string> guarded{folders::UserHome(),
-                                     folder.string(),
-                                     tool.string(),
-                                     tool.parent_path().string(),
-                                     FirebirdRootFor(arguments, folder).string(),
-                                     folders::Temp(),
-                                     folders::SystemDir()};
-    if (arguments.program)
-        guarded.push_back(fs::absolute(*arguments.program).string());
+    const std::string program = arguments.program ? fs::absolute(*arguments.program).string() : tool.string();
+    TGuardedPlaceFacts facts;
+    facts.Installation = InstallationFolders(
+        {program, folders::CommonAppData(), folders::Documents(), ProgramHomeName(arguments.program)});
+    facts.UserHome = folders::UserHome();
+    facts.DataRoot = folder.string();
+    facts.SystemDir = folders::SystemDir();
+    facts.SystemTemp = folders::Temp();
+    facts.EngineRoot = FirebirdRootFor(arguments, folder).string();
+    std::vector<std::string> guarded = GuardedPlaces(facts);
+    guarded.insert(guarded.end(), {tool.string(), tool.parent_path().string()});
     if (!MayHoldData(data.string(), guarded))
         throw std::runtime_error(data.string() +
-                                 ": not a data folder (it is or holds the file system's root, the home folder,"
-                                 " the data root or a folder of the program)");
+                                 ": not a data folder (it is or holds the home folder, the data root, a folder of"
+                                 " the program or of the system, or lies among the system's own files)");
 }
 
 int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demodata::Login& login)

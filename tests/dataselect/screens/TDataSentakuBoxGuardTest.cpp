@@ -1,11 +1,13 @@
 // Rows registered at a folder that holds more than data (the user's home
-// folder, the data root or a folder holding it, the program's, the system's
-// or the work folder): every step of the screen that writes, replaces or
-// removes in the row's folder refuses it in the program's words, and
-// nothing in the folder or in the data list changes. The delete's consent
-// names what else a data folder holds.
+// folder, the data root or a folder holding it, the program's, the
+// system's, the documents or the work folder, the engine's root, another
+// row's data folder): every step of the screen that writes, replaces or
+// removes in the row's folder refuses it in the program's words, shows no
+// window, and nothing in the folder or in the data list changes. The
+// delete's consent names what else a data folder holds.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
+#include "support/NoModalWindowExpected.h"
 #include "support/ScopedEnv.h"
 #include "support/SystemDbStatements.h"
 
@@ -31,10 +33,12 @@ std::string Text(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// One guarded place: what it is, and where it lies in the test's folder.
+// One guarded place: what it is, and where it lies in the test's folder;
+// the engine's root is the one the program names to the engine.
 struct Place {
     const char* what;
     std::string (*at)(const fs::path& folder);
+    bool engineRoot = false;
 };
 
 const std::vector<Place>& Places()
@@ -49,6 +53,8 @@ const std::vector<Place>& Places()
         {"the system folder", [](const fs::path& f) { return (f / "system").string(); }},
         {"the work folder", [](const fs::path& f) { return (f / "home" / "temp").string(); }},
         {"the application's home folder", [](const fs::path& f) { return (f / "home").string(); }},
+        {"the documents folder", [](const fs::path& f) { return (f / "documents").string(); }},
+        {"the engine's root", [](const fs::path& f) { return (f / "engine").string(); }, true},
     };
     return places;
 }
@@ -62,7 +68,7 @@ protected:
         SystemDef.ProgramDir = (folder_ / "program" / "bin").string();
         SystemDef.ProgramParentDir = (folder_ / "program").string();
         SystemDef.WinSystemDir = (folder_ / "system").string();
-        for (const char* made : {"user", "program/bin", "system"})
+        for (const char* made : {"user", "program/bin", "system", "documents", "engine"})
             fs::create_directories(folder_ / made);
         fs::create_directory_symlink(folder_ / "user", folder_ / "to-user");
     }
@@ -134,44 +140,118 @@ protected:
     std::optional<ScopedEnv> home_;
 };
 
+// A step as the operator takes it on the guarded row, with what it is
+// refused in.
+struct Step {
+    const char* what;
+    bool withData;
+    const char* told;
+    void (DataSentakuGuardTest::*run)();
+    bool fillsTheFolder;  // writes into the folder what another row's data would be lost under
+};
+
+const std::vector<Step>& Steps()
+{
+    static const std::vector<Step> steps{
+        {"paste onto a blank place", false, "このフォルダはデータフォルダではないため貼り付けは行えません。",
+         &DataSentakuGuardTest::Paste, true},
+        {"paste over data", true, "このフォルダはデータフォルダではないため貼り付けは行えません。",
+         &DataSentakuGuardTest::Paste, true},
+        {"restore into a blank place", false, "このフォルダはデータフォルダではないため復元処理は行えません。",
+         &DataSentakuGuardTest::Restore, true},
+        {"restore over data", true, "このフォルダはデータフォルダではないため復元処理は行えません。",
+         &DataSentakuGuardTest::Restore, true},
+        {"new data", false, "このフォルダはデータフォルダではないため新規作成は行えません。",
+         &DataSentakuGuardTest::NewData, true},
+        {"delete", true, "このフォルダはデータフォルダではないため削除は行えません。", &DataSentakuGuardTest::Delete,
+         false},
+    };
+    return steps;
+}
+
 // Each step on a row at each guarded place: refused with its message, the
-// folder and the row as they were.
+// folder and the row as they were. (Every place by every step, each on a
+// screen opened afresh: well over a minute on a busy machine, since a
+// place the guard missed shows only in the step that writes there.)
 TEST_F(DataSentakuGuardTest, EveryStepRefusesARowAtAPlaceThatHoldsMoreThanData)
 {
-    struct Step {
-        const char* what;
-        bool withData;
-        const char* told;
-        void (DataSentakuGuardTest::*run)();
-    };
-    const std::vector<Step> steps{
-        {"paste onto a blank place", false, "このフォルダはデータフォルダではないため貼り付けは行えません。",
-         &DataSentakuGuardTest::Paste},
-        {"paste over data", true, "このフォルダはデータフォルダではないため貼り付けは行えません。",
-         &DataSentakuGuardTest::Paste},
-        {"restore into a blank place", false, "このフォルダはデータフォルダではないため復元処理は行えません。",
-         &DataSentakuGuardTest::Restore},
-        {"restore over data", true, "このフォルダはデータフォルダではないため復元処理は行えません。",
-         &DataSentakuGuardTest::Restore},
-        {"new data", false, "このフォルダはデータフォルダではないため新規作成は行えません。",
-         &DataSentakuGuardTest::NewData},
-        {"delete", true, "このフォルダはデータフォルダではないため削除は行えません。", &DataSentakuGuardTest::Delete},
-    };
     DataRow(Source, Aoba);
     for (const Place& place : Places()) {
         const std::string at = place.at(folder_);
-        for (const Step& step : steps) {
+        for (const Step& step : Steps()) {
             SCOPED_TRACE(std::string(step.what) + " on " + place.what);
             GuardedRow(at, step.withData);
             OpenMaintenance();
             presenter.shown.clear();
             const State before = StateOf(at);
-            (this->*step.run)();
+            {
+                // Only the guarded place's own engine root is named to the
+                // steps; the engine itself was started long before.
+                std::optional<ScopedEnv> engine;
+                if (place.engineRoot)
+                    engine.emplace("FIREBIRD", at);
+                const NoModalWindowExpected refusedOnly;
+                (this->*step.run)();
+            }
             EXPECT_EQ(step.told, presenter.shown.empty() ? std::string() : presenter.shown.back().Text);
             EXPECT_TRUE(before == StateOf(at));
             form_.reset();
         }
     }
+}
+
+// A folder that holds the data folder of another row (one not merged
+// under it, here also reached through a link) takes in no paste, restore
+// or new data: that row's data would go under what the step writes. The
+// row's own merged children lie in its folder by right.
+TEST_F(DataSentakuGuardTest, StepsThatFillAFolderRefuseOneHoldingAnotherRowsData)
+{
+    constexpr int Other = 6;
+    constexpr int Merged = 7;
+    DataRow(Source, Aoba);
+    const std::string at = (folder_ / "clients").string();
+    fs::create_directories(at);
+    DataRow(Other, "株式会社やまだ");
+    const std::string other = at + "/yamada";
+    fs::rename(Folder(Other), other);
+    fs::create_directory_symlink(other, folder_ / "to-yamada");
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET PASNAME='" + (folder_ / "to-yamada").string() +
+                           "' WHERE REC=" + std::to_string(Other));
+    for (const Step& step : Steps()) {
+        if (!step.fillsTheFolder)
+            continue;
+        SCOPED_TRACE(step.what);
+        GuardedRow(at, step.withData);
+        OpenMaintenance();
+        presenter.shown.clear();
+        const State before = StateOf(at);
+        {
+            const NoModalWindowExpected refusedOnly;
+            (this->*step.run)();
+        }
+        EXPECT_EQ(step.told, presenter.shown.empty() ? std::string() : presenter.shown.back().Text);
+        EXPECT_TRUE(before == StateOf(at));
+        EXPECT_EQ("株式会社やまだ", dstest::CompanyOf(other));
+        form_.reset();
+    }
+
+    constexpr int MergedSource = 8;
+    DataRow(MergedSource, Aoba, 1);
+    DataRow(Merged, dstest::Hikari, 1);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC IN (" + std::to_string(Merged) + "," +
+                           std::to_string(MergedSource) + ")");
+    const std::string child = Folder(Merged) + "/01";
+    dstest::DataSentakuWorld::PutCompanyData(child, {"ひかり 本店", "C7", 1, 3, 10});
+    dbtest::ExecOnSystemDb(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(" +
+        std::to_string(Merged) + ",1,10000,'ひかり 本店','ひかり 本店','" + child + "',0,10)");
+    OpenMaintenance();
+    presenter.shown.clear();
+    Press(MergedSource, Qt::Key_F2);
+    dstest::AnswerBox(false, seen);
+    Press(Merged, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption) << seen.text.toStdString();
+    EXPECT_FALSE(presenter.Shows("データフォルダではない"));
 }
 
 }  // namespace

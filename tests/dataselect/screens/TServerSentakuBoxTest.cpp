@@ -28,6 +28,7 @@
 #include "platform/Registry.h"
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
+#include "support/NoModalWindowExpected.h"
 #include "support/RecordingMessagePresenter.h"
 #include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
@@ -49,6 +50,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -313,6 +315,63 @@ TEST_F(ServerSentakuTest, AddsAnArea)
     EXPECT_EQ(ops.AddDataArea("sv9999", folder), TAddAreaResult::Refused);
     EXPECT_TRUE(presenter.Shows("これ以上の領域追加は行えません。(最大2000件)"));
     EXPECT_FALSE(fs::exists(root_ / "sv9999"));
+}
+
+// An area on the share drive is judged where the drive's letter leads: an
+// area that is, through the letter, a guarded place (here the user's home
+// folder) takes no paste and no delete, and no area is added at it; each
+// is refused in the guard's words, with no window shown, and the area
+// stays as it was.
+TEST_F(ServerSentakuTest, TheGuardJudgesAnAreaWhereTheDriveLetterLeads)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    DataArea("sv0002", "株式会社みどり", "2024/04/01");
+    const ScopedEnv home("HOME", (root_ / "sv0002").string());
+    Open();
+    ASSERT_NE(RowOf("sv0002"), -1);
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+        const char* told;
+    };
+    const std::vector<Case> cases{
+        {"paste",
+         [&] {
+             OnRow("sv0001");
+             Key(Qt::Key_F2);
+             OnRow("sv0002");
+             Key(Qt::Key_F2);
+         },
+         "このフォルダはデータフォルダではないため貼り付けは行えません。"},
+        {"delete",
+         [&] {
+             OnRow("sv0002");
+             Key(Qt::Key_F5);
+         },
+         "このフォルダはデータフォルダではないため削除は行えません。"},
+        {"add",
+         [&] {
+             TAreaCopyState copy;
+             TServerSentakuScreen screen(*box_);
+             std::string folder;
+             TServerAreaOps(box_->List(), screen, copy, ProgramDataSentakuFacts()).AddDataArea("sv0002", folder);
+         },
+         "このフォルダはデータフォルダとして登録できません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        presenter.shown.clear();
+        {
+            const NoModalWindowExpected refusedOnly;
+            c.step();
+        }
+        EXPECT_EQ(c.told, presenter.shown.empty() ? std::string() : presenter.shown.back().Text);
+        EXPECT_EQ(Status("sv0002"), 1);
+        EXPECT_EQ(Status("sv0001"), 1);
+        EXPECT_EQ(ListName("sv0002"), "株式会社みどり");
+        EXPECT_TRUE(fs::exists(root_ / "sv0002" / "qhacc.fdb"));
+    }
 }
 
 TEST_F(ServerSentakuTest, CopiesADataSetIntoAnotherAreaAfterTheComparison)

@@ -22,7 +22,15 @@ protected:
     // another copy of it.
     int RunTool(std::vector<std::string> arguments, const std::filesystem::path& tool = LEDRIX_DBTOOL) const
     {
+        return RunToolUnder({}, std::move(arguments), tool);
+    }
+    // The same, run by a wrapper command that ends by running the command
+    // line it is given after its own words.
+    int RunToolUnder(std::vector<std::string> wrapper, std::vector<std::string> arguments,
+                     const std::filesystem::path& tool = LEDRIX_DBTOOL) const
+    {
         arguments.insert(arguments.begin(), tool.string());
+        arguments.insert(arguments.begin(), wrapper.begin(), wrapper.end());
         proc::ChildOptions options;
         options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string());
         dbtest::SetTestLogin(options);

@@ -24,6 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The tool's refusal of a folder that is no data folder.
+std::string NotADataFolder(const fs::path& place)
+{
+    return "ledrix-dbtool: " + place.string() +
+           ": not a data folder (it is or holds the home folder, the data root, a folder of the program or of"
+           " the system, or lies among the system's own files)\n";
+}
+
 class DemoDataListTest : public dbtooltest::DbToolTest {
 protected:
     // An installation's program folder whose AppInfo.ini names the product
@@ -168,8 +176,12 @@ TEST_F(DemoDataListTest, RegisteringWhatIsNoCompanyDataSaysSoInTheToolsWords)
 
 // A folder that holds more than data is never registered as a data folder:
 // the data root, a folder holding it, the user's home folder (also through
-// a link), the program folder and the file system's root are refused in the
-// tool's words even where company data lies in them, and the list stays.
+// a link), the program folder, the documents folder the
+// program keeps its files in and the one holding it, the system's folders
+// and the file system's root are refused in the tool's words even where
+// company data lies in them, and the list stays. The tool's list is the
+// program's: without a program folder, the program's built-in folder
+// names.
 TEST_F(DemoDataListTest, RegisteringRefusesAFolderThatHoldsMoreThanData)
 {
     const fs::path root = folder_ / "data";
@@ -180,23 +192,80 @@ TEST_F(DemoDataListTest, RegisteringRefusesAFolderThatHoldsMoreThanData)
     fs::create_directories(user);
     fs::create_directory_symlink(user, folder_ / "to-user");
     const ScopedEnv home("HOME", user.string());
-    for (const fs::path& place : {root, folder_, user, folder_ / "to-user", program, fs::path("/")}) {
-        SCOPED_TRACE(place.string());
-        if (place != "/" && !fs::exists(place / "qhacc.fdb"))
-            dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), place / "qhacc.fdb");
-        EXPECT_EQ(
-            RunTool({"register", root.string(), "--data", place.string(), "--rec", "3", "--program", program.string()}),
-            1);
-        EXPECT_EQ(Errors(), "ledrix-dbtool: " + place.string() +
-                                ": not a data folder (it is or holds the file system's root, the home folder,"
-                                " the data root or a folder of the program)\n");
+    const ScopedEnv documents("LEDRIX_DOCUMENTS", (user / "Documents").string());
+    struct Case {
+        fs::path place;
+        bool withProgram;
+    };
+    const std::vector<Case> cases{
+        {root, true},
+        {folder_, true},
+        {user, true},
+        {folder_ / "to-user", true},
+        {program, true},
+        {user / "Documents", false},
+        {user / "Documents/norvel/ledrixzaimu", false},
+        {"/", true},
+        {"/etc", false},
+        {"/var", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place.string());
+        if (c.place.string().rfind(folder_.string(), 0) == 0 && !fs::exists(c.place / "qhacc.fdb")) {
+            fs::create_directories(c.place);
+            dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), c.place / "qhacc.fdb");
+        }
+        std::vector<std::string> arguments{"register", root.string(), "--data", c.place.string(), "--rec", "3"};
+        if (c.withProgram)
+            arguments.insert(arguments.end(), {"--program", program.string()});
+        EXPECT_EQ(RunTool(arguments), 1);
+        EXPECT_EQ(Errors(), NotADataFolder(c.place));
     }
+
     schematest::Session s((root / "qhaccdef.fdb").string());
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
 
-    fs::create_directories(user / "0003");
-    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), user / "0003" / "qhacc.fdb");
-    EXPECT_EQ(RunTool({"register", root.string(), "--data", (user / "0003").string(), "--rec", "3"}), 0) << Errors();
+    for (const fs::path& data : {user / "0003", user / "Documents/clients"}) {
+        fs::create_directories(data);
+        dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), data / "qhacc.fdb");
+        EXPECT_EQ(RunTool({"register", root.string(), "--data", data.string(), "--rec", "3"}), 0) << Errors();
+    }
+}
+
+// The home folder bound at another path is the home folder: the tool runs
+// in a mount namespace of its own where it is bound (private, so the mount
+// never reaches the test or the host).
+TEST_F(DemoDataListTest, RegisteringRefusesTheHomeFolderBoundAtAnotherPath)
+{
+    const fs::path root = folder_ / "data";
+    fs::create_directories(root);
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), root / "qhaccdef.fdb");
+    const fs::path user = folder_ / "user";
+    fs::create_directories(user);
+    dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), user / "qhacc.fdb");
+    const ScopedEnv home("HOME", user.string());
+    const fs::path bound = folder_ / "x" / "hb";
+    fs::create_directories(bound);
+    const std::vector<std::string> bindHome{"unshare",
+                                            "--mount",
+                                            "--propagation",
+                                            "private",
+                                            "sh",
+                                            "-c",
+                                            "mount --bind \"$1\" \"$2\" && shift 2 && exec \"$@\"",
+                                            "sh",
+                                            user.string(),
+                                            bound.string()};
+    proc::ChildOptions quiet;
+    quiet.stderrTarget = proc::OutputTarget::Discard();
+    if (!proc::RunAndWait({"unshare", "--mount", "--propagation", "private", "true"}, quiet).Succeeded())
+        GTEST_SKIP() << "no private mount namespace here (needs root)";
+    EXPECT_EQ(RunToolUnder(bindHome, {"register", root.string(), "--data", bound.string(), "--rec", "3"}), 1);
+    EXPECT_EQ(Errors(), NotADataFolder(bound));
+    EXPECT_TRUE(fs::is_empty(bound)) << "the mount stayed in the tool's own namespace";
+
+    schematest::Session s((root / "qhaccdef.fdb").string());
+    EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
 }
 
 }  // namespace
