@@ -11,6 +11,8 @@
 #include "foundation/text/StringUtils.h"
 #include "platform/db/FbError.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -314,17 +316,23 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
             if (ctx_.ServerMode())
                 files->RmDir(child);
             else
-                RemoveChildData(child);
+                RemoveChildData(folder, child);
         }
     }
 }
 
-void TDataListRefresh::RemoveChildData(const std::string& folder)
+void TDataListRefresh::RemoveChildData(const std::string& parent, const std::string& folder)
 {
-    // Only a folder that holds data was a child; what else it or the parent
-    // holds is the office's and stays.
+    // Only a folder that holds data was a child, and only one on the
+    // parent's file system (another disk mounted there is not the data's);
+    // what else it or the parent holds is the office's and stays.
     try {
         const std::string local = GetUNCName(folder);
+        struct stat above {};
+        struct stat below {};
+        if (::stat(GetUNCName(parent).c_str(), &above) != 0 || ::lstat(local.c_str(), &below) != 0 ||
+            !S_ISDIR(below.st_mode) || above.st_dev != below.st_dev)
+            return;
         std::error_code ec;
         if (fs::exists(IncludePathDelim(local) + DataDbFileName, ec) ||
             fs::exists(IncludePathDelim(local) + DataIniFileName, ec))

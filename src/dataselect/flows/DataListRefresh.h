@@ -35,7 +35,7 @@ private:
     void SetRowFromDataInfo(TDataListRec& rec, bool blank);
     void SyncChildRows(int row);
     // The distributed data in the sub-folder of a merged row's folder.
-    void RemoveChildData(const std::string& folder);
+    void RemoveChildData(const std::string& parent, const std::string& folder);
 
     TDataSentakuContext& ctx_;
 };

@@ -10,10 +10,14 @@
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "support/SystemDbStatements.h"
 
-#include <sched.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -287,24 +291,71 @@ TEST_F(DataSentakuDeleteTest, TheConsentNamesWhereALinkLeadsAndWhatStays)
 }
 
 // A file system mounted below the data folder is never entered: a merged
-// child on its own disk keeps its data. Made in a mount namespace of the
-// test's own (the screen's thread moves into it), so nothing outside the
-// test sees the mount; its own suite, so no other test runs in it.
-class DataSentakuDeleteAcrossMountsTest : public DataSentakuDeleteTest {};
+// child on its own disk keeps its data. The mount is made in a mount
+// namespace of the test's own: this suite runs again in a process that
+// lives in a private namespace from its start (so that every thread of the
+// screen and the engine sees the mount), held to a bounded memory and
+// time, and nothing outside it sees the mount.
+constexpr const char* InPrivateMounts = "LEDRIX_TEST_PRIVATE_MOUNTS";
+constexpr int ChildSeconds = 300;
+
+class DataSentakuDeleteAcrossMountsTest : public DataSentakuDeleteTest {
+protected:
+    // Runs this suite in a private mount namespace; its exit status, or
+    // -1 when it did not end in time (then it is killed).
+    static int RunInPrivateMounts(const std::string& skipFile)
+    {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        env.push_back(std::string(InPrivateMounts) + "=" + skipFile);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string self = fs::read_symlink("/proc/self/exe").string();
+        std::string filter = "--gtest_filter=DataSentakuDeleteAcrossMountsTest.*";
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
+            ::setrlimit(RLIMIT_DATA, &memory);
+            ::execle("/usr/bin/unshare", "unshare", "--mount", "--propagation", "private", self.c_str(), filter.c_str(),
+                     static_cast<char*>(nullptr), envp.data());
+            ::_exit(127);
+        }
+        if (child < 0)
+            return -1;
+        int status = 0;
+        for (int tenths = 0; tenths < ChildSeconds * 10; ++tenths) {
+            if (::waitpid(child, &status, WNOHANG) == child)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ::usleep(100000);
+        }
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        return -1;
+    }
+};
 
 TEST_F(DataSentakuDeleteAcrossMountsTest, AChildOnAnotherFileSystemKeepsItsData)
 {
+    const char* skipFile = std::getenv(InPrivateMounts);
+    if (!skipFile) {
+        const std::string reasons = (folder_ / "skip.txt").string();
+        const int status = RunInPrivateMounts(reasons);
+        if (fs::exists(reasons))
+            GTEST_SKIP() << Text(reasons);
+        ASSERT_EQ(0, status) << "the suite in a private mount namespace failed (its output is above)";
+        return;
+    }
     DataRow(Neighbour, Hikari);
     MergedRow(8, {});
     const std::string child = Folder(8) + "/001";
     fs::create_directories(child);
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::mount("tmpfs", child.c_str(), "tmpfs", 0, "size=64m") != 0)
-        GTEST_SKIP() << "no private mount namespace with a tmpfs here: " << std::strerror(errno);
-    struct Unmount {
-        std::string at;
-        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
-    } unmount{child};
+    if (::mount("tmpfs", child.c_str(), "tmpfs", 0, "size=64m") != 0) {
+        std::ofstream(skipFile) << "no tmpfs could be mounted here: " << std::strerror(errno);
+        GTEST_SKIP();
+    }
     fs::copy_file(Folder(8) + "/qhacc.fdb", child + "/qhacc.fdb");
     IniFile(child + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
     Write(child + "/scans/1.png", "scan");
@@ -321,6 +372,8 @@ TEST_F(DataSentakuDeleteAcrossMountsTest, AChildOnAnotherFileSystemKeepsItsData)
     Press(8, Qt::Key_F5);
     EXPECT_EQ(expected, TreeNow());
     EXPECT_TRUE(presenter.Shows(Left(Folder(8)))) << (presenter.shown.empty() ? "" : presenter.shown[0].Text);
+    form_.reset();
+    ::umount2(child.c_str(), MNT_DETACH);
 }
 
 }  // namespace
