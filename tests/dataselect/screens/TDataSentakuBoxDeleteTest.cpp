@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -41,6 +42,13 @@ std::string Text(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// A file's bytes as a short text: a failed comparison prints it, and a
+// database printed whole is megabytes of text to compare.
+std::string Fingerprint(const std::string& bytes)
+{
+    return std::to_string(bytes.size()) + " bytes, " + std::to_string(std::hash<std::string>{}(bytes));
+}
+
 void Write(const fs::path& file, const std::string& text)
 {
     fs::create_directories(file.parent_path());
@@ -56,7 +64,8 @@ std::string Left(const std::string& folder)
 class DataSentakuDeleteTest : public dstest::MaintenanceScreenTest {
 protected:
     // Every entry below the test's data places, relative to the test's
-    // folder: a file by its bytes, a folder, a link by where it leads.
+    // folder: a file by its bytes (Fingerprint), a folder, a link by where
+    // it leads.
     using Tree = std::map<std::string, std::string>;
     Tree TreeNow() const
     {
@@ -70,7 +79,7 @@ protected:
                 else if (it->is_directory())
                     tree[at] = "folder";
                 else
-                    tree[at] = Text(it->path());
+                    tree[at] = Fingerprint(Text(it->path()));
             }
         }
         return tree;
@@ -180,7 +189,7 @@ protected:
             ASSERT_EQ(1u, expected.erase(gone)) << gone << " was not laid out";
         const std::string during = c.during.empty() ? std::string() : At(c.during);
         if (!during.empty())
-            expected[c.during] = "written while the consent was open";
+            expected[c.during] = Fingerprint("written while the consent was open");
         WhenModalShows([this, during](QWidget* window) {
             auto* box = qobject_cast<TMessageBox*>(window);
             ASSERT_NE(nullptr, box);
@@ -212,6 +221,9 @@ protected:
     }
 };
 
+// Some 40 seconds on a busy machine: each case lays out real company
+// databases afresh (the other rows' data must still open) and opens the
+// screen on them.
 TEST_F(DataSentakuDeleteTest, F5TakesTheDataAndLeavesEverythingElseInItsFolder)
 {
     const std::string d1 = "home/data/0001/";
@@ -356,7 +368,7 @@ TEST_F(DataSentakuDeleteAcrossMountsTest, AChildOnAnotherFileSystemKeepsItsData)
         std::ofstream(skipFile) << "no tmpfs could be mounted here: " << std::strerror(errno);
         GTEST_SKIP();
     }
-    fs::copy_file(Folder(8) + "/qhacc.fdb", child + "/qhacc.fdb");
+    DataSentakuWorld::PutCompanyData(child, {"事業所001", "C001", 1, 3, 10});
     IniFile(child + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
     Write(child + "/scans/1.png", "scan");
     dbtest::ExecOnSystemDb(
