@@ -1,3 +1,4 @@
+#include "dataselect/DataFolderRemoval.h"
 #include "dataselect/DataFolderStatus.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "dataselect/DataListRecords.h"
@@ -38,6 +39,18 @@ std::vector<std::pair<std::size_t, std::string>> DataSubFolders(const std::strin
             found.emplace_back(i, all[i]);
     }
     return found;
+}
+
+// A child data set of an area or of its local copy, before it is copied
+// afresh: its own files go, whatever else its folder holds stays. One that
+// cannot go is written over by the copy.
+void RemoveChildData(const std::string& folder) noexcept
+{
+    try {
+        RemoveDataFolder(GetUNCName(folder), {});
+    } catch (const std::exception&) {
+        // The drive's map could not be read: the copy meets the same.
+    }
 }
 
 // Who holds the area, as the information read last records it.
@@ -198,9 +211,10 @@ std::int32_t TDataSentakuShareData::GetShareData(TDataSentakuRec& rec, std::int3
     row.KYOYULOCK = result == 1 ? 1 : 0;
     store_.UpdateDataListRecord(row, 0, true);
     if (row.GASSAN == 1 || row.GASSAN == 2) {
-        // The child folders are copied afresh from the area.
+        // The child data sets are copied afresh from the area; whatever
+        // else their folders hold stays.
         for (const auto& entry : DataSubFolders(row.LOCALPATH))
-            ShellDeleteEx(entry.second, FO_DELETE, false, true);
+            RemoveChildData(entry.second);
         for (TDataListRec& child : rec.Children) {
             child.LOCALPATH = ReplaceAll(child.PASNAME, row.PASNAME, row.LOCALPATH);
             if (HoldsDataFile(child.PASNAME) && files->GetShareFiles(child.PASNAME, child.LOCALPATH, 1) == 0)
@@ -227,9 +241,10 @@ std::int32_t TDataSentakuShareData::PutShareData(TDataSentakuRec& rec, std::int3
     }
     row.KYOYULOCK = 0;
     store_.UpdateDataListRecord(row, 0, true);
-    // The area's old child data sets go; the local ones are copied in anew.
+    // The area's old child data sets go (their files only: whatever else
+    // their folders hold stays); the local ones are copied in anew.
     for (const auto& entry : DataSubFolders(row.PASNAME)) {
-        ShellDeleteEx(entry.second, FO_DELETE, false, false);
+        RemoveChildData(entry.second);
         DelayMSec(500);
     }
     if (row.GASSAN == 1 || row.GASSAN == 2) {

@@ -1,8 +1,5 @@
 #include "dataselect/flows/DataFolderForeign.h"
 
-#include "foundation/files/DataFileSetAside.h"
-#include "foundation/program/InstallationNames.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -12,12 +9,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t NamesShown = 3;
-
-bool IsDataOwn(const std::string& name)
-{
-    return name == DataDbFileName || name == DataIniFileName || name == DataBackupFileName ||
-           IsSetAsideName(DataDbFileName, name);
-}
 
 void Count(const fs::directory_entry& entry, TForeignContents& contents)
 {
@@ -37,24 +28,7 @@ void Count(const fs::directory_entry& entry, TForeignContents& contents)
     }
 }
 
-}  // namespace
-
-TForeignContents ForeignContentsOf(const std::string& folder)
-{
-    TForeignContents contents;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (IsDataOwn(name))
-            continue;
-        contents.Names.push_back(name);
-        Count(*it, contents);
-    }
-    std::sort(contents.Names.begin(), contents.Names.end());
-    return contents;
-}
-
-std::vector<std::string> ForeignContentsLines(const TForeignContents& contents)
+std::vector<std::string> StayingLines(const TForeignContents& contents)
 {
     if (contents.Empty())
         return {};
@@ -63,7 +37,59 @@ std::vector<std::string> ForeignContentsLines(const TForeignContents& contents)
         names += (i == 0 ? "" : "、") + contents.Names[i];
     if (contents.Names.size() > NamesShown)
         names += " ほか";
-    return {"", "【データ以外のファイル】", "　" + names,
+    return {"", "【削除せずに残すもの】", "　" + names,
             "　ファイル" + std::to_string(contents.Files) + "個、フォルダ" + std::to_string(contents.Folders) +
-                "個もデータフォルダと一緒に削除されます。"};
+                "個はデータフォルダに残ります。"};
+}
+
+}  // namespace
+
+TForeignContents ForeignContentsOf(const std::string& folder, const std::vector<std::string>& childNames)
+{
+    TForeignContents contents;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsDataOwnName(name) || std::find(childNames.begin(), childNames.end(), name) != childNames.end())
+            continue;
+        contents.Names.push_back(name);
+        Count(*it, contents);
+    }
+    std::sort(contents.Names.begin(), contents.Names.end());
+    return contents;
+}
+
+TDataSentakuNotice DeleteConsent(const std::string& label, const std::string& name, const std::string& period,
+                                 const std::string& shownFolder, const std::string& folder,
+                                 const std::vector<std::string>& mergedChildren)
+{
+    TDataSentakuNotice box;
+    box.Kind = 2;
+    box.Caption = "データの削除";
+    box.LabelText = label;
+    box.Lines = {"【データ名】",       "　" + name,       "", "【会計期間】", "　" + period, "",
+                 "【データフォルダ】", "　" + shownFolder};
+    box.AgreeText = "データの削除に同意します";
+    if (folder.empty())
+        return box;
+    // Through a link the data lies where it leads: that is the folder its
+    // files go from, and the link stays while that folder does.
+    const std::string reached = LinkedFolderTarget(folder);
+    if (!reached.empty())
+        box.Lines.push_back("　リンク先：" + reached);
+    const TForeignContents foreign =
+        ForeignContentsOf(reached.empty() ? folder : reached, MergedChildNames(folder, mergedChildren));
+    if (!foreign.Empty())
+        box.LabelText += "\rデータ以外のファイルは削除せずに残します。";
+    for (std::string& line : StayingLines(foreign))
+        box.Lines.push_back(std::move(line));
+    return box;
+}
+
+std::string FolderLeftLine(const TDataFolderRemoval& removal)
+{
+    if (removal.FolderRemoved || !removal.Done())
+        return {};
+    return "データを削除しました。データフォルダ「" + removal.Folder +
+           "」にはデータ以外のものがあるため、フォルダは残しました。";
 }

@@ -1,10 +1,12 @@
 #pragma once
-// What a data folder holds besides the data's own files, for the delete's
-// consent: the delete removes the folder whole, so whatever else lies in it
-// goes too and the operator must be told before he agrees. The data's own
-// files are its database and information file, the backup the program
-// saves beside them by default, and the copies the program's steps set the
-// database aside under (DataFileSetAside.h).
+// What a data folder holds besides the data, for the delete's consent and
+// for what the operator is told after it. A delete takes only the data's
+// own files and the data merged under it (DataFolderRemoval.h): whatever
+// else lies in the folder stays there, and the operator is told so before
+// he agrees, and afterwards where the folder itself stays for it.
+
+#include "dataselect/DataFolderRemoval.h"
+#include "dataselect/flows/DataSentakuScreen.h"
 
 #include <cstdint>
 #include <string>
@@ -17,14 +19,20 @@ struct TForeignContents {
     bool Empty() const { return Names.empty(); }
 };
 
-// The folder's foreign contents; links are counted, never followed. A
+// The folder's foreign contents: neither the data's own (IsDataOwnName)
+// nor the merged children's folders (childNames, MergedChildNames); links are counted, never followed. A
 // folder that cannot be read (or is not there) has none to tell.
-TForeignContents ForeignContentsOf(const std::string& folder);
+TForeignContents ForeignContentsOf(const std::string& folder, const std::vector<std::string>& childNames);
 
-// Added to the consent's label where there are any, so that they are seen
-// before the operator agrees.
-inline constexpr const char* ForeignContentsNote = "\rデータ以外のファイルも一緒に削除されます。";
+// The delete's consent box (kind 2): label, then the data's name, period
+// and folder as registered (shownFolder). Where the folder (its local
+// path; empty where it is not read from here) is a link, the folder it
+// leads to, where the data's files are removed; what stays in it, with a
+// note on the label so that it is seen before the operator agrees.
+TDataSentakuNotice DeleteConsent(const std::string& label, const std::string& name, const std::string& period,
+                                 const std::string& shownFolder, const std::string& folder,
+                                 const std::vector<std::string>& mergedChildren);
 
-// The consent box's lines that tell them (none when there are none): a
-// few names and how many files and folders go with the data.
-std::vector<std::string> ForeignContentsLines(const TForeignContents& contents);
+// The information line after a delete that left the data folder because
+// it still holds other things; empty where the folder went.
+std::string FolderLeftLine(const TDataFolderRemoval& removal);

@@ -1,17 +1,23 @@
 #include "dataselect/flows/DataListRefresh.h"
 
+#include "dataselect/DataFolderRemoval.h"
 #include "dataselect/DataSentakuServerList.h"
 #include "dataselect/ServerAreaInfo.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
+#include "foundation/program/InstallationNames.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/db/FbError.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -305,7 +311,33 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
     for (const std::string& folder : folders) {
         std::vector<std::string> names;
         TDataSentakuServerList::GetServerSubFolders(folder, names);
-        for (const std::string& name : names)
-            files->RmDir(IncludePathDelim(folder) + name);
+        for (const std::string& name : names) {
+            const std::string child = IncludePathDelim(folder) + name;
+            if (ctx_.ServerMode())
+                files->RmDir(child);
+            else
+                RemoveChildData(folder, child);
+        }
+    }
+}
+
+void TDataListRefresh::RemoveChildData(const std::string& parent, const std::string& folder)
+{
+    // Only a folder that holds data was a child, and only one on the
+    // parent's file system (another disk mounted there is not the data's);
+    // what else it or the parent holds is the office's and stays.
+    try {
+        const std::string local = GetUNCName(folder);
+        struct stat above {};
+        struct stat below {};
+        if (::stat(GetUNCName(parent).c_str(), &above) != 0 || ::lstat(local.c_str(), &below) != 0 ||
+            !S_ISDIR(below.st_mode) || above.st_dev != below.st_dev)
+            return;
+        std::error_code ec;
+        if (fs::exists(IncludePathDelim(local) + DataDbFileName, ec) ||
+            fs::exists(IncludePathDelim(local) + DataIniFileName, ec))
+            RemoveDataFolder(local, {});
+    } catch (const std::exception&) {
+        // A drive whose map cannot be read: its folders are not reached.
     }
 }

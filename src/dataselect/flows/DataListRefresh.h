@@ -25,7 +25,8 @@ public:
     // without a registered path.
     void SaveRowRecord(const TDataListRec& rec);
     // Removes the child rows of the row's entry: all (the list's and the
-    // distributed data's folders below the entry's), or only the row itself.
+    // distributed data below the entry's folder, its files only: see
+    // DataFolderRemoval.h), or only the row itself.
     void RemoveChildRows(int row, bool all);
 
 private:
@@ -33,6 +34,8 @@ private:
     // The row from the information read last (the context's), or blank.
     void SetRowFromDataInfo(TDataListRec& rec, bool blank);
     void SyncChildRows(int row);
+    // The distributed data in the sub-folder of a merged row's folder.
+    void RemoveChildData(const std::string& parent, const std::string& folder);
 
     TDataSentakuContext& ctx_;
 };

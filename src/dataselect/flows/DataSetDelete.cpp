@@ -1,5 +1,6 @@
 #include "dataselect/flows/DataSetDelete.h"
 
+#include "dataselect/DataListRecords.h"
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataFolderForeign.h"
@@ -11,6 +12,7 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/files/FolderOps.h"
+#include "foundation/hooks/UserMessage.h"
 #include "platform/AsciiText.h"
 
 #include <filesystem>
@@ -62,20 +64,28 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     const bool child = rows.IsChildRow(row);
     const bool merged = IsMergedData(rec->GASSAN);
     bool removed = true;
+    std::string left;
     if (!ctx_.ServerMode()) {
-        removed = ctx_.ServerFiles()->RmDir(folder);
+        const TDataFolderRemoval removal = RemoveDataFolder(folder, MergedChildFolders(row));
+        removed = removal.Done();
+        if (!removed)
+            ShowUserMessage(FolderNotRemoved + removal.Failed.front(), TMsgDlgType::mtError);
+        left = FolderLeftLine(removal);
         if (removed && child)
             UpdateParentOfChild(row);
     } else {
         if (!damaged)
             ctx_.CompanyData().Drop(ctx_.Facts().HostName, folder);
         removed = ctx_.ServerFiles()->RmDir(folder);
+        if (!removed)
+            ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
     }
     if (!removed) {
-        ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
         TDataListRefresh(ctx_).Run(row);
         return TDeleteResult::Failed;
     }
+    if (!left.empty())
+        Inform(left.c_str());
     const TDataListRec deleted = *rows.RowRecord(row);
     const bool listed = ctx_.List.Store().DeleteDataListRecord(deleted, false);
     TDataListRefresh refresh(ctx_);
@@ -156,23 +166,23 @@ bool TDataSetDelete::Refused(int row, const std::string& folder)
 bool TDataSetDelete::Agreed(int row)
 {
     const TDataListRec& rec = *ctx_.Rows.RowRecord(row);
-    TDataSentakuNotice box;
-    box.Kind = 2;
-    box.Caption = "データの削除";
-    box.LabelText = "選択したデータを削除します。";
-    box.Lines = {"【データ名】",       "　" + rec.DISPNAME, "", "【会計期間】", "　" + rec.KIKANTEXT, "",
-                 "【データフォルダ】", "　" + rec.PASNAME};
-    // The folder goes whole: what else lies in it is named, so that the
-    // consent covers it. The server's folders are not read from here.
-    if (!ctx_.ServerMode()) {
-        const TForeignContents foreign = ForeignContentsOf(ctx_.Rows.RowDataPath(row));
-        if (!foreign.Empty())
-            box.LabelText += ForeignContentsNote;
-        for (std::string& line : ForeignContentsLines(foreign))
-            box.Lines.push_back(std::move(line));
-    }
-    box.AgreeText = "データの削除に同意します";
+    // What stays in the folder is named, so that the operator knows the
+    // delete takes the data only. The server's folders are not read from
+    // here.
+    const TDataSentakuNotice box =
+        DeleteConsent("選択したデータを削除します。", rec.DISPNAME, rec.KIKANTEXT, rec.PASNAME,
+                      ctx_.ServerMode() ? std::string() : ctx_.Rows.RowDataPath(row), MergedChildFolders(row));
     return ctx_.Screen.ShowNotice(box) == mrOk;
+}
+
+std::vector<std::string> TDataSetDelete::MergedChildFolders(int row)
+{
+    std::vector<std::string> folders;
+    const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
+    if (entry && IsMergedData(entry->Data.GASSAN) && !ctx_.Rows.IsChildRow(row))
+        for (const TDataListRec& child : entry->Children)
+            folders.push_back(MakeLocalDataFolder(child));
+    return folders;
 }
 
 void TDataSetDelete::UpdateParentOfChild(int row)

@@ -1,6 +1,9 @@
 #pragma once
-// Deleting the data set of the current row: its folder (and in the server
-// modes its database on the server) and its row of the data list. The data
+// Deleting the data set of the current row: its own files and those of
+// the data merged under it, the folder where nothing else is left in it
+// (DataFolderRemoval.h; in the server modes its database and folder on the
+// server), and its row of the data list. A folder that stays for what
+// else it holds is told in one line; the delete still succeeds. The data
 // must be sound, free, not the data the program started with or has
 // chosen, not shared or cloud-shared, and the operator's to use; the
 // operator agrees in a box that names the data. A damaged row skips the
@@ -8,6 +11,9 @@
 // anything outside the data folders safe. A refused delete ends copy mode.
 
 #include "dataselect/flows/DataSentakuContext.h"
+
+#include <string>
+#include <vector>
 
 enum class TDeleteResult {
     NotDone = 0,  // refused, or the operator did not agree
@@ -29,6 +35,8 @@ private:
     bool Refused(int row, const std::string& folder);
     bool Agreed(int row);
     void UpdateParentOfChild(int row);
+    // The local folders of a merged row's children (none for another row).
+    std::vector<std::string> MergedChildFolders(int row);
 
     TDataSentakuContext& ctx_;
 };

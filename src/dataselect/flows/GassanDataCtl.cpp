@@ -2,6 +2,7 @@
 
 #include "controlrules/Abort.h"
 #include "dataselect/flows/BunsanChildStatements.h"
+#include "dataselect/DataFolderRemoval.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/flows/GassanSettings.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -223,8 +224,10 @@ bool TGassanDataCtl::MakeBunsanData(const std::string& code)
         ClearChild();
         return false;
     }
+    // The child's folder may have stood before (with the office's files):
+    // only what the step put there goes.
     const auto removeChild = [this] {
-        ShellDeleteEx(childFolder_, FO_DELETE, false, true);
+        RemoveDataFolder(childFolder_, {});
         ClearChild();
         return false;
     };

@@ -6,6 +6,7 @@
 #include "dataselect/flows/CloudSharePanels.h"
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/DataFolderRemoval.h"
 #include "dataselect/flows/DataFolderForeign.h"
 #include "dataselect/flows/DataFolderGuard.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
@@ -31,6 +32,7 @@ constexpr const char* PasteWord = "貼り付け";
 constexpr const char* CopyStepName = "データのコピー";
 constexpr const char* PasteStepName = "データの貼り付け";
 constexpr const char* JournalFailed = "データのコピーに失敗しました。\r処理の記録を書き込めませんでした。";
+constexpr const char* DeleteFailed = "データの削除に失敗しました。\r削除処理を中止しました。";
 constexpr std::uint8_t StateFree = 1;
 constexpr std::uint8_t StateCopying = 6;
 constexpr std::uint8_t StatePasting = 7;
@@ -379,7 +381,21 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     if (!area)
         return false;
     const TDataListRec row = area->Data;
-    if (!IsDataFolderPlace(row.PASNAME, facts_)) {
+    // The area is a drive-letter path: it is judged, and its files are
+    // reached, where the drive leads.
+    std::string folder;
+    std::vector<std::string> children;
+    try {
+        folder = netdrive::ResolvePath(row.PASNAME);
+        if (IsMergedData(row.GASSAN))
+            for (const TDataListRec& child : area->Children)
+                children.push_back(netdrive::ResolvePath(child.PASNAME));
+    } catch (const std::exception& e) {
+        if (report)
+            ShowUserMessage(std::string(DeleteFailed) + "\r" + e.what(), TMsgDlgType::mtError);
+        return false;
+    }
+    if (!IsDataFolderPlace(folder, facts_)) {
         ShowUserMessage("このフォルダはデータフォルダではないため削除は行えません。", TMsgDlgType::mtWarning);
         return false;
     }
@@ -390,24 +406,19 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     const std::uint8_t state = CheckFolderState(row.PASNAME, false, true);
     if (state != StateFree && state != StateDamaged)
         return false;
-    TDataSentakuNotice notice;
-    notice.Kind = 2;
-    notice.Caption = "データの削除";
-    notice.LabelText = "選択中のデータを削除します。";
-    notice.AgreeText = "データの削除に同意します";
-    notice.Lines = {"【データ名】",       "　" + row.DISPNAME, "", "【会計期間】", "　" + row.KIKANTEXT, "",
-                    "【データフォルダ】", "　" + row.PASNAME};
-    const TForeignContents foreign = ForeignContentsOf(netdrive::ResolvePath(row.PASNAME));
-    if (!foreign.Empty())
-        notice.LabelText += ForeignContentsNote;
-    for (std::string& line : ForeignContentsLines(foreign))
-        notice.Lines.push_back(std::move(line));
+    const TDataSentakuNotice notice =
+        DeleteConsent("選択中のデータを削除します。", row.DISPNAME, row.KIKANTEXT, row.PASNAME, folder, children);
     if (screen_.ShowNotice(notice) != 1)
         return false;
-    const bool deleted = ShellDeleteEx(row.PASNAME, FO_DELETE, true, true);
+    // Into the trash, as the area's data always went: the operator may
+    // take it back from there.
+    const TDataFolderRemoval removal = RemoveDataFolder(folder, children, TRemovalBy::Trash);
+    const bool deleted = removal.Done();
+    if (const std::string left = FolderLeftLine(removal); !left.empty())
+        ShowUserMessage(left, TMsgDlgType::mtInformation);
     list_.Query(true);
     list_.Query(false);
     if (!deleted && report)
-        ShowUserMessage("データの削除に失敗しました。\r削除処理を中止しました。", TMsgDlgType::mtError);
+        ShowUserMessage(std::string(DeleteFailed) + "\r" + removal.Failed.front(), TMsgDlgType::mtError);
     return deleted;
 }

@@ -1,10 +1,18 @@
 // Rows registered at a folder that holds more than data (the user's home
+<<<<<<< HEAD
 // folder, the data root or a folder holding it, the program's, the
 // system's, the documents or the work folder, the engine's root, another
 // row's data folder): every step of the screen that writes, replaces or
 // removes in the row's folder refuses it in the program's words, shows no
 // window, and nothing in the folder or in the data list changes. The
 // delete's consent names what else a data folder holds.
+=======
+// folder, the data root or a folder holding it, the program's, the system's
+// or the work folder): every step of the screen that writes, replaces or
+// removes in the row's folder refuses it in the program's words, and
+// nothing in the folder or in the data list changes. The delete's consent
+// names what stays in a data folder.
+>>>>>>> h76delete
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "support/NoModalWindowExpected.h"
@@ -258,11 +266,11 @@ TEST_F(DataSentakuGuardTest, StepsThatFillAFolderRefuseOneHoldingAnotherRowsData
 
 namespace {
 
-// The delete removes the folder whole: what else it holds is named in the
-// consent, with how many files and folders go with the data; a folder
+// The delete takes the data only: what else its folder holds is named in
+// the consent as staying, with how many files and folders stay; a folder
 // holding only the data's own files (its database, its information file,
 // the backup saved beside them) adds nothing.
-TEST_F(DataSentakuGuardTest, TheDeletesConsentNamesWhatElseTheFolderHolds)
+TEST_F(DataSentakuGuardTest, TheDeletesConsentNamesWhatStaysInTheFolder)
 {
     DataRow(1, Aoba);
     DataRow(2, dstest::Hikari);
@@ -285,11 +293,11 @@ TEST_F(DataSentakuGuardTest, TheDeletesConsentNamesWhatElseTheFolderHolds)
     dstest::AnswerBox(false, seen, "delete-consent-foreign.png");
     Press(2, Qt::Key_F5);
     EXPECT_TRUE(seen.lines.endsWith(QString::fromStdString(Folder(2)) +
-                                    QStringLiteral("\n\n【データ以外のファイル】\n"
+                                    QStringLiteral("\n\n【削除せずに残すもの】\n"
                                                    "　notes.txt、office、zeikin.xlsx ほか\n"
-                                                   "　ファイル5個、フォルダ2個もデータフォルダと一緒に削除されます。")))
+                                                   "　ファイル5個、フォルダ2個はデータフォルダに残ります。")))
         << seen.lines.toStdString();
-    EXPECT_EQ(QStringLiteral("選択したデータを削除します。\nデータ以外のファイルも一緒に削除されます。"), seen.text);
+    EXPECT_EQ(QStringLiteral("選択したデータを削除します。\nデータ以外のファイルは削除せずに残します。"), seen.text);
     EXPECT_TRUE(fs::exists(Folder(2) + "/notes.txt"));
 }
 

@@ -51,6 +51,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -516,6 +517,52 @@ TEST_F(ServerSentakuTest, DeletesAnAreaUnlessItIsInUse)
     EXPECT_EQ(seen.caption, QStringLiteral("データの削除"));
     EXPECT_FALSE(fs::exists(root_ / "sv0002"));
     EXPECT_EQ(RowOf("sv0002"), -1);
+}
+
+// An area that leads to a place holding more than data (here the data
+// root's parent, through a link on the share) is never deleted: the
+// drive-letter path is judged where it leads.
+TEST_F(ServerSentakuTest, DeleteRefusesAnAreaThatLeadsToAGuardedPlace)
+{
+    MapDrive();
+    fs::create_directory_symlink(folder_, root_ / "sv0009");
+    DataArea("sv0009", "株式会社青葉商事", "2024/04/01");
+    Open();
+    ASSERT_NE(RowOf("sv0009"), -1);
+    OnRow("sv0009");
+    box_->F5Click();
+    EXPECT_TRUE(presenter.Shows("このフォルダはデータフォルダではないため削除は行えません。"));
+    EXPECT_TRUE(fs::exists(folder_ / "qhacc.fdb"));
+    EXPECT_TRUE(fs::exists(folder_ / "sys" / "qhaccdef.fdb"));
+    EXPECT_NE(RowOf("sv0009"), -1);
+}
+
+// The area's consent names what stays in it; the delete takes the data's
+// own files only and tells that the area's folder stays.
+TEST_F(ServerSentakuTest, DeleteTakesTheAreasDataAndLeavesWhatElseItHolds)
+{
+    MapDrive();
+    DataArea("sv0003", "株式会社みどり", "2024/04/01");
+    std::ofstream(root_ / "sv0003" / "請求書.pdf") << "invoice";
+    fs::create_directories(root_ / "sv0003" / "scans");
+    std::ofstream(root_ / "sv0003" / "scans" / "1.png") << "scan";
+    Open();
+    OnRow("sv0003");
+    dstest::AnswerBox(true, seen);
+    box_->F5Click();
+    EXPECT_EQ(seen.text, QStringLiteral("選択中のデータを削除します。\nデータ以外のファイルは削除せずに残します。"));
+    EXPECT_TRUE(
+        seen.lines.endsWith(QStringLiteral("【データフォルダ】\n　Z:/ledrixzaimu/sv0003\n\n"
+                                           "【削除せずに残すもの】\n　scans、請求書.pdf\n"
+                                           "　ファイル2個、フォルダ1個はデータフォルダに残ります。")))
+        << seen.lines.toStdString();
+    EXPECT_FALSE(fs::exists(root_ / "sv0003" / "qhacc.fdb"));
+    EXPECT_FALSE(fs::exists(root_ / "sv0003" / "qhacc.ini"));
+    std::ifstream invoice(root_ / "sv0003" / "請求書.pdf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(invoice), {}), "invoice");
+    EXPECT_TRUE(fs::exists(root_ / "sv0003" / "scans" / "1.png"));
+    EXPECT_TRUE(presenter.Shows("データを削除しました。データフォルダ「" + (root_ / "sv0003").string() +
+                                "」にはデータ以外のものがあるため、フォルダは残しました。"));
 }
 
 TEST_F(ServerSentakuTest, F4AddsTheAreaNamedInItsInputDialog)
