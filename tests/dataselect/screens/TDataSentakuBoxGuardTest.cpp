@@ -1,18 +1,10 @@
 // Rows registered at a folder that holds more than data (the user's home
-<<<<<<< HEAD
 // folder, the data root or a folder holding it, the program's, the
 // system's, the documents or the work folder, the engine's root, another
 // row's data folder): every step of the screen that writes, replaces or
 // removes in the row's folder refuses it in the program's words, shows no
 // window, and nothing in the folder or in the data list changes. The
-// delete's consent names what else a data folder holds.
-=======
-// folder, the data root or a folder holding it, the program's, the system's
-// or the work folder): every step of the screen that writes, replaces or
-// removes in the row's folder refuses it in the program's words, and
-// nothing in the folder or in the data list changes. The delete's consent
-// names what stays in a data folder.
->>>>>>> h76delete
+// delete's consent names what stays in a data folder.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 #include "support/NoModalWindowExpected.h"
