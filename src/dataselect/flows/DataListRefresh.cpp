@@ -7,6 +7,7 @@
 #include "foundation/errors/ErrorHandling.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/DataFileLock.h"
 #include "platform/db/FbError.h"
 
 #include <filesystem>
@@ -166,6 +167,11 @@ void TDataListRefresh::RefreshRow(int row)
         return;
     }
 
+    // Data another program has open is not read: this program's engine
+    // would attach it beside that program's, which does not know of it
+    // (DataFileLock.h). The row stays as it is shown.
+    if (platform::DataFileLock::Test(DataDbFileOfFolder(folder)) == platform::DataFileHolder::AnotherProcess)
+        return;
     std::error_code ec;
     if (std::filesystem::is_regular_file(DataDbFileOfFolder(folder), ec)) {
         TDataInfomationRec fromFile;
