@@ -69,6 +69,23 @@ TEST_F(DataFileLockTest, AnotherProcessHoldsItUntilItEndsHoweverItEnds)
     EXPECT_TRUE(mine->Held());
 }
 
+TEST_F(DataFileLockTest, ChildProgramsDoNotKeepTheLock)
+{
+    // The program starts isql-fb and gbak; they must not hold the data
+    // after the program itself has died.
+    PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {file_, MUTEX_HOLD_PATH, "--wait"});
+    ASSERT_EQ("held", holder.ReadLine());
+    const std::optional<std::string> childLine = holder.ReadLine();
+    ASSERT_TRUE(childLine && childLine->starts_with("child ")) << childLine.value_or("<nothing>");
+    const pid_t child = std::stoi(childLine->substr(6));
+
+    holder.Signal(SIGKILL);
+    holder.Wait();
+    EXPECT_EQ(0, ::kill(child, 0)) << "the child should still run";
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(file_));
+    ::kill(child, SIGKILL);
+}
+
 TEST_F(DataFileLockTest, HeldHereIsToldAsHereAndSharedUntilTheLastHoldGoes)
 {
     std::optional<DataFileLock> first = DataFileLock::Take(file_);
