@@ -94,6 +94,21 @@ public:
         }
     }
 
+    // Writes text and a newline to the peer's input; false when it no
+    // longer reads it.
+    bool WriteLine(const std::string& text)
+    {
+        const std::string line = text + "\n";
+        for (std::size_t done = 0; done < line.size();) {
+            const ssize_t n = ::write(input_.Get(), line.data() + done, line.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += static_cast<std::size_t>(n);
+        }
+        return true;
+    }
     void CloseInput() { input_.Reset(); }
     void Signal(int sig) { ::kill(pid_, sig); }
 

@@ -5,6 +5,7 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/DataFileLock.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -93,15 +94,30 @@ std::uint8_t TDataFolderCheck::CheckDataStatus(const std::string& folder, bool w
         return 0;
     }
     ctx_.Info = ctx_.ServerMode() ? ReadServerFolderStatus(folder) : ReadDataFolderStatus(folder);
+    const platform::DataFileHolder holder = HolderOf(folder);
     // Only where the state would refuse the folder with its box: the
     // details dialog still shows such a state and offers to clear it.
-    if (box && LeftInUseHere(folder))
+    if (box && holder == platform::DataFileHolder::Nobody && LeftInUseHere(folder))
         TakeBackLeftInUse(folder);
-    const std::uint8_t status = ctx_.Info.STATUS;
+    // Data another program has open is in use whatever its information
+    // file says: that program may have opened it without the mark, or the
+    // mark was cleared behind its back. Its file is neither replaced nor
+    // removed.
+    TDataInfomationRec state = ctx_.Info;
+    if (holder == platform::DataFileHolder::AnotherProcess)
+        state.STATUS = DataStatusInUse;
+    const std::uint8_t status = state.STATUS;
     if (status == DataStatusUnknown || status == DataStatusDamaged || !box || StatusPasses(status, ctx_.ServerMode()))
         return status;
-    ShowStatusBox(folder, ctx_.Info, status == DataStatusInUse);
+    ShowStatusBox(folder, state, status == DataStatusInUse);
     return status;
+}
+
+platform::DataFileHolder TDataFolderCheck::HolderOf(const std::string& folder) const
+{
+    if (ctx_.ServerMode())
+        return platform::DataFileHolder::Nobody;
+    return platform::DataFileLock::Test(DataDbFileOfFolder(folder));
 }
 
 bool TDataFolderCheck::LeftInUseHere(const std::string& folder) const
@@ -123,7 +139,10 @@ bool TDataFolderCheck::LeftInUseHere(const std::string& folder) const
 
 void TDataFolderCheck::TakeBackLeftInUse(const std::string& folder)
 {
-    if (!ctx_.DataInfomation().SetDataStatus(folder, DataStatusFree))
+    // Held while the mark goes, so that no program opens the data between
+    // the look and the write and has its fresh mark taken back.
+    const std::optional<platform::DataFileLock> held = platform::DataFileLock::Take(DataDbFileOfFolder(folder));
+    if (!held || !held->Held() || !ctx_.DataInfomation().SetDataStatus(folder, DataStatusFree))
         return;
     ctx_.Info.STATUS = DataStatusFree;
     ctx_.Info.OPCODE = 0;

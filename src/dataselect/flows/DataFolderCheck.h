@@ -6,6 +6,7 @@
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "foundation/data/DataInfomationRec.h"
+#include "platform/DataFileLock.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,8 @@ public:
     // The state of the folder's data (DataStatus* of DataInfomationRec.h),
     // its information kept in the context. warn: a folder without data is
     // reported (and answers 0); box: a state that refuses the data is shown
-    // with its holder.
+    // with its holder. Data another program has open (the data file's lock,
+    // DataFileLock.h) is in use whatever its information file says.
     std::uint8_t CheckDataStatus(const std::string& folder, bool warn, bool box);
     // Whether the folder holds a company database (on the data server in
     // the server modes).
@@ -56,12 +58,18 @@ private:
     // names it) in a folder that is not on a share and that the program
     // does not have open: a state that a close which could not write the
     // folder's information file, or a run that never got to its close, left
-    // behind. Only one program of the package runs on a computer at a time,
-    // so nobody uses the data; the state goes back to free without the
-    // details dialog, and where it cannot be written the folder stays
-    // refused as before.
+    // behind. Two installations on one computer (two users, two containers)
+    // share its name and the operator code, so the mark alone does not say
+    // that nobody uses the data: the data file's lock, which every program
+    // holds while it has the data attached, must be free too (CheckDataStatus
+    // asks it first). The state then goes back to free without the details
+    // dialog, the lock held meanwhile; where the lock cannot be taken or the
+    // state cannot be written the folder stays refused as before.
     bool LeftInUseHere(const std::string& folder) const;
     void TakeBackLeftInUse(const std::string& folder);
+    // Who holds the folder's data file's lock: nobody in the server modes,
+    // whose files only the server opens.
+    platform::DataFileHolder HolderOf(const std::string& folder) const;
     // The folder's state as the server modes know it: the data list's lock
     // and the server's attachments.
     TDataInfomationRec ReadServerFolderStatus(const std::string& folder) const;

@@ -9,6 +9,7 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/DataFileLock.h"
 #include "platform/db/FbError.h"
 
 #include <sys/stat.h>
@@ -172,6 +173,11 @@ void TDataListRefresh::RefreshRow(int row)
         return;
     }
 
+    // Data another program has open is not read: this program's engine
+    // would attach it beside that program's, which does not know of it
+    // (DataFileLock.h). The row stays as it is shown.
+    if (platform::DataFileLock::Test(DataDbFileOfFolder(folder)) == platform::DataFileHolder::AnotherProcess)
+        return;
     std::error_code ec;
     if (std::filesystem::is_regular_file(DataDbFileOfFolder(folder), ec)) {
         TDataInfomationRec fromFile;

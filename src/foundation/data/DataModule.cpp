@@ -15,6 +15,7 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/text/StringUtils.h"
 #include "platform/AsciiText.h"
+#include "platform/DataFileLock.h"
 #include "platform/NumberText.h"
 #include "platform/SpecialFolders.h"
 #include "platform/db/ConnectionString.h"
@@ -25,7 +26,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 std::unique_ptr<TDM> DM;
 
@@ -60,6 +63,35 @@ std::string DatConnectFailure(const db::FbError& error, const std::string& local
     if (!IsReadWriteRefusal(error))
         return kDatConnectFailed;
     return DatConnectFailure(ReadWriteRefusalCause(localFile));
+}
+
+// The open's refusal of data that another program has attached: its lock on
+// the data file says so, and the engine must not come in beside the other
+// program's, which does not know of it.
+constexpr const char* kDatInUseElsewhere = "このデータは他のオペレータが使用中です。";
+
+// The lock on a company data file, for an attach of it: stand-alone mode
+// opens the file itself, so its lock is taken first; empty when another
+// program holds it. The server modes reach the file through the server,
+// which alone opens it: no lock there.
+std::optional<platform::DataFileLock> CompanyFileLock(const std::string& file)
+{
+    if (ConnectionMode != 0)
+        return platform::DataFileLock();
+    return platform::DataFileLock::Take(file);
+}
+
+bool HeldByAnotherProgram(const std::string& file)
+{
+    return ConnectionMode == 0 && platform::DataFileLock::Test(file) == platform::DataFileHolder::AnotherProcess;
+}
+
+// The open's refusal of such data, in the in-use words of the steps that
+// find data attached elsewhere; false.
+bool RefuseDataInUse()
+{
+    ShowUserMessage(DatConnectFailure(std::string(kDatInUseElsewhere)), TMsgDlgType::mtWarning);
+    return false;
 }
 
 // Whatever failed after the attach (the in-use mark, the read of the
@@ -166,10 +198,11 @@ std::string TDM::DatabaseConnectionName(const std::string& host, const std::stri
     return db::ConnectionString(host, path);
 }
 
-void TDM::AttachLogged(db::Database& database, const std::string& connectionName, const char* location)
+void TDM::AttachLogged(db::Database& database, const std::string& connectionName, const char* location,
+                       platform::DataFileLock fileLock)
 {
     try {
-        database.Attach(connectionName, SystemDef.USER, SystemDef.PASSWORD);
+        database.Attach(connectionName, SystemDef.USER, SystemDef.PASSWORD, std::move(fileLock));
     } catch (const std::exception& error) {
         LogConnectionFailure(location, connectionName, error.what());
         throw;
@@ -261,12 +294,20 @@ bool TDM::fnAccDatConnected(std::string host, std::string folder, bool markInUse
         folder = SystemDef.DataDir;
     try {
         IBDatabaseDAT.Detach();
+        // Data another program has open is neither put back nor attached.
+        const std::string file = JoinPath(folder, DataDbFileName);
+        if (HeldByAnotherProgram(file))
+            return RefuseDataInUse();
         // A file of this computer that an interrupted step left set aside
         // goes back before the data opens: what stands at the data file's
         // name may be half written.
         if (host.empty())
-            RecoverSetAsideDataOf(SystemDef.TempDir, ExcludePathDelim(folder) + "/" + DataDbFileName);
-        AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected");
+            RecoverSetAsideDataOf(SystemDef.TempDir, file);
+        std::optional<platform::DataFileLock> fileLock = CompanyFileLock(file);
+        if (!fileLock)
+            return RefuseDataInUse();
+        AttachLogged(IBDatabaseDAT, DatabaseConnectionName(host, folder, DataDbFileName), "TDM.fnAccDatConnected",
+                     std::move(*fileLock));
         EndLimboTransactions();
         if (markInUse && DataFolderState != nullptr) {
             TDataInfomationRec info;
@@ -377,6 +418,10 @@ bool TDM::AccDatInConnection(std::int32_t kind, std::string host, const std::str
     bool found = false;
     bool reopen = false;
     std::string ownName;
+    // This program's hold of its own company data goes on while its
+    // attachment is closed for the look: no other program's engine comes
+    // in meanwhile, and the attach again holds it as before.
+    std::optional<platform::DataFileLock> ownLock;
     bool ok = true;
     try {
         if (ConnectionMode != 0 && Trimmed(host).empty())
@@ -384,9 +429,11 @@ bool TDM::AccDatInConnection(std::int32_t kind, std::string host, const std::str
         if (!keepOwn && own.Connected()) {
             ownName = own.DatabaseName();
             reopen = true;
+            if (kind != 0)
+                ownLock = CompanyFileLock(db::ConnectionPath(ownName));
             own.Detach();
         }
-        found = ConnectionMode == 0 ? AttachedLocally(path) : AttachedOnServer(host, path);
+        found = ConnectionMode == 0 ? AttachedLocally(path, kind != 0) : AttachedOnServer(host, path);
     } catch (const db::FbError& error) {
         HandleIBError(error, "TDM.AccDatInConnection", kInConnectionFailed);
         ok = false;
@@ -396,7 +443,12 @@ bool TDM::AccDatInConnection(std::int32_t kind, std::string host, const std::str
     }
     if (reopen && !own.Connected()) {
         try {
-            own.Attach(ownName, SystemDef.USER, SystemDef.PASSWORD);
+            if (kind == 0)
+                own.Attach(ownName, SystemDef.USER, SystemDef.PASSWORD);
+            else if (!ownLock)
+                throw std::runtime_error(kDatInUseElsewhere);
+            else
+                own.Attach(ownName, SystemDef.USER, SystemDef.PASSWORD, std::move(*ownLock));
         } catch (const db::FbError& error) {
             HandleIBError(error, "TDM.AccDatInConnection", kInConnectionFailed);
             ok = false;
@@ -424,7 +476,7 @@ bool TDM::AttachedOnServer(const std::string& host, const std::string& path)
     }
 }
 
-bool TDM::AttachedLocally(const std::string& path)
+bool TDM::AttachedLocally(const std::string& path, bool companyData)
 {
     // The embedded engine's service answers only for this process, and only
     // to an administrator. The engines of all processes that share the file
@@ -434,7 +486,13 @@ bool TDM::AttachedLocally(const std::string& path)
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(path, ignored))
         return false;
-    return OthersAttached(db::ConnectionString("", path));
+    if (!companyData)
+        return OthersAttached(db::ConnectionString("", path));
+    // A program with an engine of its own (another root) shows in no table
+    // of this one: its lock on the file tells. The look attaches the file
+    // too, so it holds the lock meanwhile.
+    const std::optional<platform::DataFileLock> held = platform::DataFileLock::Take(path);
+    return !held || OthersAttached(db::ConnectionString("", path));
 }
 
 bool TDM::OthersAttached(const std::string& connectionString)
@@ -457,8 +515,13 @@ bool TDM::AccDatDropDatabase(std::string host, const std::string& folder)
     if (folder.empty())
         return false;
     try {
+        // Data another program has open is not dropped from under it.
+        std::optional<platform::DataFileLock> fileLock = CompanyFileLock(JoinPath(folder, DataDbFileName));
+        if (!fileLock)
+            throw std::runtime_error(kDatInUseElsewhere);
         db::Database database;
-        database.Attach(DatabaseConnectionName(host, folder, DataDbFileName), SystemDef.USER, SystemDef.PASSWORD);
+        database.Attach(DatabaseConnectionName(host, folder, DataDbFileName), SystemDef.USER, SystemDef.PASSWORD,
+                        std::move(*fileLock));
         database.Drop();
         return true;
     } catch (const db::FbError& error) {

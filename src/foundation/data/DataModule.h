@@ -65,6 +65,7 @@
 #include "foundation/data/OperatorFacilities.h"
 #include "foundation/data/ServerFileOperations.h"
 #include "foundation/data/SystemLookups.h"
+#include "platform/DataFileLock.h"
 #include "platform/WindowMessages.h"
 #include "platform/db/Database.h"
 #include "platform/db/FbError.h"
@@ -189,6 +190,10 @@ public:
     // damage of the file starts the data check. Transactions a killed
     // distributed commit left in limbo are ended on the way in; those that
     // cannot be decided are named to the user (UndecidedLimboText).
+    // In stand-alone mode the attachment holds the data file's lock
+    // (DataFileLock.h) for as long as it lasts, taken before the engine
+    // attaches: data whose lock another program holds is refused in the
+    // in-use words, before anything is put back or attached.
     bool fnAccDatConnected(std::string host, std::string folder, bool markInUse);
     // Closes the company database, optionally leaving the folder "free" in
     // its information file (stand-alone mode) and refreshing its data-list
@@ -207,10 +212,13 @@ public:
     // the server in the server modes (every workstation logs in as the same
     // user, whose attachments they show) and through the embedded engine in
     // stand-alone mode (they show the attachments of every process that
-    // shares the file).
+    // shares the file). In stand-alone mode a company data file whose lock
+    // another program holds counts as attached: that program's engine, under a
+    // root of its own, shows in no table of this one.
     bool AccDatInConnection(std::int32_t kind, std::string host, const std::string& folder, bool keepOwn);
     // Deletes the folder's company database file through the engine that
-    // opens it. Empty folder: false.
+    // opens it; never data another program holds (its lock). Empty folder:
+    // false.
     bool AccDatDropDatabase(std::string host, const std::string& folder);
     // Runs DataCheckHook (its answers in HostHooks.h). 1 without calling anything
     // when the hook is missing, or when not forced and the data check
@@ -272,13 +280,16 @@ private:
     bool LocalOrServerFileExists(const std::string& path) const;
     // Attaches with the settings' login; a failure is written to the error
     // log with the connection string tried before it goes on to the caller.
-    static void AttachLogged(db::Database& database, const std::string& connectionName, const char* location);
+    // fileLock is held for as long as the attachment.
+    static void AttachLogged(db::Database& database, const std::string& connectionName, const char* location,
+                             platform::DataFileLock fileLock = {});
     // Ends what a killed distributed commit left in limbo in the company
     // database; names to the user what cannot be decided, logs a failure to
     // look, and never fails the open.
     void EndLimboTransactions();
     bool AttachedOnServer(const std::string& host, const std::string& path);
-    bool AttachedLocally(const std::string& path);
+    // companyData: the file's lock counts, and is held for the look.
+    bool AttachedLocally(const std::string& path, bool companyData);
     // Whether an attachment other than this probe's holds the database.
     static bool OthersAttached(const std::string& connectionString);
 

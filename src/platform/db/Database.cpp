@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace db {
 
@@ -121,6 +122,13 @@ void Database::Attach(std::string_view connectionString, std::string_view user, 
     Open(false, connectionString, user, password, 0, true);
 }
 
+void Database::Attach(std::string_view connectionString, std::string_view user, std::string_view password,
+                      platform::DataFileLock fileLock)
+{
+    Open(false, connectionString, user, password, 0, true);
+    state_->fileLock = std::move(fileLock);
+}
+
 void Database::Create(std::string_view connectionString, std::string_view user, std::string_view password, int pageSize,
                       bool forcedWrites)
 {
@@ -132,7 +140,14 @@ void Database::Detach()
     if (!state_ || !state_->attachment)
         return;
     state_->ReleaseDependents();
-    state_->attachment.Finish();
+    try {
+        state_->attachment.Finish();
+    } catch (...) {
+        // The connection is closed all the same.
+        state_->fileLock.Release();
+        throw;
+    }
+    state_->fileLock.Release();
 }
 
 void Database::Drop()
@@ -143,6 +158,7 @@ void Database::Drop()
     detail::Status status;
     state_->attachment->dropDatabase(&status);
     state_->attachment.Disown();
+    state_->fileLock.Release();
 }
 
 bool Database::Connected() const noexcept

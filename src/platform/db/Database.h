@@ -13,6 +13,8 @@
 // this database that are still active and releases the statements prepared
 // on it, so a connection never ends with an open transaction.
 
+#include "platform/DataFileLock.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +37,12 @@ public:
     // Attaches with user_name, password and lc_ctype SJIS_0208. Throws FbError
     // (also when already connected).
     void Attach(std::string_view connectionString, std::string_view user, std::string_view password);
+    // The same, holding fileLock for exactly as long as the attachment: the
+    // caller takes it before, so that nobody's engine comes in between, and
+    // it is released right after the connection closes (Detach, Drop, the
+    // object's end), or at once when the attach fails.
+    void Attach(std::string_view connectionString, std::string_view user, std::string_view password,
+                platform::DataFileLock fileLock);
     // The page cache of the attachments made from now on, in pages (0, the
     // default: the engine's own setting). Under SuperClassic every
     // attachment has a cache of its own, so this costs this attachment

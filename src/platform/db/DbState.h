@@ -6,6 +6,7 @@
 // queries, a transaction its queries, each of them its database: whichever
 // goes first unhooks itself, so any order of destruction is safe.
 
+#include "platform/DataFileLock.h"
 #include "platform/DateTime.h"
 #include "platform/NumberText.h"
 #include "platform/db/FbHandle.h"
@@ -24,6 +25,9 @@ struct TransactionState;
 struct QueryState;
 
 struct DatabaseState {
+    // Held for as long as the attachment; declared first, so that it goes
+    // after the attachment also when the state itself ends.
+    platform::DataFileLock fileLock;
     Handle<Firebird::IAttachment> attachment;
     std::string connectionString;
     int pageCache = 0;  // pages; 0 leaves the engine's default

@@ -3,12 +3,29 @@
 // refused to the other (the status box names its holder, the state stays
 // "in use" and nothing is pasted onto it), while the mark a workstation
 // left behind itself is still taken back there without the box.
+//
+// Two installations on one computer (two homes, each with its own Firebird
+// root, one computer name and one operator code) share a data folder too:
+// the data one of them has open is refused to every step of the other,
+// whose engine would not know of the first's, while the mark of a program
+// that was killed is still taken back.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
 
 #include "dataselect/DataListAccess.h"
+#include "dataselect/ShareDataInfo.h"
+#include "foundation/data/DataModuleChecks.h"
+#include "platform/PeerProcess.h"
+#include "platform/db/FirebirdServerFixture.h"
 #include "support/ScopedEnv.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -24,6 +41,13 @@ protected:
         MaintenanceScreenTest::SetUp();
         DataRow(1, Aoba);
         DataRow(2, Hikari);
+    }
+    void TearDown() override
+    {
+        MaintenanceScreenTest::TearDown();
+        // The services installed on this test's data module go with it.
+        SetDataModuleChecks(savedChecks_);
+        SetShareDataInfoFactory(savedFactory_);
     }
     // The program of that workstation runs from here on.
     void Become(const char* computer)
@@ -48,6 +72,18 @@ protected:
     {
         return IniFile(Folder(rec) + "/qhacc.ini").ReadString("DATASTS", key, "");
     }
+    // F12 on the row chooses it without a box, the mark taken back.
+    void ExpectChosenAndTakenBack(int rec)
+    {
+        OpenMaintenance();
+        EXPECT_EQ(1, Choose(rec));
+        EXPECT_TRUE(seen.caption.isEmpty()) << seen.caption.toStdString();
+        for (const TUserMessage& shown : presenter.shown)
+            ADD_FAILURE() << shown.Text;
+        EXPECT_EQ(Folder(rec), SystemDef.DataDir);
+        EXPECT_EQ(1, StatusOf(Folder(rec)));
+        EXPECT_EQ("", Mark(rec, "COMPUTERNAME"));
+    }
     void ExpectRefusedInUse(int rec)
     {
         EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
@@ -59,6 +95,8 @@ protected:
     }
 
     std::optional<ScopedEnv> computer_;
+    IDataModuleChecks* const savedChecks_ = DataModuleChecks();
+    TShareDataInfoFactory savedFactory_ = SetShareDataInfoFactory({});
 };
 
 TEST_F(DataSentakuLeftInUseTest, DataOpenOnAnotherWorkstationIsRefusedToTheSameOperator)
@@ -83,15 +121,151 @@ TEST_F(DataSentakuLeftInUseTest, DataOpenOnAnotherWorkstationIsRefusedToTheSameO
 TEST_F(DataSentakuLeftInUseTest, AMarkAWorkstationLeftItselfIsTakenBackThere)
 {
     ASSERT_NO_FATAL_FAILURE(OpenedOnA(1));
+    ExpectChosenAndTakenBack(1);
+}
 
+using testing_support::PeerProcess;
+
+// The other installation's program and its answers: the peer starts an
+// engine of its own (its Firebird root laid out first), which a busy
+// machine may take a while over. That root, a copy of the engine's modules
+// as every installation has, is what makes these tests take some seconds
+// each: without it the two programs would share one engine's locks and
+// the fault would not show.
+constexpr std::chrono::seconds PeerAnswerWithin{60};
+
+class DataSentakuTwoHomesTest : public DataSentakuLeftInUseTest {
+protected:
+    void SetUp() override
+    {
+        DataSentakuLeftInUseTest::SetUp();
+        // Both homes are on one computer.
+        computer_.emplace("LEDRIX_COMPUTERNAME", "vm");
+    }
+    // The other home's program opens the row's data and keeps it open;
+    // marked in use, or unmarked as its steps other than the choice open
+    // data.
+    void OpenedInTheOtherHome(int rec, bool marked = true)
+    {
+        const ScopedEnv user("ISC_USER", dbtest::User);
+        const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+        std::vector<std::string> args{(folder_ / "other-home").string(), Folder(rec), std::to_string(SystemDef.OPCODE)};
+        if (!marked)
+            args.push_back("unmarked");
+        other_ = std::make_unique<PeerProcess>(LEDRIX_DATA_OPEN_PEER, args);
+        ASSERT_EQ("open", other_->ReadLine(PeerAnswerWithin));
+        if (!marked)
+            return;
+        ASSERT_EQ(2, StatusOf(Folder(rec)));
+        ASSERT_EQ("vm", Mark(rec, "COMPUTERNAME"));
+        ASSERT_EQ(std::to_string(SystemDef.OPCODE), Mark(rec, "OPCODE"));
+    }
+    // The data file as the other program has it: its inode and bytes.
+    static std::string FileAsHeld(const std::string& folder)
+    {
+        struct stat status {};
+        const std::string file = folder + "/qhacc.fdb";
+        if (::stat(file.c_str(), &status) != 0)
+            return "gone";
+        std::ifstream in(file, std::ios::binary);
+        return std::to_string(status.st_ino) + ":" +
+               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    void ExpectStepRefused(const char* step, int status = 2)
+    {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+        EXPECT_TRUE(seen.text.contains(QStringLiteral("使用中"))) << seen.text.toStdString();
+        EXPECT_EQ(status, StatusOf(Folder(1)));
+        if (status == 2) {
+            EXPECT_EQ("vm", Mark(1, "COMPUTERNAME"));
+        }
+        seen = {};
+    }
+
+    std::unique_ptr<PeerProcess> other_;
+};
+
+TEST_F(DataSentakuTwoHomesTest, DataTheOtherHomeHasOpenIsRefusedToEveryStepAndItsFileStays)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(1));
+    const std::string held = FileAsHeld(Folder(1));
     OpenMaintenance();
-    EXPECT_EQ(1, Choose(1));
-    EXPECT_TRUE(seen.caption.isEmpty()) << seen.caption.toStdString();
+    // A backup of the other row's data, to restore from.
+    AnswerLocation(Carry());
+    Press(2, Qt::Key_F6);
+    ASSERT_TRUE(std::filesystem::exists(Carry() + "/qhacc.fbk"));
+    presenter.shown.clear();
+
+    dstest::AnswerBox(true, seen);
+    EXPECT_EQ(0, Choose(1));
+    ExpectStepRefused("F12");
+
+    Press(2, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F2);
+    ExpectStepRefused("paste");
+
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F5);
+    ExpectStepRefused("delete");
+
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F7);
+    ExpectStepRefused("restore");
     for (const TUserMessage& shown : presenter.shown)
         ADD_FAILURE() << shown.Text;
-    EXPECT_EQ(Folder(1), SystemDef.DataDir);
-    EXPECT_EQ(1, StatusOf(Folder(1)));
-    EXPECT_EQ("", Mark(1, "COMPUTERNAME"));
+
+    // The open itself, before this program's engine attaches the file.
+    EXPECT_FALSE(DM->fnAccDatConnected("", Folder(1), true));
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("ユーザーデータベースの接続処理に失敗しました。\rこのデータは他のオペレータが使用中です。",
+              presenter.shown[0].Text);
+    EXPECT_EQ(2, StatusOf(Folder(1)));
+
+    // The other program's file is the one it opened, as it left it, and it
+    // still reads it.
+    EXPECT_TRUE(held == FileAsHeld(Folder(1)));
+    ASSERT_TRUE(other_->WriteLine("read"));
+    EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
+}
+
+// Data opened there without the mark: the information file says it is
+// free, the lock says otherwise.
+TEST_F(DataSentakuTwoHomesTest, DataTheOtherHomeHasOpenUnmarkedIsInUseAllTheSame)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(1, false));
+    ASSERT_EQ(1, StatusOf(Folder(1)));
+    const std::string held = FileAsHeld(Folder(1));
+    OpenMaintenance();
+
+    dstest::AnswerBox(true, seen);
+    EXPECT_EQ(0, Choose(1));
+    ExpectStepRefused("F12", 1);
+
+    Press(2, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F2);
+    ExpectStepRefused("paste", 1);
+
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F5);
+    ExpectStepRefused("delete", 1);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_TRUE(held == FileAsHeld(Folder(1)));
+}
+
+TEST_F(DataSentakuTwoHomesTest, TheMarkOfAProgramKilledInTheOtherHomeIsTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(1));
+    // Killed, no code of its own runs: its mark stays, its lock goes.
+    other_->Signal(SIGKILL);
+    other_->Wait();
+    other_.reset();
+    ASSERT_EQ(2, StatusOf(Folder(1)));
+    ExpectChosenAndTakenBack(1);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include "foundation/errors/ErrorHandling.h"
 #include "platform/ChildProcess.h"
 #include "platform/Cp932.h"
+#include "platform/DataFileLock.h"
 #include "platform/DateTime.h"
+#include "platform/PeerProcess.h"
 #include "platform/WindowMessages.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FirebirdServerFixture.h"
@@ -20,9 +22,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -283,6 +287,8 @@ TEST_F(DataModuleServerTest, ClientServerMarksInUseWithoutWritingTheFolderFile)
     ASSERT_TRUE(DM->fnAccDatConnected("", "", true));
     EXPECT_EQ(1, state.reads);
     EXPECT_TRUE(state.writes.empty());
+    // Only the server opens the file: there is no lock of this program's.
+    EXPECT_EQ(platform::DataFileHolder::Nobody, platform::DataFileLock::Test(DatDb().string()));
     EXPECT_TRUE(DM->fnAccDatDisConnected("", true, false));
     EXPECT_EQ(2, state.reads);
     EXPECT_TRUE(state.writes.empty());
@@ -735,6 +741,101 @@ TEST_F(DataModuleTest, InConnectionStandAloneSeesOtherProcesses)
     EXPECT_TRUE(status->Succeeded());
     EXPECT_FALSE(DM->AccDatInConnection(1, "", folder, false));
     EXPECT_TRUE(presenter.shown.empty()) << (presenter.shown.empty() ? "" : presenter.shown[0].Text);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::DataFileHolder;
+using platform::DataFileLock;
+
+// What another process finds when it tries to take the data file's lock.
+std::string OtherProcessTakes(const fs::path& file)
+{
+    testing_support::PeerProcess other(DATA_FILE_LOCK_HOLD_PATH, {file.string()});
+    return other.ReadLine().value_or("<no answer>");
+}
+
+// An information file that cannot be written: the open fails after the
+// attach.
+struct UnwritableFolderState final : IDataFolderState {
+    bool GetDataInfoRec(TDataInfomationRec&) override { return true; }
+    void WriteDataInfo(const std::string&, const std::string&, const TDataInfomationRec&) override
+    {
+        throw std::runtime_error("disk full");
+    }
+};
+
+TEST_F(DataModuleTest, TheOpenDataHoldsItsFileLockForExactlyAsLongAsItIsAttached)
+{
+    CreateDatabase(DatDb(), "CREATE TABLE T (ID INTEGER)");
+    const std::string folder = DatDb().parent_path().string();
+    ASSERT_TRUE(DM->fnAccDatConnected("", "", false));
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(DatDb().string()));
+    EXPECT_EQ("busy", OtherProcessTakes(DatDb()));
+
+    // The look at who else has it closes the attachment and opens it again:
+    // held again with it.
+    EXPECT_FALSE(DM->AccDatInConnection(1, "", folder, false));
+    ASSERT_TRUE(DM->IBDatabaseDAT.Connected());
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(DatDb().string()));
+
+    ASSERT_TRUE(DM->fnAccDatDisConnected(folder, false, false));
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(DatDb().string()));
+    EXPECT_EQ("held", OtherProcessTakes(DatDb()));
+
+    // An open that fails after the attach lets it go with the attachment.
+    UnwritableFolderState state;
+    DM->DataFolderState = &state;
+    EXPECT_FALSE(DM->fnAccDatConnected("", folder, true));
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(DatDb().string()));
+    EXPECT_TRUE(checks.empty());
+}
+
+TEST_F(DataModuleTest, DataAnotherProgramHoldsIsRefusedBeforeTheEngineAttaches)
+{
+    // Not a database: an engine that attached it would call it damaged.
+    fs::create_directories(DatDb().parent_path());
+    std::ofstream(DatDb()) << "another program's data";
+    const std::string folder = DatDb().parent_path().string();
+    testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {DatDb().string()});
+    ASSERT_EQ("held", holder.ReadLine());
+
+    FakeFolderState state;
+    DM->DataFolderState = &state;
+    EXPECT_FALSE(DM->fnAccDatConnected("", folder, true));
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("ユーザーデータベースの接続処理に失敗しました。\rこのデータは他のオペレータが使用中です。",
+              presenter.shown[0].Text);
+    EXPECT_EQ(TMsgDlgType::mtWarning, presenter.shown[0].Type);
+    EXPECT_TRUE(state.writes.empty());
+    EXPECT_TRUE(checks.empty());
+
+    // Its engine shows in no table of this one's: the lock says it is in use.
+    EXPECT_TRUE(DM->AccDatInConnection(1, "", folder, false));
+    EXPECT_EQ(1u, presenter.shown.size());
+
+    // Nor is its data dropped.
+    const fs::path other = folder_ / "data" / "0002" / "qhacc.fdb";
+    CreateDatabase(other);
+    testing_support::PeerProcess otherHolder(DATA_FILE_LOCK_HOLD_PATH, {other.string()});
+    ASSERT_EQ("held", otherHolder.ReadLine());
+    presenter.shown.clear();
+    EXPECT_FALSE(DM->AccDatDropDatabase("", other.parent_path().string()));
+    EXPECT_TRUE(fs::exists(other));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ(0u, presenter.shown[0].Text.find("ユーザーデータベースの削除処理に失敗しました。"));
+    EXPECT_TRUE(checks.empty());
+
+    // Gone with its holder.
+    holder.Signal(SIGKILL);
+    holder.Wait();
+    fs::remove(DatDb());
+    CreateDatabase(DatDb());
+    EXPECT_TRUE(DM->fnAccDatConnected("", folder, false));
 }
 
 }  // namespace

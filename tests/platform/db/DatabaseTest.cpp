@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -73,6 +75,53 @@ TEST_F(DbDatabaseTest, CreateAttachDetachDrop)
     EXPECT_FALSE(database.Connected());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_THROW(database.Drop(), db::FbError);
+}
+
+// A lock handed to an attach lives exactly as long as the attachment:
+// gone after a detach, a drop, a failed attach and the object's end, kept
+// when the object moves.
+TEST_F(DbDatabaseTest, AFileLockLivesExactlyAsLongAsTheAttachment)
+{
+    using platform::DataFileHolder;
+    using platform::DataFileLock;
+    const std::string path = DbPath("held.fdb");
+    {
+        db::Database created;
+        created.Create(path, User, Password);
+    }
+    const auto attachHeld = [&](db::Database& database, const std::string& file) {
+        std::optional<DataFileLock> lock = DataFileLock::Take(file);
+        ASSERT_TRUE(lock && lock->Held());
+        database.Attach(file, User, Password, std::move(*lock));
+    };
+
+    db::Database database;
+    attachHeld(database, path);
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(path));
+    db::Database moved = std::move(database);
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(path));
+    moved.Detach();
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(path));
+
+    {
+        db::Database ending;
+        attachHeld(ending, path);
+    }
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(path));
+
+    const std::string notData = DbPath("not-data.fdb");
+    std::ofstream(notData) << "no database";
+    db::Database failing;
+    EXPECT_THROW(attachHeld(failing, notData), db::FbError);
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(notData));
+
+    // A second name keeps the dropped file's inode for the look.
+    const std::string second = DbPath("second-name");
+    std::filesystem::create_hard_link(path, second);
+    attachHeld(moved, path);
+    moved.Drop();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(second));
 }
 
 // The program's databases keep the engine's flush per commit; a throw-away
