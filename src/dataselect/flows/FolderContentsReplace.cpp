@@ -234,10 +234,8 @@ TContentsReplaced SwapIn(const fs::path& staged, const fs::path& target, const f
     }
     std::error_code ec;
     std::string failure;
-    if (journal && !journal->SettingAside(aside))
-        failure = JournalFailed;
-    if (failure.empty() && journal)
-        failure = journal->EntriesPlanned(staged.string(), plan);
+    if (journal)
+        failure = journal->EntriesPlanned(staged.string(), aside, plan);
     if (!failure.empty()) {
         fs::remove(aside, ec);
         return {false, failure};

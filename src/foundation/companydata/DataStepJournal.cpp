@@ -878,23 +878,16 @@ bool TDataStepJournal::Staged(const std::string& folder) noexcept
     return true;
 }
 
-bool TDataStepJournal::SettingAside(const std::string& aside) noexcept
-{
-    const std::optional<TFileIdentity> id = FolderIdentityOf(aside);
-    if (!id || !Append(std::string(SetAsideEvent) + " " + IdentityText(*id) + " " + aside))
-        return false;
-    state_->Step.SetAsideId = id;
-    state_->Step.SetAside = aside;
-    return true;
-}
-
-std::string TDataStepJournal::EntriesPlanned(const std::string& staged,
+std::string TDataStepJournal::EntriesPlanned(const std::string& staged, const std::string& aside,
                                              const std::vector<TPasteEntry>& entries) noexcept
 {
     try {
-        std::vector<std::string> lines;
+        const std::optional<TFileIdentity> asideId = FolderIdentityOf(aside);
+        if (!asideId)
+            return "貼り付け先のデータを退避するフォルダを確認できません。\r" + aside;
+        std::vector<std::string> lines{std::string(SetAsideEvent) + " " + IdentityText(*asideId) + " " + aside};
         std::vector<TReadStep::TEntry> recorded;
-        lines.reserve(entries.size());
+        lines.reserve(entries.size() + 1);
         recorded.reserve(entries.size());
         for (const TPasteEntry& entry : entries) {
             const std::string path = (fs::path(staged) / entry.Path).string();
@@ -917,6 +910,8 @@ std::string TDataStepJournal::EntriesPlanned(const std::string& staged,
         if (const std::string why = AppendAll(lines); !why.empty())
             return "貼り付けるファイルとフォルダ（" + std::to_string(entries.size()) + " 件）を記録できません。\r" +
                    why;
+        state_->Step.SetAsideId = asideId;
+        state_->Step.SetAside = aside;
         std::vector<TReadStep::TEntry>& known = state_->Step.Entries;
         known.insert(known.end(), std::make_move_iterator(recorded.begin()), std::make_move_iterator(recorded.end()));
         return {};

@@ -144,14 +144,13 @@ public:
     bool FolderMade() noexcept;
     // The step made folder beside its own (a paste's copy).
     bool Staged(const std::string& folder) noexcept;
-    // The step made aside (beside its folder) for what a paste's copy
-    // replaces.
-    bool SettingAside(const std::string& aside) noexcept;
     // Every entry of the copy in staged is about to take its place in the
-    // folder, in this order, stepping aside what stands there: recorded in
-    // one write, each with its identity. Empty when recorded; else why not,
+    // folder, in this order, stepping aside what stands there into aside
+    // (a folder the step made beside its own): recorded in one write, aside
+    // and each entry with its identity. Empty when recorded; else why not,
     // as the user is told (the step must stop then).
-    std::string EntriesPlanned(const std::string& staged, const std::vector<TPasteEntry>& entries) noexcept;
+    std::string EntriesPlanned(const std::string& staged, const std::string& aside,
+                               const std::vector<TPasteEntry>& entries) noexcept;
     // Every entry of the copy stands in the folder: from here what stepped
     // aside never comes back.
     bool Swapped() noexcept;

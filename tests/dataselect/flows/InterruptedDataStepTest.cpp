@@ -984,7 +984,6 @@ TEST_F(InterruptedDataStepTest, EntriesPastTheJournalsLimitAreRefusedBeforeAnyMo
     const fs::path staged = NewOwnFolderBeside(target.string(), StagedHead);
     const fs::path aside = NewOwnFolderBeside(target.string(), AsideHead);
     ASSERT_TRUE(journal->Staged(staged.string()));
-    ASSERT_TRUE(journal->SettingAside(aside.string()));
     // About 3.7 KB a line: some 4,600 lines pass 16 MiB.
     fs::path deep;
     for (int i = 0; i < 14; ++i)
@@ -998,14 +997,14 @@ TEST_F(InterruptedDataStepTest, EntriesPastTheJournalsLimitAreRefusedBeforeAnyMo
     }
     const std::uintmax_t before = fs::file_size(StepJournals().front());
 
-    const std::string why = journal->EntriesPlanned(staged.string(), entries);
+    const std::string why = journal->EntriesPlanned(staged.string(), aside.string(), entries);
     EXPECT_NE(std::string::npos, why.find("（4700 件）を記録できません")) << why;
     EXPECT_NE(std::string::npos, why.find("上限の 16777216 バイトを超えます")) << why;
     EXPECT_EQ(before, fs::file_size(StepJournals().front()));
     fs::remove_all(staged);
+    fs::remove(aside);
     journal.reset();
     EXPECT_TRUE(StepJournals().empty());
-    EXPECT_FALSE(fs::exists(aside));
 }
 
 }  // namespace
