@@ -36,7 +36,6 @@ constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに貼り付けを行います。\rよろしいですか？";
 constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため貼り付けは行えません。";
 constexpr const char* NestedTarget = "貼付先にコピー元のパスが含まれています。処理を中断します。";
-constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
 constexpr const char* CopyJournalFailed = "データのコピーに失敗しました。\rコピーの記録を書き込めませんでした。";
 constexpr const char* PasteJournalFailed = "データのコピーに失敗しました。\r貼り付けの記録を書き込めませんでした。";
 // The steps as the next start names them when they never ended.
@@ -148,10 +147,12 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     TDataStepRecord step;
     step.StepName = PasteStepName;
     step.Kind = TDataStepKind::Paste;
-    step.Folder = target;
+    // Stand-alone, the paste works in the folder a link leads to, beside
+    // it, and journals that folder: the next start knows it by what it is.
+    step.Folder = ctx_.ServerMode() ? target : PasteFolderOf(target);
     step.Status = DataStatusPasting;
     step.HadData = TDataFolderCheck(ctx_).DataFileExists(target);
-    const std::unique_ptr<TDataStepJournal> journal = JournalDataStep(ctx_, row, std::move(step), PasteJournalFailed);
+    std::unique_ptr<TDataStepJournal> journal = JournalDataStep(ctx_, row, std::move(step), PasteJournalFailed);
     if (!journal)
         return TDataPasteResult::Refused;
     journal_ = journal.get();
@@ -165,6 +166,10 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     }
     journal_ = nullptr;
     if (!copied) {
+        // What the paste could not put back at once its journal puts back
+        // before the row is read again: a row read without its data file
+        // would be taken for a blank area.
+        journal.reset();
         TDataListRefresh(ctx_).Run(row);
         return TDataPasteResult::Failed;
     }
@@ -224,12 +229,13 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
 {
     // Distributed-input data takes only the database: its folder belongs
     // to the merged data above it.
-    const bool copied = ctx_.Rows.RowRecord(row)->GASSAN == 10
-                            ? CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target))
-                            : ReplaceFolderContents(source.Folder, target, journal_);
-    if (!copied) {
+    const TContentsReplaced copied =
+        ctx_.Rows.RowRecord(row)->GASSAN == 10
+            ? TContentsReplaced{CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target)), {}}
+            : ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_);
+    if (!copied.Done) {
         ctx_.Screen.HideProgress();
-        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText(copied.Reason), TMsgDlgType::mtError);
         return false;
     }
     journal_->MarkDone();
@@ -291,7 +297,7 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
         ctx_.Screen.HideProgress();
         if (!job.ErrorMessage.empty())
             ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
-        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText({}), TMsgDlgType::mtError);
     }
     return copied;
 }

@@ -4,19 +4,43 @@
 // the target as it was; then its entries take their places in the target
 // one by one. Only what the copy replaces steps aside: whatever else the
 // target holds (the office's own files and folders) is never moved.
+//
+// Everything that could stop the paste half-way is decided before the
+// first entry moves: a target that is a mount point (the copy beside it
+// could not be moved in), a file of one where the other holds a folder of
+// the same name, a link in the copy, a name or a number of entries the
+// journal cannot hold. The entries are journaled all at once, in one write,
+// so that the paste costs little more than its copy whatever their number.
 
 #include <filesystem>
 #include <string>
 
 class TDataStepJournal;
 
-// Copies the contents of sourceFolder into target (a local path; made when
-// missing): an entry of the copy replaces the target's entry of the same
-// name, a folder both hold is merged, and what only the target holds stays
-// as it is. The folders made beside the target bear names of this
-// program's own, and they and every entry are recorded in journal (when
-// given) before they are used, so that a paste that never ends is put right
-// by the next start. False when the copy or the swap failed (the copy's
-// failure has been shown); the target is then as it was.
-bool ReplaceFolderContents(const std::string& sourceFolder, const std::filesystem::path& target,
-                           TDataStepJournal* journal);
+// How a paste of a folder's contents ended.
+struct TContentsReplaced {
+    bool Done = false;
+    // Why it stopped, as the user is told; empty when it went through or
+    // when the copy's own failure has been shown already.
+    std::string Reason;
+};
+
+// Copies the contents of sourceFolder into target (a local path, as
+// PasteFolderOf gives it; made when missing): an entry of the copy replaces
+// the target's entry of the same name, a folder both hold is merged, and
+// what only the target holds stays as it is. The folders made beside the
+// target bear names of this program's own, and they and every entry are
+// recorded in journal (when given) before they are used, so that a paste
+// that never ends is put right by the next start. Not done when the copy or
+// the swap failed; the target is then as it was.
+TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const std::filesystem::path& target,
+                                        TDataStepJournal* journal);
+
+// The folder a paste of a row's folder works in and journals: its real
+// path, links resolved, so that what the paste makes beside it lies beside
+// the folder it changes, and the journal names that folder.
+std::string PasteFolderOf(const std::string& folder);
+
+// What the user is told of a paste that did not go through, with why when
+// that is known.
+std::string PasteFailureText(const std::string& reason);

@@ -231,10 +231,10 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
         ShowUserMessage("貼付先にコピー元のパスが含まれています。処理を中断します。", TMsgDlgType::mtError);
         return TPasteResult::Refused;
     }
-    const auto journal = JournalMark({.StepName = PasteStepName,
-                                      .Folder = netdrive::ResolvePath(folder),
-                                      .Status = StatePasting,
-                                      .Kind = TDataStepKind::Paste});
+    // The area's folder as the paste works in it and journals it.
+    const std::string place = PasteFolderOf(netdrive::ResolvePath(folder));
+    const auto journal =
+        JournalMark({.StepName = PasteStepName, .Folder = place, .Status = StatePasting, .Kind = TDataStepKind::Paste});
     if (!journal)
         return TPasteResult::Refused;
     SetState(folder, StatePasting);
@@ -248,9 +248,10 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     // The data is copied beside the target and put in its place only when
     // all of it arrived: a failed copy leaves the target's data and
     // information as they were.
-    if (!ReplaceFolderContents(from, netdrive::ResolvePath(folder), journal->get())) {
+    const TContentsReplaced pasted = ReplaceFolderContents(from, place, journal->get());
+    if (!pasted.Done) {
         SetState(folder, StateFree);
-        ShowUserMessage("データのコピーに失敗しました。\r貼り付け処理を中止しました。", TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText(pasted.Reason), TMsgDlgType::mtError);
         return TPasteResult::Failed;
     }
     if (*journal)

@@ -28,7 +28,9 @@
 #include <exception>
 #include <stdexcept>
 #include <filesystem>
+#include <iterator>
 #include <optional>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -48,8 +50,16 @@ constexpr const char* StagedEvent = "staged";  // staged <identity> <path>: a fo
 constexpr const char* AsideEvent = "aside";    // aside <identity> <path>: the folder stepped aside (earlier form)
 // setaside <identity> <path>: a folder the step made for what its copy replaces
 constexpr const char* SetAsideEvent = "setaside";
-constexpr const char* EntryEvent = "entry";      // entry <identity> <path in the folder>: the copy's entry moving in
-constexpr const char* SwappedEvent = "swapped";  // every entry of the copy stands in the folder
+// The copy's entries that move into the folder, all recorded before the
+// first moves: replacing <identity> <path in the folder> where the folder
+// holds something at that path (it steps aside), adding <identity> <path>
+// where it holds nothing.
+constexpr const char* ReplacingEvent = "replacing";
+constexpr const char* AddingEvent = "adding";
+// entry <identity> <path in the folder>: the earlier form's, written as
+// each entry was about to move in, without saying what stood there.
+constexpr const char* EntryEvent = "entry";
+constexpr const char* SwappedEvent = "swapped";      // every entry of the copy stands in the folder
 constexpr const char* RestoringEvent = "restoring";  // restoring <identity> <folder>: where a restore writes first
 constexpr const char* RestoredEvent = "restored";    // restored <identity>: the file it wrote there, whole
 // What a start that settles the step did, written before it does it: a
@@ -109,9 +119,15 @@ struct TReadStep {
     std::optional<TFileIdentity> SetAsideId;
     std::string SetAside;
     // The copy's entries moving into the folder, in their order.
+    enum class TStood : std::uint8_t {
+        Unknown,    // the earlier form's entry: not said
+        Nothing,    // the folder held nothing at its place
+        Something,  // what the folder held there steps aside for it
+    };
     struct TEntry {
         TFileIdentity Id;
         std::string Path;  // relative to the folder
+        TStood Stood = TStood::Unknown;
     };
     std::vector<TEntry> Entries;
     bool Swapped = false;
@@ -161,18 +177,17 @@ bool InnerPath(const std::string& path)
     return std::none_of(p.begin(), p.end(), [](const fs::path& part) { return part == ".." || part == "."; });
 }
 
-// "<identity> <path in the folder>" added to entries; false when it is not so.
-bool ReadEntry(const std::string& rest, std::vector<TReadStep::TEntry>& entries)
+// "<identity> <path in the folder>" added to entries; false when it is not
+// so. paths holds those of the entries read so far: each entry moves in
+// once.
+bool ReadEntry(const std::string& rest, TReadStep::TStood stood, std::vector<TReadStep::TEntry>& entries,
+               std::unordered_set<std::string>& paths)
 {
     std::optional<TFileIdentity> id;
     std::string path;
-    if (!IdentityAndPath(rest, id, path) || !InnerPath(path))
+    if (!IdentityAndPath(rest, id, path) || !InnerPath(path) || !paths.insert(path).second)
         return false;
-    // Each entry moves in once.
-    for (const TReadStep::TEntry& entry : entries)
-        if (entry.Path == path)
-            return false;
-    entries.push_back({*id, path});
+    entries.push_back({*id, path, stood});
     return true;
 }
 
@@ -259,17 +274,19 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
     r.DataPlace = *place;
     r.GroupId = *group;
     r.LockHolder = *holder;
-    std::vector<std::string> seen;
+    std::unordered_set<std::string> seen;
+    std::unordered_set<std::string> entryPaths;
+    bool earlierEntries = false;
+    bool plannedEntries = false;
     for (const std::string& event : events) {
         const std::size_t space = event.find(' ');
         const std::string word = event.substr(0, space);
         const std::string rest = space == std::string::npos ? std::string() : event.substr(space + 1);
+        const bool entryWord = word == EntryEvent || word == ReplacingEvent || word == AddingEvent;
         // A step writes each of its events once, but for a paste's line of
         // each entry it moves in (each entry once); only a settling's note
         // may come again (a start killed after it, before the journal went).
-        const bool again =
-            word != DidEvent && word != EntryEvent && std::find(seen.begin(), seen.end(), word) != seen.end();
-        seen.push_back(word);
+        const bool again = word != DidEvent && !entryWord && !seen.insert(word).second;
         bool sound = true;
         if (event == KeptLine)
             step.Kept = true;
@@ -284,9 +301,16 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
         else if (word == SetAsideEvent)
             sound =
                 IdentityAndPath(rest, step.SetAsideId, step.SetAside) && OwnSibling(step.SetAside, r.Folder, AsideHead);
-        else if (word == EntryEvent)
-            sound = step.SetAsideId && ReadEntry(rest, step.Entries);
-        else if (event == SwappedEvent)
+        else if (entryWord) {
+            // The entries of one form: recorded one by one as they moved
+            // (earlier), or all before the first moved.
+            (word == EntryEvent ? earlierEntries : plannedEntries) = true;
+            const TReadStep::TStood stood = word == EntryEvent       ? TReadStep::TStood::Unknown
+                                            : word == ReplacingEvent ? TReadStep::TStood::Something
+                                                                     : TReadStep::TStood::Nothing;
+            sound = step.SetAsideId && !(earlierEntries && plannedEntries) && !step.Swapped &&
+                    ReadEntry(rest, stood, step.Entries, entryPaths);
+        } else if (event == SwappedEvent)
             sound = step.Swapped = step.SetAsideId.has_value();
         else if (word == RestoringEvent)
             sound = IdentityAndPath(rest, step.RestoringId, step.Restoring) &&
@@ -312,6 +336,7 @@ TJournalForm StepForm()
     TJournalForm form;
     form.Prefix = JournalPrefix;
     form.Suffix = JournalSuffix;
+    form.MaxBytes = DataStepJournalMaxBytes;
     form.Check = [](const std::vector<std::string>& record, const std::vector<std::string>& events,
                     std::vector<std::string>& folders, std::vector<std::string>&) -> std::string {
         std::string problem;
@@ -405,39 +430,68 @@ bool StillEntry(const std::string& path, const TFileIdentity& identity)
     return StillFile(path, identity) || StillFolder(path, identity);
 }
 
-// The entries of a paste's copy, moved in one by one. Until the copy stood
-// whole, the copy's entries found in the folder as the journal recorded them
-// go and what stepped aside for them comes back, the last first; after, the
-// copy stays and so does what stepped aside, named. Nothing else in the
-// folder is touched.
-bool SettlePasteEntries(TReadJournal& journal, const TReadStep& step, bool& putBack, std::string& keptAside)
+// What settling a paste's entries did, for the user.
+struct TPasteSettled {
+    bool PutBack = false;               // entries of the copy went, or what they replaced came back
+    std::string KeptAside;              // the folder of what the copy replaced, kept
+    std::vector<std::string> KeptCopy;  // entries of the copy kept: what they replaced is gone
+};
+
+// The entries of a paste's copy. Until the copy stood whole, an entry of
+// the copy found in the folder as the journal recorded it goes where what
+// it replaced comes back from aside, the last first, or where nothing
+// stood at its place; where what it replaced is no longer aside, the
+// copy's entry stays, named: the folder never loses both. After, the copy
+// stays and so does what stepped aside, named. Nothing else in the folder
+// is touched.
+bool SettlePasteEntries(TReadJournal& journal, const TReadStep& step, TPasteSettled& settled)
 {
     std::error_code ec;
     const fs::path folder(step.Record.Folder);
     const bool asideOwn = StillFolder(step.SetAside, *step.SetAsideId);
     bool failed = false;
-    if (!step.Swapped && !step.Entries.empty()) {
-        if (!Note(journal, std::string(DidEvent) + " " + DidPutBack))
-            return false;
+    if (!step.Swapped) {
+        // What each entry needs, decided before anything is done, so that
+        // the note says whether anything is.
+        struct TUndo {
+            fs::path There;
+            fs::path Before;
+            bool Remove = false;     // the copy's entry goes
+            bool BringBack = false;  // what it replaced comes back
+        };
+        std::vector<TUndo> undo;
         for (auto entry = step.Entries.rbegin(); entry != step.Entries.rend(); ++entry) {
-            const fs::path there = folder / entry->Path;
-            if (StillEntry(there.string(), entry->Id)) {
-                fs::remove_all(there, ec);
-                failed = failed || ec;
-            }
-            const fs::path before = fs::path(step.SetAside) / entry->Path;
-            if (asideOwn && !Exists(there.string()) && Exists(before.string())) {
-                fs::rename(before, there, ec);
-                failed = failed || ec;
-            }
+            TUndo one{folder / entry->Path, fs::path(step.SetAside) / entry->Path};
+            const bool copyThere = StillEntry(one.There.string(), entry->Id);
+            one.BringBack = asideOwn && Exists(one.Before.string()) && (copyThere || !Exists(one.There.string()));
+            one.Remove = copyThere && (one.BringBack || entry->Stood == TReadStep::TStood::Nothing);
+            if (copyThere && !one.Remove)
+                settled.KeptCopy.push_back(one.There.string());
+            if (one.Remove || one.BringBack)
+                undo.push_back(std::move(one));
         }
-        putBack = true;
+        if (!undo.empty()) {
+            if (!Note(journal, std::string(DidEvent) + " " + DidPutBack))
+                return false;
+            for (const TUndo& one : undo) {
+                if (one.Remove) {
+                    fs::remove_all(one.There, ec);
+                    failed = failed || ec;
+                }
+                if (one.BringBack && !Exists(one.There.string())) {
+                    fs::rename(one.Before, one.There, ec);
+                    failed = failed || ec;
+                }
+            }
+            settled.PutBack = true;
+        }
+        std::reverse(settled.KeptCopy.begin(), settled.KeptCopy.end());
     }
     if (asideOwn) {
         if (filetree::HoldsOnlyFolders(step.SetAside))
             fs::remove_all(step.SetAside, ec);
         else
-            keptAside = step.SetAside;
+            settled.KeptAside = step.SetAside;
     }
     return !failed;
 }
@@ -448,11 +502,11 @@ bool SettlePasteEntries(TReadJournal& journal, const TReadStep& step, bool& putB
 // never took its place, and stay, named, where it did (the step moved it,
 // it did not make it). Only what the journal recorded, as it recorded it,
 // is touched.
-bool SettlePasteLocal(TReadJournal& journal, const TReadStep& step, bool& putBack, std::string& keptAside)
+bool SettlePasteLocal(TReadJournal& journal, const TReadStep& step, TPasteSettled& settled)
 {
     std::error_code ec;
     const std::string& folder = step.Record.Folder;
-    bool failed = step.SetAsideId && !SettlePasteEntries(journal, step, putBack, keptAside);
+    bool failed = step.SetAsideId && !SettlePasteEntries(journal, step, settled);
     if (step.AsideId && Exists(step.Aside)) {
         if (StillFolder(step.Aside, *step.AsideId)) {
             if (!Exists(folder)) {
@@ -460,9 +514,9 @@ bool SettlePasteLocal(TReadJournal& journal, const TReadStep& step, bool& putBac
                     return false;
                 fs::rename(step.Aside, folder, ec);
                 failed = failed || ec;
-                putBack = !ec;
+                settled.PutBack = !ec;
             } else {
-                keptAside = step.Aside;
+                settled.KeptAside = step.Aside;
             }
         } else if (EmptyFolder(step.Aside)) {
             // The name the step reserved; the folder never moved there.
@@ -501,13 +555,27 @@ bool RemoveMadeFolder(const fs::path& folder)
     return fs::remove(folder, ec) && !ec;
 }
 
+// The entries of a paste's copy that stay because what they replaced is
+// gone, for the user: the first few by name, the rest counted.
+std::string KeptCopyText(const std::vector<std::string>& kept)
+{
+    constexpr std::size_t Named = 10;
+    if (kept.empty())
+        return {};
+    std::string text = "\r貼り付け前のデータが残っていないため、次のファイルは貼り付けたデータのまま残してあります。";
+    for (std::size_t i = 0; i < kept.size() && i < Named; ++i)
+        text += "\r" + kept[i];
+    if (kept.size() > Named)
+        text += "\rほか " + std::to_string(kept.size() - Named) + " 件";
+    return text;
+}
+
 TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
 {
     const TDataStepRecord& r = step.Record;
     std::error_code ec;
-    bool putBack = false;
-    std::string keptAside;
-    if (r.Kind == TDataStepKind::Paste && !SettlePasteLocal(journal, step, putBack, keptAside))
+    TPasteSettled pasted;
+    if (r.Kind == TDataStepKind::Paste && !SettlePasteLocal(journal, step, pasted))
         return {};
     // A restore's own folder, which it wrote in first: what it holds was
     // cut short. Empty, nothing was written there yet, or what was took the
@@ -534,21 +602,22 @@ TSettled SettleLocal(TReadJournal& journal, const TReadStep& step)
             : std::string();
     // What this start or one killed before it did, for the user.
     std::string did;
-    if (putBack || step.DidPutBackBefore)
-        did += "処理前のデータに戻し、";
+    if (pasted.PutBack || step.DidPutBackBefore)
+        did += pasted.KeptCopy.empty() ? "処理前のデータに戻し、" : "処理前のデータに戻せるものは戻し、";
     if (partial || step.DidPartialBefore)
         did += "途中まで処理されたデータを削除し、";
     const auto text = [&](const std::string& end, const std::string& more = {}) {
         std::string told =
             "「" + r.StepName + "」が中断されていたため、" + did + end + "\r" + r.Folder + restored + more;
-        if (!keptAside.empty())
-            told += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + keptAside;
-        return told;
+        if (!pasted.KeptAside.empty())
+            told += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + pasted.KeptAside;
+        return told + KeptCopyText(pasted.KeptCopy);
     };
     // Where the state stays as it is: told only when something was done.
     const auto stateAsItIs = [&] {
-        return Settled(did.empty() && keptAside.empty() && restored.empty() ? std::string()
-                                                                            : text("データの状態を元に戻しました。"));
+        return Settled(did.empty() && pasted.KeptAside.empty() && pasted.KeptCopy.empty() && restored.empty()
+                           ? std::string()
+                           : text("データの状態を元に戻しました。"));
     };
     if (!Exists(r.Folder))
         return stateAsItIs();
@@ -744,18 +813,34 @@ TDataStepJournal::~TDataStepJournal()
 
 bool TDataStepJournal::Append(const std::string& line) noexcept
 {
-    // A line the journal's reader would refuse (a name with a line break,
-    // a journal grown past its size) is never written: the step stops.
-    if (std::any_of(line.begin(), line.end(), [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
-        return false;
-    struct stat st {};
-    if (::fstat(lock_.Get(), &st) != 0 || static_cast<std::size_t>(st.st_size) + line.size() + 1 > WorkJournalMaxBytes)
-        return false;
+    return AppendAll({line}).empty();
+}
+
+std::string TDataStepJournal::AppendAll(const std::vector<std::string>& lines) noexcept
+{
     try {
-        AddWorkJournalLine(lock_.Get(), path_, line);
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        // A line the journal's reader would refuse (a name with a line
+        // break, a journal grown past its size) is never written: the step
+        // stops.
+        std::size_t bytes = 0;
+        for (const std::string& line : lines) {
+            if (std::any_of(line.begin(), line.end(),
+                            [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+                return "記録に改行などの制御文字は書き込めません。";
+            bytes += line.size() + 1;
+        }
+        struct stat st {};
+        if (::fstat(lock_.Get(), &st) != 0)
+            return "処理の記録を確認できません。(" + std::string(std::strerror(errno)) + ")";
+        if (static_cast<std::size_t>(st.st_size) + bytes > DataStepJournalMaxBytes)
+            return "処理の記録が上限の " + std::to_string(DataStepJournalMaxBytes) + " バイトを超えます（" +
+                   std::to_string(static_cast<std::size_t>(st.st_size) + bytes) + " バイト）。";
+        AddWorkJournalLines(lock_.Get(), path_, lines);
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("処理の記録を書き込めません。(") + e.what() + ")";
+    } catch (...) {
+        return "処理の記録を書き込めません。";
     }
 }
 
@@ -793,30 +878,45 @@ bool TDataStepJournal::Staged(const std::string& folder) noexcept
     return true;
 }
 
-bool TDataStepJournal::SettingAside(const std::string& aside) noexcept
-{
-    const std::optional<TFileIdentity> id = FolderIdentityOf(aside);
-    if (!id || !Append(std::string(SetAsideEvent) + " " + IdentityText(*id) + " " + aside))
-        return false;
-    state_->Step.SetAsideId = id;
-    state_->Step.SetAside = aside;
-    return true;
-}
-
-bool TDataStepJournal::Entering(const std::string& staged, const std::string& entry) noexcept
+std::string TDataStepJournal::EntriesPlanned(const std::string& staged, const std::string& aside,
+                                             const std::vector<TPasteEntry>& entries) noexcept
 {
     try {
-        const std::string path = (fs::path(staged) / entry).string();
-        std::error_code ec;
-        const std::optional<TFileIdentity> id =
-            fs::is_directory(fs::symlink_status(path, ec)) ? FolderIdentityOf(path) : FileIdentityOf(path);
-        // A link has no identity a later start could know it by.
-        if (!id || !Append(std::string(EntryEvent) + " " + IdentityText(*id) + " " + entry))
-            return false;
-        state_->Step.Entries.push_back({*id, entry});
-        return true;
-    } catch (const std::exception&) {
-        return false;
+        const std::optional<TFileIdentity> asideId = FolderIdentityOf(aside);
+        if (!asideId)
+            return "貼り付け先のデータを退避するフォルダを確認できません。\r" + aside;
+        std::vector<std::string> lines{std::string(SetAsideEvent) + " " + IdentityText(*asideId) + " " + aside};
+        std::vector<TReadStep::TEntry> recorded;
+        lines.reserve(entries.size() + 1);
+        recorded.reserve(entries.size());
+        for (const TPasteEntry& entry : entries) {
+            const std::string path = (fs::path(staged) / entry.Path).string();
+            if (std::any_of(entry.Path.begin(), entry.Path.end(),
+                            [](char c) { return std::iscntrl(static_cast<unsigned char>(c)); }))
+                return "名前に改行などの制御文字が含まれているため記録できません。\r" + entry.Path;
+            std::error_code ec;
+            const fs::file_status status = fs::symlink_status(path, ec);
+            if (fs::is_symlink(status))
+                return "シンボリックリンクは貼り付けられません。\r" + entry.Path;
+            const std::optional<TFileIdentity> id =
+                fs::is_directory(status) ? FolderIdentityOf(path) : FileIdentityOf(path);
+            if (!id)
+                return "貼り付けるデータを確認できません。\r" + entry.Path;
+            lines.push_back(std::string(entry.Replaces ? ReplacingEvent : AddingEvent) + " " + IdentityText(*id) + " " +
+                            entry.Path);
+            recorded.push_back(
+                {*id, entry.Path, entry.Replaces ? TReadStep::TStood::Something : TReadStep::TStood::Nothing});
+        }
+        if (const std::string why = AppendAll(lines); !why.empty())
+            return "貼り付けるファイルとフォルダ（" + std::to_string(entries.size()) + " 件）を記録できません。\r" +
+                   why;
+        state_->Step.SetAsideId = asideId;
+        state_->Step.SetAside = aside;
+        std::vector<TReadStep::TEntry>& known = state_->Step.Entries;
+        known.insert(known.end(), std::make_move_iterator(recorded.begin()), std::make_move_iterator(recorded.end()));
+        return {};
+    } catch (const std::exception& e) {
+        return std::string("貼り付けるファイルとフォルダを記録できません。(") + e.what() + ")";
     }
 }
 
@@ -908,7 +1008,10 @@ bool SettleLeftSteps(TJournalsRead read, const std::string& folder)
         const std::optional<TReadStep> step = ReadStep(journal.Record, journal.Events, problem);
         if (!step)
             continue;  // the reader checked the form already
-        if (!folder.empty() && fs::path(step->Record.Folder).lexically_normal() != fs::path(folder).lexically_normal())
+        // A paste journals the real folder of one reached through a link.
+        if (!folder.empty() &&
+            fs::path(step->Record.Folder).lexically_normal() != fs::path(folder).lexically_normal() &&
+            filetree::Canonical(step->Record.Folder) != filetree::Canonical(folder))
             continue;
         TSettled settled;
         try {

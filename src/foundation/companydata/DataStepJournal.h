@@ -26,15 +26,22 @@
 //     restore into a blank place writes in a folder of its own first
 //     (NewRestoringName), which goes when the restore never ended. A
 //     paste's copy, made beside the folder under a name of its own, goes.
-//     Its entries take their places in the folder one by one, each recorded
-//     first, and what they replace steps aside into a folder of the step's
-//     own: until the journal says the copy stands whole, the entries of the
-//     copy found in the folder (by their recorded identities) go and what
-//     stepped aside comes back; after, what stepped aside stays, named to
-//     the user. What only the folder held is never touched. (A journal of
-//     the earlier form, whose folder stepped aside whole, is settled the
-//     same way: the folder comes back where the copy never took its place,
-//     and stays, named, where it did.) A folder that a
+//     Its entries are recorded all at once before the first of them moves
+//     (each with its identity, and whether the folder held something at
+//     its place), then take their places in the folder one by one, and
+//     what they replace steps aside into a folder of the step's own: until
+//     the journal says the copy stands whole, an entry of the copy found in
+//     the folder (by its recorded identity) goes where what it replaced
+//     comes back from aside or where nothing stood; where what it replaced
+//     is no longer aside to come back, the copy's entry stays, named, so
+//     that the folder never loses both. After, what stepped aside stays,
+//     named to the user. What only the folder held is never touched. (A
+//     journal of the earlier forms is settled the same way: one whose
+//     entries were recorded one by one, without saying whether something
+//     stood at their places, removes a copy's entry only where what it
+//     replaced comes back; one whose folder stepped aside whole has it come
+//     back where the copy never took its place, and stay, named, where it
+//     did.) A folder that a
 //     new data's creation made goes again while it holds nothing but its
 //     information file; a data file that the creating program wrote stays,
 //     named as possibly incomplete;
@@ -58,10 +65,12 @@
 #include "foundation/files/WorkJournal.h"
 #include "platform/UniqueFd.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The names of this program's own that steps give what they make beside or
 // in a data folder, followed by six random characters.
@@ -78,6 +87,19 @@ enum class TDataStepKind : std::uint8_t {
     Paste,    // stand-alone: a copy made beside the folder is moved in;
               // server modes: the engine writes the data file in place
     Create,   // another program makes the data in the folder
+};
+
+// The most a step's journal holds: a paste records every entry of its copy
+// that it moves (a line of about a hundred bytes each, so a hundred
+// thousand and more).
+inline constexpr std::size_t DataStepJournalMaxBytes = 16 * 1024 * 1024;
+
+// An entry of a paste's copy, a path relative to the copy's folder, and
+// whether the target folder holds something at its place (which steps
+// aside for it).
+struct TPasteEntry {
+    std::string Path;
+    bool Replaces = false;
 };
 
 struct TDataStepRecord {
@@ -122,12 +144,13 @@ public:
     bool FolderMade() noexcept;
     // The step made folder beside its own (a paste's copy).
     bool Staged(const std::string& folder) noexcept;
-    // The step made aside (beside its folder) for what a paste's copy
-    // replaces.
-    bool SettingAside(const std::string& aside) noexcept;
-    // The entry of the copy in staged (a path relative to it) is about to
-    // take its place in the folder, stepping aside what stands there.
-    bool Entering(const std::string& staged, const std::string& entry) noexcept;
+    // Every entry of the copy in staged is about to take its place in the
+    // folder, in this order, stepping aside what stands there into aside
+    // (a folder the step made beside its own): recorded in one write, aside
+    // and each entry with its identity. Empty when recorded; else why not,
+    // as the user is told (the step must stop then).
+    std::string EntriesPlanned(const std::string& staged, const std::string& aside,
+                               const std::vector<TPasteEntry>& entries) noexcept;
     // Every entry of the copy stands in the folder: from here what stepped
     // aside never comes back.
     bool Swapped() noexcept;
@@ -144,6 +167,9 @@ public:
 private:
     struct TStepState;
     bool Append(const std::string& line) noexcept;
+    // The lines in one write and one flush; empty when written, else why
+    // not, as the user is told (nothing was written then).
+    std::string AppendAll(const std::vector<std::string>& lines) noexcept;
 
     std::string path_;
     platform::UniqueFd lock_;

@@ -91,13 +91,21 @@ std::string Reason(int error)
     return std::error_code(error, std::generic_category()).message();
 }
 
-// Reads at most limit bytes of fd into text; the system's error, or 0.
-int ReadBounded(int fd, std::size_t limit, std::string& text)
+// Reads at most limit bytes of fd, whose size was size, into text; the
+// system's error, or 0. Room is made for what the file held, not for the
+// limit: a kind's limit may be large.
+int ReadBounded(int fd, std::size_t size, std::size_t limit, std::string& text)
 {
-    text.assign(limit, '\0');
+    text.assign(std::min(size, limit), '\0');
     std::size_t got = 0;
-    while (got < limit) {
-        const ssize_t n = ::pread(fd, text.data() + got, limit - got, static_cast<off_t>(got));
+    for (;;) {
+        if (got == text.size()) {
+            // The file grew since its size was taken: read on to the limit.
+            if (text.size() >= limit)
+                break;
+            text.resize(std::min(limit, text.size() + 4096));
+        }
+        const ssize_t n = ::pread(fd, text.data() + got, text.size() - got, static_cast<off_t>(got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -133,15 +141,15 @@ struct TFoundJournal {
     // regular file, another user's, too large, cannot be opened).
     std::string Refusal;
     bool Live = false;  // held by a live run: read, but not taken
-    std::string Text;   // as read, at most WorkJournalMaxBytes
+    std::string Text;   // as read, at most the kind's limit
     platform::UniqueFd Lock;
     fs::file_time_type Written;
 };
 
 // Looks at one entry named like a journal without trusting it: never
-// through a link, never waiting on a FIFO, never reading more than a
-// journal's size.
-TFoundJournal LookAt(const fs::path& path)
+// through a link, never waiting on a FIFO, never reading more than
+// maxBytes.
+TFoundJournal LookAt(const fs::path& path, std::size_t maxBytes)
 {
     TFoundJournal found;
     found.Path = path.string();
@@ -175,13 +183,14 @@ TFoundJournal LookAt(const fs::path& path)
     std::error_code ec;
     found.Written = fs::last_write_time(path, ec);
     found.Live = ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
-    if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > WorkJournalMaxBytes) {
+    if (st.st_size < 0 || static_cast<std::size_t>(st.st_size) > maxBytes) {
         found.Refusal = "記録が大きすぎます (" + std::to_string(st.st_size) + " バイト)";
         if (!found.Live)
             found.Lock = std::move(fd);
         return found;
     }
-    if (const int error = ReadBounded(fd.Get(), WorkJournalMaxBytes, found.Text); error != 0) {
+    if (const int error = ReadBounded(fd.Get(), static_cast<std::size_t>(st.st_size), maxBytes, found.Text);
+        error != 0) {
         found.Refusal = "記録を読めません: " + Reason(error);
         found.Text.clear();
     }
@@ -293,9 +302,11 @@ bool TJournalScope::HoldsFolder(const std::string& folder) const
                 return true;
         }
     }
-    for (const std::string& place : Places)
-        if (folder == Plain(place) && real == filetree::Canonical(Plain(place)))
+    for (const std::string& place : Places) {
+        const fs::path realPlace = filetree::Canonical(Plain(place));
+        if ((folder == Plain(place) || fs::path(folder) == realPlace) && real == realPlace)
             return true;
+    }
     return false;
 }
 
@@ -348,9 +359,17 @@ platform::UniqueFd WriteNewWorkJournal(const std::string& folder, const std::str
 
 void AddWorkJournalLine(int fd, const std::string& path, const std::string& line)
 {
+    AddWorkJournalLines(fd, path, {line});
+}
+
+void AddWorkJournalLines(int fd, const std::string& path, const std::vector<std::string>& lines)
+{
     if (::lseek(fd, 0, SEEK_END) < 0)
         Fail("cannot write", path);
-    WriteAll(fd, line + "\n", path);
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    WriteAll(fd, text, path);
     FlushFileBytes(fd, path);
 }
 
@@ -375,7 +394,7 @@ TJournalsRead ReadWorkJournals(const std::string& folder, const std::vector<std:
         // Settled and gone since the folder was listed: nothing to refuse.
         if (std::error_code gone; !fs::exists(fs::symlink_status(path, gone)))
             continue;
-        TFoundJournal found = LookAt(path);
+        TFoundJournal found = LookAt(path, form.MaxBytes);
         TReadJournal journal{found.Path, {}, {}, std::move(found.Lock), found.Written};
         std::string problem = found.Refusal;
         if (problem.empty())

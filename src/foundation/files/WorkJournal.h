@@ -34,7 +34,8 @@
 #include <string_view>
 #include <vector>
 
-// The most a journal holds; a larger file is refused without being read.
+// The most a journal holds, unless its kind says otherwise (TJournalForm);
+// a larger file is refused without being read.
 inline constexpr std::size_t WorkJournalMaxBytes = 16 * 1024;
 
 // The line that ends a journal's record.
@@ -54,6 +55,8 @@ platform::UniqueFd WriteNewWorkJournal(const std::string& folder, const std::str
 // Adds a line to the journal open as fd and flushes it to the disk: the
 // state its work has reached. Throws TPrivateFileError when it cannot.
 void AddWorkJournalLine(int fd, const std::string& path, const std::string& line);
+// The same for many lines at once: one write, one flush.
+void AddWorkJournalLines(int fd, const std::string& path, const std::vector<std::string>& lines);
 
 // The places where this program keeps data, which a journal may name.
 struct TJournalScope {
@@ -71,7 +74,9 @@ struct TJournalScope {
     bool Whole = false;
 
     // Whether folder is a data folder within the scope, by its path and by
-    // its real path (a link never leads into or out of it).
+    // its real path (a link never leads into or out of it). A place that is
+    // reached through a link holds its real path too: a step may journal
+    // the folder it really worked in.
     bool HoldsFolder(const std::string& folder) const;
     // Whether file is one of Files, or lies in a data folder HoldsFolder holds.
     bool HoldsFile(const std::string& file) const;
@@ -81,6 +86,9 @@ struct TJournalScope {
 struct TJournalForm {
     std::string_view Prefix;
     std::string_view Suffix;
+    // The most a journal of the kind holds (a kind whose work lists what it
+    // moves holds more); a larger file is refused without being read.
+    std::size_t MaxBytes = WorkJournalMaxBytes;
     // Empty when the record and events are sound for the kind; else why not
     // (as the user is told). The data folders and files the journal names go
     // to folders and files, checked against the scope afterwards.

@@ -12,12 +12,15 @@
 //       after it wrote part of the data file (create-writing);
 //   data_step_peer copy <sysdir> <tempdir> <folder>
 //       the first F2 on folder's row; dies once copy mode is on;
-//   data_step_peer paste <sysdir> <tempdir> <folder> <target> replaced|entered|all-entered
-//       the copy of folder pasted onto target; dies right after the first
-//       entry of target stepped aside, before the copy's took its place
-//       (replaced), right after the first entry of the copy took its place
-//       (entered), or right after the last one did (all-entered);
-//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> replaced|entered|all-entered
+//   data_step_peer paste <sysdir> <tempdir> <folder> <target> planned|replaced|entered|all-entered|swapped
+//       the copy of folder pasted onto target; dies right after the journal
+//       recorded the copy's entries, before the first moved (planned),
+//       right after the first entry of target stepped aside, before the
+//       copy's took its place (replaced), right after the first entry of
+//       the copy took its place (entered), right after the last one did
+//       (all-entered), or right after the journal said the copy stood whole
+//       (swapped);
+//   data_step_peer area-paste <sysdir> <tempdir> <area> <target area> planned|replaced|entered|all-entered|swapped
 //       the same between two areas of the share drive Z (the registry from
 //       LEDRIX_REGISTRY_DIR);
 //   data_step_peer create <sysdir> <tempdir> <folder>
@@ -56,6 +59,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -109,6 +114,45 @@ int RenameThenDie(const char* from, const char* to)
         ::raise(SIGKILL);
     return result;
 }
+
+// The journal's flush after which the paste dies: of the lines that record
+// the copy's entries ("planned"), or of the line that says the copy stood
+// whole ("swapped").
+bool LastJournalLineIs(int fd, const std::string& dieAfter)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    std::error_code ec;
+    const std::string name = std::filesystem::read_symlink(link, ec).filename().string();
+    if (ec || !name.starts_with("qhzstep-") || !name.ends_with(".journal"))
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size < 2)
+        return false;
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    if (::pread(fd, text.data(), text.size(), 0) != st.st_size)
+        return false;
+    text.pop_back();
+    const std::string last = text.substr(text.rfind('\n') + 1);
+    if (dieAfter == "swapped")
+        return last == "swapped";
+    return dieAfter == "planned" && (last.starts_with("replacing ") || last.starts_with("adding "));
+}
+
+}  // namespace
+
+// Every flush of the process passes here (the peer's own definition stands
+// for the C library's): the kill comes right after the named journal line
+// is on the disk.
+extern "C" int fsync(int fd)
+{
+    const int result = static_cast<int>(::syscall(SYS_fsync, fd));
+    if (result == 0 && LastJournalLineIs(fd, g_dieAfter))
+        ::raise(SIGKILL);
+    return result;
+}
+
+namespace {
 
 // The data file whose taking of its name the restore dies after.
 std::string g_restoredData;

@@ -21,6 +21,7 @@
 #include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
 #include "support/RemountedIdentity.h"
+#include "foundation/files/RecoveryListing.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,34 @@ protected:
         ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
         ASSERT_TRUE(status->KilledBySignal()) << "the step ended before its kill: " << status->Describe();
     }
+    // A step's record as the step writes it, ended, with the folder's
+    // identity as it is now.
+    static std::vector<std::string> StepRecord(const char* step, const fs::path& folder, int status, const char* kind,
+                                               std::vector<std::string> events = {})
+    {
+        std::vector<std::string> lines{step,
+                                       "0",
+                                       folder.string(),
+                                       std::to_string(status),
+                                       "1",
+                                       "0",
+                                       "0",
+                                       "0",
+                                       "0",
+                                       kind,
+                                       "0",
+                                       IdentityText(*FolderIdentityOf(folder.string())),
+                                       GetPCName(),
+                                       "end"};
+        lines.insert(lines.end(), events.begin(), events.end());
+        return lines;
+    }
+    static std::string LeaveJournal(const std::vector<std::string>& lines)
+    {
+        std::string path;
+        WriteNewWorkJournal(SystemDef.TempDir, "qhzstep-", ".journal", lines, path);
+        return path;
+    }
     std::vector<std::string> Told() const
     {
         std::vector<std::string> texts;
@@ -164,19 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StepKillCase>& info) { return std::string(info.param.name); });
 
 // A paste killed as its copy's entries move into the target one by one:
-// after the first of the target's entries stepped aside, after the first of
-// the copy's took its place, after the last did, and (with the journal's
-// next line added as the step would have written it) once the copy stood
-// whole. The target also holds the office's own files, which the source
-// does not: whatever the kill left, they are there after the next start as
-// they were, and the target's data is either wholly its own again (the
-// copy had not stood whole) or wholly the copy, with what the copy
-// replaced kept aside and named. Both folders are free again.
+// once the journal recorded them all, before the first moved; after the
+// first of the target's entries stepped aside; after the first of the
+// copy's took its place; after the last did; and once the journal said the
+// copy stood whole. The target also holds the office's own files, which
+// the source does not: whatever the kill left, they are there after the
+// next start as they were, and the target's data is either wholly its own
+// again (the copy had not stood whole) or wholly the copy, with what the
+// copy replaced kept aside and named. Both folders are free again. Where
+// what the copy replaced is gone from aside by the next start, the copy's
+// entries that replaced it stay and are named: the target never loses
+// both. A target reached through a link is settled as any other.
 struct PasteKillCase {
     const char* name;
-    bool areas;            // between two areas of a share drive
-    const char* dieAfter;  // the peer's rename
-    bool stoodWhole;       // the journal says the copy stood whole
+    const char* dieAfter;    // the peer's kill point
+    bool areas = false;      // between two areas of a share drive
+    int receipts = 1;        // the source's receipts in a folder both hold
+    bool asideGone = false;  // what stepped aside is gone before the next start
+    bool linked = false;     // the target's row names a link to its folder
 };
 
 void PrintTo(const PasteKillCase& c, std::ostream* os)
@@ -189,8 +223,12 @@ class PasteKillTest : public InterruptedDataStepTest, public ::testing::WithPara
 TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBothFree)
 {
     const PasteKillCase& c = GetParam();
+    const bool stoodWhole = std::string(c.dieAfter) == "swapped";
+    const bool nothingMoved = std::string(c.dieAfter) == "planned";
     fs::path source = Place("0001");
     fs::path target = Place("0002");
+    // The folder the paste changes, as the next start names it.
+    fs::path real = target;
     if (c.areas) {
         // The same data as areas of the share drive Z.
         const fs::path areas = folder_ / "share" / "ledrixzaimu";
@@ -199,16 +237,30 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBoth
         fs::rename(target, areas / "sv0002");
         source = areas / "sv0001";
         target = areas / "sv0002";
+        real = target;
         Registry reg(RootKey::HKEY_CURRENT_USER);
         ASSERT_TRUE(reg.OpenKey("\\Network\\Z", true));
         reg.WriteString("RemotePath", (folder_ / "share").string());
+    }
+    if (c.linked) {
+        // <root>/0003 -> <home>/real/books, registered as the link.
+        real = folder_ / "real" / "books";
+        fs::create_directories(real.parent_path());
+        fs::rename(target, real);
+        target = Place("0003");
+        fs::create_directory_symlink(real, target);
+        Row(3, "リンク", 1, target.string());
     }
     // The office's own files; the source has a folder of the same name.
     fs::create_directories(target / "領収書");
     std::ofstream(target / "見積書-2025.txt") << "the office's quotation";
     std::ofstream(target / "領収書" / "r-001.pdf") << "the office's receipt";
     fs::create_directories(source / "領収書");
-    std::ofstream(source / "領収書" / "r-002.pdf") << "the source's receipt";
+    for (int n = 2; n < 2 + c.receipts; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "r-%03d.pdf", n);
+        std::ofstream(source / "領収書" / name) << "the source's receipt";
+    }
     const std::vector<std::string> own{(target / "見積書-2025.txt").string(),
                                        (target / "領収書" / "r-001.pdf").string()};
     std::vector<TFileIdentity> ownBefore;
@@ -220,32 +272,29 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBoth
         KilledPeer({c.areas ? "area-paste" : "paste", c.areas ? "Z:/ledrixzaimu/sv0001" : source.string(),
                     c.areas ? "Z:/ledrixzaimu/sv0002" : target.string(), c.dieAfter},
                    {{"LEDRIX_REGISTRY_DIR", (folder_ / "registry").string()}}));
-    const std::vector<fs::path> aside = Beside(target, AsideHead);
+    const std::vector<fs::path> aside = Beside(real, AsideHead);
     ASSERT_EQ(1u, aside.size());
-    ASSERT_EQ(1u, Beside(target, StagedHead).size());
+    ASSERT_EQ(1u, Beside(real, StagedHead).size());
     ASSERT_NE(DataStatusFree, Status(source));
-    if (c.stoodWhole) {
-        // The paste's journal (the copy mode's own marks the source).
-        const std::vector<fs::path> journals = StepJournals();
-        const auto paste = std::find_if(journals.begin(), journals.end(), [](const fs::path& journal) {
-            std::ifstream in(journal);
-            return std::string(std::istreambuf_iterator<char>(in), {}).find("\npaste\n") != std::string::npos;
-        });
-        ASSERT_NE(journals.end(), paste);
-        std::ofstream(*paste, std::ios::app) << "swapped\n";
-    }
+    if (c.asideGone)
+        fs::remove_all(aside.front());
 
     presenter.shown.clear();
     EXPECT_TRUE(Recover());
     std::vector<std::string> told = Told();
     std::sort(told.begin(), told.end());
-    std::string targetTold = "「データの貼り付け」が中断されていたため、" +
-                             std::string(c.stoodWhole ? "" : "処理前のデータに戻し、") +
-                             "データの状態を元に戻しました。\r" + target.string();
+    const std::string did = stoodWhole || nothingMoved ? ""
+                            : c.asideGone              ? "処理前のデータに戻せるものは戻し、"
+                                                       : "処理前のデータに戻し、";
+    std::string targetTold =
+        "「データの貼り付け」が中断されていたため、" + did + "データの状態を元に戻しました。\r" + real.string();
     // What the copy replaced is the target's own data, which the step moved
     // but did not make: it stays, named.
-    if (c.stoodWhole)
+    if (stoodWhole)
         targetTold += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + aside.front().string();
+    if (c.asideGone)
+        targetTold += "\r貼り付け前のデータが残っていないため、次のファイルは貼り付けたデータのまま残してあります。\r" +
+                      (real / "qhacc.fdb").string() + "\r" + (real / "qhacc.ini").string();
     EXPECT_EQ(
         (std::vector<std::string>{
             "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(), targetTold}),
@@ -254,24 +303,35 @@ TEST_P(PasteKillTest, TheNextStartLeavesTheTargetsOwnFilesAndItsDataWholeAndBoth
         EXPECT_TRUE(StillFile(own[i], ownBefore[i])) << own[i];
     // Which data file stands there: the paste's checks open it, which
     // touches its time.
-    EXPECT_EQ(!c.stoodWhole, steptest::InodeOf(target / "qhacc.fdb") == dataBefore);
-    EXPECT_EQ(c.stoodWhole, fs::exists(target / "領収書" / "r-002.pdf"));
-    EXPECT_EQ(c.stoodWhole, fs::exists(aside.front() / "qhacc.fdb"));
-    EXPECT_EQ(c.stoodWhole, fs::exists(aside.front()));
-    EXPECT_TRUE(Beside(target, StagedHead).empty());
+    EXPECT_EQ(!stoodWhole && !c.asideGone, steptest::InodeOf(target / "qhacc.fdb") == dataBefore);
+    EXPECT_TRUE(fs::exists(target / "qhacc.fdb"));
+    EXPECT_EQ(stoodWhole, fs::exists(target / "領収書" / "r-002.pdf"));
+    EXPECT_EQ(stoodWhole ? 1 + c.receipts : 1,
+              std::distance(fs::directory_iterator(target / "領収書"), fs::directory_iterator()));
+    EXPECT_EQ(stoodWhole, fs::exists(aside.front() / "qhacc.fdb"));
+    EXPECT_EQ(stoodWhole, fs::exists(aside.front()));
+    EXPECT_TRUE(Beside(real, StagedHead).empty());
     EXPECT_EQ(DataStatusFree, Status(target));
     EXPECT_EQ(DataStatusFree, Status(source));
     EXPECT_TRUE(StepJournals().empty());
+    EXPECT_EQ(c.linked, fs::is_symlink(target));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, PasteKillTest,
-    ::testing::Values(PasteKillCase{"after_the_first_entry_stepped_aside", false, "replaced", false},
-                      PasteKillCase{"after_the_first_entry_moved_in", false, "entered", false},
-                      PasteKillCase{"after_every_entry_moved_in", false, "all-entered", false},
-                      PasteKillCase{"once_the_copy_stood_whole", false, "all-entered", true},
-                      PasteKillCase{"areas_after_the_first_entry_moved_in", true, "entered", false},
-                      PasteKillCase{"areas_once_the_copy_stood_whole", true, "all-entered", true}),
+    ::testing::Values(PasteKillCase{"once_every_entry_was_recorded", "planned"},
+                      PasteKillCase{"after_the_first_entry_stepped_aside", "replaced"},
+                      PasteKillCase{"after_the_first_entry_moved_in", "entered"},
+                      PasteKillCase{"after_every_entry_moved_in", "all-entered"},
+                      PasteKillCase{"once_the_copy_stood_whole", "swapped"},
+                      PasteKillCase{"after_every_entry_moved_in_and_the_aside_gone", "all-entered", false, 1, true},
+                      // More entries than a journal of a few kilobytes holds.
+                      PasteKillCase{"250_receipts_after_every_entry_moved_in", "all-entered", false, 250},
+                      PasteKillCase{"250_receipts_once_the_copy_stood_whole", "swapped", false, 250},
+                      PasteKillCase{"through_a_link_after_the_first_entry_moved_in", "entered", false, 1, false, true},
+                      PasteKillCase{"through_a_link_once_the_copy_stood_whole", "swapped", false, 1, false, true},
+                      PasteKillCase{"areas_after_the_first_entry_moved_in", "entered", true},
+                      PasteKillCase{"areas_once_the_copy_stood_whole", "swapped", true}),
     [](const ::testing::TestParamInfo<PasteKillCase>& info) { return std::string(info.param.name); });
 
 // New data killed while its program wrote the data file: what it wrote
@@ -777,6 +837,173 @@ TEST_F(InterruptedDataStepTest, AJournalNoStepOfThisProgramWroteTouchesNothing)
     EXPECT_TRUE(Recover());
     EXPECT_TRUE(presenter.shown.empty());
     EXPECT_FALSE(fs::exists(blank / "qhacc.ini"));
+    EXPECT_TRUE(StepJournals().empty());
+}
+
+// A paste journal of the earliest form, whose target folder stepped aside
+// whole for the copy beside it (journals a program of that form may have
+// left): the folder comes back where the copy never took its place, stays,
+// named, where it did, and the name it reserved goes where it never moved.
+TEST_F(InterruptedDataStepTest, APasteJournalOfTheWholeFolderFormIsSettled)
+{
+    const fs::path target = Place("0002");
+    struct Case {
+        const char* name;
+        bool movedAside;  // the folder stepped aside
+        bool copyIn;      // the copy took its place
+        const char* did;
+    };
+    const std::vector<Case> cases{
+        {"killed before the folder stepped aside", false, false, ""},
+        {"killed between the two renames", true, false, "処理前のデータに戻し、"},
+        {"killed once the copy took its place", true, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(target.string(), DataStatusPasting));
+        const ino_t dataBefore = steptest::InodeOf(target / "qhacc.fdb");
+        const fs::path staged = NewOwnFolderBeside(target.string(), StagedHead);
+        fs::copy_file(Place("0001") / "qhacc.fdb", staged / "qhacc.fdb");
+        fs::copy_file(DataInfoFileOfFolder(target.string()), DataInfoFileOfFolder(staged.string()));
+        const fs::path aside = NewOwnFolderBeside(target.string(), AsideHead);
+        const std::string stagedId = IdentityText(*FolderIdentityOf(staged.string()));
+        const std::vector<std::string> lines =
+            StepRecord("データの貼り付け", target, DataStatusPasting, "paste",
+                       {"staged " + stagedId + " " + staged.string(),
+                        "aside " + IdentityText(*FolderIdentityOf(target.string())) + " " + aside.string()});
+        if (c.movedAside) {
+            fs::remove(aside);
+            fs::rename(target, aside);
+        }
+        if (c.copyIn)
+            fs::rename(staged, target);
+        LeaveJournal(lines);
+
+        presenter.shown.clear();
+        EXPECT_TRUE(Recover());
+        std::string told = std::string("「データの貼り付け」が中断されていたため、") + c.did +
+                           "データの状態を元に戻しました。\r" + target.string();
+        if (c.copyIn)
+            told += "\r貼り付け前のデータは次のフォルダに残してあります。\r" + aside.string();
+        EXPECT_EQ(std::vector<std::string>{told}, Told());
+        EXPECT_EQ(!c.copyIn, steptest::InodeOf(target / "qhacc.fdb") == dataBefore);
+        EXPECT_EQ(c.copyIn, fs::exists(aside / "qhacc.fdb"));
+        EXPECT_FALSE(fs::exists(staged));
+        EXPECT_EQ(DataStatusFree, Status(target));
+        EXPECT_TRUE(StepJournals().empty());
+        if (c.copyIn) {
+            // The target's own data back in place for the next case.
+            fs::remove_all(target);
+            fs::rename(aside, target);
+        }
+        EXPECT_TRUE(Beside(target, AsideHead).empty());
+    }
+}
+
+// Many step journals that cannot be applied, some refused by their form and
+// some by their settling (another computer's): one message tells them all.
+TEST_F(InterruptedDataStepTest, ManyRefusedStepJournalsAreToldInOneMessage)
+{
+    const fs::path data = Place("0001");
+    constexpr int OtherComputers = 7;
+    for (int i = 0; i < OtherComputers; ++i) {
+        std::vector<std::string> lines = StepRecord("データの保存", data, DataStatusSaving, "save");
+        lines[12] += "-other";
+        LeaveJournal(lines);
+    }
+    LeaveJournal({"データの保存", "0", data.string(), "4", "1"});
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(data.string(), DataStatusSaving));
+
+    presenter.shown.clear();
+    EXPECT_FALSE(Recover());
+    ASSERT_EQ(1u, presenter.shown.size());
+    const std::string& text = presenter.shown[0].Text;
+    EXPECT_NE(std::string::npos, text.find("（8 件）")) << text;
+    EXPECT_NE(std::string::npos, text.find("ほかのコンピュータの処理の記録です")) << text;
+    EXPECT_NE(std::string::npos, text.find("記録が途中で切れています")) << text;
+    EXPECT_NE(std::string::npos, text.find("ほか 3 件")) << text;
+    EXPECT_EQ(static_cast<std::size_t>(OtherComputers + 1), StepJournals().size()) << "renamed aside, kept";
+    EXPECT_EQ(DataStatusSaving, Status(data));
+}
+
+// A journal settled by another start between the listing of the work
+// folder and its reading is no journal to refuse: nothing is said.
+TEST_F(InterruptedDataStepTest, AJournalGoneSinceTheListingIsPassedOver)
+{
+    const fs::path data = Place("0001");
+    ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(data.string(), DataStatusSaving));
+    const std::string journal = LeaveJournal(StepRecord("データの保存", data, DataStatusSaving, "save"));
+    const TRecoveryListing listing(SystemDef.TempDir, Scope());
+    fs::remove(journal);
+
+    presenter.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedDataSteps(listing, Scope()));
+    EXPECT_TRUE(presenter.shown.empty()) << presenter.shown.front().Text;
+    EXPECT_TRUE(StepJournals().empty());
+}
+
+// A step's journal holds at most its limit: one of exactly that size (its
+// lines, then what a disk left after them) is read and applied, one byte
+// more is refused without being read.
+TEST_F(InterruptedDataStepTest, AStepJournalPastItsSizeIsRefusedUnread)
+{
+    const fs::path data = Place("0001");
+    for (const std::size_t size : {DataStepJournalMaxBytes, DataStepJournalMaxBytes + 1}) {
+        SCOPED_TRACE(size);
+        ASSERT_TRUE(TDataInfoFile(0).SetDataStatus(data.string(), DataStatusSaving));
+        const std::string journal = LeaveJournal(StepRecord("データの保存", data, DataStatusSaving, "save"));
+        fs::resize_file(journal, size);  // sparse
+
+        presenter.shown.clear();
+        const bool sound = size <= DataStepJournalMaxBytes;
+        EXPECT_EQ(sound, Recover());
+        ASSERT_EQ(1u, presenter.shown.size());
+        if (sound)
+            EXPECT_EQ("「データの保存」が中断されていたため、データの状態を元に戻しました。\r" + data.string(),
+                      presenter.shown[0].Text);
+        else
+            EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("記録が大きすぎます")) << presenter.shown[0].Text;
+        EXPECT_EQ(sound ? DataStatusFree : DataStatusSaving, Status(data));
+        for (const fs::path& entry : StepJournals())
+            fs::remove(entry);
+    }
+}
+
+// A paste whose entries the journal cannot hold (more than its limit, here
+// with names as long as a path takes) is refused before any entry moved,
+// with why, and the journal stays as it was.
+TEST_F(InterruptedDataStepTest, EntriesPastTheJournalsLimitAreRefusedBeforeAnyMoves)
+{
+    const fs::path target = Place("0002");
+    TDataStepRecord record;
+    record.StepName = "データの貼り付け";
+    record.Folder = target.string();
+    record.Status = DataStatusPasting;
+    record.Kind = TDataStepKind::Paste;
+    std::optional<TDataStepJournal> journal(std::in_place, SystemDef.TempDir, record);
+    const fs::path staged = NewOwnFolderBeside(target.string(), StagedHead);
+    const fs::path aside = NewOwnFolderBeside(target.string(), AsideHead);
+    ASSERT_TRUE(journal->Staged(staged.string()));
+    // About 3.7 KB a line: some 4,600 lines pass 16 MiB.
+    fs::path deep;
+    for (int i = 0; i < 14; ++i)
+        deep /= std::string(250, static_cast<char>('a' + i));
+    fs::create_directories(staged / deep);
+    std::vector<TPasteEntry> entries;
+    for (int n = 0; n < 4700; ++n) {
+        const fs::path entry = deep / (std::to_string(n) + std::string(200, 'x'));
+        std::ofstream(staged / entry) << "";
+        entries.push_back({entry.string(), false});
+    }
+    const std::uintmax_t before = fs::file_size(StepJournals().front());
+
+    const std::string why = journal->EntriesPlanned(staged.string(), aside.string(), entries);
+    EXPECT_NE(std::string::npos, why.find("（4700 件）を記録できません")) << why;
+    EXPECT_NE(std::string::npos, why.find("上限の 16777216 バイトを超えます")) << why;
+    EXPECT_EQ(before, fs::file_size(StepJournals().front()));
+    fs::remove_all(staged);
+    fs::remove(aside);
+    journal.reset();
     EXPECT_TRUE(StepJournals().empty());
 }
 

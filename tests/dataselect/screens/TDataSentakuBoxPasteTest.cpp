@@ -17,6 +17,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -265,6 +267,8 @@ TEST_F(DataSentakuPasteTest, ACopyThatFailsLeavesTheTargetAsItWasAndBothFree)
 // The copy's second entry cannot take its place (the file system refuses
 // the rename): the first, already in place, goes back beside it, and what
 // it had replaced comes back; the target is as it was, its own files too.
+// Where what it replaced cannot come back at once either, it stays aside
+// for the paste's journal to put back, never removed with the aside.
 int RefuseTheCopysInformationFile(const char* from, const char* to)
 {
     const fs::path source(from);
@@ -275,6 +279,16 @@ int RefuseTheCopysInformationFile(const char* from, const char* to)
     return ::rename(from, to);
 }
 
+int RefuseTheCopysInformationFileAndTheDatasPutBack(const char* from, const char* to)
+{
+    const fs::path source(from);
+    if (source.filename() == "qhacc.fdb" && source.parent_path().filename().string().starts_with(AsideHead)) {
+        errno = EIO;
+        return -1;
+    }
+    return RefuseTheCopysInformationFile(from, to);
+}
+
 TEST_F(DataSentakuPasteTest, AnEntryThatCannotTakeItsPlacePutsTheTargetBackAsItWas)
 {
     DataRow(1, Aoba);
@@ -283,17 +297,25 @@ TEST_F(DataSentakuPasteTest, AnEntryThatCannotTakeItsPlacePutsTheTargetBackAsItW
     const ino_t data = steptest::InodeOf(Folder(3) + "/qhacc.fdb");
     OpenMaintenance();
 
-    Press(1, Qt::Key_F2);
-    dstest::AnswerBox(true, seen);
-    filetree::SetRename(&RefuseTheCopysInformationFile);
-    Press(3, Qt::Key_F2);
-    filetree::SetRename(nullptr);
-    EXPECT_TRUE(presenter.Shows(CopyFailed));
-    EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
-    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
-    EXPECT_EQ(Hikari, ListName(3));
-    ExpectCopyModeOver(1, 3);
-    own.ExpectUnchanged();
+    for (const filetree::RenameFunction refusal :
+         {&RefuseTheCopysInformationFile, &RefuseTheCopysInformationFileAndTheDatasPutBack}) {
+        SCOPED_TRACE(refusal == &RefuseTheCopysInformationFile ? "the copy's entry refused"
+                                                               : "the data's put-back refused as well");
+        presenter.shown.clear();
+        Press(1, Qt::Key_F2);
+        dstest::AnswerBox(true, seen);
+        filetree::SetRename(refusal);
+        Press(3, Qt::Key_F2);
+        filetree::SetRename(nullptr);
+        EXPECT_TRUE(presenter.Shows(CopyFailed));
+        EXPECT_TRUE(presenter.Shows("貼り付けるデータを移せません。")) << presenter.shown.front().Text;
+        EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
+        EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(3)));
+        EXPECT_EQ(Hikari, ListName(3));
+        ExpectCopyModeOver(1, 3);
+        own.ExpectUnchanged();
+        EXPECT_TRUE(steptest::StepJournalsIn(SystemDef.TempDir).empty());
+    }
 }
 
 // A name the paste's journal cannot hold (a line break in it): the paste
@@ -311,6 +333,7 @@ TEST_F(DataSentakuPasteTest, ANameTheJournalCannotHoldStopsThePasteAndPutsTheTar
     dstest::AnswerBox(true, seen);
     Press(3, Qt::Key_F2);
     EXPECT_TRUE(presenter.Shows(CopyFailed));
+    EXPECT_TRUE(presenter.Shows("名前に改行などの制御文字が含まれているため記録できません。\rtwo\nlines.txt"));
     EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
     EXPECT_FALSE(fs::exists(Folder(3) + "/two\nlines.txt"));
     EXPECT_EQ(Hikari, ListName(3));
@@ -318,26 +341,126 @@ TEST_F(DataSentakuPasteTest, ANameTheJournalCannotHoldStopsThePasteAndPutsTheTar
     own.ExpectUnchanged();
 }
 
-// The source holds a file where the target holds a folder of the office's
-// own: the folder, with all it holds, is never replaced by that file; the
-// paste stops before anything moved.
-TEST_F(DataSentakuPasteTest, AFileOfTheSourceNeverReplacesAFolderOfTheTarget)
+// What the source holds that the paste cannot put in the target whole: a
+// file where the target holds a folder of the same name (the folder would
+// go with all it holds), a folder where the target holds a file (the
+// office's file would go), a symbolic link (no later start could know it).
+// The paste stops before anything moved, and says why.
+TEST_F(DataSentakuPasteTest, WhatThePasteCannotPutInWholeStopsItBeforeAnythingMovesAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& source, const fs::path& target)> lay;
+        std::string (*why)(const fs::path& source, const fs::path& target);
+    };
+    const std::vector<Case> cases{
+        {"a file of the source where the target holds a folder",
+         [](const fs::path& source, const fs::path&) { std::ofstream(source / "領収書") << "the source's file"; },
+         [](const fs::path&, const fs::path& target) {
+             return "貼り付け先のフォルダと同じ名前のファイルが貼り付け元にあるため、フォルダを残して中止しました。\r" +
+                    (target / "領収書").string();
+         }},
+        {"a folder of the source where the target holds a file",
+         [](const fs::path& source, const fs::path& target) {
+             std::ofstream(target / "notes") << "the office's notes";
+             fs::create_directories(source / "notes");
+             std::ofstream(source / "notes" / "a.txt") << "the source's notes";
+         },
+         [](const fs::path&, const fs::path& target) {
+             return "貼り付け先のファイルと同じ名前のフォルダが貼り付け元にあるため、ファイルを残して中止しました。\r" +
+                    (target / "notes").string();
+         }},
+        {"a link in the source",
+         [](const fs::path& source, const fs::path&) { fs::create_symlink("qhacc.ini", source / "latest.ini"); },
+         [](const fs::path& source, const fs::path&) {
+             return "貼り付け元のシンボリックリンクは貼り付けられません。\r" + (source / "latest.ini").string();
+         }},
+    };
+    int rec = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int source = rec++;
+        const int target = rec++;
+        DataRow(source, Aoba);
+        DataRow(target, Hikari);
+        c.lay(Folder(source), Folder(target));
+        const OwnFiles own(Folder(target));
+        // Every file of the target but its data, whose checks before the
+        // paste open it (which touches its time), and its state.
+        std::vector<std::pair<std::string, TFileIdentity>> all;
+        for (const auto& entry : fs::recursive_directory_iterator(Folder(target)))
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with("qhacc."))
+                all.emplace_back(entry.path().string(), *FileIdentityOf(entry.path().string()));
+        const ino_t data = steptest::InodeOf(Folder(target) + "/qhacc.fdb");
+        OpenMaintenance();
+
+        presenter.shown.clear();
+        Press(source, Qt::Key_F2);
+        dstest::AnswerBox(true, seen);
+        Press(target, Qt::Key_F2);
+        ASSERT_EQ(1u, presenter.shown.size());
+        EXPECT_EQ(std::string(CopyFailed) + "\r" + c.why(Folder(source), Folder(target)), presenter.shown[0].Text);
+        for (const auto& [file, before] : all)
+            EXPECT_TRUE(StillFile(file, before)) << file;
+        EXPECT_EQ(data, steptest::InodeOf(Folder(target) + "/qhacc.fdb"));
+        EXPECT_EQ(Hikari, ListName(target));
+        ExpectCopyModeOver(source, target);
+        own.ExpectUnchanged();
+        EXPECT_TRUE(steptest::StepJournalsIn(SystemDef.TempDir).empty());
+    }
+}
+
+// A copy of many entries into a folder both hold (250 receipts), more than
+// a journal of a line for each in a few kilobytes would take: pasted whole.
+TEST_F(DataSentakuPasteTest, ManyEntriesIntoAFolderBothHoldArePasted)
 {
     DataRow(1, Aoba);
     DataRow(3, Hikari);
     const OwnFiles own(Folder(3));
-    std::ofstream(Folder(1) + "/領収書") << "the source's file of that name";
-    const ino_t data = steptest::InodeOf(Folder(3) + "/qhacc.fdb");
+    constexpr int Receipts = 250;
+    fs::create_directories(Folder(1) + "/領収書");
+    for (int n = 0; n < Receipts; ++n)
+        std::ofstream(Folder(1) + "/領収書/scan-" + std::to_string(1000 + n) + ".pdf") << "the source's receipt";
     OpenMaintenance();
 
     Press(1, Qt::Key_F2);
     dstest::AnswerBox(true, seen);
     Press(3, Qt::Key_F2);
-    EXPECT_TRUE(presenter.Shows(CopyFailed));
-    EXPECT_EQ(data, steptest::InodeOf(Folder(3) + "/qhacc.fdb"));
-    EXPECT_EQ(Hikari, ListName(3));
-    ExpectCopyModeOver(1, 3);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(3)));
+    EXPECT_EQ(Receipts + 1, std::distance(fs::directory_iterator(Folder(3) + "/領収書"), fs::directory_iterator()));
     own.ExpectUnchanged();
+    ExpectCopyModeOver(1, 3);
+    EXPECT_TRUE(steptest::StepJournalsIn(SystemDef.TempDir).empty());
+}
+
+// A row whose folder is a link to where the data really lies: the paste
+// goes through in that folder, the link stays a link, and no journal is
+// left for the next selection to refuse.
+TEST_F(DataSentakuPasteTest, AFolderReachedThroughALinkIsPastedAndLeavesNoJournal)
+{
+    DataRow(1, Aoba);
+    DataRow(3, Hikari);
+    const fs::path real = folder_ / "real" / "books";
+    fs::create_directories(real.parent_path());
+    fs::rename(Folder(3), real);
+    fs::create_directory_symlink(real, Folder(3));
+    const OwnFiles own(real);
+    OpenMaintenance();
+
+    Press(1, Qt::Key_F2);
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F2);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_EQ(Aoba, dstest::CompanyOf(real.string()));
+    EXPECT_TRUE(fs::is_symlink(Folder(3)));
+    EXPECT_EQ(QString::fromUtf8(AobaCopy), NameShown(3));
+    own.ExpectUnchanged();
+    EXPECT_TRUE(steptest::StepJournalsIn(SystemDef.TempDir).empty());
+    EXPECT_TRUE(steptest::Named(real.parent_path(), ".qhz").empty());
+    EXPECT_EQ(1, StatusOf(real.string()));
 }
 
 // Client/server mode: the data root on the test's private server, the
