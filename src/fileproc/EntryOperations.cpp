@@ -1,9 +1,13 @@
 #include "EntryOperations.h"
 
+#include "DataOwnNames.h"
+
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -25,41 +29,115 @@ platform::UniqueFd OpenRegular(const ConfinedEntry& entry, int flags)
     return fd;
 }
 
-// Removes everything inside the open folder, then the folder's entry name
-// from parent.
-bool RemoveTree(int parent, const std::string& name)
+// The entries of the open folder as they are now; false when it cannot be
+// read (then nothing in it is touched).
+bool NamesIn(int folder, std::vector<std::string>& names)
 {
-    {
-        platform::UniqueFd folder(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-        if (!folder)
-            return false;
-        const int listing = ::dup(folder.Get());
-        if (listing < 0)
-            return false;
-        DIR* dir = ::fdopendir(listing);
-        if (dir == nullptr) {
-            ::close(listing);
-            return false;
-        }
-        std::vector<std::string> names;
-        while (const dirent* entry = ::readdir(dir)) {
-            const std::string child = entry->d_name;
-            if (child != "." && child != "..")
-                names.push_back(child);
-        }
-        ::closedir(dir);
-        for (const std::string& child : names) {
-            struct stat info {};
-            if (::fstatat(folder.Get(), child.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
-                return false;
-            const bool removed = S_ISDIR(info.st_mode) ? RemoveTree(folder.Get(), child)
-                                                       : ::unlinkat(folder.Get(), child.c_str(), 0) == 0;
-            if (!removed)
-                return false;
-        }
+    names.clear();
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return false;
+    DIR* dir = ::fdopendir(listing);
+    if (dir == nullptr) {
+        ::close(listing);
+        return false;
     }
-    return ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return true;
 }
+
+// Whether a step that still runs holds the temporary.
+bool IsHeld(int folder, const std::string& name)
+{
+    const platform::UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    return !fd || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
+}
+
+// Whether the open folder holds a data set of its own. The server cannot
+// tell a merged child from another company's data kept below: every folder
+// with a database is taken as merged data.
+bool HoldsData(int folder)
+{
+    struct stat info {};
+    return ::fstatat(folder, std::string(DataDbName).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+}
+
+class DataRemoval {
+public:
+    explicit DataRemoval(dev_t device) : device_(device) {}
+
+    // The data in the folder below parent, then the folder when that
+    // emptied it; a folder on another file system is left alone.
+    bool ClearFolder(int parent, const std::string& name)
+    {
+        const platform::UniqueFd folder(
+            ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        struct stat info {};
+        if (!folder || ::fstat(folder.Get(), &info) != 0)
+            return false;
+        if (info.st_dev != device_)
+            return true;
+        if (!Clear(folder.Get()))
+            return false;
+        std::vector<std::string> left;
+        if (NamesIn(folder.Get(), left) && left.empty())
+            ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+        return true;
+    }
+
+private:
+    bool Clear(int folder)
+    {
+        std::vector<std::string> names;
+        if (!NamesIn(folder, names))
+            return false;
+        std::sort(names.begin(), names.end());
+        // Merged data below first: while any of it stays, so does this
+        // database, the mark of data that is not wholly gone.
+        for (const std::string& name : names) {
+            struct stat info {};
+            if (IsRestoringName(name) || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISDIR(info.st_mode) || info.st_dev != device_)
+                continue;
+            const platform::UniqueFd child(
+                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (child && HoldsData(child.Get()) && !ClearFolder(folder, name))
+                return false;
+        }
+        const std::string database(DataDbName);
+        if (std::find(names.begin(), names.end(), database) != names.end() && !RemoveOwn(folder, database))
+            return false;
+        for (const std::string& name : names)
+            if (name != database && IsDataOwnName(name) && !RemoveOwn(folder, name))
+                return false;
+        return true;
+    }
+
+    bool RemoveOwn(int folder, const std::string& name)
+    {
+        struct stat info {};
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT;
+        if (info.st_dev != device_)
+            return true;
+        // Only a restore's folder is the data's as a folder; a folder under
+        // a file's name is somebody else's.
+        if (S_ISDIR(info.st_mode))
+            return !IsRestoringName(name) || ClearFolder(folder, name);
+        if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
+            return true;
+        if (IsTemporaryName(name) && IsHeld(folder, name))
+            return true;
+        return ::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
+    }
+
+    dev_t device_;
+};
 
 }  // namespace
 
@@ -130,9 +208,14 @@ bool MakeFolder(const ConfinedEntry& entry)
     return KindOf(entry) == EntryKind::Folder;
 }
 
-bool RemoveFolderTree(const ConfinedEntry& entry)
+bool RemoveDataFolder(const ConfinedEntry& entry)
 {
-    return KindOf(entry) == EntryKind::Folder && RemoveTree(entry.folder.Get(), entry.name);
+    if (KindOf(entry) != EntryKind::Folder)
+        return false;
+    struct stat folder {};
+    if (::fstatat(entry.folder.Get(), entry.name.c_str(), &folder, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    return DataRemoval(folder.st_dev).ClearFolder(entry.folder.Get(), entry.name);
 }
 
 }  // namespace fileproc

@@ -2,7 +2,7 @@
 // The file operations of the server's routines on a confined entry (an
 // open folder and a name in it, PathConfinement.h). None follows a
 // symbolic link: a link is neither a file nor a folder here, and removing
-// a folder removes the links inside it, never what they lead to.
+// data removes a link under a data file's name, never what it leads to.
 
 #include "PathConfinement.h"
 
@@ -27,7 +27,14 @@ bool WriteAll(int fd, const char* bytes, std::size_t size);
 // Creates the folder (its parents were made by the walk); true when it is
 // a folder afterwards.
 bool MakeFolder(const ConfinedEntry& entry);
-// Removes the folder with everything inside it.
-bool RemoveFolderTree(const ConfinedEntry& entry);
+// Removes the data set in the folder and nothing else of it: the data's
+// own files (DataOwnNames.h), the folders below that hold data (a
+// qhacc.fdb: merged data, taken the same way), then the folder itself only
+// when that emptied it. Nothing on another file system is touched and no
+// link is followed. True when every file of the data went, whether or not
+// the folder stayed for what else it holds; the database goes first, and
+// where a file of the data cannot go the rest of its folder (and the
+// folder above) stays whole.
+bool RemoveDataFolder(const ConfinedEntry& entry);
 
 }  // namespace fileproc

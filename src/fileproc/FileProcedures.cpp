@@ -110,10 +110,10 @@ bool DirectoryTest(Status* status, const DataRoot& data, const std::string& mode
         return folder && fileproc::MakeFolder(*folder);
     }
     if (mode == "RMDIR") {
-        // The folder with its contents; links inside are removed, never
-        // followed. The root itself is never confined.
+        // The data set in the folder, never what else the office keeps
+        // there (EntryOperations.h). The root itself is never confined.
         const auto folder = data.Reach(status, path);
-        return folder && fileproc::RemoveFolderTree(*folder);
+        return folder && fileproc::RemoveDataFolder(*folder);
     }
     Raise(status, "refused: DIRECTORYTEST has no operation " + mode);
 }

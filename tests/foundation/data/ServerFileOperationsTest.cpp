@@ -125,6 +125,14 @@ TEST_F(ServerFilesTest, ServerProceduresWorkInsideTheDataFoldersAndConnectOnlyFo
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(DM->ServerFileOperations.ServerFileDelete((folder / "moved.ini").string(), 1, false));
     EXPECT_FALSE(DM->ServerFileOperations.ServerFileExists((folder / "moved.ini").string(), 1));
+    // A remove takes the data and leaves what is not the data's, the
+    // folder with it; once only data is left, the folder goes.
+    WriteFile(folder / "qhacc.fdb", "data");
+    EXPECT_TRUE(DM->ServerFileOperations.ServerRmDir(folder.string(), 1, false));
+    EXPECT_FALSE(fs::exists(folder / "qhacc.fdb"));
+    EXPECT_TRUE(fs::exists(folder / "sub" / "コピー.ini"));
+    fs::remove_all(folder / "sub");
+    WriteFile(folder / "qhacc.fdb", "data");
     EXPECT_TRUE(DM->ServerFileOperations.ServerRmDir(folder.string(), 1, false));
     EXPECT_FALSE(fs::exists(folder));
 

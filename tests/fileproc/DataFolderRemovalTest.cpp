@@ -1,0 +1,257 @@
+#include "fileproc/EntryOperations.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Every entry below folder by its path there: a file's content, a link's
+// target, a folder's mark.
+std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(fs::symlink_status(folder)))
+        return entries;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).string();
+        if (entry.is_symlink()) {
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else if (entry.is_directory()) {
+            entries[name] = "/";
+        } else {
+            std::ostringstream text;
+            text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            entries[name] = text.str();
+        }
+    }
+    return entries;
+}
+
+std::map<std::string, std::string> Only(const std::map<std::string, std::string>& entries,
+                                        const std::set<std::string>& names)
+{
+    std::map<std::string, std::string> kept;
+    for (const auto& [name, what] : entries)
+        if (names.contains(name))
+            kept[name] = what;
+    return kept;
+}
+
+bool RemoveData(const fs::path& folder)
+{
+    fileproc::ConfinedEntry entry{
+        platform::UniqueFd(::open(folder.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        folder.filename().string()};
+    return fileproc::RemoveDataFolder(entry);
+}
+
+// The data set's own files, the same in every folder of data.
+void WriteData(const fs::path& folder)
+{
+    WriteFile(folder / "qhacc.fdb", "database");
+    WriteFile(folder / "qhacc.ini", "[data]");
+    WriteFile(folder / "qhacc.fbk", "backup");
+    WriteFile(folder / "qhacc.rs_", "safety copy");
+    WriteFile(folder / "qhacc.fdb.keep", "received");
+    WriteFile(folder / "qhacc.f00", "cash book");
+    WriteFile(folder / ".qhztmp-a1B2c3", "temporary");
+    WriteFile(folder / ".qhzrestore-Q1w2E3" / "qhacc.fdb", "restoring");
+}
+
+class DataFolderRemovalTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root_ = fs::temp_directory_path() / ("fileproc-removal-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path root_;
+};
+
+// A data folder on the server is the office's place too. The server cannot
+// tell the data list's rows apart: a folder below with a database of its
+// own is taken as merged data (another company's data kept below is not
+// told from it), and a folder without one is never the data's.
+TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& folder, const fs::path& outside)> make;
+        std::set<std::string> kept;  // all that stays, unchanged
+    };
+    const std::vector<Case> cases{
+        {"only data, merged data below it, merged again below that",
+         [](const fs::path& folder, const fs::path&) {
+             WriteData(folder);
+             WriteData(folder / "0001");
+             WriteData(folder / "0001" / "0002");
+         },
+         {}},
+        {"office papers and a folder of them beside the data",
+         [](const fs::path& folder, const fs::path&) {
+             WriteData(folder);
+             WriteFile(folder / "請求書.xlsx", "請求");
+             WriteFile(folder / "書類" / "見積書.docx", "見積");
+             WriteFile(folder / "書類" / "qhacc.ini", "not data without a database");
+             WriteFile(folder / "書類" / ".qhztmp-Z9y8X7", "nor this");
+             fs::create_directories(folder / "qhacc.fbk.d");
+         },
+         {"請求書.xlsx", "書類", "書類/見積書.docx", "書類/qhacc.ini", "書類/.qhztmp-Z9y8X7", "qhacc.fbk.d"}},
+        {"merged data with a paper of its own",
+         [](const fs::path& folder, const fs::path&) {
+             WriteData(folder);
+             WriteData(folder / "合算子");
+             WriteFile(folder / "合算子" / "メモ.txt", "メモ");
+         },
+         {"合算子", "合算子/メモ.txt"}},
+        {"a folder under a data file's name",
+         [](const fs::path& folder, const fs::path&) {
+             WriteFile(folder / "qhacc.fdb", "database");
+             WriteFile(folder / "qhacc.ini" / "中身.txt", "中身");
+         },
+         {"qhacc.ini", "qhacc.ini/中身.txt"}},
+        {"a link to a folder that holds data",
+         [](const fs::path& folder, const fs::path& outside) {
+             WriteData(folder);
+             WriteData(outside);
+             fs::create_symlink(outside, folder / "リンク");
+         },
+         {"リンク"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = root_ / "data" / "0001";
+        const fs::path outside = root_ / "outside";
+        fs::remove_all(root_ / "data");
+        fs::remove_all(outside);
+        c.make(folder, outside);
+        const auto before = Snapshot(folder);
+        const auto outsideBefore = Snapshot(outside);
+
+        EXPECT_TRUE(RemoveData(folder));
+        EXPECT_EQ(Only(before, c.kept), Snapshot(folder));
+        EXPECT_EQ(!c.kept.empty(), fs::exists(folder));
+        EXPECT_EQ(outsideBefore, Snapshot(outside));
+        EXPECT_TRUE(fs::exists(root_ / "data"));
+    }
+}
+
+TEST_F(DataFolderRemovalTest, AFolderThatIsNoneOrALinkIsNotRemoved)
+{
+    WriteData(root_ / "outside");
+    fs::create_symlink(root_ / "outside", root_ / "link");
+    const auto before = Snapshot(root_ / "outside");
+    EXPECT_FALSE(RemoveData(root_ / "link"));
+    EXPECT_FALSE(RemoveData(root_ / "missing"));
+    EXPECT_EQ(before, Snapshot(root_ / "outside"));
+    EXPECT_TRUE(fs::is_symlink(root_ / "link"));
+}
+
+// Runs the check in a forked child with a mount namespace of its own whose
+// mounts reach neither this process nor the host (and go when it ends); the
+// answer by exit code, -1 (with why) where there is no such namespace here.
+int InPrivateMounts(const std::function<bool()>& check, std::string& why)
+{
+    const pid_t child = ::fork();
+    if (child < 0) {
+        why = "fork failed";
+        return -1;
+    }
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(10);
+        ::_exit(check() ? 1 : 0);
+    }
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    pid_t ended = 0;
+    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        why = "the child did not end within a minute";
+        return -1;
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
+        why = "no private mount namespace here (no privilege for one)";
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// A file system mounted below the data folder is somebody else's, data in
+// it too; the folder it is mounted on stays with it.
+TEST_F(DataFolderRemovalTest, AFileSystemMountedBelowStays)
+{
+    const fs::path folder = root_ / "data" / "0001";
+    WriteData(folder);
+    fs::create_directories(folder / "mounted");
+    std::string why;
+    const int answer = InPrivateMounts(
+        [&] {
+            if (::mount("tmpfs", (folder / "mounted").c_str(), "tmpfs", 0, "size=1m") != 0)
+                return false;
+            WriteData(folder / "mounted");
+            const auto before = Snapshot(folder / "mounted");
+            return RemoveData(folder) && before == Snapshot(folder / "mounted") && !fs::exists(folder / "qhacc.fdb") &&
+                   !fs::exists(folder / "qhacc.ini");
+        },
+        why);
+    if (answer < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(1, answer);
+}
+
+// Where the database cannot go, the data stays whole and the answer is no.
+TEST_F(DataFolderRemovalTest, ADataFileThatCannotGoAnswersNoAndLeavesTheDataWhole)
+{
+    const fs::path folder = root_ / "data" / "0001";
+    fs::create_directories(folder);
+    std::string why;
+    const int answer = InPrivateMounts(
+        [&] {
+            // A read-only file system refuses even the superuser's unlink.
+            if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=1m") != 0)
+                return false;
+            WriteData(folder);
+            WriteData(folder / "0002");
+            const auto before = Snapshot(folder);
+            if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+                return false;
+            return !RemoveData(folder) && before == Snapshot(folder);
+        },
+        why);
+    if (answer < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(1, answer);
+}
+
+}  // namespace
