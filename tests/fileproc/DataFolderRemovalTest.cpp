@@ -135,8 +135,9 @@ TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
          [](const fs::path& folder, const fs::path&) {
              WriteFile(folder / "qhacc.fdb", "database");
              WriteFile(folder / "qhacc.ini" / "中身.txt", "中身");
+             WriteFile(folder / "qhacc.ini" / "qhacc.fbk", "the office's own backup");
          },
-         {"qhacc.ini", "qhacc.ini/中身.txt"}},
+         {"qhacc.ini", "qhacc.ini/中身.txt", "qhacc.ini/qhacc.fbk"}},
         {"a link to a folder that holds data",
          [](const fs::path& folder, const fs::path& outside) {
              WriteData(folder);
