@@ -5,9 +5,9 @@
 #include "foundation/files/XdgTrash.h"
 #include "foundation/program/InstallationNames.h"
 #include "platform/HeldTemporary.h"
+#include "platform/OpenFolderEntries.h"
 #include "platform/UniqueFd.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -40,35 +40,10 @@ std::string Below(const std::string& folder, const std::string& name)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// The entries of the open folder, as they are now; empty when it cannot be
-// read (then nothing in it is touched).
-std::vector<std::string> NamesIn(int folder, bool& readable)
-{
-    std::vector<std::string> names;
-    readable = false;
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return names;
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return names;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    readable = true;
-    return names;
-}
-
 bool IsEmpty(int folder)
 {
-    bool readable = false;
-    return NamesIn(folder, readable).empty() && readable;
+    const auto names = platform::NamesInOpenFolder(folder);
+    return names && names->empty();
 }
 
 // The folder below parent by its name, never through a link, and only on
@@ -82,13 +57,6 @@ UniqueFd OpenFolderBelow(int parent, const std::string& name, dev_t device)
     return fd;
 }
 
-// Whether a step of the program that still runs holds the temporary.
-bool IsHeld(int folder, const std::string& name)
-{
-    const UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return !fd || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
-}
-
 class TRemoval {
 public:
     TRemoval(TDataFolderRemoval& out, TRemovalBy by, dev_t device) : out_(out), by_(by), device_(device) {}
@@ -97,13 +65,13 @@ public:
     // folders in it) first; false when a file of the data could not go.
     bool Clear(int folder, const std::string& path, const std::vector<std::string>& children)
     {
-        bool readable = false;
-        const std::vector<std::string> names = NamesIn(folder, readable);
-        if (!readable) {
+        const auto listed = platform::NamesInOpenFolder(folder);
+        if (!listed) {
             const int error = errno;
             out_.Failed.push_back(path + ": " + Reason(error));
             return false;
         }
+        const std::vector<std::string>& names = *listed;
         for (const std::string& name : names) {
             if (std::find(children.begin(), children.end(), name) != children.end() && !ClearFolder(folder, path, name))
                 return false;
@@ -167,7 +135,7 @@ private:
             out_.Kept.push_back(path);
             return true;
         }
-        if (platform::IsOwnTemporaryName(name) && IsHeld(folder, name)) {
+        if (platform::IsOwnTemporaryName(name) && platform::IsTemporaryHeld(folder, name)) {
             out_.Kept.push_back(path);
             return true;
         }

@@ -1,8 +1,8 @@
 #include "EntryOperations.h"
 
 #include "DataOwnNames.h"
+#include "platform/OpenFolderEntries.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -27,35 +27,6 @@ platform::UniqueFd OpenRegular(const ConfinedEntry& entry, int flags)
     if (!fd || !IsRegular(fd.Get()))
         return {};
     return fd;
-}
-
-// The entries of the open folder as they are now; false when it cannot be
-// read (then nothing in it is touched).
-bool NamesIn(int folder, std::vector<std::string>& names)
-{
-    names.clear();
-    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
-        return false;
-    DIR* dir = ::fdopendir(listing);
-    if (dir == nullptr) {
-        ::close(listing);
-        return false;
-    }
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    }
-    ::closedir(dir);
-    return true;
-}
-
-// Whether a step that still runs holds the temporary.
-bool IsHeld(int folder, const std::string& name)
-{
-    const platform::UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    return !fd || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0;
 }
 
 // Whether the open folder holds a data set of its own. The server cannot
@@ -84,8 +55,8 @@ public:
             return true;
         if (!Clear(folder.Get()))
             return false;
-        std::vector<std::string> left;
-        if (NamesIn(folder.Get(), left) && left.empty())
+        const auto left = platform::NamesInOpenFolder(folder.Get());
+        if (left && left->empty())
             ::unlinkat(parent, name.c_str(), AT_REMOVEDIR);
         return true;
     }
@@ -93,10 +64,10 @@ public:
 private:
     bool Clear(int folder)
     {
-        std::vector<std::string> names;
-        if (!NamesIn(folder, names))
+        const auto listed = platform::NamesInOpenFolder(folder);
+        if (!listed)
             return false;
-        std::sort(names.begin(), names.end());
+        const std::vector<std::string>& names = *listed;
         // Merged data below first: while any of it stays, so does this
         // database, the mark of data that is not wholly gone.
         for (const std::string& name : names) {
@@ -131,7 +102,7 @@ private:
             return !IsRestoringName(name) || ClearFolder(folder, name);
         if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode))
             return true;
-        if (IsTemporaryName(name) && IsHeld(folder, name))
+        if (IsTemporaryName(name) && platform::IsTemporaryHeld(folder, name))
             return true;
         return ::unlinkat(folder, name.c_str(), 0) == 0 || errno == ENOENT;
     }
