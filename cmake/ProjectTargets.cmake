@@ -45,3 +45,19 @@ function(ledrix_test name)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
   add_dependencies(${name} icu_probe_stops_folder)
 endfunction()
+
+# ledrix_screen_fit_tests(<prefix> <executable> <gtest filter>)
+# The tests the filter selects again on 1024 × 768 screens at a 100 %, 125 %
+# and 150 % font (<prefix>At96dpi, ...At120dpi, ...At144dpi): the offscreen
+# platform's screen from a file (size, dots per inch).
+function(ledrix_screen_fit_tests prefix executable filter)
+  foreach(dpi 96 120 144)
+    set(screen_file "${CMAKE_CURRENT_BINARY_DIR}/screen-1024x768-${dpi}.json")
+    file(WRITE "${screen_file}"
+      "{\"screens\": [{\"name\": \"fit\", \"x\": 0, \"y\": 0, \"width\": 1024, \"height\": 768,"
+      " \"logicalDpi\": ${dpi}, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+    add_test(NAME ${prefix}At${dpi}dpi COMMAND ${executable} --gtest_filter=${filter})
+    set_tests_properties(${prefix}At${dpi}dpi PROPERTIES ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen:configfile=${screen_file};LD_LIBRARY_PATH=${LEDRIX_TEST_ICU_PROBE_STOPS}")
+  endforeach()
+endfunction()

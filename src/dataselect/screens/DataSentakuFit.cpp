@@ -1,5 +1,6 @@
 #include "dataselect/screens/DataSentakuFit.h"
 
+#include "controls/widgets/ScreenFit.h"
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
@@ -8,7 +9,6 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QRect>
-#include <QStyle>
 
 #include <algorithm>
 #include <array>
@@ -17,14 +17,6 @@
 namespace {
 
 constexpr int Gap = 4;
-
-QSize FrameExtra(const QWidget& form)
-{
-    const QSize extra = form.frameGeometry().size() - form.size();
-    if (extra.width() > 0 || extra.height() > 0)
-        return extra;
-    return {0, form.style()->pixelMetric(QStyle::PM_TitleBarHeight)};
-}
 
 // The right edge of what the top panel shows left of the command buttons.
 int LeftGroupRight(TDataSentakuBox& form)
@@ -116,11 +108,10 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
     // has already been cut down to it, with its content still overhanging.
     const QSize content(std::max(form.pnlTop->geometry().right(), form.pnlBottom->geometry().right()) + 1,
                         form.pnlBottom->geometry().bottom() + 1);
-    const QSize extra = FrameExtra(form);
-    const int dx = std::max(0, content.width() + extra.width() - freeArea.width());
+    const int dx = Overhang(content, form, freeArea).width();
     const bool twoRows = KeysNeedTwoRows(form, dx);
     const int secondRow = twoRows ? form.ESC->height() + Gap : 0;
-    const int dy = std::max(0, content.height() + secondRow + extra.height() - freeArea.height());
+    const int dy = Overhang(content + QSize(0, secondRow), form, freeArea).height();
     if (dx == 0 && dy == 0 && secondRow == 0)
         return;
     form.setFixedSize(content.width() - dx, content.height() + secondRow - dy);
@@ -133,10 +124,5 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
     FitCommandButtons(form, dx);
     if (twoRows)
         PlaceKeysInTwoRows(form);
-    // Inside the free area, decorations included.
-    const int left = std::clamp(form.x(), freeArea.left(),
-                                std::max(freeArea.left(), freeArea.right() + 1 - form.width() - extra.width()));
-    const int top = std::clamp(form.y(), freeArea.top(),
-                               std::max(freeArea.top(), freeArea.bottom() + 1 - form.height() - extra.height()));
-    form.move(left, top);
+    MoveIntoFreeArea(form, freeArea);
 }
