@@ -1,6 +1,10 @@
 // The wizard form: its controls on the fixed 771 x 543 client area (the
 // page control with its five pages, the rule and the three buttons below
-// it), its handlers, and the progress window it lends the flows.
+// it), its handlers, and the progress window it lends the flows. On a
+// screen too small for that area (1024 x 768 at a 150 % font) the form
+// gives up what overhangs at its first show: the pages narrow and shorten,
+// their wide controls with them, and the footers and the buttons move up
+// and left; a form that fits keeps its layout.
 
 #include "app/wizard/TForm1.h"
 
@@ -18,6 +22,7 @@
 #include "controls/widgets/TxRadioButton.h"
 #include "controls/widgets/FileDialogColumns.h"
 #include "controls/widgets/FileDialogLocale.h"
+#include "controls/widgets/ScreenFit.h"
 #include "controls/widgets/ToolButtonReturn.h"
 #include "controls/widgets/TxWizard.h"
 #include "controls/widgets/WindowHandleOwner.h"
@@ -39,6 +44,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
@@ -50,6 +56,8 @@ QLabel* MakeLabel(QWidget* page, const QString& text, int x, int y, int w, int h
     auto* label = new QLabel(text, page);
     label->setGeometry(x, y, w, h);
     label->setWordWrap(true);
+    // The page's texts span its width and wrap in what is left of it.
+    SetShrinkAnchors(*label, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     return label;
 }
 
@@ -58,6 +66,7 @@ QPlainTextEdit* MakeBorderlessMemo(QWidget* page, int x, int y, int w, int h)
 {
     auto* memo = new QPlainTextEdit(page);
     memo->setGeometry(x, y, w, h);
+    SetShrinkAnchors(*memo, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -69,6 +78,18 @@ QPlainTextEdit* MakeBorderlessMemo(QWidget* page, int x, int y, int w, int h)
 }
 
 constexpr int PageFooterTop = 440;
+
+// The footer line stays at the foot of its page.
+QLabel* MakeFooter(QWidget* page, const QString& text)
+{
+    QLabel* label = MakeLabel(page, text, 24, PageFooterTop, 723);
+    SetShrinkAnchors(*label, Qt::LeftEdge | Qt::BottomEdge | Qt::RightEdge);
+    return label;
+}
+
+constexpr QSize FormSize(771, 543);
+
+constexpr Qt::Edges AllEdges = Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge;
 
 // A push button that Return clicks while it has the focus, as the buttons
 // of every dialog of the program do. Outside a dialog a push button takes
@@ -98,8 +119,15 @@ TForm1::~TForm1()
 
 TDeferredPage* TForm1::AddPage(const QString& name, void (TForm1::*build)(QWidget&))
 {
+    // A page made after the form gave up room to the screen gives it up
+    // too; those made before follow in FitToScreen.
     auto* page = new TDeferredPage(
-        name, [this, build](QWidget& made) { (this->*build)(made); }, Wizard1);
+        name,
+        [this, build](QWidget& made) {
+            (this->*build)(made);
+            ShrinkAnchoredChildren(made, shrink_);
+        },
+        Wizard1);
     Wizard1->addWidget(page);
     return page;
 }
@@ -108,7 +136,7 @@ void TForm1::BuildControls()
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(771, 543);
+    setFixedSize(FormSize);
     QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
     font.setPixelSize(13);
     setFont(font);
@@ -116,6 +144,7 @@ void TForm1::BuildControls()
     Wizard1 = new TxWizard(this);
     Wizard1->setObjectName(QStringLiteral("Wizard1"));
     Wizard1->setGeometry(0, 0, 771, 488);
+    SetShrinkAnchors(*Wizard1, AllEdges);
 
     // The first page is made now, the others when they are first needed.
     AddPage(QStringLiteral("page1"), &TForm1::BuildIntroductionPage)->Build();
@@ -128,9 +157,12 @@ void TForm1::BuildControls()
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     rule->setGeometry(8, 492, 755, 4);
+    SetShrinkAnchors(*rule, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
     Button1 = MakeButton({}, this, 470, 505, 90, 27);
     Button2 = MakeButton({}, this, 560, 505, 90, 27);
     btnCancel = MakeButton(QStringLiteral("ｷｬﾝｾﾙ"), this, 668, 505, 90, 27);
+    for (QWidget* button : {Button1, Button2, btnCancel})
+        SetShrinkAnchors(*button, Qt::RightEdge | Qt::BottomEdge);
 
     Wizard1->SetNextButtonCap(QStringLiteral("次へ(&N) >"));
     Wizard1->SetNextButtonFinCap(QStringLiteral("完了(&F)"));
@@ -179,8 +211,7 @@ void TForm1::BuildDataPage(QWidget& page)
     listDataInfo->setEditTriggers(QAbstractItemView::NoEditTriggers);
     listDataInfo->verticalHeader()->setDefaultSectionSize(22);
     Label2c =
-        MakeLabel(&page, QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                  24, PageFooterTop, 723);
+        MakeFooter(&page, QStringLiteral("対象のデータが正しく指定されているか確認し、[次へ]をクリックしてください。"));
     connect(btnDataSentaku, &QPushButton::clicked, this, AtEdge([this] { btnDataSentakuClick(); }));
 }
 
@@ -189,8 +220,11 @@ void TForm1::BuildConditionsPage(QWidget& page)
     Label3a = MakeLabel(&page, QStringLiteral("計算条件を指定してください。"), 24, 24, 723);
     GroupBox3a = new QGroupBox(QStringLiteral("計算対象期間"), &page);
     GroupBox3a->setGeometry(24, 60, 723, 90);
+    SetShrinkAnchors(*GroupBox3a, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     xKikanPanel3a = new TxKikanPanel16(GroupBox3a);
     xKikanPanel3a->setGeometry(12, 28, 699, 48);
+    // Narrower, the strip keeps its sixteen cells, each narrower.
+    SetShrinkAnchors(*xKikanPanel3a, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     xKikanPanel3a->SetKBDMOUSE(true);
     xKikanPanel3a->SetKikanMove(false);
     xKikanPanel3a->SetBackColor(QColor(0, 0, 128));
@@ -200,8 +234,8 @@ void TForm1::BuildConditionsPage(QWidget& page)
     RadioButton3a->setGeometry(16, 28, 110, 24);
     RadioButton3b = new TxRadioButton(QStringLiteral("税抜き"), GroupBox3b);
     RadioButton3b->setGeometry(140, 28, 110, 24);
-    Label3b = MakeLabel(&page, QStringLiteral("計算条件が正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                        24, PageFooterTop, 723);
+    Label3b =
+        MakeFooter(&page, QStringLiteral("計算条件が正しく指定されているか確認し、[次へ]をクリックしてください。"));
     xKikanPanel3a->OnMouseUp = AtEdge([this] { xKikanPanel3aMouseUp(); });
     xKikanPanel3a->OnKeyUp = AtEdge([this] { xKikanPanel3aKeyUp(); });
 }
@@ -217,13 +251,15 @@ void TForm1::BuildFilePage(QWidget& page)
                         24, 24, 723, 36);
     GroupBox4a = new QGroupBox(QStringLiteral("中間ﾌｧｲﾙ"), &page);
     GroupBox4a->setGeometry(24, 70, 723, 70);
+    SetShrinkAnchors(*GroupBox4a, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     Edit4a = new TxEdit(GroupBox4a);
     Edit4a->setGeometry(12, 30, 600, 24);
+    SetShrinkAnchors(*Edit4a, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
     Edit4a->setText(QString::fromStdString(exporter.OutputFileName));
     BitBtn4a = MakeButton(QStringLiteral("参照"), GroupBox4a, 624, 29, 85, 26);
-    Label4b =
-        MakeLabel(&page, QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"),
-                  24, PageFooterTop, 723);
+    SetShrinkAnchors(*BitBtn4a, Qt::TopEdge | Qt::RightEdge);
+    Label4b = MakeFooter(
+        &page, QStringLiteral("中間ファイル名が正しく指定されているか確認し、[次へ]をクリックしてください。"));
     connect(BitBtn4a, &QPushButton::clicked, this, AtEdge([this] { BitBtn4aClick(); }));
 }
 
@@ -234,6 +270,7 @@ void TForm1::BuildSummaryPage(QWidget& page)
         24, 24, 723, 40);
     Memo5b = new QPlainTextEdit(&page);
     Memo5b->setGeometry(24, 76, 723, 396);
+    SetShrinkAnchors(*Memo5b, AllEdges);
     Memo5b->setReadOnly(true);
     Memo5b->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QFont memoFont(QStringLiteral("ＭＳ ゴシック"));
@@ -337,7 +374,31 @@ bool TForm1::InitApplication()
 void TForm1::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!shown_)
+        FitToScreen();
     shown_ = true;
+}
+
+// Once, before the window is first on the screen. The pages give up the
+// room with the form: those made already now, the others when they are
+// made.
+void TForm1::FitToScreen()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    const QRect freeArea = shownOn->availableGeometry();
+    shrink_ = Overhang(FormSize, *this, freeArea);
+    if (shrink_.isNull())
+        return;
+    setFixedSize(FormSize - shrink_);
+    ShrinkAnchoredChildren(*this, shrink_);
+    for (int i = 0; i < Wizard1->count(); ++i) {
+        auto* page = qobject_cast<TDeferredPage*>(Wizard1->widget(i));
+        if (page != nullptr && page->Built())
+            ShrinkAnchoredChildren(*page, shrink_);
+    }
+    MoveIntoFreeArea(*this, freeArea);
 }
 
 // The logon runs once the first page has been drawn, from the event loop:

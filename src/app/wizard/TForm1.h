@@ -122,6 +122,8 @@ private:
     void FormCreate(const TWizardStart& start);
     void SetPageTexts();
     void FirstShow();
+    // Gives up what overhangs the screen's free area.
+    void FitToScreen();
     // Cancels every modal box open over the form.
     void CloseOpenBoxes();
     // The caller's close: the run ends cancelled.
@@ -168,6 +170,8 @@ private:
     TChosenData chosen_;
     bool created_ = false;
     bool shown_ = false;
+    // What the form gave up to the screen, its pages with it.
+    QSize shrink_;
     bool firstShowQueued_ = false;
     bool closing_ = false;
     // The caller closed the wizard before it was shown.
