@@ -213,7 +213,7 @@ void TDataSentakuBox::FormCreate()
     HintMemo = HintArea;
 
     request_.SyoriType = TSyoriType::Choose;
-    focusLastSelected_ = true;
+    cursorPlacedForCall_ = false;
 
     DataListKensakuBox = new TDataListKensakuBox(this);
     DataListKensakuBox->ListType = 0;
@@ -417,9 +417,10 @@ void TDataSentakuBox::showEvent(QShowEvent* event)
                 FitDataSentakuForm(*this, shownOn->availableGeometry());
         }
         repaint();
-        if (focusLastSelected_)
+        if (!cursorPlacedForCall_) {
+            cursorPlacedForCall_ = true;
             FocusLastSelectedRow();
-        focusLastSelected_ = true;
+        }
         PerfectGrid1->setFocus();
         UpdateFunctionKeys();
     });
@@ -524,6 +525,9 @@ bool TDataSentakuBox::FormCloseQuery(int& result)
 
 void TDataSentakuBox::FormClose()
 {
+    // The call ends: the form's next show starts another, on the data
+    // chosen last.
+    cursorPlacedForCall_ = false;
     if (context_)
         EndCopyMode(*context_);
     savedKensaku_.SORTCOL = SortColumn();
@@ -640,7 +644,6 @@ void TDataSentakuBox::FocusLastSelectedRow()
         PerfectGrid1->SetTopRow(std::max(0, row - 6));
         break;
     }
-    focusLastSelected_ = true;
 }
 
 void TDataSentakuBox::btnListUpdateClick()
@@ -1047,14 +1050,12 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
                         {TMsgDlgBtn::mbYes});
     } else {
         // A blank row is given an area chosen on the shared-data screen,
-        // with this form out of the way meanwhile. The form shows again on
-        // this row: that show must not take the cursor to the data chosen
-        // last, where Enter would choose that data.
+        // with this form out of the way meanwhile. The form comes back on
+        // this row (its shows within a call keep the cursor), not on the
+        // data chosen last, where Enter would choose that data.
         ServerSentakuBox->SetServerSentakuMode(1);
         int chosen = 0;
-        focusLastSelected_ = false;
         RunOutOfSight([this, &chosen] { chosen = ServerSentakuBox->exec(); });
-        focusLastSelected_ = true;
         if (chosen == 1)
             TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
     }

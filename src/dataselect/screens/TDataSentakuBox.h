@@ -234,7 +234,11 @@ private:
     TDataKensakuRec paramKensaku_;
     std::int32_t savedKyoyuAuto_ = 0;
     std::unique_ptr<TGridIncSearch> incSearch_;
-    bool focusLastSelected_ = true;
+    // The cursor went to the data chosen last in this call. Only the call's
+    // first show puts it there; a later show (back from the shared-data
+    // screen, the modal run shown afresh, whenever the display maps or
+    // activates it) keeps the row the operator is on, where a key acts.
+    bool cursorPlacedForCall_ = false;
     bool fittedToScreen_ = false;
     std::int32_t keyState_ = 0;
     std::int32_t searchTag_ = 0;

@@ -17,6 +17,7 @@
 #include "foundation/program/SystemDef.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/DataSentakuServer.h"
+#include "dataselect/screens/LaunchedDataSentaku.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/FileProcModule.h"
 #include "support/ModalDriver.h"
@@ -42,8 +43,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -68,18 +69,9 @@ protected:
     std::string Folder(int rec) const { return world_->Folder(rec); }
     std::string Single(const std::string& sql) { return dbtest::SingleFromSystemDb(sql, "<none>"); }
 
-    // The launcher's part: the form registered under the name, with the
-    // caller's lines and the modal form style.
-    TDataSentakuBox* Create(std::vector<std::string> lines)
+    static TDataSentakuBox* Create(std::vector<std::string> lines)
     {
-        const TProcessFormClass formClass = GetProcessClass("QvDataSenkaku");
-        if (!formClass)
-            throw std::runtime_error("QvDataSenkaku is not registered");
-        std::unique_ptr<IProcessForm> form = formClass();
-        lines.push_back("FormStyle=2");
-        form->SetParams(lines);
-        // The form frees itself when it closes.
-        return dynamic_cast<TDataSentakuBox*>(form.release());
+        return dstest::LaunchedDataSentaku(std::move(lines));
     }
     int Run(TDataSentakuBox* form, std::function<void(TDataSentakuBox&)> act)
     {
@@ -388,6 +380,31 @@ TEST_F(DataSentakuBoxTest, CancelKeepsThePreviousDataWhenItIsStillThere)
     EXPECT_EQ(2, result);
     EXPECT_EQ(Folder(1), SystemDef.DataDir);
     EXPECT_EQ("", SystemDef.DataPathRegistered);
+}
+
+// A form the caller keeps and runs again: each call starts on the data
+// chosen last, wherever the operator left the cursor before.
+TEST_F(DataSentakuBoxTest, EachCallOfAKeptFormStartsOnTheDataChosenLast)
+{
+    AddRow({1, "A1", "一", 1, 15});
+    AddRow({2, "A2", "二", 1, 15});
+    AddRow({3, "A3", "三", 1, 15});
+    SystemDef.DataDir = Folder(2);
+    QPointer<TDataSentakuBox> form = Create({"SyoriType=0"});
+    form->KeepOnClose = true;
+    for (int call = 1; call <= 2; ++call) {
+        const int result = Run(form, [call](TDataSentakuBox& f) {
+            TPerfectGrid* grid = f.PerfectGrid1;
+            EXPECT_EQ(RowOf(f, 2), grid->CurRow()) << "call " << call;
+            grid->setFocus();
+            QTest::keyClick(grid, Qt::Key_Down);
+            EXPECT_EQ(RowOf(f, 3), grid->CurRow());
+            QTest::keyClick(grid, Qt::Key_Escape);
+        });
+        EXPECT_EQ(2, result);
+        ASSERT_TRUE(form) << "a kept form stays after its call";
+    }
+    delete form;
 }
 
 TEST_F(DataSentakuBoxTest, IncrementalSearchFindsTheCodeTypedAndShowsAtMostEightCharacters)
