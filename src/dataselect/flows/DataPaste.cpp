@@ -13,6 +13,7 @@
 #include "dataselect/flows/ShareDataTransfer.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 
@@ -229,13 +230,14 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
 {
     // Distributed-input data takes only the database: its folder belongs
     // to the merged data above it.
-    const TContentsReplaced copied =
-        ctx_.Rows.RowRecord(row)->GASSAN == 10
-            ? TContentsReplaced{CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target)), {}}
-            : ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_);
+    TContentsReplaced copied;
+    if (ctx_.Rows.RowRecord(row)->GASSAN == 10)
+        copied.Done = CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target), copied.Cause);
+    else
+        copied = ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_);
     if (!copied.Done) {
         ctx_.Screen.HideProgress();
-        ShowUserMessage(PasteFailureText(copied.Reason), TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText(copied), TMsgDlgType::mtError);
         return false;
     }
     journal_->MarkDone();
@@ -266,7 +268,7 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
     TDataFileAside aside(ctx_, target, hadData);
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
-        ShowUserMessage(TargetNotKept, TMsgDlgType::mtWarning);
+        ShowUserMessage(LedByKnownCause(aside.NotKeptCause(), TargetNotKept), TMsgDlgType::mtWarning);
         return false;
     }
     // The copy counts as whole only once the journal says so; a paste that
@@ -297,7 +299,7 @@ bool TDataPaste::CopyOnServer(int row, const TDataCopySource& source, const std:
         ctx_.Screen.HideProgress();
         if (!job.ErrorMessage.empty())
             ShowUserMessage(FailureText(job), TMsgDlgType::mtWarning);
-        ShowUserMessage(PasteFailureText({}), TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText(TContentsReplaced{}), TMsgDlgType::mtError);
     }
     return copied;
 }

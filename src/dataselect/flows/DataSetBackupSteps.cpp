@@ -4,6 +4,7 @@
 #include "dataselect/flows/DataListRefresh.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/hooks/HostHooks.h"
@@ -218,8 +219,12 @@ TDataFileAside::TDataFileAside(db::ConnectionMode mode, std::unique_ptr<IDataSer
     if (!TDataSentakuFacts::IsServerMode(mode_)) {
         try {
             local_.emplace(tempDir, DataDbFileOfFolder(folder_), safety, RestoreStepName, TDataFileSetAside::TBy::Copy);
-        } catch (const std::exception&) {
+        } catch (const std::exception& error) {
             kept_ = false;
+            // A data file that cannot be read is no fault of its place.
+            const auto* failure = dynamic_cast<const std::filesystem::filesystem_error*>(&error);
+            if (!failure || failure->path1() != DataDbFileOfFolder(folder_))
+                cause_ = SystemCauseOf(error);
         }
         return;
     }

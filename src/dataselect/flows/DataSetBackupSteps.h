@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 class TDataInfomation;
 class TDM;
@@ -135,6 +136,8 @@ public:
 
     // False when the data could not be copied aside: nothing may go over it.
     bool Kept() const { return kept_; }
+    // Why not, where the system said (a full disk, say); empty otherwise.
+    const std::error_code& NotKeptCause() const { return cause_; }
     void Finish(bool restored);
 
 private:
@@ -143,6 +146,7 @@ private:
     std::string folder_;
     bool hadData_;
     bool kept_ = true;
+    std::error_code cause_;
     std::optional<TDataFileSetAside> local_;
     bool finished_ = false;
 };

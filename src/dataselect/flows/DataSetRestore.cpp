@@ -12,6 +12,7 @@
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -319,7 +320,7 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     TDataFileAside aside(ctx_, target, hadData);
     if (!aside.Kept()) {
         ctx_.Screen.HideProgress();
-        ShowUserMessage(SafetyCopyFailed, TMsgDlgType::mtWarning);
+        ShowUserMessage(LedByKnownCause(aside.NotKeptCause(), SafetyCopyFailed), TMsgDlgType::mtWarning);
         return false;
     }
     // The copy counts as whole only once the journal says so; a restore

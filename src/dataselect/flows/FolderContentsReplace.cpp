@@ -1,6 +1,7 @@
 #include "dataselect/flows/FolderContentsReplace.h"
 
 #include "foundation/companydata/DataStepJournal.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/WorkJournal.h"
@@ -230,7 +231,8 @@ TContentsReplaced SwapIn(const fs::path& staged, const fs::path& target, const f
     try {
         aside = NewOwnFolderBeside(target.string(), AsideHead);
     } catch (const std::exception& e) {
-        return {false, std::string("貼り付け先のデータを退避するフォルダを作れません。\r") + e.what()};
+        return {false, std::string("貼り付け先のデータを退避するフォルダを作れません。\r") + e.what(),
+                SystemCauseOf(e)};
     }
     std::error_code ec;
     std::string failure;
@@ -273,7 +275,7 @@ TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const f
     try {
         staged = NewOwnFolderBeside(target.string(), StagedHead);
     } catch (const std::exception& e) {
-        return {false, std::string("貼り付け先の隣に作業用のフォルダを作れません。\r") + e.what()};
+        return {false, std::string("貼り付け先の隣に作業用のフォルダを作れません。\r") + e.what(), SystemCauseOf(e)};
     }
     TContentsReplaced result;
     if (journal && !journal->Staged(staged))
@@ -291,7 +293,9 @@ std::string PasteFolderOf(const std::string& folder)
     return filetree::Canonical(folder).string();
 }
 
-std::string PasteFailureText(const std::string& reason)
+std::string PasteFailureText(const TContentsReplaced& failure)
 {
-    return reason.empty() ? std::string(CopyFailed) : std::string(CopyFailed) + "\r" + reason;
+    const std::string text =
+        failure.Reason.empty() ? std::string(CopyFailed) : std::string(CopyFailed) + "\r" + failure.Reason;
+    return LedByKnownCause(failure.Cause, text);
 }

@@ -14,15 +14,25 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 
 class TDataStepJournal;
 
 // How a paste of a folder's contents ended.
 struct TContentsReplaced {
+    TContentsReplaced() = default;
+    TContentsReplaced(bool done, std::string reason, std::error_code cause = {})
+        : Done(done), Reason(std::move(reason)), Cause(cause)
+    {}
+
     bool Done = false;
     // Why it stopped, as the user is told; empty when it went through or
     // when the copy's own failure has been shown already.
     std::string Reason;
+    // The system's cause of a failure to write the target's place (a full
+    // disk, say), where it named one; it leads what the user is told.
+    std::error_code Cause;
 };
 
 // Copies the contents of sourceFolder into target (a local path, as
@@ -42,5 +52,6 @@ TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const s
 std::string PasteFolderOf(const std::string& folder);
 
 // What the user is told of a paste that did not go through, with why when
-// that is known.
-std::string PasteFailureText(const std::string& reason);
+// that is known: led by the cause in the user's words, followed by the
+// reason.
+std::string PasteFailureText(const TContentsReplaced& failure);

@@ -6,6 +6,7 @@
 #include "dataselect/DataListRecords.h"
 #include "dataselect/flows/GassanSettings.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/InstallationNames.h"
@@ -231,8 +232,8 @@ bool TGassanDataCtl::MakeBunsanData(const std::string& code)
         ClearChild();
         return false;
     };
-    if (!CopyFileEx(Below(path_, DataDbFileName), Below(childFolder_, DataDbFileName))) {
-        ShowUserMessage(CopyFailed, TMsgDlgType::mtError);
+    if (std::error_code cause; !CopyFileEx(Below(path_, DataDbFileName), Below(childFolder_, DataDbFileName), cause)) {
+        ShowUserMessage(LedByKnownCause(cause, CopyFailed), TMsgDlgType::mtError);
         return removeChild();
     }
     try {

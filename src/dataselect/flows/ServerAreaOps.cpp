@@ -251,7 +251,7 @@ TPasteResult TServerAreaOps::Paste(TDataSentakuRec& target)
     const TContentsReplaced pasted = ReplaceFolderContents(from, place, journal->get());
     if (!pasted.Done) {
         SetState(folder, StateFree);
-        ShowUserMessage(PasteFailureText(pasted.Reason), TMsgDlgType::mtError);
+        ShowUserMessage(PasteFailureText(pasted), TMsgDlgType::mtError);
         return TPasteResult::Failed;
     }
     if (*journal)

@@ -2,6 +2,7 @@
 
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/backup/DatabaseBackup.h"
 #include "foundation/backup/FileManTransfer.h"
 #include "foundation/program/InstallationNames.h"
@@ -159,7 +160,8 @@ void TBackupRestoreThread::Execute()
         Success = 0;
         const bool backup = Mode != 1;
         SetError(backup ? Backup : Restore, backup ? "100" : "200",
-                 backup ? "データベースの保存に失敗しました。" : "データベースの復元に失敗しました。",
+                 LedByKnownCause(SystemCauseOf(error),
+                                 backup ? "データベースの保存に失敗しました。" : "データベースの復元に失敗しました。"),
                  std::string(backup ? BackupStopped : RestoreStopped) + "\r" + error.what());
     }
     Failed = Success == 1 ? 0 : 1;

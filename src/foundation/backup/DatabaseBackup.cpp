@@ -2,6 +2,8 @@
 
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/WriteFailureCause.h"
+#include "foundation/files/FileTree.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
@@ -51,20 +53,31 @@ db::ServiceManager Services(std::int32_t protocol, const std::string& host)
 }
 
 // rename(2) does not cross file systems (a stick, a tmpfs); a copy does.
-bool MoveFile(const std::string& from, const std::string& to)
+// Empty when it moved; else the system's reason (a full stick, say).
+std::error_code MoveFile(const std::string& from, const std::string& to)
 {
     std::error_code ec;
     fs::rename(from, to, ec);
-    if (!ec)
-        return true;
-    if (ec != std::errc::cross_device_link)
-        return false;
-    if (!fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) || ec) {
-        fs::remove(to, ec);
-        return false;
+    if (!ec || ec != std::errc::cross_device_link)
+        return ec;
+    // Written beside its name and renamed over it once whole: a copy that
+    // stops leaves nothing under the backup's name.
+    try {
+        filetree::CopyRegularFile(from, to);
+    } catch (const fs::filesystem_error& failed) {
+        return failed.code();
+    } catch (const std::exception&) {
+        return std::make_error_code(std::errc::io_error);
     }
     fs::remove(from, ec);
-    return true;
+    return {};
+}
+
+// A backup's failure that is no database error, led by its cause where the
+// system named one (the backup file's place is full, say).
+void ShowBackupFailure(const std::exception& error)
+{
+    ShowErrorMessage(LedByKnownCause(SystemCauseOf(error), BackupFailed), error.what(), TMsgDlgType::mtError);
 }
 
 bool IsCompanyDatabase(const std::string& path)
@@ -175,8 +188,8 @@ bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string
         target = platform::OwnTemporaryPattern(FolderOf(databasePath));
         held = platform::CreateHeldTemporary(target, 0, platform::THoldLock::Shared);
         if (!held) {
-            ShowErrorMessage(BackupFailed, std::error_code(errno, std::generic_category()).message(),
-                             TMsgDlgType::mtError);
+            const std::error_code cause(errno, std::generic_category());
+            ShowErrorMessage(LedByKnownCause(cause, BackupFailed), cause.message(), TMsgDlgType::mtError);
             return false;
         }
     }
@@ -185,14 +198,14 @@ bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string
         if (!direct && target != backupFile) {
             std::error_code ec;
             fs::remove(backupFile, ec);
-            if (!MoveFile(target, backupFile))
-                throw std::runtime_error(MoveFailed);
+            if (const std::error_code moved = MoveFile(target, backupFile))
+                throw std::system_error(moved, MoveFailed);
         }
         return true;
     } catch (const db::FbError& error) {
         HandleIBError(error, "TDM.BackupFDB", BackupFailed);
     } catch (const std::exception& error) {
-        ShowErrorMessage(BackupFailed, error.what(), TMsgDlgType::mtError);
+        ShowBackupFailure(error);
     }
     if (!direct && target != backupFile) {
         std::error_code ec;

@@ -43,6 +43,13 @@ std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause)
     }
 }
 
+std::string LedByKnownCause(const std::error_code& cause, const std::string& message)
+{
+    if (const std::optional<std::string> known = KnownWriteFailureCause(cause))
+        return *known + "\r" + message;
+    return message;
+}
+
 std::error_code SystemCauseOf(const std::exception& error)
 {
     if (const auto* system = dynamic_cast<const std::system_error*>(&error))

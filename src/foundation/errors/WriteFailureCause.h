@@ -17,6 +17,11 @@
 // code.
 std::optional<std::string> KnownWriteFailureCause(const std::error_code& cause);
 
+// The message led by the known cause, on a line of its own before it; the
+// message as it is when the cause is none the table names (the operator is
+// then told no more than before, never a guess).
+std::string LedByKnownCause(const std::error_code& cause, const std::string& message);
+
 // One sentence, without a line break, for any reason: the known cause, else
 // the plain "ファイルを書き込めませんでした。" (with the system's error number
 // where it is the system's). The technical text of the error stays out of

@@ -1,6 +1,7 @@
 #include "foundation/files/FolderOps.h"
 
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FileTree.h"
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/files/XdgTrash.h"
@@ -193,6 +194,26 @@ void ShowFailure(const std::string& what, const std::exception& e)
     ShowErrorMessage(what, e.what(), TMsgDlgType::mtError);
 }
 
+// Where a copy or move writes, and what it reads: a failure the system
+// names for a path it writes is the target place's (a full disk, a folder
+// that may not be written), and the operator can act on its cause; one
+// for what it reads is not, and stays in the detail.
+struct TCopySides {
+    fs::path written;
+    std::vector<fs::path> read;
+
+    std::error_code WriteCauseOf(const std::exception& e) const
+    {
+        const auto* failure = dynamic_cast<const fs::filesystem_error*>(&e);
+        if (!failure || written.empty() || !filetree::IsSameOrInside(failure->path1(), written))
+            return {};
+        for (const fs::path& item : read)
+            if (filetree::IsSameOrInside(failure->path1(), item))
+                return {};
+        return failure->code();
+    }
+};
+
 void RemoveItem(const fs::path& item)
 {
     std::error_code ec;
@@ -253,8 +274,10 @@ bool ShellCopyEx(const std::string& source, const std::string& target, std::uint
 {
     if (operation != FO_MOVE && operation != FO_COPY)
         return false;
+    TCopySides sides;
     try {
         const Expansion e = Expand(source);
+        sides.read = e.items;
         if (!GuardAllows(source, e) || !IsSafeShellPath(target)) {
             ShowRefusal("指定ディレクトリ[" + source + "->" + target + "]の複写・移動はできません。 ");
             return false;
@@ -269,6 +292,8 @@ bool ShellCopyEx(const std::string& source, const std::string& target, std::uint
         const fs::path t(local);
         std::error_code ec;
         const bool intoFolder = e.wildcard || namedAsFolder || fs::is_directory(t, ec);
+        // A single file under a new name is written beside that name first.
+        sides.written = intoFolder || !t.has_parent_path() ? t : t.parent_path();
         if (intoFolder)
             fs::create_directories(t);
         else if (t.has_parent_path())
@@ -282,19 +307,32 @@ bool ShellCopyEx(const std::string& source, const std::string& target, std::uint
         }
         return true;
     } catch (const std::exception& ex) {
-        ShowFailure("\"" + source + "\" を \"" + target + "\" へ" + (operation == FO_COPY ? "複写" : "移動") +
-                        "できませんでした。",
-                    ex);
+        const std::string failed = "\"" + source + "\" を \"" + target + "\" へ" +
+                                   (operation == FO_COPY ? "複写" : "移動") + "できませんでした。";
+        ShowFailure(LedByKnownCause(sides.WriteCauseOf(ex), failed), ex);
         return false;
     }
 }
 
 bool CopyFileEx(const std::string& source, const std::string& target)
 {
+    std::error_code ignored;
+    return CopyFileEx(source, target, ignored);
+}
+
+bool CopyFileEx(const std::string& source, const std::string& target, std::error_code& writeCause)
+{
+    writeCause.clear();
+    TCopySides sides;
     try {
-        filetree::CopyRegularFile(LocalPath(source), LocalPath(target));
+        const fs::path from(LocalPath(source));
+        const fs::path to(LocalPath(target));
+        // The copy is written beside its target.
+        sides = {to.has_parent_path() ? to.parent_path() : to, {from}};
+        filetree::CopyRegularFile(from, to);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        writeCause = sides.WriteCauseOf(e);
         return false;
     }
 }

@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 // Shell operation codes, with the numbers the callers pass.
@@ -66,7 +67,11 @@ bool ShellDeleteEx(const std::string& path, std::uint32_t operation, bool toRecy
 // Copying or moving a folder into itself and copying a file onto itself are
 // refused as failures. Both names must pass the guard; a refused name shows
 // the error "指定ディレクトリ[source->target]の複写・移動はできません。 ".
-// Failures are shown as error messages. Other operations return false.
+// Failures are shown as error messages ("<source>" を "<target>" へ複写
+// できませんでした。, the system's text as detail), led by the cause in the
+// operator's words (WriteFailureCause.h) where the system named one for what
+// the step writes; a source that cannot be read gets no such line. Other
+// operations return false.
 bool ShellCopyEx(const std::string& source, const std::string& target, std::uint32_t operation);
 
 // Copies one file, replacing an existing target. The copy is written beside
@@ -75,6 +80,9 @@ bool ShellCopyEx(const std::string& source, const std::string& target, std::uint
 // False for a source that is not a file, a missing target folder, a target
 // that is a folder or the source itself, and any failure to read or write.
 bool CopyFileEx(const std::string& source, const std::string& target);
+// The same, with why a failed copy failed where the system named it for
+// what the copy writes (a full disk, say); empty otherwise.
+bool CopyFileEx(const std::string& source, const std::string& target, std::error_code& writeCause);
 
 // True when the folder exists; otherwise creates it with every missing
 // parent and tells whether that worked. A bare drive ("X:" or "X:" plus one

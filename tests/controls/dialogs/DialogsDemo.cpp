@@ -79,15 +79,15 @@ int main(int argc, char** argv)
         ok &= Save(&box, folder, QStringLiteral("messagebox2-gap.png"));
     }
     {
-        // A paste's copy refused by the file-size limit, as the program
-        // shows it: the paths are long and fold into rows.
+        // A paste's copy onto a full disk, as the program shows it: the
+        // cause first, then the paths, long, folded into rows.
         const std::string root = "/home/yamada-taro/Documents/clients/yamada/LedrixZaimu/data";
         TUserMessage message;
         message.Type = TMsgDlgType::mtError;
-        message.Text = "\"" + root + "/0003/*\" を \"" + root +
+        message.Text = "ディスクの空き容量が足りません。\r\"" + root + "/0003/*\" を \"" + root +
                        "/.qhzpaste-Ab12Cd\" へ複写できませんでした。\r\r[詳細情報]\r" +
-                       "filesystem error: cannot copy: File too large [" + root + "/0003/qhacc.fdb] [" + root +
-                       "/.qhzpaste-Ab12Cd/qhacc.fdb]";
+                       "filesystem error: cannot write: No space left on device [" + root +
+                       "/.qhzpaste-Ab12Cd/.qhztmp-x1Y2z3]";
         TMessage2InfoRec info = MessageBoxRecordOf(message);
         TMessageBox2 box;
         box.SetupMessage(info);

@@ -8,12 +8,10 @@
 // link leads.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
+#include "support/PrivateMountsRun.h"
 #include "support/SystemDbStatements.h"
 
-#include <signal.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -317,35 +315,8 @@ protected:
     // -1 when it did not end in time (then it is killed).
     static int RunInPrivateMounts(const std::string& skipFile)
     {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            env.emplace_back(*e);
-        env.push_back(std::string(InPrivateMounts) + "=" + skipFile);
-        std::vector<char*> envp;
-        for (std::string& e : env)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string self = fs::read_symlink("/proc/self/exe").string();
-        std::string filter = "--gtest_filter=DataSentakuDeleteAcrossMountsTest.*";
-        const pid_t child = ::fork();
-        if (child == 0) {
-            const rlimit memory{rlim_t(4) << 30, rlim_t(4) << 30};
-            ::setrlimit(RLIMIT_DATA, &memory);
-            ::execle("/usr/bin/unshare", "unshare", "--mount", "--propagation", "private", self.c_str(), filter.c_str(),
-                     static_cast<char*>(nullptr), envp.data());
-            ::_exit(127);
-        }
-        if (child < 0)
-            return -1;
-        int status = 0;
-        for (int tenths = 0; tenths < ChildSeconds * 10; ++tenths) {
-            if (::waitpid(child, &status, WNOHANG) == child)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            ::usleep(100000);
-        }
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-        return -1;
+        return mounttest::RunFilteredInPrivateMounts("DataSentakuDeleteAcrossMountsTest.*", InPrivateMounts, skipFile,
+                                                     ChildSeconds);
     }
 };
 
