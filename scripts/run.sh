@@ -44,7 +44,32 @@ dbtool=$build/src/dbupdate/tool/ledrix-dbtool
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 config_home=${XDG_CONFIG_HOME:-$HOME/.config}
-documents=${XDG_DOCUMENTS_DIR:-$HOME/Documents}
+# The documents folder as the program finds it: LEDRIX_DOCUMENTS or
+# XDG_DOCUMENTS_DIR, else the desktop's folder settings (the last
+# XDG_DOCUMENTS_DIR="$HOME/..." or "/..." line of user-dirs.dirs), else
+# ~/Documents.
+documents_folder() {
+  local own=${LEDRIX_DOCUMENTS:-${XDG_DOCUMENTS_DIR:-}} line raw found=""
+  if [ -n "$own" ]; then
+    printf '%s\n' "$own"
+    return
+  fi
+  local pattern='^[[:blank:]]*XDG_DOCUMENTS_DIR[[:blank:]]*=[[:blank:]]*"(([^"\\]|\\.)*)"'
+  if [ -r "$config_home/user-dirs.dirs" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      [[ $line =~ $pattern ]] || continue
+      raw=${BASH_REMATCH[1]}
+      if [[ $raw == '$HOME' || $raw == '$HOME/'* ]]; then
+        found=${HOME%/}$(sed 's/\\\(.\)/\1/g' <<<"${raw#'$HOME'}")
+      elif [[ $raw == /* ]]; then
+        found=$(sed 's/\\\(.\)/\1/g' <<<"$raw")
+      fi
+    done <"$config_home/user-dirs.dirs"
+  fi
+  printf '%s\n' "${found:-$HOME/Documents}"
+}
+documents=$(documents_folder)
+while [ "${#documents}" -gt 1 ] && [ "${documents%/}" != "$documents" ]; do documents=${documents%/}; done
 demo=$data_home/ledrix-demo
 home_dir=$data_home/norvel/ledrixzaimu
 data=$home_dir/data

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
+# The tests build in a folder of their own (a Debug build), so the program's
+# Release build in build/ that scripts/run.sh installs stays as it is.
+#
+# Environment: BUILD_DIR (default build-tests).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-build=${BUILD_DIR:-build}
+build=${BUILD_DIR:-build-tests}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build "$build"
 jobs=$(( $(nproc) * 2 ))

@@ -1,5 +1,7 @@
 #include "platform/SpecialFolders.h"
 
+#include "platform/XdgUserDirs.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -45,15 +47,29 @@ std::string Pick(const char* own, const char* xdg, const std::string& fallback)
     return WithoutTrailingSlash(v);
 }
 
+std::string ConfigHome()
+{
+    const std::string config = Env("XDG_CONFIG_HOME");
+    return WithoutTrailingSlash(config.empty() ? Home() + "/.config" : config);
+}
+
 }  // namespace
 
 std::string CommonAppData()
 {
     return Pick("LEDRIX_COMMON_APPDATA", "XDG_DATA_HOME", Home() + "/.local/share");
 }
+// As the desktop names it: the environment's XDG_DOCUMENTS_DIR, else the
+// desktop's folder settings (user-dirs.dirs), which a user changes to move
+// the folder, else ~/Documents.
 std::string Documents()
 {
-    return Pick("LEDRIX_DOCUMENTS", "XDG_DOCUMENTS_DIR", Home() + "/Documents");
+    for (const char* variable : {"LEDRIX_DOCUMENTS", "XDG_DOCUMENTS_DIR"}) {
+        if (const std::string v = Env(variable); !v.empty())
+            return WithoutTrailingSlash(v);
+    }
+    const std::string desktops = XdgUserDir(ConfigHome(), Home(), "XDG_DOCUMENTS_DIR");
+    return desktops.empty() ? WithoutTrailingSlash(Home() + "/Documents") : desktops;
 }
 std::string Temp()
 {
@@ -70,10 +86,7 @@ std::string SystemDir()
 
 std::string RegistryDir()
 {
-    std::string config = Env("XDG_CONFIG_HOME");
-    if (config.empty())
-        config = Home() + "/.config";
-    return Pick("LEDRIX_REGISTRY_DIR", nullptr, WithoutTrailingSlash(config) + "/ledrix-registry");
+    return Pick("LEDRIX_REGISTRY_DIR", nullptr, ConfigHome() + "/ledrix-registry");
 }
 
 std::string ProgramDir()
