@@ -255,6 +255,16 @@ fi
 server_answers() {
     ISC_USER=$1 ISC_PASSWORD=$2 "$fbsvcmgr" "$host:service_mgr" -info_server_version >/dev/null 2>&1
 }
+# How the server this set-up talks to is started, the same on every run
+# that finds it stopped: the own root's by whoever runs it, in the
+# foreground; the installed one through its service.
+start_line() {
+    if [[ -n $root ]]; then
+        echo "FIREBIRD=$root $server_bin"
+    else
+        echo "service firebird3.0 start"
+    fi
+}
 
 # Whether the user exists: asked of the security database (own root) or of
 # the server (installed).
@@ -268,7 +278,7 @@ else
     admin_db=${server_dir:+$server_dir/qhaccdef.fdb}
     sysdba_password=$(sed -n 's/^ISC_PASSWORD="\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' "$sysdba_file")
     server_answers SYSDBA "$sysdba_password" ||
-        fail "the installed Firebird server does not answer: start it (service firebird3.0 start) and run this again; nothing was changed"
+        fail "the installed Firebird server does not answer: start it with $(start_line) and run this again; nothing was changed"
     if ISC_USER=SYSDBA ISC_PASSWORD=$sysdba_password "$fbsvcmgr" "$host:service_mgr" -action_display_user \
         -sec_username "$user" 2>/dev/null | grep -qi "^$user\b\|Login *$user"; then
         exists=1
@@ -277,11 +287,15 @@ else
     fi
 fi
 if [[ $exists -ne 0 ]] && ! server_answers "$user" "$password"; then
-    refusal=$(ISC_USER=$user ISC_PASSWORD=$password "$fbsvcmgr" "$host:service_mgr" -info_server_version 2>&1 || true)
+    # The tool's lines folded into one, so that the start line reads as a
+    # sentence after them.
+    refusal=$(ISC_USER=$user ISC_PASSWORD=$password "$fbsvcmgr" "$host:service_mgr" -info_server_version 2>&1 |
+        tr -s '\n' ' ' || true)
+    refusal=${refusal% }
     if grep -qi "password" <<<"$refusal"; then
         fail "the password does not log $user in (the user exists with another password); nothing was changed"
     fi
-    fail "cannot check the password of $user: the server at $host does not answer ($refusal); start it and run this again; nothing was changed"
+    fail "cannot check the password of $user: the server at $host does not answer ($refusal); start it with $(start_line) and run this again; nothing was changed"
 fi
 
 # --- the data folder --------------------------------------------------------
@@ -491,7 +505,7 @@ if [[ -n $root ]]; then
             echo "the server running on $root holds the changed settings from its next start: stop it and start it again"
         fi
     else
-        echo "no server runs on $root (127.0.0.1, port $port): start it with FIREBIRD=$root $server_bin"
+        echo "no server runs on $root (127.0.0.1, port $port): start it with $(start_line)"
     fi
 fi
 

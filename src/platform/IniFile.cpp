@@ -50,6 +50,11 @@ struct Part {
     throw IniFileError("ini file " + file + ": " + what, reason ? file : std::string(), reason);
 }
 
+[[noreturn]] void FailText(const std::string& file, IniTextFault fault, std::size_t line, const std::string& what)
+{
+    throw IniFileError("ini file " + file + ": line " + std::to_string(line) + " " + what, fault, line);
+}
+
 [[noreturn]] void FailErrno(const std::string& file, const std::string& what, int err)
 {
     Fail(file, what + ": " + std::strerror(err), std::error_code(err, std::generic_category()));
@@ -139,16 +144,18 @@ Document Parse(std::string_view bytes, const std::string& file)
             bytes.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
         ++number;
         std::string text;
+        if (raw.find('\0') != std::string_view::npos)
+            FailText(file, IniTextFault::Nul, number, "holds a NUL byte: this is not a text file");
         if (doc.utf8) {
             if (!IsValidUtf8(raw))
-                Fail(file, "line " + std::to_string(number) + " is not valid UTF-8 text");
+                FailText(file, IniTextFault::NotUtf8, number, "is not valid UTF-8 text");
             text = raw;
         } else {
             try {
                 text = cp932::ToUtf8(raw);
             } catch (const cp932::TextEncodingError& e) {
-                Fail(file,
-                     "line " + std::to_string(number) + " is not valid Shift-JIS (CP932) text (" + e.what() + ")");
+                FailText(file, IniTextFault::NotCp932, number,
+                         std::string("is not valid Shift-JIS (CP932) text (") + e.what() + ")");
             }
         }
         doc.lines.push_back(Classify(std::move(text), std::string(raw)));

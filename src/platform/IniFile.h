@@ -8,10 +8,11 @@
 //   - A file that starts with a UTF-8 byte-order mark is read as UTF-8 and
 //     stays UTF-8 (with its mark) when written, so a file another tool wrote
 //     that way loses nothing.
-//   - A file that is not valid CP932 (or, with the mark, not valid UTF-8) is
-//     refused: reads and writes throw IniFileError naming the file and the
-//     line, and the file is left as it is. Guessing an encoding could turn
-//     the whole file into garbage on the next write.
+//   - A file that is not valid CP932 (or, with the mark, not valid UTF-8),
+//     or that holds a NUL byte (no text file does; a file filled with zeros
+//     by a crash does), is refused: reads and writes throw IniFileError
+//     naming the file and the line, and the file is left as it is. Guessing
+//     an encoding could turn the whole file into garbage on the next write.
 //   - "[name]" starts a section (text after the first "]" is ignored);
 //     "key=value" is an entry, split at the first "=". Names and values are
 //     trimmed of blanks and tabs. Lines starting with ";" are comments.
@@ -43,6 +44,7 @@
 // file (see WriteString) raise IniFileError and leave the file unchanged.
 // Writes take effect at once; UpdateFile has nothing left to do.
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -50,22 +52,39 @@
 #include <utility>
 #include <vector>
 
+// Why a file's text could not be read.
+enum class IniTextFault {
+    None,
+    NotCp932,  // a line is not Shift-JIS (CP932) text
+    NotUtf8,   // a file with the UTF-8 mark has a line that is not UTF-8
+    Nul,       // a line holds a NUL byte
+};
+
 // The error every failed write (and every unreadable file) raises. Where
 // the system refused the file, File names it and Reason carries the
 // system's error, so that a caller can tell the operator which file and why
-// in his own words; both are empty for a fault of the text itself.
+// in his own words; both are empty for a fault of the text itself. A file
+// whose text could not be read says what was wrong with it in TextFault and
+// on which line (counted from 1).
 class IniFileError : public std::runtime_error {
 public:
     explicit IniFileError(const std::string& what, std::string file = {}, std::error_code reason = {})
         : std::runtime_error(what), file_(std::move(file)), reason_(reason)
     {}
+    IniFileError(const std::string& what, IniTextFault fault, std::size_t line)
+        : std::runtime_error(what), fault_(fault), line_(line)
+    {}
 
     const std::string& File() const { return file_; }
     const std::error_code& Reason() const { return reason_; }
+    IniTextFault TextFault() const { return fault_; }
+    std::size_t Line() const { return line_; }
 
 private:
     std::string file_;
     std::error_code reason_;
+    IniTextFault fault_ = IniTextFault::None;
+    std::size_t line_ = 0;
 };
 
 class IniFile final {

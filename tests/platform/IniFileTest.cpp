@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -288,14 +289,35 @@ TEST_F(IniFileTest, MissingFileReadsDefaultsAndMissingFolderFailsWrites)
     EXPECT_EQ(Get(fresh.FileName()), "[S]\r\nk=v\r\n");
 }
 
-TEST_F(IniFileTest, FileThatIsNotCp932IsRefusedAndLeftAlone)
+TEST_F(IniFileTest, FileThatIsNotTextIsRefusedWithItsLineAndLeftAlone)
 {
-    const std::string bad = "[S]\r\nk=\x81\x20\r\n";  // a lead byte without its trail byte
-    Put(PathOf("bad.ini"), bad);
-    IniFile ini(PathOf("bad.ini"));
-    EXPECT_THROW(ini.ReadString("S", "other", ""), IniFileError);
-    EXPECT_THROW(ini.WriteString("S", "other", "1"), IniFileError);
-    EXPECT_EQ(Get(ini.FileName()), bad);
+    struct BadText {
+        const char* what;
+        std::string bytes;
+        IniTextFault fault;
+        std::size_t line;
+    };
+    const BadText cases[] = {
+        {"a lead byte without its trail byte", "[S]\r\nk=\x81\x20\r\n", IniTextFault::NotCp932, 2},
+        {"a NUL inside a valid line", "[S]\nk=v\nj=a\0b\n"s, IniTextFault::Nul, 3},
+        {"a file filled with zeros", std::string(64, '\0'), IniTextFault::Nul, 1},
+        {"not UTF-8 after the mark", "\xEF\xBB\xBF[S]\nk=\xFF\n", IniTextFault::NotUtf8, 2},
+    };
+    for (const BadText& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(PathOf("bad.ini"), c.bytes);
+        IniFile ini(PathOf("bad.ini"));
+        try {
+            ini.ReadString("S", "other", "");
+            ADD_FAILURE() << "read";
+        } catch (const IniFileError& error) {
+            EXPECT_EQ(error.TextFault(), c.fault);
+            EXPECT_EQ(error.Line(), c.line);
+            EXPECT_TRUE(error.File().empty());
+        }
+        EXPECT_THROW(ini.WriteString("S", "other", "1"), IniFileError);
+        EXPECT_EQ(Get(ini.FileName()), c.bytes);
+    }
 
     IniFile folder(dir_.string());  // exists but is no file
     EXPECT_THROW(folder.ReadString("S", "k", ""), IniFileError);

@@ -148,6 +148,17 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
               std::string::npos)
         << third.output;
     EXPECT_EQ(third.output.find("no server runs"), std::string::npos) << third.output;
+
+    // Run again with the root's server stopped: the login cannot be checked,
+    // and the set-up gives the same start line as its first run.
+    server_->Stop();
+    const auto stopped = FileSnapshot(touched);
+    const ToolRun fourth = server_->SetUp({"--from", standAlone.string(), serverDir_.string()}, ServerPassword);
+    EXPECT_FALSE(fourth.status.Succeeded());
+    EXPECT_NE(fourth.output.find("start it with FIREBIRD=" + root + " /usr/sbin/firebird and run this again"),
+              std::string::npos)
+        << fourth.output;
+    EXPECT_EQ(FileSnapshot(touched), stopped);
 }
 
 TEST_F(ServerSetUpTest, WithoutTheFirebirdPackageItSaysSoAndChangesNothing)

@@ -37,6 +37,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -68,6 +69,14 @@ TFontInfo FontOf(const QWidget& form)
     return info;
 }
 
+// A start that ends before any window also says why on standard error,
+// for whoever started the program from a terminal or a script.
+void TellStandardError(const std::string& programPath, std::string message)
+{
+    std::replace(message.begin(), message.end(), '\r', '\n');
+    std::cerr << std::filesystem::path(programPath).filename().string() << ": " << message << "\n";
+}
+
 // The environment set-up the form runs from InitApplication; a failure with
 // its own message replaces the form's initialisation message.
 void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
@@ -79,7 +88,7 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
         SetAppInfoValues();
         comm::LoadProgramRelaySettings(programPath);
     };
-    WizardProgram.SetUpEnvironment = [&form](std::string& message) {
+    WizardProgram.SetUpEnvironment = [&form, programPath](std::string& message) {
         try {
             InitEnvironment(MeasureScreen(*form), FontOf(*form));
             // The work folder and the data folders are read once for every
@@ -101,6 +110,7 @@ void InstallWizardProgram(const QWidget*& form, const std::string& programPath)
             return true;
         } catch (const EnvironmentError& error) {
             message = error.what();
+            TellStandardError(programPath, message);
             return false;
         }
     };

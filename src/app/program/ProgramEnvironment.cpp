@@ -1,5 +1,7 @@
 #include "app/program/ProgramEnvironment.h"
 
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/IniReadFailureCause.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/program/AppIniSettings.h"
 #include "foundation/program/ColourDefaults.h"
@@ -23,6 +25,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::array<std::int32_t, 5> InitialDataNumbers{11, 21, 22, 23, 31};
+
+constexpr const char* InitFailedText = "アプリケーションの初期化に失敗しました。\r%sを終了します。";
 
 std::string WithTitle(const char* format)
 {
@@ -68,19 +72,36 @@ bool SectionIsBlank(const IniFile& ini, const std::string& section)
     return true;
 }
 
+// A file that cannot be read is nobody's settings to complete: it stays as
+// it is, and the start ends naming it and what stopped the read, in the
+// message, in the error log and (by the caller) on standard error.
+EnvironmentError UnreadableAppIni(const IniFileError& error)
+{
+    const std::string cause = IniReadFailureCause(error);
+    LogSettingsReadFailure("InitEnvironment", SystemDef.AppIniPath, cause);
+    return EnvironmentError(WithTitle(InitFailedText) + "\r設定ファイル「" + SystemDef.AppIniPath +
+                            "」を読み込めませんでした。\r" + cause +
+                            "\rファイルを直すか別の場所へ移してから、起動し直して下さい"
+                            "(移したときは新しい設定ファイルが作られます)。");
+}
+
 void ReadLocalSection()
 {
-    if (SectionIsBlank(IniFile(SystemDef.AppIniPath), "LOCAL"))
-        WriteDefaultAppIni(true);
-    const IniFile ini(SystemDef.AppIniPath);
-    SystemDef.HOSTNAME = ini.ReadString("LOCAL", "HOSTNAME", "");
-    SystemDef.GOGLOBAL = IsYes(ini.ReadString("LOCAL", "GOGLOBAL", "")) ? 1 : 0;
-    SystemDef.GROUP = IsYes(ini.ReadString("LOCAL", "GROUP", "")) ? 1 : 0;
-    SystemDef.SYSDIR = ini.ReadString("LOCAL", "SYSDIR", "");
-    SystemDef.USER = ascii::Upper(ini.ReadString("LOCAL", "USER", ""));
-    // The password keeps its case, as the application ini stores it: a
-    // server password with capital letters must stay usable.
-    SystemDef.PASSWORD = ini.ReadString("LOCAL", "PASSWORD", "");
+    try {
+        if (SectionIsBlank(IniFile(SystemDef.AppIniPath), "LOCAL"))
+            WriteDefaultAppIni(true);
+        const IniFile ini(SystemDef.AppIniPath);
+        SystemDef.HOSTNAME = ini.ReadString("LOCAL", "HOSTNAME", "");
+        SystemDef.GOGLOBAL = IsYes(ini.ReadString("LOCAL", "GOGLOBAL", "")) ? 1 : 0;
+        SystemDef.GROUP = IsYes(ini.ReadString("LOCAL", "GROUP", "")) ? 1 : 0;
+        SystemDef.SYSDIR = ini.ReadString("LOCAL", "SYSDIR", "");
+        SystemDef.USER = ascii::Upper(ini.ReadString("LOCAL", "USER", ""));
+        // The password keeps its case, as the application ini stores it: a
+        // server password with capital letters must stay usable.
+        SystemDef.PASSWORD = ini.ReadString("LOCAL", "PASSWORD", "");
+    } catch (const IniFileError& error) {
+        throw UnreadableAppIni(error);
+    }
 }
 
 }  // namespace
@@ -127,8 +148,7 @@ void InitEnvironment(const TScreenMetrics& metrics, const TFontInfo& formFont)
     SystemDef.HelpDir = installed.HelpDir;
     SystemDef.SqlDir = installed.SqlDir;
     if (appData.empty())
-        throw EnvironmentError(WithTitle(
-            "アプリケーションの初期化に失敗しました。\r%sを終了します。\rデータフォルダの取得に失敗しました。"));
+        throw EnvironmentError(WithTitle(InitFailedText) + "\rデータフォルダの取得に失敗しました。");
     SystemDef.HomeDir = installed.HomeDir;
     SystemDef.IniDir = installed.IniDir;
     SystemDef.LogDir = installed.LogDir;

@@ -40,7 +40,9 @@ public:
 // application ini (writing the default file when it is missing or the
 // section is empty), then applies the stand-alone settings. The form font
 // becomes both framework fonts. Throws EnvironmentError with the message to
-// show when no application-data folder is known or the default application
-// ini cannot be written; any other failure (a folder that cannot be
+// show when no application-data folder is known, the default application
+// ini cannot be written, or the application ini there cannot be read (its
+// path and the cause named, the cause also written to the ErrFbAccess log,
+// the file left untouched); any other failure (a folder that cannot be
 // created) propagates as it is.
 void InitEnvironment(const TScreenMetrics& metrics, const TFontInfo& formFont);

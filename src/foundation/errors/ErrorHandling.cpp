@@ -189,6 +189,14 @@ void WriteFBErrorLog(std::string_view name, const std::vector<std::string>& line
     failures.insert(failures.end(), second.begin(), second.end());
 }
 
+// The ErrFbAccess log gains the lines; its ".txt" holds them alone.
+void WriteErrFbAccess(const std::vector<std::string>& lines, TLogFailures& failures)
+{
+    const std::string logName(ErrorLogBaseName);
+    WriteLog(SystemDef.LogDir, logName + ".log", lines, true, failures);
+    WriteLog(SystemDef.LogDir, logName + ".txt", lines, false, failures);
+}
+
 void ReportLogFailures(const TLogFailures& failures)
 {
     if (failures.empty())
@@ -217,9 +225,7 @@ void HandleIBError(const db::FbError& E, const std::string& Location, const std:
                 explanation + "," + E.Message()),
     };
     TLogFailures failures;
-    const std::string logName(ErrorLogBaseName);
-    WriteLog(SystemDef.LogDir, logName + ".log", lines, true, failures);
-    WriteLog(SystemDef.LogDir, logName + ".txt", lines, false, failures);
+    WriteErrFbAccess(lines, failures);
 
     std::string message = Message;
     if (IsNetworkLoss(code)) {
@@ -256,9 +262,15 @@ void LogConnectionFailure(const std::string& Location, const std::string& Target
                                                  ",Target=" + Target + ",User=" + SystemDef.USER +
                                                  ",Settings=" + SystemDef.AppIniPath + ",Cause=" + Cause)};
     TLogFailures failures;
-    const std::string logName(ErrorLogBaseName);
-    WriteLog(SystemDef.LogDir, logName + ".log", lines, true, failures);
-    WriteLog(SystemDef.LogDir, logName + ".txt", lines, false, failures);
+    WriteErrFbAccess(lines, failures);
+}
+
+void LogSettingsReadFailure(const std::string& Location, const std::string& File, const std::string& Cause)
+{
+    TLogFailures failures;
+    WriteErrFbAccess({OneLine(TimeStamp() + "," + SystemDef.PCName + ",Start=" + Location + ",Settings=" + File +
+                              ",Cause=" + Cause)},
+                     failures);
 }
 
 void ShowErrorMessage(const std::string& Message, const std::string& Detail, TMsgDlgType DialogType)

@@ -130,6 +130,14 @@ void HandleIBError(const db::FbError& E, const std::string& Location, const std:
 // missing database and a refused login read alike on the screen.
 void LogConnectionFailure(const std::string& Location, const std::string& Target, const std::string& Cause);
 
+// Writes a settings file that could not be read at the start to the
+// ErrFbAccess logs, without showing anything (the start shows its own
+// message) and whatever the log's own fate:
+//   "<yyyy/mm/dd hh:nn:ss>,<PCName>,Start=<Location>,Settings=<File>,
+//    Cause=<Cause>"
+// The program ends after it; the log keeps which file stopped it and why.
+void LogSettingsReadFailure(const std::string& Location, const std::string& File, const std::string& Cause);
+
 // Shows Message, followed by "\r\r[詳細情報]\r" and Detail when Detail is
 // not empty, in a dialog of the given type with an OK button. Nothing is
 // shown when both are empty.
