@@ -175,7 +175,7 @@ TEST_F(InstalledServerEndToEndTest, SetsTheServerUpOnceRefusesAWrongPasswordAndS
     // reach (the test's own folder is its owner's alone): refused before
     // anything moves.
     const std::vector<std::pair<fs::path, std::string>> refusals{
-        {ServerDir, "does not answer: start it (service firebird3.0 start)"},
+        {ServerDir, "does not answer: start it with service firebird3.0 start"},
         {folder_ / "closed" / "data", "the server's user firebird cannot reach"}};
     for (const auto& [serverDir, message] : refusals) {
         const dbtest::ToolRun refused = SetUpServer(office, OfficePassword, serverDir);
