@@ -63,13 +63,13 @@ TSaveResult TDataSetSave::RunInto(const std::function<std::string()>& chosen, bo
         return TSaveResult::NotDone;
     const std::string backupFile = IncludePathDelim(target) + BackupFileName;
     std::error_code ec;
-    if (replaceSilently)
-        std::filesystem::remove(backupFile, ec);
     if (!ForceDir(target)) {
         ShowUserMessage(FolderNotMade, TMsgDlgType::mtInformation);
         return TSaveResult::NotDone;
     }
-    if (std::filesystem::exists(backupFile, ec) && !Confirmed(Overwrite))
+    // An old backup replaced without asking still stays until the new one
+    // stands whole in its place: a save that fails leaves it there.
+    if (!replaceSilently && std::filesystem::exists(backupFile, ec) && !Confirmed(Overwrite))
         return TSaveResult::NotDone;
 
     const auto journal = JournalStateStep(

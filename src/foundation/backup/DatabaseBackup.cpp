@@ -196,8 +196,10 @@ bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string
     try {
         Services(protocol, host).Backup(databasePath, target, db::BackupOptions{}, &Pump);
         if (!direct && target != backupFile) {
-            std::error_code ec;
-            fs::remove(backupFile, ec);
+            // Moved over the old backup, never after removing it: the rename,
+            // or the copy written beside and renamed over it, replaces the
+            // old one only once the new one stands whole, so a move that
+            // fails leaves the old backup where it was.
             if (const std::error_code moved = MoveFile(target, backupFile))
                 throw std::system_error(moved, MoveFailed);
         }

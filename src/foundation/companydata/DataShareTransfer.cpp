@@ -2,6 +2,8 @@
 
 #include "foundation/companydata/DataInfomation.h"
 
+#include "foundation/errors/ErrorHandling.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/program/InstallationNames.h"
 #include "foundation/hooks/UserMessage.h"
@@ -45,40 +47,52 @@ bool FolderExists(const std::string& folder)
 
 }  // namespace
 
-bool TDataShareTransfer::StoreDataFiles(const std::string& from, const std::string& to)
+bool TDataShareTransfer::CopyDataSetWhole(const std::string& from, const std::string& to)
 {
     // Every file is first copied beside its target under a name of its own
-    // and only renamed over it once all of them are there: a store that
-    // fails on the way leaves the share's data as it was.
+    // and only renamed over it once all of them are there: a copy that fails
+    // on the way leaves the target's data as it was, and no part of the data
+    // set under the data's names.
+    const std::string pattern = fs::path(DataDbFileName).replace_extension(".*").string();
+    const std::string failed =
+        "\"" + IncludePathDelim(from) + pattern + "\" を \"" + to + "\" へ複写できませんでした。";
     const fs::path source(netdrive::ResolvePath(from));
     const fs::path target(netdrive::ResolvePath(to));
     const std::string stem = fs::path(DataDbFileName).stem().string() + ".";
     std::vector<fs::path> files;
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(source, ec))
-        if (entry.path().filename().string().rfind(stem, 0) == 0)
+    for (const fs::directory_entry& entry : fs::directory_iterator(source, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(stem, 0) == 0 && !name.ends_with(StagedSuffix))
             files.push_back(entry.path().filename());
-    if (ec || files.empty())
+    }
+    if (ec || files.empty()) {
+        // What cannot be read is no cause the target's place can act on.
+        const std::error_code why = ec ? ec : std::make_error_code(std::errc::no_such_file_or_directory);
+        ShowErrorMessage(failed, why.message(), TMsgDlgType::mtError);
         return false;
+    }
     std::sort(files.begin(), files.end());
     std::vector<fs::path> staged;
-    auto discard = [&staged] {
+    auto discard = [&staged, &failed](const std::error_code& cause, const std::string& detail) {
         std::error_code ignored;
         for (const fs::path& file : staged)
             fs::remove(file, ignored);
+        ShowErrorMessage(LedByKnownCause(cause, failed), detail, TMsgDlgType::mtError);
         return false;
     };
     fs::create_directories(target, ec);
     for (const fs::path& name : files) {
         const fs::path aside = target / (name.string() + StagedSuffix);
         staged.push_back(aside);
-        if (!fs::copy_file(source / name, aside, fs::copy_options::overwrite_existing, ec))
-            return discard();
+        std::error_code writeCause;
+        if (!CopyFileEx((source / name).string(), aside.string(), writeCause))
+            return discard(writeCause, writeCause ? writeCause.message() : (source / name).string());
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         fs::rename(staged[i], target / files[i], ec);
         if (ec)
-            return discard();
+            return discard(ec, ec.message());
     }
     return true;
 }
@@ -104,7 +118,7 @@ int TDataShareTransfer::PutShareFiles(const std::string& shareFolder, const std:
             "共有サーバー上のデータ領域が削除された可能性があります。\r"
             "現在の領域設定情報でデータ領域を作成します。",
             TMsgDlgType::mtInformation, {TMsgDlgBtn::mbOK});
-    const bool copied = StoreDataFiles(localFolder, shareFolder);
+    const bool copied = CopyDataSetWhole(localFolder, shareFolder);
     info_.SetDataStatus(localFolder, DataStatusFree);
     info_.SetDataStatus(shareFolder, DataStatusFree);
     if (copied) {
@@ -157,10 +171,14 @@ int TDataShareTransfer::GetShareFiles(const std::string& shareFolder, const std:
         return 0;
     }
     info_.SetDataStatus(shareFolder, DataStatusPasting);
-    const bool copied = CopyDataFiles(shareFolder, localFolder);
-    info_.SetDataStatus(localFolder, DataStatusFree);
+    const bool copied = CopyDataSetWhole(shareFolder, localFolder);
     info_.SetDataStatus(shareFolder, DataStatusFree);
+    // Only data that arrived whole is marked taken out: a copy that failed
+    // leaves the share free for everybody and nothing here claiming it.
+    if (!copied)
+        return 0;
+    info_.SetDataStatus(localFolder, DataStatusFree);
     info_.SetShareStatus(localFolder, ShareStatusTakenOut);
     info_.SetShareStatusIfChanged(shareFolder, ShareStatusTakenOut);
-    return copied ? 1 : 0;
+    return 1;
 }

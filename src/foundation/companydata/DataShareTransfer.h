@@ -16,7 +16,9 @@ public:
     // 1 done, 0 failed or nothing to do, -1 refused: the share is damaged or
     // already taken out (a store: taken out by another operator, or being
     // written by another store; the share's record then names the holder).
-    // A store that fails leaves the share's files as they were. silent 1 shows nothing; otherwise GetShareFiles
+    // A store or take whose copy fails shows why and leaves the target's
+    // files as they were; a failed take marks nothing taken out. Otherwise
+    // silent 1 shows nothing; without it GetShareFiles
     // raises std::runtime_error with the message for a damaged or
     // unreachable share.
     int PutShareFiles(const std::string& shareFolder, const std::string& localFolder, int silent);
@@ -24,7 +26,9 @@ public:
 
 private:
     bool CopyDataFiles(const std::string& from, const std::string& to);
-    bool StoreDataFiles(const std::string& from, const std::string& to);
+    // The data set's files copied whole or not at all; a failure is shown,
+    // led by its cause where the system named one for what it writes.
+    bool CopyDataSetWhole(const std::string& from, const std::string& to);
 
     TDataInfomation& info_;
 };

@@ -28,6 +28,7 @@
 #include "support/RecordingMessagePresenter.h"
 #include "support/SystemDbStatements.h"
 #include "support/ScopedEnv.h"
+#include "support/PrivateMountsRun.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -37,7 +38,17 @@
 
 #include "foundation/hooks/HostHooks.h"
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -580,3 +591,137 @@ TEST_F(SharedDataTest, NewDataInARowTakenHereIsStoredAndStaysTaken)
 }
 
 }  // namespace
+
+// Taking and storing shared data onto a full disk: the operator reads why
+// first, no part of the data set is left under the data's names, and the
+// marks say what really happened. The full disk is a small tmpfs, filled up
+// to a little less than one data set, in a mount namespace of the case's
+// own: each case runs again in a child process (support/PrivateMountsRun.h),
+// which builds its databases anew and so takes a few seconds.
+namespace sharefull {
+
+constexpr const char* InPrivateMounts = "LEDRIX_TEST_SHARE_FULL_DISK";
+constexpr const char* FullDisk = "ディスクの空き容量が足りません。";
+constexpr std::uintmax_t LeftFree = 256 * 1024;
+
+class SharedDataFullDiskTest;
+
+struct TShareCase {
+    const char* name;
+    // Whether the share's area, not the local folder, lies on the full disk.
+    bool shareFull;
+    std::function<void(SharedDataFullDiskTest&)> check;
+};
+
+void PrintTo(const TShareCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SharedDataFullDiskTest : public SharedDataTest, public testing::WithParamInterface<TShareCase> {
+public:
+    using SharedDataTest::AreaIni;
+    using SharedDataTest::Local;
+    using SharedDataTest::OnRow;
+    using SharedDataTest::Open;
+    using SharedDataTest::RowOf;
+    const fs::path& AreaFolder() const { return areaFolder_; }
+    const Installation& PcA() const { return pcA_; }
+    std::unique_ptr<TDataSentakuBox>& Form() { return form_; }
+
+protected:
+    // The folder, with what it holds, moved onto a small tmpfs filled up to
+    // LeftFree; false (the reason in the skip file) where none can be mounted.
+    bool OntoFullDisk(const fs::path& folder, const char* skipFile)
+    {
+        const fs::path held = folder_ / "held";
+        fs::create_directories(folder);
+        fs::copy(folder, held, fs::copy_options::recursive);
+        if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=96m") != 0) {
+            std::ofstream(skipFile) << "no tmpfs could be mounted here: " << std::strerror(errno);
+            return false;
+        }
+        fs::copy(held, folder, fs::copy_options::recursive);
+        struct statvfs disk {};
+        EXPECT_EQ(0, ::statvfs(folder.c_str(), &disk));
+        const std::uintmax_t free = std::uintmax_t{disk.f_bavail} * disk.f_frsize;
+        const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        EXPECT_LE(0, fd);
+        EXPECT_EQ(0, ::posix_fallocate(fd, 0, static_cast<off_t>(free - LeftFree)));
+        ::close(fd);
+        return true;
+    }
+};
+
+TEST_P(SharedDataFullDiskTest, TheCopySaysTheDiskIsFullFirstAndClaimsNothing)
+{
+    const char* skipFile = std::getenv(InPrivateMounts);
+    if (!skipFile) {
+        const std::string reasons = (folder_ / "skip.txt").string();
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        const int status = mounttest::RunFilteredInPrivateMounts(
+            std::string(info->test_suite_name()) + "." + info->name(), InPrivateMounts, reasons, 300);
+        if (fs::exists(reasons)) {
+            std::ifstream in(reasons);
+            GTEST_SKIP() << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_EQ(0, status) << "the case in a private mount namespace failed (its output is above)";
+        return;
+    }
+    const TShareCase& c = GetParam();
+    Open();
+    OnRow(7);
+    if (c.shareFull) {
+        // Taken out and worked on here; the store back meets the full share.
+        ASSERT_EQ(form_->GetShareData(true), 1);
+        dstest::RenameCompany(Local(pcA_, 7), "株式会社青葉商事（Ａの作業）");
+        if (!OntoFullDisk(areaFolder_, skipFile))
+            GTEST_SKIP();
+        Open();
+        OnRow(7);
+        presenter.shown.clear();
+        form_->btnKyoyuDataUp->Click();
+    } else {
+        if (!OntoFullDisk(Local(pcA_, 7), skipFile))
+            GTEST_SKIP();
+        presenter.shown.clear();
+        form_->btnKyoyuDataDown->Click();
+    }
+    std::erase_if(presenter.shown, [](const TUserMessage& m) { return m.Type == TMsgDlgType::mtConfirmation; });
+    ASSERT_FALSE(presenter.shown.empty()) << "a failed copy is reported";
+    EXPECT_TRUE(presenter.shown[0].Text.starts_with(std::string(FullDisk) + "\r")) << presenter.shown[0].Text;
+    EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), Aoba) << "the share's data is as it was";
+    for (const fs::path& folder : {areaFolder_, fs::path(Local(pcA_, 7))})
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+            EXPECT_FALSE(entry.path().filename().string().ends_with(".storing")) << entry.path();
+    c.check(*this);
+    form_.reset();
+    ::umount2((c.shareFull ? areaFolder_ : fs::path(Local(pcA_, 7))).c_str(), MNT_DETACH);
+}
+
+const TShareCase ShareCases[] = {
+    {"Store", true,
+     [](SharedDataFullDiskTest& t) {
+         // Still out here and on the share: the store did not happen.
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), t.PcA().Operator);
+         EXPECT_EQ(IniFile(t.Local(t.PcA(), 7) + "/qhacc.ini").ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+         EXPECT_EQ(t.Form()->GetRowRecord(t.RowOf(7))->KYOYULOCK, 1);
+         EXPECT_EQ(dstest::CompanyOf(t.Local(t.PcA(), 7)), "株式会社青葉商事（Ａの作業）");
+     }},
+    {"Take", false,
+     [](SharedDataFullDiskTest& t) {
+         // Nothing taken: the share is free, and no data set lies here.
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+         EXPECT_EQ(t.Form()->GetRowRecord(t.RowOf(7))->KYOYULOCK, 0);
+         EXPECT_FALSE(fs::exists(t.Local(t.PcA(), 7) + "/qhacc.fdb"));
+         const IniFile local(t.Local(t.PcA(), 7) + "/qhacc.ini");
+         EXPECT_NE(local.ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+         EXPECT_EQ(local.ReadString("DATAINFO", "SHOUGOU", ""), "") << "no part of the share's data set is left";
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Steps, SharedDataFullDiskTest, testing::ValuesIn(ShareCases),
+                         [](const testing::TestParamInfo<TShareCase>& info) { return std::string(info.param.name); });
+
+}  // namespace sharefull

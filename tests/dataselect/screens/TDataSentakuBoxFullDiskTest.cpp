@@ -49,6 +49,9 @@ struct TStepCase {
     // Whether row 1's backup lies in the carry folder before the disk fills.
     bool backupFirst;
     std::function<void(DataSentakuFullDiskTest&)> run;
+    // Whether an older backup, smaller than the new one, lies in the carry
+    // folder: even with its room freed the new one does not fit.
+    bool oldBackup = false;
 };
 
 // A case as a failure names it.
@@ -121,17 +124,27 @@ TEST_P(DataSentakuFullDiskTest, TheStepSaysTheDiskIsFullFirstAndKeepsTheData)
     const std::uintmax_t dataSize = fs::file_size(Folder(1) + "/qhacc.fdb");
     ASSERT_GT(dataSize, 4 * LeftFree) << "the data set must not fit in what the full disk keeps free";
     const ino_t data = steptest::InodeOf(Folder(1) + "/qhacc.fdb");
+    const std::string oldBackup = "an older backup of the data set";
+    if (step.oldBackup)
+        std::ofstream(Carry() + "/qhacc.fbk", std::ios::binary) << oldBackup;
     FillUp(fullFolder);
 
     step.run(*this);
 
+    // The question whether to replace the old backup comes before the save.
+    std::erase_if(presenter.shown, [](const TUserMessage& m) { return m.Type == TMsgDlgType::mtConfirmation; });
     ASSERT_FALSE(presenter.shown.empty());
     EXPECT_TRUE(presenter.shown[0].Text.starts_with(std::string(FullDisk) + "\r")) << presenter.shown[0].Text;
+    if (step.oldBackup) {
+        std::ifstream in(Carry() + "/qhacc.fbk", std::ios::binary);
+        EXPECT_EQ(oldBackup, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+            << "the old backup stays until a new one stands whole";
+    }
     EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
     EXPECT_EQ(data, steptest::InodeOf(Folder(1) + "/qhacc.fdb"));
     EXPECT_EQ(1, StatusOf(Folder(1)));
     EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "the blank row stays blank";
-    if (!step.backupFirst) {
+    if (!step.backupFirst && !step.oldBackup) {
         EXPECT_FALSE(fs::exists(Carry() + "/qhacc.fbk")) << "no partial backup is left";
     }
     form_.reset();
@@ -167,6 +180,19 @@ const TStepCase Steps[] = {
          t.Open("Restore", t.CarryFolder());
          EXPECT_EQ(0, t.Choose(1));
      }},
+    {"SaveOverOldBackup", TFull::CarryFolder, false,
+     [](DataSentakuFullDiskTest& t) {
+         t.OpenMaintenance();
+         t.AnswerLocation(t.CarryFolder());
+         t.Press(1, Qt::Key_F6);
+     },
+     true},
+    {"CarryOutOverOldBackup", TFull::CarryFolder, false,
+     [](DataSentakuFullDiskTest& t) {
+         t.Open("Backup", t.CarryFolder());
+         EXPECT_EQ(0, t.Choose(1));
+     },
+     true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, DataSentakuFullDiskTest, testing::ValuesIn(Steps),
