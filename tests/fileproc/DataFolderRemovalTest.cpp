@@ -1,5 +1,7 @@
 #include "fileproc/EntryOperations.h"
 
+#include "support/ForkedChildWait.h"
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -13,10 +15,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -190,17 +192,12 @@ int InPrivateMounts(const std::function<bool()>& check, std::string& why)
             ::_exit(10);
         ::_exit(check() ? 1 : 0);
     }
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    pid_t ended = 0;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
+    const std::optional<int> waited = forktest::WaitForForkedChild(child, std::chrono::minutes(1));
+    if (!waited) {
         why = "the child did not end within a minute";
         return -1;
     }
+    const int status = *waited;
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) {
         why = "no private mount namespace here (no privilege for one)";
         return -1;

@@ -9,6 +9,8 @@
 // not have other threads yet (a lock another thread held stays held in the
 // child). The platform's tests run each suite in a process of its own.
 
+#include "support/ForkedChildWait.h"
+
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -20,7 +22,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace mounttest {
 
@@ -62,16 +63,10 @@ inline Outcome WithBindMount(const std::filesystem::path& from, const std::files
         return {std::nullopt, "fork failed"};
     if (child == 0)
         ::_exit(detail::RunChild(from, at, check));
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    pid_t ended = 0;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (ended == 0) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
+    const std::optional<int> waited = forktest::WaitForForkedChild(child, std::chrono::minutes(1));
+    if (!waited)
         return {std::nullopt, "the child did not end within a minute"};
-    }
+    const int status = *waited;
     if (!WIFEXITED(status))
         return {std::nullopt, "the child was killed by signal " + std::to_string(WTERMSIG(status))};
     switch (WEXITSTATUS(status)) {

@@ -7,12 +7,16 @@
 // variable set that tells the test it runs there; it is held to a bounded
 // memory and time (a child that does not end within `seconds` is killed).
 
+#include "support/ForkedChildWait.h"
+
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,15 +50,10 @@ inline int RunFilteredInPrivateMounts(const std::string& filter, const std::stri
     }
     if (child < 0)
         return -1;
-    int status = 0;
-    for (int tenths = 0; tenths < seconds * 10; ++tenths) {
-        if (::waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        ::usleep(100000);
-    }
-    ::kill(child, SIGKILL);
-    ::waitpid(child, &status, 0);
-    return -1;
+    const std::optional<int> status = forktest::WaitForForkedChild(child, std::chrono::seconds(seconds));
+    if (!status)
+        return -1;
+    return WIFEXITED(*status) ? WEXITSTATUS(*status) : 128 + WTERMSIG(*status);
 }
 
 }  // namespace mounttest
