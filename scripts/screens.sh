@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 build=${BUILD_DIR:-build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
 # demonstration target, its folder in the build, and how it takes its output:
 # "dir" a folder, "png" one picture file, "prefix" the start of its

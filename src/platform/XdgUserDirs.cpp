@@ -55,8 +55,10 @@ std::optional<std::string> FolderOfLine(const std::string& line, const std::stri
             ++at;
         value += line[at];
     }
+    // push_back rather than assigning "/": GCC 12 at -O2 sees the
+    // assignment inlined here as a possible overlapping copy (-Wrestrict).
     if (value.empty())
-        value = "/";
+        value.push_back('/');
     while (value.size() > 1 && value.back() == '/')
         value.pop_back();
     return value;
