@@ -408,6 +408,17 @@ SystemDatabase = $server_dir/qhaccdef.fdb"
             admin_isql "$server_dir/qhaccdef.fdb" "$work/paths.sql"
             did "pointed $moved data-list rows at $server_dir"
         fi
+        # Books registered from elsewhere (an office's own folder beside
+        # its papers) did not move with the folder: the server cannot reach
+        # them, and the workstations would list them at this machine's
+        # path. They stay as they are, named with what to do.
+        admin_query "$server_dir/qhaccdef.fdb" \
+            "SELECT 'data-list row ' || REC || ' (' || TRIM(COALESCE(SHOUGOU, '')) || '): its books at ' || TRIM(PASNAME)
+             FROM DATALIST WHERE TRIM(COALESCE(PASNAME, '')) <> '' AND COALESCE(NETDRIVE, 0) = 0
+             AND PASNAME NOT STARTING WITH $new ORDER BY REC;" |
+            while IFS= read -r row; do
+                echo "$row lie outside $from and were not moved; the workstations cannot open them there (the README's client/server part says how to bring them onto the server)" >&2
+            done
     fi
 fi
 

@@ -32,6 +32,11 @@ std::string ReadAll(const fs::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+fs::path OutsideBooks(const fs::path& standAlone)
+{
+    return standAlone.parent_path() / "clients" / "yamada";
+}
+
 // A stand-alone data folder as the program leaves one: the system database
 // and one company below it, registered with its stand-alone path.
 fs::path StandAloneData(const fs::path& folder)
@@ -49,6 +54,15 @@ fs::path StandAloneData(const fs::path& folder)
               " VALUES (1, 10000, '連動元商事', '連動元商事', '" +
                   (folder / "0001").string() +
                   "', 0, 1, 1, 1, '2024/04/01', '2025/03/31', 0, 0, 'A1', 15, 0, 0, '15.0', 0)")
+        .ExecSQL();
+    // Books an office registered from a folder of its own, outside the
+    // data folder: they do not move with it.
+    db::Query(system, transaction,
+              "INSERT INTO DATALIST (REC, GROUPID, ENTTEXT, SHOUGOU, PASNAME, NETDRIVE, DATATYPE, CODETYPE, NENDO,"
+              " KISHU, KIMATU, KYOYULOCK, GASSAN, DATACODE, VER_MAJOR, VER_MINOR1, VER_MINOR2, VER_TEXT, UPDATE_LOCK)"
+              " VALUES (3, 10000, '山田商店', '山田商店', '" +
+                  OutsideBooks(folder).string() +
+                  "', 0, 1, 1, 1, '2024/04/01', '2025/03/31', 0, 0, 'A3', 15, 0, 0, '15.0', 0)")
         .ExecSQL();
     transaction.Commit();
     return folder;
@@ -86,6 +100,10 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
                                   "PASSWORD=<the password given here>", "[APPLICATION]", "    CONNECT=1\n"})
         EXPECT_NE(first.output.find(setting), std::string::npos) << setting << " missing in\n" << first.output;
     EXPECT_EQ(first.output.find(ServerPassword), std::string::npos) << "the password is echoed";
+    EXPECT_NE(first.output.find("data-list row 3 (山田商店): its books at " + OutsideBooks(standAlone).string() +
+                                " lie outside " + standAlone.string() + " and were not moved"),
+              std::string::npos)
+        << first.output;
     EXPECT_FALSE(fs::exists(standAlone / "qhaccdef.fdb"));
     // No server runs on the root yet: the set-up says how to start one.
     const std::string root = server_->Root().string();
@@ -99,7 +117,8 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     // The data answers through the server with the new password, at the
     // server's paths, and the file procedures reach it.
     const std::string company = (serverDir_ / "0001").string();
-    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST ORDER BY REC"),
+              (std::vector<std::string>{company, OutsideBooks(standAlone).string()}));
     EXPECT_EQ(ServerRows(ServerPassword, "SELECT WBOOL FROM FILEOPERATION('FEXIST', '" + company + "/qhacc.fdb', '')"),
               std::vector<std::string>{"1"});
     // The login is no administrator of the server, and the server keeps
@@ -131,7 +150,8 @@ TEST_F(ServerSetUpTest, SetsTheServerUpOnceAndChangesNothingTheSecondTime)
     EXPECT_FALSE(wrong.status.Succeeded());
     EXPECT_NE(wrong.output.find("the password does not log LEDRIX in"), std::string::npos) << wrong.output;
     EXPECT_EQ(FileSnapshot(touched), before);
-    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST"), std::vector<std::string>{company});
+    EXPECT_EQ(ServerRows(ServerPassword, "SELECT PASNAME FROM DATALIST ORDER BY REC"),
+              (std::vector<std::string>{company, OutsideBooks(standAlone).string()}));
 
     // A confinement taken out of the root's settings while its server runs:
     // put back, and the running server named as the one that needs a new start.
