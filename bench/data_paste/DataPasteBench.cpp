@@ -25,6 +25,7 @@
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/files/WorkJournal.h"
+#include "support/UniqueFolder.h"
 
 #include <unistd.h>
 
@@ -122,14 +123,15 @@ Result Measure(const fs::path& root, int receipts)
 int main(int argc, char** argv)
 {
     try {
+        const bool given = argc > 1;
+        const bool made = !given || !fs::exists(argv[1]);
         const fs::path root =
-            argc > 1 ? fs::path(argv[1]) : fs::current_path() / ("data-paste-bench-" + std::to_string(::getpid()));
+            given ? fs::path(argv[1]) : testsupport::MakeUniqueFolder("data-paste-bench", fs::current_path());
         std::vector<int> counts;
         for (int i = 2; i < argc; ++i)
             counts.push_back(std::atoi(argv[i]));
         if (counts.empty())
             counts = {100, 250};
-        const bool made = !fs::exists(root);
         fs::create_directories(root);
         std::printf("%-9s %12s %12s %12s %12s %7s\n", "receipts", "paste med s", "paste min s", "copy med s",
                     "copy min s", "ratio");

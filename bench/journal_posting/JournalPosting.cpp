@@ -65,6 +65,7 @@
 #include "platform/db/FirebirdRoot.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "support/UniqueFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -263,9 +264,9 @@ int main(int argc, char** argv)
         std::cerr << "journal_posting: ROWS and WRITER_ROWS must be positive even numbers\n";
         return 2;
     }
-    const fs::path work = fs::temp_directory_path() / ("ledrix-journal-posting-" + std::to_string(::getpid()));
+    fs::path work;
     try {
-        fs::create_directories(work);
+        work = testsupport::MakeUniqueFolder("ledrix-journal-posting");
         db::LayOutFirebirdRoot(work / "firebird");
         db::UseFirebirdRoot(work / "firebird");
         const fs::path copy = work / "qhacc.fdb";
@@ -336,7 +337,8 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::cerr << "journal_posting: " << error.what() << "\n";
         DM.reset();
-        fs::remove_all(work);
+        std::error_code ignored;
+        fs::remove_all(work, ignored);
         return 1;
     }
     fs::remove_all(work);

@@ -44,6 +44,7 @@
 #include "platform/db/FirebirdRoot.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
+#include "support/UniqueFolder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -204,7 +205,7 @@ int main(int argc, char** argv)
     std::optional<fs::path> start;
     bool perUnit = false;
     int pairs = 5;
-    fs::path work = fs::temp_directory_path() / ("schema_chain-" + std::to_string(::getpid()));
+    fs::path work;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--units") {
@@ -225,6 +226,8 @@ int main(int argc, char** argv)
     }
     try {
         const dbupdate::InitialDataKind& kind = dbupdate::FindInitialDataKind(kindName);
+        if (work.empty())
+            work = testsupport::MakeUniqueFolder("schema_chain");
         fs::create_directories(work);
         db::LayOutFirebirdRoot(work / "firebird");
         db::UseFirebirdRoot(work / "firebird");

@@ -29,6 +29,7 @@
 #include "app/main/WizardMain.h"
 #include "app/program/ProgramFirebird.h"
 #include "platform/ChildProcess.h"
+#include "support/UniqueFolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -221,8 +222,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: startup [RUNS]\n";
         return 2;
     }
-    const fs::path base = fs::temp_directory_path() / ("ledrix-startup-" + std::to_string(::getpid()));
+    fs::path base;
     try {
+        base = testsupport::MakeUniqueFolder("ledrix-startup");
         const fs::path demonstration = base / "demonstration";
         const fs::path large = base / "large";
         const fs::path firebird = base / "firebird";

@@ -8,6 +8,7 @@
 #include "UpdateTestSupport.h"
 
 #include "platform/Cp932.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -74,7 +75,8 @@ TEST(EmbeddedSql, TheProgramHoldsEveryUnitFileExpanded)
 
 class AddSqlTest : public ::testing::Test {
 protected:
-    void SetUp() override { PointGlobalsAt(fs::temp_directory_path() / "ledrix-addsql"); }
+    void SetUp() override { PointGlobalsAt(folder_.Path()); }
+    const testsupport::UniqueFolder folder_{"ledrix-addsql"};
     SavedGlobals saved_;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/FbError.h"
 #include "platform/db/Database.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -203,7 +204,8 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     if (c.toolToo)
         ::kill(tool, SIGKILL);
     ::kill(updater.Pid(), SIGKILL);
-    EXPECT_EQ(updater.Wait().signal, SIGKILL);
+    EXPECT_EQ(testsupport::WaitBounded(updater, "the updater killed at its statement", testsupport::EndLimit).signal,
+              SIGKILL);
     // The tool dies with the updater, and runs nothing more.
     const bool toolEnded = WaitFor([&] { return !Alive(tool); }, 5s);
     EXPECT_TRUE(toolEnded);
@@ -220,7 +222,7 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
         EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
 
-    EXPECT_EQ(proc::RunAndWait(UpdaterArguments(c.to), Environment()).code, 0);
+    EXPECT_EQ(testsupport::RunBounded(UpdaterArguments(c.to), Environment()).code, 0);
     schematest::Session session(database);
     EXPECT_EQ(session.Line("SELECT MAJOR || '.' || MINOR1 || '.' || MINOR2 FROM ACCVERSION WHERE REC=1"), c.to);
     // The data steps of 8.0.2 after its script ran too.
@@ -252,7 +254,8 @@ TEST_F(InterruptedUpdateTest, ACopyKilledBeforeItsJournalGoesAtTheNextStart)
     const std::vector<std::string> before = companytest::DatabaseShape(database);
     std::vector<std::string> arguments = UpdaterArguments("8.0.2");
     arguments.push_back("--killed-at-copy");
-    const proc::ExitStatus killed = proc::RunAndWait(arguments, Environment());
+    const proc::ExitStatus killed = testsupport::RunBounded(arguments, Environment(), testsupport::RunLimit,
+                                                            "the updater run with --killed-at-copy");
     ASSERT_TRUE(killed.KilledBySignal()) << "the update ended before its copy: " << killed.Describe();
     std::vector<fs::path> copies;
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir)) {
@@ -268,7 +271,7 @@ TEST_F(InterruptedUpdateTest, ACopyKilledBeforeItsJournalGoesAtTheNextStart)
     EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
     EXPECT_FALSE(fs::exists(copies[0]));
     EXPECT_EQ(companytest::DatabaseShape(database), before);
-    EXPECT_EQ(proc::RunAndWait(UpdaterArguments("8.0.2"), Environment()).code, 0);
+    EXPECT_EQ(testsupport::RunBounded(UpdaterArguments("8.0.2"), Environment()).code, 0);
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
         EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
 }
@@ -307,10 +310,10 @@ TEST_F(InterruptedUpdateTest, AKilledToolBuildLeavesNothingARerunStumblesOver)
     build.Start();
     ASSERT_TRUE(WaitFor([&] { return fs::exists(database.string() + ".building"); }, 60s));
     ::kill(build.Pid(), SIGKILL);
-    build.Wait();
+    testsupport::WaitBounded(build, "the killed build of the database tool", testsupport::EndLimit);
     EXPECT_FALSE(fs::exists(database));
 
-    EXPECT_EQ(proc::RunAndWait(arguments, Environment()).code, 0);
+    EXPECT_EQ(testsupport::RunBounded(arguments, Environment()).code, 0);
     EXPECT_TRUE(fs::exists(database));
     EXPECT_FALSE(fs::exists(database.string() + ".building"));
 }

@@ -1,6 +1,7 @@
 #include "fileproc/EntryOperations.h"
 
 #include "support/ForkedChildWait.h"
+#include "support/UniqueFolder.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -86,12 +87,7 @@ void WriteData(const fs::path& folder)
 
 class DataFolderRemovalTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root_ = fs::temp_directory_path() / ("fileproc-removal-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
+    void SetUp() override { root_ = testsupport::MakeUniqueFolder("fileproc-removal"); }
     void TearDown() override { fs::remove_all(root_); }
 
     fs::path root_;

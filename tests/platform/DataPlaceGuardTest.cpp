@@ -8,10 +8,9 @@
 #include "platform/DataPlaceGuard.h"
 
 #include "support/PrivateBindMount.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -25,9 +24,7 @@ class DataPlaceGuardTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        base_ = fs::temp_directory_path() / ("data-place-guard-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(base_);
+        base_ = testsupport::MakeUniqueFolder("data-place-guard");
         for (const char* folder : {"user/office", "user/app/data/0001", "user/app/temp/receive", "program/bin"})
             fs::create_directories(base_ / folder);
         fs::create_directory_symlink(base_ / "user", base_ / "to-home");

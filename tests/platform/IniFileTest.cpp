@@ -1,4 +1,5 @@
 #include "platform/IniFile.h"
+#include "support/BoundedWait.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -354,8 +355,7 @@ TEST_F(IniFileTest, ConcurrentWritersInTwoProcessesLoseNoKeys)
     }
     for (int i = 0; i < kEach; ++i)
         ini.WriteInteger("Parent", "k" + std::to_string(i), i);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = testsupport::WaitBounded(child, "the writing child");
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ini.ReadSection("Parent").size(), static_cast<std::size_t>(kEach));

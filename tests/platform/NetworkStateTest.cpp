@@ -3,6 +3,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/NetworkState.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ proc::ExitStatus RunQuietly(std::vector<std::string> args)
     proc::ChildOptions options;
     options.stdoutTarget = proc::OutputTarget::Discard();
     options.stderrTarget = proc::OutputTarget::Discard();
-    return proc::RunAndWait(std::move(args), options);
+    return testsupport::RunBounded(std::move(args), options, testsupport::EndLimit);
 }
 
 // Whether unshare can give a child a network namespace of its own here (it
@@ -36,8 +37,10 @@ bool PrivateNetworkAvailable(std::vector<std::string>& unshare)
                 unshare = candidate;
                 return true;
             }
-        } catch (const std::exception&) {
-            return false;  // no unshare at all
+        } catch (const proc::ChildProcessError& error) {
+            if (error.Kind() == proc::ChildErrorKind::NotFound)
+                return false;  // no unshare at all
+            throw;
         }
     }
     return false;

@@ -4,6 +4,8 @@
 // object dies, so a failing test leaves no process behind.
 
 #include "platform/UniqueFd.h"
+#include "support/BoundedWait.h"
+#include "support/UniqueFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -16,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -26,7 +29,7 @@ namespace testing_support {
 
 class PeerProcess {
 public:
-    PeerProcess(const std::string& program, const std::vector<std::string>& args)
+    PeerProcess(const std::string& program, const std::vector<std::string>& args) : program_(program)
     {
         int in[2], out[2];
         if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
@@ -55,7 +58,7 @@ public:
     {
         if (pid_ > 0) {
             ::kill(pid_, SIGKILL);
-            Wait();
+            forktest::WaitForForkedChild(pid_, testsupport::EndLimit);
         }
     }
 
@@ -112,17 +115,16 @@ public:
     void CloseInput() { input_.Reset(); }
     void Signal(int sig) { ::kill(pid_, sig); }
 
-    // Reaps the peer; its wait status.
-    int Wait()
+    // Reaps the peer; its wait status. A peer that has not ended within the
+    // limit is killed and the wait throws, naming it.
+    int Wait(std::chrono::milliseconds limit = testsupport::EndLimit)
     {
-        int status = 0;
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
-        pid_ = -1;
-        return status;
+        const pid_t peer = std::exchange(pid_, -1);
+        return testsupport::WaitBounded(peer, "the peer " + program_ + " (pid " + std::to_string(peer) + ")", limit);
     }
 
 private:
+    std::string program_;
     pid_t pid_ = -1;
     platform::UniqueFd input_, output_;
     std::string buffer_;
@@ -134,10 +136,7 @@ class TempRuntimeDir {
 public:
     TempRuntimeDir()
     {
-        char pattern[] = "/tmp/ledrix-rt-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
+        path_ = testsupport::MakeUniqueFolder("ledrix-rt").string();
         ::setenv("LEDRIX_RUNTIME_DIR", path_.c_str(), 1);
     }
     ~TempRuntimeDir()

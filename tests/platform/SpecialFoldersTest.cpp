@@ -1,5 +1,6 @@
 #include "platform/SpecialFolders.h"
 #include "support/ScopedEnv.h"
+#include "support/UniqueFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,8 +70,8 @@ TEST(SpecialFolders, DocumentsFollowTheDesktopsFolderSettings)
          "XDG_DOCUMENTS_DIR=\"/unclosed\nXDG_DOCUMENTS_DIRS=\"/other\"\nXDG_DOCUMENTS_DIR=\"$HOMEX/y\"\n",
          nullptr, "/home/u/Documents"},
     };
-    const auto config = std::filesystem::temp_directory_path() / ("sf-docs-" + std::to_string(getpid()));
-    std::filesystem::create_directories(config);
+    const testsupport::UniqueFolder configFolder("sf-docs");
+    const std::filesystem::path& config = configFolder.Path();
     ScopedEnv own("LEDRIX_DOCUMENTS", nullptr);
     ScopedEnv home("HOME", "/home/u");
     ScopedEnv configHome("XDG_CONFIG_HOME", config.string());
@@ -95,8 +96,8 @@ TEST(SpecialFolders, DocumentsFollowTheDesktopsFolderSettings)
 
 TEST(SpecialFolders, RuntimeFolderIsCreatedPrivate)
 {
-    const auto base = std::filesystem::temp_directory_path() / ("sf-" + std::to_string(getpid()));
-    std::filesystem::create_directories(base);
+    const testsupport::UniqueFolder baseFolder("sf");
+    const std::filesystem::path& base = baseFolder.Path();
     const std::string dir = (base / "run").string();
     {
         ScopedEnv env("LEDRIX_RUNTIME_DIR", dir.c_str());

@@ -4,6 +4,7 @@
 #include "print/FolFormat.h"
 #include "print/FolHeader.h"
 #include "support/ScopedEnv.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -217,16 +218,12 @@ class ErrorLogTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("folianto-log-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         SetErrorLogClock([] { return EncodeDate(2026, 3, 4) + EncodeTime(5, 6, 7, 0); });
     }
-    void TearDown() override
-    {
-        SetErrorLogClock({});
-        fs::remove_all(root);
-    }
-    fs::path root;
+    void TearDown() override { SetErrorLogClock({}); }
+    // Made by what writes into it.
+    const testsupport::UniqueFolder own{"folianto-log"};
+    const fs::path root = own / "root";
 };
 
 TEST_F(ErrorLogTest, AppendsStampedCp932Lines)

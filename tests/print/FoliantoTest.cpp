@@ -1,6 +1,7 @@
 #include "platform/Cp932.h"
 #include "print/FolDef.h"
 #include "print/Folianto.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ class FoliantoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("folianto-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testsupport::MakeUniqueFolder("folianto");
         writer.SetClock([] { return EncodeDate(2026, 12, 11); });
     }
     void TearDown() override { fs::remove_all(folder); }

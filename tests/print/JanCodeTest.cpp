@@ -3,6 +3,7 @@
 #include "print/JanCode.h"
 #include "print/PageInterpreter.h"
 #include "PdfProbe.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, JanCodeTest,
 std::string ReadBack(const QImage& image, const fs::path& png)
 {
     image.save(QString::fromStdString(png.string()));
-    std::string out = pdfprobe::Run("zbarimg --raw -q '" + png.string() + "' 2>/dev/null");
+    std::string out = pdfprobe::Run({"zbarimg", "--raw", "-q", png.string()});
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
         out.pop_back();
     return out;
@@ -65,8 +66,8 @@ TEST(JanFaceTest, DrawnCodesReadBackToTheirDigits)
 {
     ASSERT_EQ(std::system("command -v zbarimg >/dev/null"), 0) << "zbarimg (zbar-tools) is not installed";
     InstallFontSubstitutes();
-    const fs::path folder = fs::temp_directory_path() / ("jan-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testsupport::UniqueFolder own("jan");
+    const fs::path& folder = own.Path();
     struct Drawn {
         const char* Record;
         const char* Expected;

@@ -5,6 +5,7 @@
 #include "support/ScopedEnv.h"
 #include "RecordingDevice.h"
 #include "metafile/MetafileWriter.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -31,15 +32,7 @@ std::vector<std::string> Lines(std::initializer_list<const char*> utf8)
 
 class InterpreterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallFontSubstitutes();
-        folder = fs::temp_directory_path() / ("interp-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    void SetUp() override { InstallFontSubstitutes(); }
 
     std::string WriteFile(const std::string& name, std::initializer_list<const char*> utf8)
     {
@@ -78,11 +71,9 @@ protected:
         return image;
     }
 
-    fs::path folder;
-    ScopedEnv documents{"LEDRIX_DOCUMENTS",
-                        (fs::temp_directory_path() / ("interp-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                            .string()};
+    const testsupport::UniqueFolder own{"interp"};
+    const fs::path folder = own.Path();
+    ScopedEnv documents{"LEDRIX_DOCUMENTS", folder.string()};
     TFOLDEF settings;
     PageInterpreter interpreter{settings};
     RecordingDevice device;

@@ -2,24 +2,31 @@
 // What poppler's tools read from a PDF: page sizes (pdfinfo) and the words
 // with their boxes (pdftotext -bbox), in points.
 
-#include <cstdio>
-#include <memory>
+#include "support/BoundedWait.h"
+#include "support/UniqueFolder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pdfprobe {
 
-inline std::string Run(const std::string& command)
+// The standard output of a run of the tool (its errors dropped), bounded as
+// every wait of a test is.
+inline std::string Run(std::vector<std::string> args)
 {
-    std::string out;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe.get()))
-        out.append(buffer, n);
-    return out;
+    const testsupport::UniqueFolder folder("pdfprobe");
+    const std::filesystem::path output = folder / "out";
+    proc::ChildOptions options;
+    options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
+    options.stderrTarget = proc::OutputTarget::Discard();
+    testsupport::RunBounded(std::move(args), options, testsupport::EndLimit);
+    std::ifstream in(output, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 struct Word {
@@ -35,7 +42,7 @@ struct Page {
 inline int PageCount(const std::string& pdf)
 {
     std::smatch m;
-    const std::string info = Run("pdfinfo '" + pdf + "' 2>/dev/null");
+    const std::string info = Run({"pdfinfo", pdf});
     static const std::regex pages(R"(Pages:\s+(\d+))");
     return std::regex_search(info, m, pages) ? std::stoi(m[1]) : 0;
 }
@@ -43,7 +50,7 @@ inline int PageCount(const std::string& pdf)
 // Pages and words of the whole file.
 inline std::vector<Word> Words(const std::string& pdf, std::vector<Page>* pages = nullptr)
 {
-    const std::string xml = Run("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    const std::string xml = Run({"pdftotext", "-bbox", pdf, "-"});
     static const std::regex item(
         R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
     std::vector<Word> words;

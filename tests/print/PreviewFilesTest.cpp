@@ -3,6 +3,7 @@
 #include "print/FolHeader.h"
 #include "print/PageInterpreter.h"
 #include "print/PreviewFiles.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,7 @@ class PreviewFilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("previewfiles-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = testsupport::MakeUniqueFolder("previewfiles");
         fs::create_directories(folder / "src" / "other");
         fs::create_directories(folder / "saved");
     }

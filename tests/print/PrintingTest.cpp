@@ -9,6 +9,7 @@
 #include "PdfProbe.h"
 #include "PrintFiles.h"
 #include "RecordingPrintHost.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -40,10 +41,7 @@ class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("printing-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testsupport::MakeUniqueFolder("printing");
         documents = std::make_unique<ScopedEnv>("LEDRIX_DOCUMENTS", folder.string());
         printer.Papers = {{9, "A4", 2970, 2100}, {8, "A3", 4200, 2970}};
         printer.Mode.PaperSize = 9;

@@ -7,6 +7,7 @@
 #include "print/VDBPrint.h"
 #include "support/ScopedEnv.h"
 #include "FakePrinter.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +27,6 @@ class VDBPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / ("vdbprint-" + std::to_string(::getpid()));
-        fs::remove_all(root);
         printer.Papers = {{1, "Letter", 2794, 2159},
                           {70, "A4 (wide margins)", 2970, 2100},
                           {9, "A4", 2970, 2100},
@@ -35,7 +34,6 @@ protected:
         printer.Mode.PaperSize = 8;
         printer.Mode.DeviceName = std::string(40, 'D');
     }
-    void TearDown() override { fs::remove_all(root); }
 
     std::string Log() const
     {
@@ -45,9 +43,10 @@ protected:
         return cp932::ToUtf8(out.str());
     }
 
-    fs::path root;
-    ScopedEnv documents{"LEDRIX_DOCUMENTS",
-                        (fs::temp_directory_path() / ("vdbprint-" + std::to_string(::getpid()))).string()};
+    // The documents folder, made by what writes into it.
+    const testsupport::UniqueFolder own{"vdbprint"};
+    const fs::path root = own / "documents";
+    ScopedEnv documents{"LEDRIX_DOCUMENTS", root.string()};
     FakePrinter printer;
 };
 

@@ -3,6 +3,7 @@
 // then is killed and reaped and the wait answers nothing, so that a test
 // fails with a word instead of hanging until ctest's time-out.
 
+#include <cerrno>
 #include <signal.h>
 #include <sys/wait.h>
 
@@ -18,7 +19,8 @@ inline std::optional<int> WaitForForkedChild(pid_t child, std::chrono::milliseco
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + limit;
     pid_t ended = 0;
-    while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+    while (((ended = ::waitpid(child, &status, WNOHANG)) == 0 || (ended < 0 && errno == EINTR)) &&
+           std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     if (ended == child)
         return status;

@@ -12,6 +12,8 @@
 // Needs /dev/fuse and either root or unprivileged user namespaces; without
 // them no mount is made and the result says why.
 
+#include "support/ForkedChildWait.h"
+
 #include <linux/fuse.h>
 #include <sched.h>
 #include <signal.h>
@@ -218,6 +220,7 @@ inline FuseProbeResult RunOnPrivateFuseMount(const std::function<std::string(con
     ::close(pipeFds[1]);
     std::string answer;
     bool ended = false;
+    bool reaped = true;
     if (child > 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
         for (;;) {
@@ -243,9 +246,9 @@ inline FuseProbeResult RunOnPrivateFuseMount(const std::function<std::string(con
         }
         if (!ended)
             ::kill(child, SIGKILL);
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        // Its answer read, the probe has only its end left; one that does
+        // not end is killed.
+        reaped = forktest::WaitForForkedChild(child, std::chrono::seconds(120)).has_value();
     }
     ::close(pipeFds[0]);
     std::error_code ignored;
@@ -254,6 +257,8 @@ inline FuseProbeResult RunOnPrivateFuseMount(const std::function<std::string(con
         result.error = std::string("fork: ") + std::strerror(errno);
     else if (!ended)
         result.error = "the probe on the FUSE mount gave no answer within a minute";
+    else if (!reaped)
+        result.error = "the probe on the FUSE mount answered but did not end within 120 s; it was killed";
     else if (answer.empty())
         result.error = "the probe's process ended without an answer";
     else {

@@ -9,6 +9,8 @@
 // server is killed and reaped when the object goes, and dies with the test
 // process when no destructor runs (a kill at ctest's time-out).
 
+#include "support/ForkedChildWait.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -134,8 +136,7 @@ private:
         if (pid_ <= 0)
             return;
         ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        forktest::WaitForForkedChild(pid_, std::chrono::seconds(120));
         pid_ = -1;
     }
 

@@ -10,6 +10,7 @@
 #include "app/export/RendoFile.h"
 #include "calctables/AccountCodeTables.h"
 #include "platform/NumberText.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,9 @@ protected:
                                     "' '" LEDRIX_DBTOOL "' journal '" + dataDir_.string() + "' --entries " + entries +
                                     " --firebird-root '" + dbtest::TestFirebird::Get().Root().string() + "' > '" +
                                     (folder_ / "tool.log").string() + "' 2>&1";
-        return std::system(command.c_str());
+        return testsupport::RunBounded({"/bin/sh", "-c", command}, {}, testsupport::RunLimit,
+                                       "ledrix-dbtool journal --entries " + entries)
+            .code;
     }
 
     // The whole year, tax-inclusive, as the wizard writes it.
@@ -197,7 +200,8 @@ TEST_P(DemonstrationExportTest, ExportBenchTimesTheChartsOwnProcedure)
     const std::string log = (folder_ / "bench.log").string();
     const std::string command = "'" LEDRIX_EXPORT_BENCH "' '" + DataFile() + "' 1-16 0 '" +
                                 (folder_ / "bench.xml").string() + "' > '" + log + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(
+        testsupport::RunBounded({"/bin/sh", "-c", command}, {}, testsupport::RunLimit, "the export benchmark").code, 0);
     std::ifstream in(log);
     const std::string printed((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(printed.find(std::string("procedure alone")), std::string::npos) << printed;

@@ -6,20 +6,19 @@
 #include "foundation/program/AppInfo.h"
 #include "platform/Registry.h"
 #include "support/ScopedEnv.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace exporttest {
 
 class ExportWorld final {
 public:
     ExportWorld()
-        : root_(std::filesystem::temp_directory_path() /
-                ("export-world-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++))),
+        : root_(testsupport::MakeUniqueFolder("export-world")),
           appData_("LEDRIX_COMMON_APPDATA", (root_ / "appdata").string()),
           registry_("LEDRIX_REGISTRY_DIR", (root_ / "registry").string()),
           documents_("LEDRIX_DOCUMENTS", (root_ / "documents").string()),
@@ -53,7 +52,6 @@ public:
     }
 
 private:
-    static inline int counter_ = 0;
     std::filesystem::path root_;
     ScopedEnv appData_;
     ScopedEnv registry_;

@@ -1,6 +1,7 @@
 #include "app/export/XmlSaveDoc.h"
 
 #include "platform/Cp932.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -63,11 +64,7 @@ std::string ReadBack(const std::string& bytes, const char* name)
 
 class TempDir {
 public:
-    TempDir() : path_(fs::temp_directory_path() / ("xmlsavedoc-" + std::to_string(::getpid())))
-    {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
+    TempDir() : path_(testsupport::MakeUniqueFolder("xmlsavedoc")) {}
     ~TempDir() { fs::remove_all(path_); }
     const fs::path& Path() const { return path_; }
 

@@ -13,6 +13,7 @@
 #include "controls/widgets/TxMaskEdit.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/TDataSentakuBox.h"
+#include "support/UniqueFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,8 +42,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string out = argv[1];
-    const fs::path work = fs::temp_directory_path() / "comm_settings_demo";
-    fs::remove_all(work);
+    const fs::path work = testsupport::MakeUniqueFolder("comm_settings_demo");
     {
         dstest::DataSentakuWorld world(work);
         world.AddRow({.Rec = 1, .Code = "A1", .Name = "東京商事"});

@@ -16,6 +16,7 @@
 #include "foundation/text/VersionUtils.h"
 #include "platform/ChildProcess.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/BoundedWait.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -42,9 +43,9 @@ protected:
         proc::ChildOptions options;
         options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string());
         dbtest::SetTestLogin(options);
-        return proc::RunAndWait({LEDRIX_DBTOOL, "register", sysDir_.string(), "--data", dataDir_.string(), "--rec", "3",
-                                 "--program", (folder_ / "prog").string()},
-                                options)
+        return testsupport::RunBounded({LEDRIX_DBTOOL, "register", sysDir_.string(), "--data", dataDir_.string(),
+                                        "--rec", "3", "--program", (folder_ / "prog").string()},
+                                       options)
             .code;
     }
 

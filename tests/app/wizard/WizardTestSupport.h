@@ -34,9 +34,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace wizardtest {
 
@@ -193,8 +196,17 @@ protected:
         form_ = std::make_unique<TForm1>(TWizardStart{std::move(arguments), programPath_});
         if (!logOn)
             return *form_;
-        EXPECT_TRUE(form_->Created());
-        EXPECT_TRUE(form_->InitApplication());
+        // A refusal here is not what the test meant: it ends the test with
+        // the message the wizard showed, before the test reaches for
+        // controls of a form that was never made.
+        if (!form_->Created() || !form_->InitApplication()) {
+            std::string shown;
+            for (std::string text : Texts()) {
+                std::replace(text.begin(), text.end(), '\r', ' ');
+                shown += "\n  " + text;
+            }
+            throw std::runtime_error("the wizard refused to start; it showed:" + (shown.empty() ? " nothing" : shown));
+        }
         AnswerLogon(true);
         form_->show();
         EXPECT_TRUE(WaitFor([this] { return form_->LoggedOn(); })) << "the operator did not log on";

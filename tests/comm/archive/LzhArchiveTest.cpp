@@ -5,6 +5,7 @@
 #include "comm/archive/LzhArchive.h"
 #include "comm/CommTestFiles.h"
 #include "platform/ChildProcess.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ std::string LhasaPrint(const std::string& archive, const std::string& folder)
     options.stderrTarget = proc::OutputTarget::Discard();
     proc::ChildProcess lha({"lha", "pq", archive}, options);
     lha.Start();
-    EXPECT_TRUE(lha.Wait().Succeeded());
+    EXPECT_TRUE(testsupport::WaitBounded(lha, "lha pq " + archive).Succeeded());
     return ReadFileBytes(output);
 }
 
@@ -59,7 +60,7 @@ bool LhasaTests(const std::string& archive)
     options.stderrTarget = proc::OutputTarget::Discard();
     proc::ChildProcess lha({"lha", "tq", archive}, options);
     lha.Start();
-    return lha.Wait().Succeeded();
+    return testsupport::WaitBounded(lha, "lha tq " + archive).Succeeded();
 }
 
 std::string Quoted(const std::string& path)

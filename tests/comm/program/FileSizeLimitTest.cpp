@@ -5,6 +5,7 @@
 
 #include "comm/CommTestFiles.h"
 #include "platform/ChildProcess.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_P(FileSizeLimitTest, AWritePastTheLimitFailsAndTheProgramEndsInItsOwnWay)
     options.stderrTarget = proc::OutputTarget::SameAsStdout();
     proc::ChildProcess program(command, options);
     program.Start();
-    const proc::ExitStatus ended = program.Wait();
+    const proc::ExitStatus ended = testsupport::WaitBounded(program, testsupport::CommandLine(command));
     const std::string told = FileExists(output) ? ReadFileBytes(output) : std::string();
     EXPECT_NE(SIGXFSZ, ended.signal) << told;
     EXPECT_EQ((proc::ExitStatus{c.ExitCode, 0}), ended) << ended.Describe() << "\n" << told;

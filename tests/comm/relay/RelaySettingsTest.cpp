@@ -1,10 +1,10 @@
 #include "comm/relay/RelaySettings.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -12,8 +12,8 @@ namespace {
 
 TEST(ProgramRelaySettings, AreReadFromTheInformationFileBesideTheProgram)
 {
-    const fs::path folder = fs::temp_directory_path() / ("relay-settings-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const testsupport::UniqueFolder own("relay-settings");
+    const fs::path& folder = own.Path();
     const std::string program = (folder / "varimon-rendo").string();
 
     comm::LoadProgramRelaySettings(program);

@@ -1,4 +1,5 @@
 #include "comm/support/CommServers.h"
+#include "support/BoundedWait.h"
 
 #include <chrono>
 #include <filesystem>
@@ -21,7 +22,7 @@ void RunTool(const std::vector<std::string>& args, const std::string& folder)
     options.stderrTarget = proc::OutputTarget::Discard();
     proc::ChildProcess child(args, options);
     child.Start();
-    if (!child.Wait().Succeeded())
+    if (!testsupport::WaitBounded(child, testsupport::CommandLine(args)).Succeeded())
         throw std::runtime_error("the tool failed: " + args.front());
 }
 

@@ -1,4 +1,5 @@
 #include "comm/support/MariaDbServer.h"
+#include "support/BoundedWait.h"
 
 #include <chrono>
 #include <netinet/in.h>
@@ -48,7 +49,7 @@ MariaDbServer::MariaDbServer()
     quiet.stderrTarget = proc::OutputTarget::SameAsStdout();
     proc::ChildProcess installer(install, quiet);
     installer.Start();
-    if (!installer.Wait().Succeeded())
+    if (!testsupport::WaitBounded(installer, "mariadb-install-db").Succeeded())
         throw std::runtime_error("mariadb-install-db failed: " + ReadFileBytes(folder_ / "install.log"));
 
     port_ = FreePort();
@@ -113,7 +114,7 @@ std::string MariaDbServer::Client(const std::vector<std::string>& arguments, con
         command.push_back("--execute=source " + input);
     proc::ChildProcess client(command, options);
     client.Start();
-    const bool done = client.Wait().Succeeded();
+    const bool done = testsupport::WaitBounded(client, "the mariadb client").Succeeded();
     const std::string text = ReadFileBytes(output);
     if (!done)
         throw std::runtime_error("mariadb: " + text);

@@ -4,6 +4,7 @@
 #include "comm/transfer/WorkFolder.h"
 
 #include "comm/CommTestFiles.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ TEST(RoadWorkFolder, WhatAKilledRunLeftGoesAtTheNextRun)
             ::raise(SIGKILL);
         ::_exit(1);
     }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    const int status = testsupport::WaitBounded(child, "the child killed in its work folder");
     ASSERT_TRUE(WIFSIGNALED(status));
     std::string left;
     for (const std::string& entry : FolderEntries(work.Path()))

@@ -4,6 +4,7 @@
 #include "comm/webanalysis/TFtpWebDbSqlDump.h"
 #include "comm/webanalysis/WebAnalysisResult.h"
 #include "platform/ChildProcess.h"
+#include "support/BoundedWait.h"
 
 #include <functional>
 
@@ -67,7 +68,7 @@ int Unzip(const std::string& password, const fs::path& zip, const fs::path& fold
     options.stderrTarget = proc::OutputTarget::Discard();
     proc::ChildProcess unzip({"unzip", "-P", password, "-o", zip.string(), "-d", folder.string()}, options);
     unzip.Start();
-    return unzip.Wait().code;
+    return testsupport::WaitBounded(unzip, "unzip of " + zip.string()).code;
 }
 
 TEST_F(UploadTest, UploadLeavesThePasswordZipOfTheDumpOnTheServerAndReportsCompletion)

@@ -13,6 +13,7 @@
 #include "platform/NetworkDrive.h"
 #include "support/ScopedEnv.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,6 @@
 #include <fstream>
 #include <ostream>
 #include <string>
-
-#include <unistd.h>
 
 namespace {
 
@@ -42,9 +41,7 @@ class DataFolderCheckInUseTest : public ::testing::TestWithParam<InUseCase> {
 protected:
     void SetUp() override
     {
-        folder_ = fs::temp_directory_path() / ("folder-check-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = testsupport::MakeUniqueFolder("folder-check");
         std::ofstream(folder_ / "qhacc.fdb") << "data";
         IniFile ini(DataInfoFileOfFolder(folder_.string()));
         ini.WriteInteger(DataStsSection, "STATUS", DataStatusInUse);

@@ -10,6 +10,7 @@
 #include "DataSentakuTestDoubles.h"
 #include "dataselect/DataListStoreFixture.h"
 #include "foundation/hooks/HostHooks.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,13 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 namespace {
 
 namespace fs = std::filesystem;
 
 class OverwriteTargetTest : public ::testing::TestWithParam<db::ConnectionMode> {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("overwrite-target-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::MakeUniqueFolder("overwrite-target"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     fs::path folder_;

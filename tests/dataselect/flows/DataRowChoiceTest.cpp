@@ -8,6 +8,7 @@
 #include "DataSentakuTestDoubles.h"
 #include "foundation/hooks/HostHooks.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -60,8 +59,7 @@ class DataRowChoiceTest : public ::testing::TestWithParam<RowChoiceCase> {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("row-choice-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
+        root_ = testsupport::MakeUniqueFolder("row-choice");
         fs::create_directories(root_ / "data" / "0001");
     }
     void TearDown() override { fs::remove_all(root_); }

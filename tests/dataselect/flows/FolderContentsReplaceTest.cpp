@@ -8,6 +8,7 @@
 #include "dataselect/flows/FolderContentsReplace.h"
 
 #include "foundation/companydata/DataStepJournal.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,6 +62,9 @@ protected:
             return {};
         const pid_t child = ::fork();
         if (child == 0) {
+            // Bounded: a paste that hangs ends the child, and the parent's
+            // read of the pipe with it.
+            ::alarm(static_cast<unsigned>(testsupport::EndLimit.count()));
             ::close(pipe[0]);
             if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
                 ::mount(mounted.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) != 0)
@@ -75,9 +80,13 @@ protected:
         for (ssize_t n; (n = ::read(pipe[0], buffer, sizeof buffer)) > 0;)
             text.append(buffer, static_cast<std::size_t>(n));
         ::close(pipe[0]);
-        int status = 0;
-        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-            text.empty())
+        if (child < 0)
+            return {};
+        const char* what = "the paste in a mount namespace of its own";
+        const int status = testsupport::WaitBounded(child, what);
+        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+            testsupport::ThrowNotEnded(what, testsupport::EndLimit);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty())
             return {};
         return {true, text.front() == '1', text.substr(1)};
     }

@@ -8,6 +8,7 @@
 #include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "platform/IniFile.h"
 #include "support/CompanyDbStatements.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -52,9 +51,8 @@ class NextGassanFolderNameTest : public ::testing::TestWithParam<FolderNameCase>
 TEST_P(NextGassanFolderNameTest, IsTheHighestNumberedSubFolderPlusTheStep)
 {
     const FolderNameCase& c = GetParam();
-    const fs::path folder = fs::temp_directory_path() / ("gassan-names-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const testsupport::UniqueFolder own("gassan-names");
+    const fs::path& folder = own.Path();
     for (const std::string& name : c.subFolders)
         fs::create_directories(folder / name);
     std::ofstream(folder / "123") << "a file, not a folder";

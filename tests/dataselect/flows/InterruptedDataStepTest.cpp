@@ -22,6 +22,7 @@
 #include "support/InterruptedSteps.h"
 #include "support/RemountedIdentity.h"
 #include "foundation/files/RecoveryListing.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -404,8 +405,7 @@ TEST_F(InterruptedDataStepTest, DataRegisteredOutsideTheRootIsPutBackByTheDataSe
         std::ofstream(books / "qhacc.fdb") << "half written";
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    const int status = testsupport::WaitBounded(child, "the child that sets the books aside and stops");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     presenter.shown.clear();
@@ -467,8 +467,7 @@ TEST_F(InterruptedDataStepTest, TheDataSelectionsOneReadingMissesNothingAKilledS
         std::ofstream(data / "qhacc.fdb") << "half written";
         ::_exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    const int status = testsupport::WaitBounded(child, "the child that sets the books aside and stops");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_EQ(2u, steptest::Named(SystemDef.TempDir, "qhz").size());
 

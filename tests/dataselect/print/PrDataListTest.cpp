@@ -7,6 +7,7 @@
 #include "FakePrinter.h"
 #include "PdfProbe.h"
 #include "RecordingPrintHost.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,7 @@ class PrDataListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("prdatalist-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
+        folder = testsupport::MakeUniqueFolder("prdatalist");
         fs::create_directories(folder / "temp");
         documents = std::make_unique<ScopedEnv>("LEDRIX_DOCUMENTS", folder.string());
         temp = std::make_unique<ScopedEnv>("LEDRIX_TEMP", (folder / "temp").string());

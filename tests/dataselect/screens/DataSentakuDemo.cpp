@@ -14,6 +14,7 @@
 #include "controls/dialogs/TxAnimeProgressDialog.h"
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/screens/DataSentakuProgress.h"
+#include "support/UniqueFolder.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -46,8 +47,8 @@ int ShowInstallation(const std::string& out, const std::filesystem::path& sysFol
     SystemDef.PASSWORD = dbtest::Password;
     SystemDef.SYSDIR = sysFolder.string();
     SystemDef.HomeDir = sysFolder.parent_path().string();
-    SystemDef.LogDir = (std::filesystem::temp_directory_path() / "dataselect_demo_log").string();
-    std::filesystem::create_directories(SystemDef.LogDir);
+    const testsupport::UniqueFolder log("dataselect_demo_log");
+    SystemDef.LogDir = log.Path().string();
     SystemDef.GROUPID = dstest::Group;
     SystemDef.OPCODE = dstest::Group * 10000 + 20;
     SystemDef.LOGINCODE = 20;

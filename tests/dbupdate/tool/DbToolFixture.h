@@ -5,6 +5,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +20,8 @@ namespace dbtooltest {
 class DbToolTest : public dbtest::FirebirdTest {
 protected:
     // The tool's exit code; the tool is LEDRIX_DBTOOL unless tool names
-    // another copy of it.
+    // another copy of it. A run that does not end within the bound is
+    // killed and the test fails naming it.
     int RunTool(std::vector<std::string> arguments, const std::filesystem::path& tool = LEDRIX_DBTOOL) const
     {
         return RunToolUnder({}, std::move(arguments), tool);
@@ -37,7 +39,7 @@ protected:
         if (!registry_.empty())
             options.SetEnv("LEDRIX_REGISTRY_DIR", registry_.string());
         options.stderrTarget = proc::OutputTarget::ToFile((folder_ / "stderr.txt").string());
-        return proc::RunAndWait(arguments, options).code;
+        return testsupport::RunBounded(arguments, options).code;
     }
     std::string Errors() const
     {

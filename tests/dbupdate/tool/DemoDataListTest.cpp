@@ -12,6 +12,7 @@
 #include "platform/db/MasterCache.h"
 #include "support/DatabaseMasters.h"
 #include "support/ScopedEnv.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -258,7 +259,9 @@ TEST_F(DemoDataListTest, RegisteringRefusesTheHomeFolderBoundAtAnotherPath)
                                             bound.string()};
     proc::ChildOptions quiet;
     quiet.stderrTarget = proc::OutputTarget::Discard();
-    if (!proc::RunAndWait({"unshare", "--mount", "--propagation", "private", "true"}, quiet).Succeeded())
+    if (!testsupport::RunBounded({"unshare", "--mount", "--propagation", "private", "true"}, quiet,
+                                 testsupport::EndLimit)
+             .Succeeded())
         GTEST_SKIP() << "no private mount namespace here (needs root)";
     EXPECT_EQ(RunToolUnder(bindHome, {"register", root.string(), "--data", bound.string(), "--rec", "3"}), 1);
     EXPECT_EQ(Errors(), NotADataFolder(bound));

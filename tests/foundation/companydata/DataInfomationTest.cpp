@@ -10,6 +10,7 @@
 #include "support/RecordingMessagePresenter.h"
 #include "support/SavedGlobals.h"
 #include "support/ScopedEnv.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,7 @@ class DataInfomationFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::path(::testing::TempDir()) /
-                ("datainfo-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root_);
+        root_ = testsupport::MakeUniqueFolder("datainfo");
         fs::create_directories(root_ / "reg");
         registry_ = std::make_unique<ScopedEnv>("LEDRIX_REGISTRY_DIR", (root_ / "reg").string());
         DataDbFileName = "qhacc.fdb";

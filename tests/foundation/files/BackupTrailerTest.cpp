@@ -2,6 +2,7 @@
 
 #include "foundation/files/BufFileStream.h"
 #include "platform/Cp932.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ namespace {
 
 class BackupTrailerTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        folder_ = fs::temp_directory_path() / ("trailer-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = testsupport::MakeUniqueFolder("trailer"); }
     void TearDown() override { fs::remove_all(folder_); }
 
     std::string Path(const char* name) const { return (folder_ / name).string(); }

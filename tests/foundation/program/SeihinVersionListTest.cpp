@@ -6,13 +6,12 @@
 #include "platform/Registry.h"
 #include "support/SavedGlobals.h"
 #include "support/ScopedEnv.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -23,11 +22,6 @@ class SeihinVersionListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // One folder per test process: ctest runs the tests of this file side by side.
-        root_ = fs::path(::testing::TempDir()) /
-                ("seihin-registry-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                 "-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
         registry_ = std::make_unique<ScopedEnv>("LEDRIX_REGISTRY_DIR", root_.string());
         AppInfo.Application.RegKey = "SOFTWARE\\NORVEL";
         AppInfo.Zaimu.RegKey = "LedrixZaimu";
@@ -39,7 +33,6 @@ protected:
     {
         AppInfo = TAppInfoRec{};
         EditionFlag = 0;
-        fs::remove_all(root_);
     }
     static void Product(const std::string& subkey, const std::string& version, const std::string& type)
     {
@@ -56,7 +49,9 @@ protected:
         return v;
     }
 
-    fs::path root_;
+    // The registry store, made by its first write.
+    const testsupport::UniqueFolder own_{"seihin-registry"};
+    const fs::path root_ = own_ / "registry";
     std::unique_ptr<ScopedEnv> registry_;
     dbtest::SavedGlobals saved_;
 };

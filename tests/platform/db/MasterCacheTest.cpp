@@ -1,6 +1,8 @@
 #include "platform/db/MasterCache.h"
 
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/UniqueFolder.h"
+#include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A master name of this process alone, so that parallel test processes and
-// earlier runs do not meet it; its folders are removed afterwards.
+// A master name of this test alone (a private folder's unique suffix), so
+// that parallel test processes and earlier runs do not meet it; its folders
+// are removed afterwards.
 class MasterCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        name_ = std::string("cache-test-") + info->name() + "-" + std::to_string(::getpid());
+        name_ = std::string("cache-test-") + info->name() + "-" + unique_.Path().filename().string();
     }
     void TearDown() override
     {
@@ -56,6 +59,7 @@ protected:
         return count;
     }
 
+    const testsupport::UniqueFolder unique_{"master-cache-test"};
     std::string name_;
 };
 
@@ -73,8 +77,7 @@ TEST_F(MasterCacheTest, BuiltOnceThenServedToEveryProcess)
         }
         ::_exit(calls == 1 ? 0 : 1);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    const int status = testsupport::WaitBounded(child, "the child building the master", testsupport::RunLimit);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
     int calls = 0;

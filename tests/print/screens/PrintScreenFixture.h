@@ -12,6 +12,7 @@
 #include "FakePrinter.h"
 #include "PrintFiles.h"
 #include "RecordingPrintHost.h"
+#include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,7 @@ protected:
     void SetUp() override
     {
         namespace fs = std::filesystem;
-        folder = fs::temp_directory_path() / ("printscreen-" + std::to_string(::getpid()) + "-" +
-                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder = testsupport::MakeUniqueFolder("printscreen");
         documents = std::make_unique<ScopedEnv>("LEDRIX_DOCUMENTS", folder.string());
         printer.Papers = {{9, "A4", 2970, 2100}};
         printer.Mode.PaperSize = 9;
