@@ -17,6 +17,7 @@ packages=(
   lhasa python3-pyftpdlib openssl mariadb-server unzip
   xdg-utils
   xfsprogs  # an XFS disk in the tests: a file system whose id is its device number
+  libxcb1-dev  # the tests' window manager, which frames windows on the real display
 )
 
 # One query for all of them (a query a package takes a few seconds in all):

@@ -1,5 +1,7 @@
 #include "platform/DataPlaceGuard.h"
 
+#include "platform/MountSource.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -97,15 +99,31 @@ bool Holds(const Folder& folder, const std::string& place)
     return Within(at, folder.path) || (folder.id && Among(Lineage(at), *folder.id));
 }
 
+// Whether the folder comes from inside the tree by where its mount comes
+// from: the same file system, and a path within it inside the tree's. A bind
+// mount of a folder inside a tree shares neither the tree's path nor the
+// identity of any of its own parents with the tree.
+bool MountedFromWithin(const std::optional<TMountSource>& folder, const fs::path& tree)
+{
+    if (!folder)
+        return false;
+    const std::optional<TMountSource> source = MountSourceOf(tree.string());
+    return source && source->FileSystem == folder->FileSystem && Within(folder->Path, source->Path);
+}
+
 // Whether the folder is one of the system's trees or lies inside one, by
-// path or through another path to the tree.
+// path, through another path to the tree, or mounted from inside it.
 bool InSystemTree(const Folder& folder)
 {
     const std::vector<Identity> lineage = Lineage(folder.path);
+    const std::optional<TMountSource> source = MountSourceOf(folder.path.string());
     for (const char* tree : SystemTrees) {
-        if (Within(folder.path, Resolved(tree)))
+        const fs::path at = Resolved(tree);
+        if (Within(folder.path, at))
             return true;
-        if (const std::optional<Identity> id = IdentityOf(tree); id && Among(lineage, *id))
+        // A tree this system does not have holds nothing.
+        const std::optional<Identity> id = IdentityOf(tree);
+        if (id && (Among(lineage, *id) || MountedFromWithin(source, at)))
             return true;
     }
     return false;

@@ -24,7 +24,9 @@
 // - the file system's root;
 // - the folders of the installed system and the kernel (/bin, /boot, /dev,
 //   /etc, /lib and its kin, /proc, /sbin, /sys, /usr): nothing at or
-//   inside them is data;
+//   inside them is data, nor a folder mounted from inside them (a bind
+//   mount of /etc/ssl elsewhere: the mount's root within its file system
+//   says where it comes from, see MountSource.h);
 // - the folders where the system keeps the files of others (/home, /media,
 //   /mnt, /opt, /root, /run, /srv, /tmp, /var and the folders of /var): a
 //   data folder may lie below them (a share under /srv, a stick under

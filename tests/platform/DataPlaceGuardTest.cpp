@@ -8,6 +8,7 @@
 #include "platform/DataPlaceGuard.h"
 
 #include "support/PrivateBindMount.h"
+#include "support/PrivateRoot.h"
 #include "support/UniqueFolder.h"
 
 #include <gtest/gtest.h>
@@ -113,12 +114,43 @@ TEST_F(DataPlaceGuardTest, RefusesTheSystemsOwnFolders)
         EXPECT_EQ(c.may, MayHoldData(c.folder, {})) << c.folder;
 }
 
+// On a system whose installed trees are real folders, not links into /usr
+// as here (Debian before the merge, other systems), each is refused at and
+// inside it by its own name; what lies below the places of others' files
+// still may be data.
+TEST_F(DataPlaceGuardTest, RefusesTheInstalledTreesWhereTheyAreFoldersOfTheirOwn)
+{
+    struct Case {
+        std::string folder;
+        bool may;
+    };
+    const std::vector<Case> cases{
+        {"/bin/ledrix", false},    {"/sbin", false},         {"/sbin/ledrix", false},
+        {"/lib/ledrix", false},    {"/lib32/ledrix", false}, {"/lib64/ledrix", false},
+        {"/libx32/ledrix", false}, {"/usr/ledrix", false},   {"/srv/data/0001", true},
+    };
+    std::vector<std::string> layout;
+    for (const Case& c : cases)
+        layout.push_back(c.folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const mounttest::Outcome outcome = mounttest::WithOwnRoot(layout, [&] { return MayHoldData(c.folder, {}); });
+        if (outcome.NoPrivilege())
+            GTEST_SKIP() << outcome.failure;
+        ASSERT_TRUE(outcome.answer.has_value()) << outcome.failure;
+        EXPECT_EQ(c.may, *outcome.answer);
+    }
+}
+
 // Another path the kernel gives to a folder (a bind mount, as a second
 // mount of the same file system is) leads to the same folder: judged by
 // its device and inode, a guarded place reached so, or a folder holding
 // one, is refused as by its own name; a data folder reached so is still a
-// data folder. Each case binds in a child's own mount namespace, so the
-// test process and the host never see the mount.
+// data folder. A folder inside a system tree bound elsewhere shares no
+// identity with the tree: where its mount comes from (its file system, and
+// the mount's root within it) says where it lies. Each case binds in a
+// child's own mount namespace, so the test process and the host never see
+// the mount.
 TEST_F(DataPlaceGuardTest, ABindMountIsAnotherPathToTheSameFolder)
 {
     struct Case {
@@ -136,6 +168,10 @@ TEST_F(DataPlaceGuardTest, ABindMountIsAnotherPathToTheSameFolder)
         {"the system's settings", "/etc", "", false},
         {"inside the system's settings", "/etc", "ledrix", false},
         {"the system's variable files", "/var", "", false},
+        {"a folder inside the system's settings", "/etc/ssl", "", false},
+        {"below a folder inside the system's settings", "/etc/ssl", "certs", false},
+        {"the system's shared files", "/usr/share", "", false},
+        {"a folder not made yet below the system's shared files", "/usr/share", "ledrix-data/0001", false},
         {"a folder inside the home folder", base_ / "user", "office", true},
         {"a data folder", base_ / "user/app/data/0001", "", true},
     };

@@ -14,10 +14,12 @@ inline TFileIdentity OnAnotherDevice(TFileIdentity id)
     return id;
 }
 
-// The same, as a journal written before identities named their file system.
+// The same, as a journal written before identities named their file system
+// (or a folder's birth time).
 inline TFileIdentity OnAnotherDeviceWithoutFileSystem(TFileIdentity id)
 {
     id.FileSystem = 0;
+    id.BornNs = -1;
     return OnAnotherDevice(id);
 }
 

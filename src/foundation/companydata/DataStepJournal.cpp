@@ -331,6 +331,50 @@ std::optional<TReadStep> ReadStep(const std::vector<std::string>& lines, const s
     return step;
 }
 
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The folders of the step's own that its events name and that still stand,
+// for the user told of a journal that cannot be used: what a paste's copy
+// replaced (its data among it), the copy, and what a restore wrote first.
+// Only names of the step's own form beside or in the folder are named.
+std::string FoldersOfStep(const std::vector<std::string>& lines)
+{
+    const std::string& folder = lines[2];
+    const auto end = std::find(lines.begin(), lines.end(), WorkJournalEnd);
+    std::vector<std::string> aside;
+    std::vector<std::string> staged;
+    std::vector<std::string> restoring;
+    for (auto line = end == lines.end() ? end : end + 1; line != lines.end(); ++line) {
+        const std::size_t space = line->find(' ');
+        const std::string word = line->substr(0, space);
+        std::optional<TFileIdentity> id;
+        std::string path;
+        if (space == std::string::npos || !IdentityAndPath(line->substr(space + 1), id, path) || !Exists(path))
+            continue;
+        if ((word == AsideEvent || word == SetAsideEvent) && OwnSibling(path, folder, AsideHead))
+            aside.push_back(path);
+        else if (word == StagedEvent && OwnSibling(path, folder, StagedHead))
+            staged.push_back(path);
+        else if (word == RestoringEvent && OwnChild(path, folder, RestoringHead))
+            restoring.push_back(path);
+    }
+    std::string text;
+    const auto name = [&text](const std::vector<std::string>& folders, const char* what) {
+        if (!folders.empty())
+            text += std::string("\r") + what;
+        for (const std::string& one : folders)
+            text += "\r" + one;
+    };
+    name(aside, "処理前のデータは次のフォルダに残してあります。");
+    name(staged, "貼り付けるデータのコピーは次のフォルダにあります。");
+    name(restoring, "途中まで処理されたデータは次のフォルダにあります。");
+    return text;
+}
+
 TJournalForm StepForm()
 {
     TJournalForm form;
@@ -363,9 +407,18 @@ TJournalForm StepForm()
             text += "\r処理前のデータは次のファイルに残してあります。";
         for (const std::string& copy : copies)
             text += "\r" + copy;
-        return text;
+        return text + FoldersOfStep(lines);
     };
     return form;
+}
+
+// A journal's lines, as its reader split them, whole again.
+std::vector<std::string> LinesOfJournal(const TReadJournal& journal)
+{
+    std::vector<std::string> lines = journal.Record;
+    lines.push_back(WorkJournalEnd);
+    lines.insert(lines.end(), journal.Events.begin(), journal.Events.end());
+    return lines;
 }
 
 void Tell(const std::string& text) noexcept
@@ -398,12 +451,6 @@ bool HoldsSetAsideData(const std::string& folder)
         if (IsSetAsideName(dataName, entry.path().filename().string()))
             return true;
     return false;
-}
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool EmptyFolder(const std::string& path)
@@ -1020,7 +1067,7 @@ bool SettleLeftSteps(TJournalsRead read, const std::string& folder)
             settled = {};
         }
         if (!settled.Refusal.empty()) {
-            RefuseWorkJournal(read.Refused, journal, settled.Refusal, StepForm().Describe(journal.Record));
+            RefuseWorkJournal(read.Refused, journal, settled.Refusal, StepForm().Describe(LinesOfJournal(journal)));
             settledAll = false;
             continue;
         }

@@ -59,7 +59,13 @@
 // Journals are read through ReadWorkJournals (WorkJournal.h), which checks
 // the file, its form and that its folder lies where data is kept; a journal
 // from another workstation, of an earlier form, or whose folder is no longer
-// the one it recorded is never applied: it is renamed aside and named.
+// the one it recorded is never applied: it is renamed aside and named, with
+// its folder and every folder of the step's own where the data's files lie
+// (what a paste's copy replaced, the copy, what a restore wrote first).
+//
+// A folder is known by its identity (FileIdentity.h): on a disk that came
+// back under another device number, by its inode and birth time, as a file
+// is by its inode, size and time.
 
 #include "foundation/files/RecoveryListing.h"
 #include "foundation/files/WorkJournal.h"

@@ -36,6 +36,10 @@ std::optional<TFileIdentity> IdentityOf(const std::string& path, bool folder)
     identity.FileSystem = FileSystemOf(fd.Get());
     identity.Device = static_cast<std::uint64_t>(st.st_dev);
     identity.Inode = static_cast<std::uint64_t>(st.st_ino);
+    struct statx born {};
+    if (folder && ::statx(fd.Get(), "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_BTIME, &born) == 0 &&
+        (born.stx_mask & STATX_BTIME) != 0 && born.stx_ino == st.st_ino)
+        identity.BornNs = static_cast<std::int64_t>(born.stx_btime.tv_sec) * 1000000000 + born.stx_btime.tv_nsec;
     if (!folder) {
         identity.Size = static_cast<std::int64_t>(st.st_size);
         identity.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
@@ -73,15 +77,18 @@ std::uint64_t NamedFileSystem(const TFileIdentity& identity)
 
 bool TFileIdentity::operator==(const TFileIdentity& other) const
 {
-    if (Inode != other.Inode || Size != other.Size || ModifiedNs != other.ModifiedNs)
+    const bool bothBorn = BornNs >= 0 && other.BornNs >= 0;
+    if (Inode != other.Inode || Size != other.Size || ModifiedNs != other.ModifiedNs ||
+        (bothBorn && BornNs != other.BornNs))
         return false;
     const std::uint64_t mine = NamedFileSystem(*this);
     const std::uint64_t theirs = NamedFileSystem(other);
     if (mine != 0 && theirs != 0)
         return mine == theirs;
-    // A file's inode, size and nanosecond time together name it; a folder's
-    // inode alone does not, across file systems.
-    return Device == other.Device || Size >= 0;
+    // A file's inode, size and nanosecond time together name it, and a
+    // folder's inode and birth time; a folder's inode alone does not, across
+    // file systems.
+    return Device == other.Device || Size >= 0 || bothBorn;
 }
 
 std::optional<TFileIdentity> FileIdentityOf(const std::string& path)
@@ -101,13 +108,20 @@ std::string IdentityText(const TFileIdentity& identity)
         text += ":" + std::to_string(identity.Size) + ":" + std::to_string(identity.ModifiedNs);
     if (identity.FileSystem != 0)
         text += ":" + std::to_string(identity.FileSystem);
+    if (identity.Size < 0 && identity.BornNs >= 0)
+        text += "@" + std::to_string(identity.BornNs);
     return text;
 }
 
 std::optional<TFileIdentity> IdentityFromText(const std::string& text)
 {
+    // A folder's birth time, after the rest.
+    const std::size_t at = text.find('@');
+    std::int64_t born = -1;
+    if (at != std::string::npos && (!Parse(text.substr(at + 1), born) || born < 0))
+        return std::nullopt;
     std::vector<std::string> parts(1);
-    for (const char c : text) {
+    for (const char c : text.substr(0, at)) {
         if (c == ':')
             parts.emplace_back();
         else
@@ -125,6 +139,9 @@ std::optional<TFileIdentity> IdentityFromText(const std::string& text)
         return std::nullopt;
     if (withFileSystem && (!Parse(parts.back(), identity.FileSystem) || identity.FileSystem == 0))
         return std::nullopt;
+    if (born >= 0 && file)
+        return std::nullopt;
+    identity.BornNs = born;
     return identity;
 }
 

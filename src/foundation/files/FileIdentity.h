@@ -28,6 +28,16 @@
 // as none: the object is judged as on a file system without an id, so a
 // file whose disk came back under another device number is still known by
 // its inode, size and nanosecond time.
+//
+// A folder's size and time change with every entry; what names it as a
+// file's size and time name a file is its birth time, to the nanosecond,
+// which the file systems that keep one (XFS, ext4, btrfs, tmpfs) set once
+// when it is made. A folder is recorded with it where its file system gives
+// it, and two folder identities whose birth times are both recorded are the
+// same object only when these agree; then they are judged as files are:
+// the inode and the birth time name the folder on whatever device its disk
+// came back under. A folder recorded without one (the earlier form, a file
+// system that keeps none) is still known by its device alone.
 
 #include <cstdint>
 #include <optional>
@@ -41,6 +51,9 @@ struct TFileIdentity {
     std::int64_t ModifiedNs = -1;
     // The file system's id; 0 where it has none or the record predates it.
     std::uint64_t FileSystem = 0;
+    // Folders only: the birth time in nanoseconds; -1 where the file system
+    // keeps none or the record predates it.
+    std::int64_t BornNs = -1;
 
     // The same object, by the rule above.
     bool operator==(const TFileIdentity& other) const;
@@ -51,9 +64,9 @@ struct TFileIdentity {
 std::optional<TFileIdentity> FileIdentityOf(const std::string& path);
 std::optional<TFileIdentity> FolderIdentityOf(const std::string& path);
 
-// One word, "dev:ino:size:mtime:fsid" ("dev:ino:fsid" for a folder), and
-// back; the earlier "dev:ino:size:mtime" and "dev:ino" are read too, without
-// a file-system id.
+// One word, "dev:ino:size:mtime:fsid" ("dev:ino:fsid@birth" for a folder),
+// and back; the earlier "dev:ino:size:mtime", "dev:ino:fsid" and "dev:ino"
+// are read too, without a file-system id or a birth time.
 std::string IdentityText(const TFileIdentity& identity);
 std::optional<TFileIdentity> IdentityFromText(const std::string& text);
 

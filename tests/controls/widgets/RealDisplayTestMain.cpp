@@ -3,19 +3,29 @@
 // windows show, map, expose and activate as on an office's desktop (later
 // than show() returns), not at once as on the offscreen platform. Listing
 // the tests needs no display.
+//
+// With LEDRIX_TEST_WINDOW_MANAGER naming the tests' window manager
+// (TestWindowManager.cpp), it manages the display as an office's desktop
+// does: each window is framed, under a title bar as high as the style's,
+// once it is mapped.
 
 #include "controls/widgets/ScreenServicesInstall.h"
+#include "platform/PeerProcess.h"
 #include "support/PrivateXvfb.h"
 #include "support/UnexpectedBoxGuard.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -38,6 +48,16 @@ int main(int argc, char** argv)
     int status = 1;
     {
         QApplication app(argc, argv);
+        std::unique_ptr<testing_support::PeerProcess> windowManager;
+        if (const char* manager = std::getenv("LEDRIX_TEST_WINDOW_MANAGER"); manager && !listing) {
+            const int title = app.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+            windowManager = std::make_unique<testing_support::PeerProcess>(
+                manager, std::vector<std::string>{std::to_string(title)});
+            if (windowManager->ReadLine(std::chrono::seconds(30)) != "ready") {
+                std::cerr << "The window manager " << manager << " did not take the display\n";
+                return 1;
+            }
+        }
         // As the program does at start: waits process window messages.
         InstallScreenServices();
         // A box no test expects fails its test in seconds, not at the time-out.

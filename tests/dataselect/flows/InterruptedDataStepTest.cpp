@@ -20,16 +20,21 @@
 #include "support/PeerWait.h"
 #include "support/ScopedEnv.h"
 #include "support/InterruptedSteps.h"
+#include "support/LoopXfsDisk.h"
+#include "support/PrivateMountsRun.h"
 #include "support/RemountedIdentity.h"
 #include "foundation/files/RecoveryListing.h"
 #include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -691,6 +696,121 @@ TEST_F(InterruptedDataStepTest, ARestoreIntoABlankPlaceIsSettledAcrossARemount)
         for (const fs::path& entry : StepJournals())
             fs::remove(entry);
     }
+}
+
+// A paste killed once the target's data stepped aside, on an XFS disk that
+// comes back under another loop device before the next start (XFS gives its
+// device number as its id, so neither the device nor the id says the folders
+// are the ones recorded): the folders are known by their inodes and birth
+// times as files are by their inodes, sizes and times, and the paste is
+// settled as on any disk: the target's data comes back from aside, the
+// folder is free again and nothing of the step's own is left. The case runs
+// again in a child process in a private mount namespace
+// (support/PrivateMountsRun.h), where the disk is mounted.
+TEST_F(InterruptedDataStepTest, APasteOnAnXfsDiskBackUnderAnotherLoopDeviceIsSettled)
+{
+    constexpr const char* InPrivateMounts = "LEDRIX_TEST_REATTACHED_XFS";
+    const char* skipFile = std::getenv(InPrivateMounts);
+    if (!skipFile) {
+        const std::string reasons = (folder_ / "skip.txt").string();
+        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        const int status = mounttest::RunFilteredInPrivateMounts(
+            std::string(info->test_suite_name()) + "." + info->name(), InPrivateMounts, reasons, 300);
+        if (fs::exists(reasons)) {
+            std::ifstream in(reasons);
+            GTEST_SKIP() << std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        ASSERT_EQ(0, status) << "the case in a private mount namespace failed (its output is above)";
+        return;
+    }
+    const std::string image = (folder_ / "disk.img").string();
+    const fs::path disk = folder_ / "xfs";
+    const fs::path source = Place("0001");
+    const fs::path target = disk / "books";
+    fs::create_directories(disk);
+    platform::UniqueFd firstLoop;
+    platform::UniqueFd secondLoop;
+    std::string first;
+    std::string second;
+    try {
+        xfsdisk::MakeImage(image);
+        firstLoop = xfsdisk::AttachToFreeLoop(image, first);
+        xfsdisk::Mount(first, disk);
+    } catch (const xfsdisk::Stop& stop) {
+        if (stop.key == "skip") {
+            std::ofstream(skipFile) << stop.reason;
+            GTEST_SKIP();
+        }
+        FAIL() << stop.reason;
+    }
+    fs::copy(Place("0002"), target, fs::copy_options::recursive);
+    std::ofstream(target / "見積書-2025.txt") << "the office's quotation";
+    Row(3, "XFS", 1, target.string());
+    const ino_t dataBefore = steptest::InodeOf(target / "qhacc.fdb");
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string(), "replaced"}));
+    ASSERT_EQ(1u, Beside(target, AsideHead).size());
+    ASSERT_EQ(1u, Beside(target, StagedHead).size());
+    ASSERT_EQ(0, ::umount(disk.c_str())) << std::strerror(errno);
+
+    // The first device stays held, so the disk comes back under another.
+    try {
+        secondLoop = xfsdisk::AttachToFreeLoop(image, second);
+        xfsdisk::Mount(second, disk);
+    } catch (const xfsdisk::Stop& stop) {
+        FAIL() << stop.reason;
+    }
+    ASSERT_NE(first, second);
+
+    presenter.shown.clear();
+    EXPECT_TRUE(Recover());
+    std::vector<std::string> told = Told();
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ((std::vector<std::string>{
+                  "「データのコピー」が中断されていたため、データの状態を元に戻しました。\r" + source.string(),
+                  "「データの貼り付け」が中断されていたため、処理前のデータに戻し、データの状態を元に戻しました。\r" +
+                      target.string()}),
+              told);
+    EXPECT_EQ(dataBefore, steptest::InodeOf(target / "qhacc.fdb"));
+    EXPECT_TRUE(fs::exists(target / "見積書-2025.txt"));
+    EXPECT_TRUE(Beside(target, AsideHead).empty());
+    EXPECT_TRUE(Beside(target, StagedHead).empty());
+    EXPECT_EQ(DataStatusFree, Status(target));
+    EXPECT_EQ(DataStatusFree, Status(source));
+    EXPECT_TRUE(StepJournals().empty());
+    ::umount2(disk.c_str(), MNT_DETACH);
+}
+
+// A journal that cannot be used (another workstation's: a home folder
+// carried over) names, beside its folder, every folder of the step's own
+// where the data's files lie: what a killed paste stepped aside (the
+// target's own data) and the copy it was moving in. Nothing is touched.
+TEST_F(InterruptedDataStepTest, APasteJournalThatCannotBeUsedNamesTheFoldersTheDataLiesIn)
+{
+    const fs::path source = Place("0001");
+    const fs::path target = Place("0002");
+    ASSERT_NO_FATAL_FAILURE(KilledPeer({"paste", source.string(), target.string(), "replaced"},
+                                       {{"LEDRIX_COMPUTERNAME", GetPCName() + "-other"}}));
+    const std::vector<fs::path> aside = Beside(target, AsideHead);
+    const std::vector<fs::path> staged = Beside(target, StagedHead);
+    ASSERT_EQ(1u, aside.size());
+    ASSERT_EQ(1u, staged.size());
+    const std::vector<fs::path> asideBefore = steptest::Named(aside.front(), "");
+    const int markBefore = Status(target);
+
+    presenter.shown.clear();
+    EXPECT_FALSE(Recover());
+    ASSERT_EQ(1u, presenter.shown.size());
+    const std::string& text = presenter.shown[0].Text;
+    EXPECT_NE(std::string::npos, text.find("ほかのコンピュータの処理の記録です")) << text;
+    EXPECT_NE(std::string::npos, text.find("データ：" + target.string() + "\r")) << text;
+    EXPECT_NE(std::string::npos, text.find("処理前のデータは次のフォルダに残してあります。\r" + aside.front().string()))
+        << text;
+    EXPECT_NE(std::string::npos,
+              text.find("貼り付けるデータのコピーは次のフォルダにあります。\r" + staged.front().string()))
+        << text;
+    EXPECT_EQ(asideBefore, steptest::Named(aside.front(), ""));
+    EXPECT_TRUE(fs::exists(staged.front()));
+    EXPECT_EQ(markBefore, Status(target));
 }
 
 // A journal in the work folder that this program's step did not write (one

@@ -13,6 +13,7 @@
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/TwoPhaseKill.h"
+#include "support/PeerWait.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -836,6 +837,66 @@ TEST_F(DataModuleTest, DataAnotherProgramHoldsIsRefusedBeforeTheEngineAttaches)
     fs::remove(DatDb());
     CreateDatabase(DatDb());
     EXPECT_TRUE(DM->fnAccDatConnected("", folder, false));
+}
+
+// A step of this installation was killed while the data file stood aside
+// (its journal and the kept copy stay in the work folder); another program
+// has opened the data since. The open refuses before it puts anything back:
+// the other program's file keeps its inode and its bytes, the kept copy and
+// the journal wait. Once the data is free, the open puts it back and opens
+// it.
+TEST_F(DataModuleTest, DataAnotherProgramHoldsIsNotPutBackUnderIt)
+{
+    CreateDatabase(DatDb(), "CREATE TABLE T (ID INTEGER)");
+    const std::string folder = DatDb().parent_path().string();
+    const fs::path kept = DatDb().parent_path() / "qhacc.rs_";
+    SystemDef.TempDir = (folder_ / "work").string();
+    fs::create_directories(SystemDef.TempDir);
+    proc::ChildProcess step(
+        {SET_ASIDE_KILL_PEER, "aside", SystemDef.TempDir, (folder_ / "data").string(), DatDb().string(), kept.string()},
+        proc::ChildOptions());
+    step.Start();
+    const std::optional<proc::ExitStatus> killed = steptest::WaitForPeer(step);
+    ASSERT_TRUE(killed) << "the step neither died with the data aside nor ended";
+    ASSERT_TRUE(killed->KilledBySignal()) << killed->Describe();
+    ASSERT_TRUE(fs::exists(kept));
+    const auto journals = [&] {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::directory_iterator(SystemDef.TempDir))
+            found.push_back(entry.path());
+        return found;
+    };
+    const std::vector<fs::path> left = journals();
+    ASSERT_EQ(1u, left.size());
+
+    testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {DatDb().string()});
+    ASSERT_EQ("held", holder.ReadLine());
+    struct stat before {};
+    ASSERT_EQ(0, ::stat(DatDb().c_str(), &before));
+    FakeFolderState state;
+    DM->DataFolderState = &state;
+    EXPECT_FALSE(DM->fnAccDatConnected("", folder, true));
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("ユーザーデータベースの接続処理に失敗しました。\rこのデータは他のオペレータが使用中です。",
+              presenter.shown[0].Text);
+    struct stat after {};
+    ASSERT_EQ(0, ::stat(DatDb().c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    std::ifstream data(DatDb(), std::ios::binary);
+    EXPECT_EQ("half written", std::string(std::istreambuf_iterator<char>(data), std::istreambuf_iterator<char>()));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(left, journals());
+    EXPECT_TRUE(state.writes.empty());
+
+    holder.Signal(SIGKILL);
+    holder.Wait();
+    presenter.shown.clear();
+    EXPECT_TRUE(DM->fnAccDatConnected("", folder, false));
+    EXPECT_FALSE(fs::exists(kept));
+    EXPECT_TRUE(journals().empty());
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("処理前のデータに戻しました")) << presenter.shown[0].Text;
 }
 
 }  // namespace

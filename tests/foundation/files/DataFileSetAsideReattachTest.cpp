@@ -13,6 +13,7 @@
 
 #include "platform/ChildProcess.h"
 #include "platform/UniqueFd.h"
+#include "support/LoopXfsDisk.h"
 #include "support/RecordingMessagePresenter.h"
 
 #include <gtest/gtest.h>
@@ -54,57 +55,9 @@ void Write(const fs::path& path, const std::string& text)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
-std::string Errno(const std::string& what)
-{
-    return what + ": " + std::strerror(errno);
-}
-
-// Why a part of the child's run cannot go on: "skip" where the machine
-// offers no loop devices or no XFS, "error" for everything else.
-struct Stop {
-    std::string key;
-    std::string reason;
-};
-
-// An image attached to a free loop device; the device lets go of it once
-// this descriptor is closed and nothing mounts it any more.
-platform::UniqueFd AttachToFreeLoop(const std::string& image, std::string& device)
-{
-    const platform::UniqueFd control(::open("/dev/loop-control", O_RDWR | O_CLOEXEC));
-    if (!control)
-        throw Stop{"skip", Errno("no loop devices here (/dev/loop-control)")};
-    const platform::UniqueFd backing(::open(image.c_str(), O_RDWR | O_CLOEXEC));
-    if (!backing)
-        throw Stop{"error", Errno(image)};
-    // Another process may take the free device between the question and the
-    // attach: ask again then.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        const int number = ::ioctl(control.Get(), LOOP_CTL_GET_FREE);
-        if (number < 0)
-            throw Stop{"skip", Errno("no free loop device")};
-        device = "/dev/loop" + std::to_string(number);
-        platform::UniqueFd loop(::open(device.c_str(), O_RDWR | O_CLOEXEC));
-        if (!loop)
-            throw Stop{"skip", Errno(device)};
-        loop_config config{};
-        config.fd = static_cast<std::uint32_t>(backing.Get());
-        config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
-        if (::ioctl(loop.Get(), LOOP_CONFIGURE, &config) == 0)
-            return loop;
-        if (errno != EBUSY)
-            throw Stop{"skip", Errno("attaching the image to " + device)};
-    }
-    throw Stop{"skip", "every free loop device was taken by others"};
-}
-
-void MountXfs(const std::string& device, const fs::path& at)
-{
-    if (::mount(device.c_str(), at.c_str(), "xfs", 0, nullptr) == 0)
-        return;
-    if (errno == ENODEV)
-        throw Stop{"skip", "the kernel has no XFS"};
-    throw Stop{"error", Errno("mounting " + device)};
-}
+using xfsdisk::AttachToFreeLoop;
+using xfsdisk::Errno;
+using xfsdisk::Stop;
 
 struct Places {
     std::string image;
@@ -149,7 +102,7 @@ void Reattach(const Places& places, std::ostream& report)
 
     std::string first;
     const platform::UniqueFd firstLoop = AttachToFreeLoop(places.image, first);
-    MountXfs(first, places.dataRoot);
+    xfsdisk::Mount(first, places.dataRoot);
     fs::create_directories(places.DataFile().parent_path());
     Write(places.DataFile(), "the books");
     KilledStep(places, report);
@@ -159,7 +112,7 @@ void Reattach(const Places& places, std::ostream& report)
     // The first device stays held, so the disk comes back under another.
     std::string second;
     const platform::UniqueFd secondLoop = AttachToFreeLoop(places.image, second);
-    MountXfs(second, places.dataRoot);
+    xfsdisk::Mount(second, places.dataRoot);
     struct stat st {};
     ::stat(places.dataRoot.c_str(), &st);
     report << "firstLoop=" << first << "\nsecondLoop=" << second << "\nnowDevice=" << st.st_dev << "\n";
@@ -232,14 +185,10 @@ TEST(DataFileSetAsideOnReattachedDisk, AKeptFileGoesBackWhenItsXfsDiskReturnsUnd
     Places places{(root / "disk.img").string(), root / "work", root / "data"};
     fs::create_directories(places.work);
     fs::create_directories(places.dataRoot);
-    // The smallest XFS mkfs.xfs makes; the file stays sparse but for its log.
-    Write(places.image, "");
-    fs::resize_file(places.image, 300ull << 20);
     try {
-        const proc::ExitStatus made = proc::RunAndWait({"mkfs.xfs", "-q", places.image}, {}, std::chrono::seconds(60));
-        ASSERT_TRUE(made.Succeeded()) << "mkfs.xfs: " << made.Describe();
-    } catch (const proc::ChildProcessError& error) {
-        FAIL() << "mkfs.xfs (xfsprogs, which scripts/install-deps.sh installs): " << error.what();
+        xfsdisk::MakeImage(places.image);
+    } catch (const Stop& stop) {
+        FAIL() << stop.reason;
     }
 
     std::map<std::string, std::string> facts = RunReattachInChild(places);

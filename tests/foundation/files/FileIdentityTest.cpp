@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,12 @@ TFileIdentity File(std::uint64_t device, std::uint64_t fileSystem)
     return {device, 131, 9, 1765000000123456789, fileSystem};
 }
 
-TFileIdentity Folder(std::uint64_t device, std::uint64_t fileSystem)
+TFileIdentity Folder(std::uint64_t device, std::uint64_t fileSystem, std::int64_t born = -1)
 {
-    return {device, 128, -1, -1, fileSystem};
+    return {device, 128, -1, -1, fileSystem, born};
 }
+
+constexpr std::int64_t Born = 1765000000987654321;
 
 }  // namespace
 
@@ -51,13 +54,52 @@ TEST(FileIdentity, AnIdThatIsTheDeviceNumberSaysNothingOfTheFileSystem)
         {"a file, two file systems with their own ids", File(Loop0, 0x1234abcd5678ef01),
          File(Loop1, 0x2234abcd5678ef01), false},
         {"a file, its own id then, the device's now", File(Loop0, 0x1234abcd5678ef01), File(Loop1, Loop1 << 32), true},
-        // A folder's inode alone names nothing across devices.
+        // A folder's inode alone names nothing across devices; with its
+        // birth time it names the folder as a file's size and time do.
         {"a folder on another device", Folder(Loop0, Loop0 << 32), Folder(Loop1, Loop1 << 32), false},
         {"a folder on the same device", Folder(Loop0, Loop0 << 32), Folder(Loop0, Loop0 << 32), true},
+        {"a folder born then, on another device", Folder(Loop0, Loop0 << 32, Born), Folder(Loop1, Loop1 << 32, Born),
+         true},
+        {"a folder born at another time, on another device", Folder(Loop0, Loop0 << 32, Born),
+         Folder(Loop1, Loop1 << 32, Born + 1), false},
+        {"a folder born at another time, on the same device", Folder(Loop0, Loop0 << 32, Born),
+         Folder(Loop0, Loop0 << 32, Born + 1), false},
+        {"a folder recorded without its birth, on another device", Folder(Loop0, Loop0 << 32),
+         Folder(Loop1, Loop1 << 32, Born), false},
+        {"a folder recorded without its birth, on the same device", Folder(Loop0, Loop0 << 32),
+         Folder(Loop0, Loop0 << 32, Born), true},
+        {"a folder born then, two file systems with their own ids", Folder(Loop0, 0x1234abcd5678ef01, Born),
+         Folder(Loop1, 0x2234abcd5678ef01, Born), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.same, c.recorded == c.now);
         EXPECT_EQ(c.same, c.now == c.recorded);
+    }
+}
+
+// What a journal writes is what it reads back: a folder's birth time too, and
+// the forms written before it.
+TEST(FileIdentity, TheTextReadsBackAsWritten)
+{
+    for (const TFileIdentity& id : {File(Loop0, Loop0 << 32), File(Loop0, 0), Folder(Loop0, Loop0 << 32, Born),
+                                    Folder(Loop0, 0, Born), Folder(Loop0, Loop0 << 32), Folder(Loop0, 0)}) {
+        SCOPED_TRACE(IdentityText(id));
+        const std::optional<TFileIdentity> back = IdentityFromText(IdentityText(id));
+        ASSERT_TRUE(back);
+        EXPECT_EQ(id.Device, back->Device);
+        EXPECT_EQ(id.Inode, back->Inode);
+        EXPECT_EQ(id.Size, back->Size);
+        EXPECT_EQ(id.ModifiedNs, back->ModifiedNs);
+        EXPECT_EQ(id.FileSystem, back->FileSystem);
+        EXPECT_EQ(id.BornNs, back->BornNs);
+    }
+    for (const char* bad : {"1792:128@", "1792:128@x", "1792:128:9:5@7", "1792:128@-1", "@5"})
+        EXPECT_FALSE(IdentityFromText(bad)) << bad;
+    // A folder as it is now names its birth where the file system keeps it.
+    const std::optional<TFileIdentity> here = FolderIdentityOf(::testing::TempDir());
+    ASSERT_TRUE(here);
+    if (here->BornNs >= 0) {
+        EXPECT_EQ(here, IdentityFromText(IdentityText(*here)));
     }
 }

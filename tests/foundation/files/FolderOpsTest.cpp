@@ -1,6 +1,7 @@
 #include "foundation/files/FolderOps.h"
 
 #include "foundation/files/XdgTrash.h"
+#include "foundation/errors/WriteFailureCause.h"
 #include "platform/DateTime.h"
 #include "platform/Registry.h"
 #include "support/RecordingMessagePresenter.h"
@@ -431,6 +432,46 @@ TEST_F(FolderOpsTest, CopyFileExReplacesTheTargetKeepingModeAndTime)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(work))
         ++entries;
     EXPECT_EQ(entries, 3);
+}
+
+// A copy that cannot read its source says no cause of the target's: the
+// operator can free a disk or make a folder, not mend what he copies from
+// by doing so. Only a failure on the place the copy writes leads with its
+// cause; a source that lies in that same place is still read, not written.
+TEST_F(FolderOpsTest, AReadFailureOfTheSourceLeadsWithNoCauseOfTheTarget)
+{
+    fs::create_directories(work / "out");
+    fs::create_directory(work / "dir");
+    Write(work / "s.bin", "data");
+    struct Case {
+        const char* name;
+        fs::path source;
+        fs::path target;
+        std::string cause;  // the sentence the message leads with; empty: none
+    };
+    const std::vector<Case> cases{
+        {"a source gone, in another folder", work / "missing", work / "out" / "t.bin", ""},
+        {"a source gone, in the target's own folder", work / "out" / "missing", work / "out" / "t.bin", ""},
+        {"a folder where a file is read, in the target's folder", work / "dir", work / "t.bin", ""},
+        {"the target's folder gone", work / "s.bin", work / "no" / "such" / "t.bin", "フォルダが存在しません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code cause;
+        EXPECT_FALSE(CopyFileEx(c.source.string(), c.target.string(), cause));
+        EXPECT_EQ(c.cause, KnownWriteFailureCause(cause).value_or(""));
+
+        // The shell's copy makes the target's folders itself and copies
+        // folders whole: its message, for a source gone.
+        if (fs::exists(c.source) || !c.cause.empty())
+            continue;
+        messages.shown.clear();
+        EXPECT_FALSE(ShellCopyEx(c.source.string(), c.target.string(), FO_COPY));
+        ASSERT_EQ(1u, messages.shown.size());
+        EXPECT_EQ(0u,
+                  messages.shown[0].Text.find("\"" + c.source.string() + "\" を \"" + c.target.string() + "\" へ複写"))
+            << messages.shown[0].Text;
+    }
 }
 
 // ---------------------------------------------------------------------------

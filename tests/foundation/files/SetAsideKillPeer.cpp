@@ -4,7 +4,10 @@
 //   set-aside-kill-peer start <work> <data root> <data file> <kept file>
 //       the start of the program, which puts back a left journal's data;
 //   set-aside-kill-peer step <work> <data root> <data file> <kept file>
-//       a step that sets the data file aside, spoils it and puts it back.
+//       a step that sets the data file aside, spoils it and puts it back;
+//   set-aside-kill-peer aside <work> <data root> <data file> <kept file>
+//       a step killed while the data file is aside and spoilt: its journal
+//       and the kept file stay.
 //
 // An answer of 0 means it ended without being killed, 2 a wrong call.
 
@@ -49,6 +52,11 @@ int main(int argc, char** argv)
         filetree::SetRename(&RenameThenDie);
         aside.PutBack();
         return 0;
+    }
+    if (mode == "aside") {
+        TDataFileSetAside aside(work, g_dataFile, argv[5], "データの復元", TDataFileSetAside::TBy::Copy);
+        std::ofstream(g_dataFile, std::ios::trunc) << "half written";
+        ::raise(SIGKILL);
     }
     return 2;
 }
