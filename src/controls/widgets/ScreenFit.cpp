@@ -76,3 +76,44 @@ void ShrinkAnchoredChildren(QWidget& parent, const QSize& by)
         ShrinkAnchoredChildren(*child, was.size() - child->size());
     }
 }
+
+bool KeyRowMustClose(const std::vector<QWidget*>& keys, int right)
+{
+    if (keys.empty())
+        return false;
+    const int left = keys.front()->x();
+    const int span = keys.back()->geometry().right() + 1 - left;
+    return span > 0 && right - left < span;
+}
+
+void PlaceKeysInRows(const std::vector<QWidget*>& keys, int right, int perRow, int rowGap)
+{
+    if (keys.size() < 3 || perRow < 1)
+        return;
+    const int left = keys[0]->x();
+    const int top = keys[0]->y();
+    const int spacing = keys[2]->x() - keys[1]->geometry().right() - 1;
+    const int width = std::max(1, (right - left - (perRow - 1) * spacing) / perRow);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const int column = static_cast<int>(i) % perRow;
+        const int line = static_cast<int>(i) / perRow;
+        keys[i]->setGeometry(left + column * (width + spacing), top + line * (keys[i]->height() + rowGap), width,
+                             keys[i]->height());
+    }
+}
+
+void CloseUpFromRight(const std::vector<QWidget*>& shown, int left)
+{
+    if (shown.empty())
+        return;
+    const int right = shown.back()->geometry().right() + 1;
+    const int count = static_cast<int>(shown.size());
+    const int spacing = count > 1 ? shown[1]->x() - shown[0]->geometry().right() - 1 : 0;
+    const int width = std::max(1, (right - left - spacing * (count - 1)) / count);
+    int x = right;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        x -= width;
+        (*it)->setGeometry(x, (*it)->y(), width, (*it)->height());
+        x -= spacing;
+    }
+}

@@ -17,6 +17,8 @@
 #include <QSize>
 #include <Qt>
 
+#include <vector>
+
 class QRect;
 class QWidget;
 
@@ -37,3 +39,20 @@ void SetShrinkAnchors(QWidget& control, Qt::Edges edges);
 // The anchored children of parent follow what parent gave up (by); parent
 // itself has been resized already.
 void ShrinkAnchoredChildren(QWidget& parent, const QSize& by);
+
+// A row of keys laid out wide enough for every caption they carry (these
+// change with the row and the mode): narrower, some would be cut, so a row
+// that must close up goes in rows over the width instead.
+
+// Whether the row, keys[0] to keys.back(), is wider than the room from
+// keys[0] to right.
+bool KeyRowMustClose(const std::vector<QWidget*>& keys, int right);
+
+// The keys in rows of perRow from keys[0]'s place to right, the spacing
+// between keys[1] and keys[2] kept, rowGap between the rows.
+void PlaceKeysInRows(const std::vector<QWidget*>& keys, int right, int perRow, int rowGap);
+
+// Buttons in a row that ends at the last one's right edge close up to start
+// at left: equal widths, the spacing between the first two kept. shown is in
+// order from left to right.
+void CloseUpFromRight(const std::vector<QWidget*>& shown, int left);

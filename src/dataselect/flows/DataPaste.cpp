@@ -16,6 +16,7 @@
 #include "foundation/errors/WriteFailureCause.h"
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/EdgeGuard.h"
+#include "platform/IniFile.h"
 
 #include <filesystem>
 
@@ -217,7 +218,18 @@ bool TDataPaste::Consented(const TDataCopySource& source, const std::string& tar
     // The source's information file may not have been written since its
     // data last changed: what is compared is read from the data itself.
     TDataInfomation& info = ctx_.DataInfomation();
-    info.RefreshDataInfo(source.Folder, DataInfoSection);
+    try {
+        info.RefreshDataInfo(source.Folder, DataInfoSection);
+    } catch (const IniFileError& error) {
+        // A source without its information file yet (data put in place by
+        // hand) gets one here; on a full disk that fails before anything
+        // moved, and the paste stops as any refused paste does.
+        ctx_.Screen.HideProgress();
+        TContentsReplaced failure;
+        failure.Cause = SystemCauseOf(error);
+        ShowUserMessage(PasteFailureText(failure), TMsgDlgType::mtError);
+        return false;
+    }
     TDataInfomationRec from;
     info.ReadIniFile(ctx_.Facts().HostName, source.Folder, from);
     const bool agreed =

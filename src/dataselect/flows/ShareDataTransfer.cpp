@@ -184,15 +184,35 @@ std::int32_t TShareDataTransfer::AssignArea(int row, const std::string& areaPath
     TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
     if (!entry)
         return 0;
+    // The take writes the area's facts into the row before it copies: a
+    // take that does not go through puts the row back as it was, naming no
+    // area, for the operator to try again.
+    const TDataSentakuRec before = *entry;
+    const auto putBack = [&] {
+        ctx_.List.Store().UpdateDataListRecord(before.Data, 0, true);
+        *entry = before;
+        ctx_.Rows.RefillEntry(row);
+        ctx_.Rows.MoveCursor(row);
+    };
     TDataListRec& rec = entry->Data;
     rec.NETDRIVE = 1;
     rec.PASNAME = areaPath;
     rec.ENTTEXT = areaName;
     rec.DISPNAME = areaName;
     rec.LOCALPATH = MakeLocalDataFolder(rec);
-    const std::int32_t result = Take(*entry, false);
+    std::int32_t result = 0;
+    try {
+        result = Take(*entry, false);
+    } catch (...) {
+        putBack();
+        throw;
+    }
     if (result != 1)
         TServerAreaInfo(ctx_.List.Store()).WriteServerShareStatus(areaPath, ShareFree);
+    if (result == 0) {
+        putBack();
+        return result;
+    }
     // The row is read again as the list now registers its folder.
     TDataSentakuRec loaded;
     TDataSentakuShareData(ctx_.List.Store()).LoadDataListRecordByPath(rec.LOCALPATH, loaded);

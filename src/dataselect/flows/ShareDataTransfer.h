@@ -37,7 +37,8 @@ public:
     // row is left as it is.
     void KeepTakenAfterChange(int row, bool store);
     // Assigns the blank row a share area chosen on the shared-data screen
-    // and takes its data: the row is rebuilt from the local folder.
+    // and takes its data: the row is rebuilt from the local folder. A take
+    // that fails (0, or a message raised) leaves the row as it was.
     std::int32_t AssignArea(int row, const std::string& areaPath, const std::string& areaName);
 
 private:

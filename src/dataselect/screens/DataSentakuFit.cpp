@@ -11,7 +11,6 @@
 #include <QRect>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -56,48 +55,13 @@ void FitCommandButtons(TDataSentakuBox& form, int dx)
         form.pnlDataMan->resize(form.pnlDataMan->width() - give, form.pnlDataMan->height());
         overlap = LeftGroupRight(form) + Gap - shown.front()->x();
     }
-    if (overlap <= 0)
-        return;
-    const int right = shown.back()->geometry().right() + 1;
-    const int left = LeftGroupRight(form) + Gap;
-    const int count = static_cast<int>(shown.size());
-    const int spacing = count > 1 ? shown[1]->x() - shown[0]->geometry().right() - 1 : 0;
-    const int width = std::max(1, (right - left - spacing * (count - 1)) / count);
-    int x = right;
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
-        x -= width;
-        (*it)->setGeometry(x, (*it)->y(), width, (*it)->height());
-        x -= spacing;
-    }
+    if (overlap > 0)
+        CloseUpFromRight(shown, LeftGroupRight(form) + Gap);
 }
 
-std::array<TxPlButton*, 10> Keys(TDataSentakuBox& form)
+std::vector<QWidget*> Keys(TDataSentakuBox& form)
 {
     return {form.ESC, form.F1, form.F2, form.F3, form.F4, form.F5, form.F6, form.F7, form.F8, form.F12};
-}
-
-// The keys were laid out wide enough for every caption they carry (these
-// change with the row and the mode); narrower, some would be cut, so a key
-// row that must close up goes in two rows of five across the width.
-bool KeysNeedTwoRows(TDataSentakuBox& form, int dx)
-{
-    const int left = form.ESC->x();
-    const int oldSpan = form.F12->geometry().right() + 1 - left;
-    const int newSpan = form.HintArea->geometry().right() + 1 - dx - left;
-    return oldSpan > 0 && newSpan < oldSpan;
-}
-
-void PlaceKeysInTwoRows(TDataSentakuBox& form)
-{
-    const std::array<TxPlButton*, 10> keys = Keys(form);
-    const int left = form.ESC->x();
-    const int spacing = form.F2->x() - form.F1->geometry().right() - 1;
-    const int span = form.HintArea->geometry().right() + 1 - left;
-    const int width = (span - 4 * spacing) / 5;
-    const int top = form.ESC->y();
-    for (int i = 0; i < 10; ++i)
-        keys[i]->setGeometry(left + (i % 5) * (width + spacing), top + (i / 5) * (keys[i]->height() + Gap), width,
-                             keys[i]->height());
 }
 
 }  // namespace
@@ -109,7 +73,7 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
     const QSize content(std::max(form.pnlTop->geometry().right(), form.pnlBottom->geometry().right()) + 1,
                         form.pnlBottom->geometry().bottom() + 1);
     const int dx = Overhang(content, form, freeArea).width();
-    const bool twoRows = KeysNeedTwoRows(form, dx);
+    const bool twoRows = KeyRowMustClose(Keys(form), form.HintArea->geometry().right() + 1 - dx);
     const int secondRow = twoRows ? form.ESC->height() + Gap : 0;
     const int dy = Overhang(content + QSize(0, secondRow), form, freeArea).height();
     if (dx == 0 && dy == 0 && secondRow == 0)
@@ -123,6 +87,6 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
     form.HintArea->resize(form.HintArea->width() - dx, form.HintArea->height());
     FitCommandButtons(form, dx);
     if (twoRows)
-        PlaceKeysInTwoRows(form);
+        PlaceKeysInRows(Keys(form), form.HintArea->geometry().right() + 1, 5, Gap);
     MoveIntoFreeArea(form, freeArea);
 }

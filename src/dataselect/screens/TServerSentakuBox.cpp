@@ -15,6 +15,7 @@
 #include "dataselect/screens/DataSentakuProgramAdapter.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuPictures.h"
+#include "dataselect/screens/ServerSentakuFit.h"
 #include "dataselect/screens/ServerSentakuScreen.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
 #include "dataselect/screens/TDataSyosaiInfoBox.h"
@@ -36,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -639,6 +641,13 @@ void TServerSentakuBox::showEvent(QShowEvent* event)
 {
     TBSDI::showEvent(event);
     RunAtEdge([this] {
+        // Once, after the first show's zoom to the operator's font.
+        if (!fittedToScreen_) {
+            fittedToScreen_ = true;
+            const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+            if (shownOn)
+                FitServerSentakuForm(*this, shownOn->availableGeometry());
+        }
         PerfectGrid1->setFocus();
         UpdateFunctionKeys();
     });

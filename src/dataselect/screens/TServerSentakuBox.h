@@ -168,6 +168,7 @@ private:
     std::vector<std::string> letters_;
     TDataKensakuRec savedKensaku_;
     bool setUpOnce_ = false;
+    bool fittedToScreen_ = false;
     std::unique_ptr<TGridIncSearch> incSearch_;
     // Data communication for cloud-shared areas, made on first use.
     std::unique_ptr<ICloudShareSetting> cloudShare_;

@@ -113,7 +113,10 @@ int TDataShareTransfer::PutShareFiles(const std::string& shareFolder, const std:
     // the other's.
     if (info_.ReadDataIni(shareFolder, info_.DataInfoRec) && HeldByAnother(info_.DataInfoRec))
         return -1;
-    if (!info_.SetDataStatus(shareFolder, DataStatusPasting) && silent != 1)
+    // A mark that cannot be written in an area that is there (a full disk,
+    // no right to write) is no sign of a deleted area: the copy below meets
+    // the same cause and says it first.
+    if (!info_.SetDataStatus(shareFolder, DataStatusPasting) && !FolderExists(shareFolder) && silent != 1)
         ShowUserMessage(
             "共有サーバー上のデータ領域が削除された可能性があります。\r"
             "現在の領域設定情報でデータ領域を作成します。",

@@ -611,6 +611,11 @@ struct TShareCase {
     // Whether the share's area, not the local folder, lies on the full disk.
     bool shareFull;
     std::function<void(SharedDataFullDiskTest&)> check;
+    // What the full disk keeps free.
+    std::uintmax_t leftFree = LeftFree;
+    // Whether the take is into a blank row, the area chosen on the
+    // shared-data screen, rather than into the shared row 7.
+    bool blankRow = false;
 };
 
 void PrintTo(const TShareCase& c, std::ostream* out)
@@ -631,8 +636,8 @@ public:
 
 protected:
     // The folder, with what it holds, moved onto a small tmpfs filled up to
-    // LeftFree; false (the reason in the skip file) where none can be mounted.
-    bool OntoFullDisk(const fs::path& folder, const char* skipFile)
+    // leftFree; false (the reason in the skip file) where none can be mounted.
+    bool OntoFullDisk(const fs::path& folder, const char* skipFile, std::uintmax_t leftFree)
     {
         const fs::path held = folder_ / "held";
         fs::create_directories(folder);
@@ -647,7 +652,7 @@ protected:
         const std::uintmax_t free = std::uintmax_t{disk.f_bavail} * disk.f_frsize;
         const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         EXPECT_LE(0, fd);
-        EXPECT_EQ(0, ::posix_fallocate(fd, 0, static_cast<off_t>(free - LeftFree)));
+        EXPECT_EQ(0, ::posix_fallocate(fd, 0, static_cast<off_t>(free - leftFree)));
         ::close(fd);
         return true;
     }
@@ -669,34 +674,47 @@ TEST_P(SharedDataFullDiskTest, TheCopySaysTheDiskIsFullFirstAndClaimsNothing)
         return;
     }
     const TShareCase& c = GetParam();
+    const fs::path local = Local(pcA_, c.blankRow ? 12 : 7);
+    if (c.blankRow)
+        world_->AddRow({12, "", "", 0, 0, 0, 0, 1, false});
     Open();
-    OnRow(7);
+    OnRow(c.blankRow ? 12 : 7);
     if (c.shareFull) {
         // Taken out and worked on here; the store back meets the full share.
         ASSERT_EQ(form_->GetShareData(true), 1);
-        dstest::RenameCompany(Local(pcA_, 7), "株式会社青葉商事（Ａの作業）");
-        if (!OntoFullDisk(areaFolder_, skipFile))
+        dstest::RenameCompany(local.string(), "株式会社青葉商事（Ａの作業）");
+        if (!OntoFullDisk(areaFolder_, skipFile, c.leftFree))
             GTEST_SKIP();
         Open();
         OnRow(7);
         presenter.shown.clear();
         form_->btnKyoyuDataUp->Click();
     } else {
-        if (!OntoFullDisk(Local(pcA_, 7), skipFile))
+        if (!OntoFullDisk(local, skipFile, c.leftFree))
             GTEST_SKIP();
         presenter.shown.clear();
+        if (c.blankRow)
+            WhenModalShows([](QWidget* window) {
+                auto* box = qobject_cast<TServerSentakuBox*>(window);
+                ASSERT_NE(box, nullptr);
+                box->PerfectGrid1->setFocus();
+                box->PerfectGrid1->MoveCursor(0, TServerSentakuBox::colName);
+                QTest::keyClick(box->PerfectGrid1, Qt::Key_F12);
+            });
         form_->btnKyoyuDataDown->Click();
     }
     std::erase_if(presenter.shown, [](const TUserMessage& m) { return m.Type == TMsgDlgType::mtConfirmation; });
     ASSERT_FALSE(presenter.shown.empty()) << "a failed copy is reported";
     EXPECT_TRUE(presenter.shown[0].Text.starts_with(std::string(FullDisk) + "\r")) << presenter.shown[0].Text;
+    for (const TUserMessage& m : presenter.shown)
+        EXPECT_EQ(m.Text.find("削除された可能性"), std::string::npos) << "the area is there: " << m.Text;
     EXPECT_EQ(dstest::CompanyOf(areaFolder_.string()), Aoba) << "the share's data is as it was";
-    for (const fs::path& folder : {areaFolder_, fs::path(Local(pcA_, 7))})
+    for (const fs::path& folder : {areaFolder_, local})
         for (const fs::directory_entry& entry : fs::directory_iterator(folder))
             EXPECT_FALSE(entry.path().filename().string().ends_with(".storing")) << entry.path();
     c.check(*this);
     form_.reset();
-    ::umount2((c.shareFull ? areaFolder_ : fs::path(Local(pcA_, 7))).c_str(), MNT_DETACH);
+    ::umount2((c.shareFull ? areaFolder_ : local).c_str(), MNT_DETACH);
 }
 
 const TShareCase ShareCases[] = {
@@ -719,6 +737,38 @@ const TShareCase ShareCases[] = {
          EXPECT_NE(local.ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
          EXPECT_EQ(local.ReadString("DATAINFO", "SHOUGOU", ""), "") << "no part of the share's data set is left";
      }},
+    // Not a byte left on the share: not even the mark of a store being
+    // written goes in, and the area is no less there for it.
+    {"StoreOntoAShareWithNothingLeft", true,
+     [](SharedDataFullDiskTest& t) {
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "STATUS", 0), 1);
+         EXPECT_EQ(t.Form()->GetRowRecord(t.RowOf(7))->KYOYULOCK, 1);
+         EXPECT_EQ(dstest::CompanyOf(t.Local(t.PcA(), 7)), "株式会社青葉商事（Ａの作業）");
+     },
+     0},
+    // The blank row stays blank, on the screen and in the list: it names no
+    // area, and nothing offers to unassign one.
+    {"TakeIntoABlankRow", false,
+     [](SharedDataFullDiskTest& t) {
+         EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0), 1);
+         EXPECT_FALSE(fs::exists(t.Local(t.PcA(), 12) + "/qhacc.fdb"));
+         auto expectBlank = [&t](const char* when) {
+             const TDataListRec* rec = t.Form()->GetRowRecord(t.RowOf(12));
+             ASSERT_NE(rec, nullptr) << when;
+             EXPECT_EQ(rec->NETDRIVE, 0) << when;
+             EXPECT_NE(rec->PASNAME, Area) << when;
+             EXPECT_EQ(rec->ENTTEXT, "") << when;
+             EXPECT_EQ(rec->KYOYULOCK, 0) << when;
+             t.OnRow(12);
+             EXPECT_NE(t.Form()->F4->CaptionA().Caption, QStringLiteral("F4:割当解除")) << when;
+             EXPECT_TRUE(t.Form()->btnKyoyuDataDown->isEnabled()) << when;
+         };
+         expectBlank("after the take");
+         t.Open();
+         expectBlank("as the list has it");
+     },
+     LeftFree, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, SharedDataFullDiskTest, testing::ValuesIn(ShareCases),

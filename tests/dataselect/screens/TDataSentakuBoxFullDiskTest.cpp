@@ -11,6 +11,8 @@
 #include "support/InterruptedSteps.h"
 #include "support/PrivateMountsRun.h"
 
+#include <QPlainTextEdit>
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -24,6 +26,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -52,6 +55,11 @@ struct TStepCase {
     // Whether an older backup, smaller than the new one, lies in the carry
     // folder: even with its room freed the new one does not fit.
     bool oldBackup = false;
+    // Whether row 1's data came without its information file (the database
+    // copied in by hand and registered), which the step must write.
+    bool withoutIni = false;
+    // What the full disk keeps free.
+    std::uintmax_t leftFree = LeftFree;
 };
 
 // A case as a failure names it.
@@ -82,17 +90,17 @@ protected:
         std::ofstream(skipFile) << "no tmpfs could be mounted here: " << std::strerror(errno);
         return false;
     }
-    // Fills the disk the folder lies on up to LeftFree.
-    static void FillUp(const std::string& folder)
+    // Fills the disk the folder lies on up to leftFree.
+    static void FillUp(const std::string& folder, std::uintmax_t leftFree)
     {
         struct statvfs disk {};
         ASSERT_EQ(0, ::statvfs(folder.c_str(), &disk));
         const std::uintmax_t free = std::uintmax_t{disk.f_bavail} * disk.f_frsize;
-        ASSERT_GT(free, LeftFree);
+        ASSERT_GT(free, leftFree);
         const std::string filler = folder + "/filler";
         const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         ASSERT_LE(0, fd);
-        const int filled = ::posix_fallocate(fd, 0, static_cast<off_t>(free - LeftFree));
+        const int filled = ::posix_fallocate(fd, 0, static_cast<off_t>(free - leftFree));
         ::close(fd);
         ASSERT_EQ(0, filled);
     }
@@ -127,7 +135,9 @@ TEST_P(DataSentakuFullDiskTest, TheStepSaysTheDiskIsFullFirstAndKeepsTheData)
     const std::string oldBackup = "an older backup of the data set";
     if (step.oldBackup)
         std::ofstream(Carry() + "/qhacc.fbk", std::ios::binary) << oldBackup;
-    FillUp(fullFolder);
+    if (step.withoutIni)
+        fs::remove(Folder(1) + "/qhacc.ini");
+    FillUp(fullFolder, step.leftFree);
 
     step.run(*this);
 
@@ -142,11 +152,31 @@ TEST_P(DataSentakuFullDiskTest, TheStepSaysTheDiskIsFullFirstAndKeepsTheData)
     }
     EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
     EXPECT_EQ(data, steptest::InodeOf(Folder(1) + "/qhacc.fdb"));
-    EXPECT_EQ(1, StatusOf(Folder(1)));
+    if (step.withoutIni) {
+        EXPECT_FALSE(fs::exists(Folder(1) + "/qhacc.ini"));
+    } else {
+        EXPECT_EQ(1, StatusOf(Folder(1)));
+    }
     EXPECT_FALSE(fs::exists(Folder(2) + "/qhacc.fdb")) << "the blank row stays blank";
     if (!step.backupFirst && !step.oldBackup) {
         EXPECT_FALSE(fs::exists(Carry() + "/qhacc.fbk")) << "no partial backup is left";
     }
+    // The row the step ended on shows its keys and hint as it does when the
+    // cursor comes back to it.
+    TPerfectGrid* grid = form_->PerfectGrid1;
+    const int ended = grid->CurRow();
+    const auto shown = [&] {
+        std::vector<std::string> keys;
+        for (const TxPlButton* key : {form_->F2, form_->F3, form_->F4, form_->F5, form_->F6, form_->F7, form_->F12})
+            keys.push_back(key->CaptionA().Caption.toStdString() + (key->isEnabled() ? " lit" : " grey"));
+        keys.push_back(form_->HintArea->toPlainText().toStdString());
+        return keys;
+    };
+    const std::vector<std::string> afterStep = shown();
+    QTest::keyClick(grid, ended == 0 ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(grid, ended == 0 ? Qt::Key_Up : Qt::Key_Down);
+    ASSERT_EQ(ended, grid->CurRow());
+    EXPECT_EQ(shown(), afterStep);
     form_.reset();
     ::umount2(fullFolder.c_str(), MNT_DETACH);
 }
@@ -193,6 +223,15 @@ const TStepCase Steps[] = {
          EXPECT_EQ(0, t.Choose(1));
      },
      true},
+    // Not a byte left: the copy's first step, writing the source's missing
+    // information file, already fails.
+    {"PasteFromDataWithoutItsIni", TFull::DataPlace, false,
+     [](DataSentakuFullDiskTest& t) {
+         t.OpenMaintenance();
+         t.Press(1, Qt::Key_F2);
+         t.Press(2, Qt::Key_F2);
+     },
+     false, true, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, DataSentakuFullDiskTest, testing::ValuesIn(Steps),
