@@ -22,11 +22,17 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,13 +54,22 @@ std::string Bytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The data file as the other program has it: its inode and bytes.
+// The data file as the other program has it: its inode, size and bytes.
 std::string FileAsHeld(const fs::path& file)
 {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
         return "gone";
-    return std::to_string(status.st_ino) + ":" + Bytes(file);
+    // Read in blocks into a digest: two engines in one file may grow it
+    // far beyond what a test should hold in memory.
+    std::uint64_t digest = 14695981039346656037ull;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            digest = (digest ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 1099511628211ull;
+    }
+    return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" + std::to_string(digest);
 }
 
 class HeldDataRoadsTest : public datalisttest::DataListStoreTest {
@@ -100,6 +115,41 @@ protected:
     }
 
     std::unique_ptr<PeerProcess> other_;
+};
+
+// Two engines in one file wait on each other for good: a road that goes
+// in beside the other program may never come back. The watch ends the test
+// process once a road is not back within its bound, saying which road it
+// waited for; the other program, its input gone, closes and ends.
+class RoadWatch final {
+public:
+    RoadWatch(const char* road, std::chrono::seconds bound)
+        : thread_([this, road, bound] {
+              std::unique_lock lock(mutex_);
+              if (!ended_.wait_for(lock, bound, [this] { return done_; })) {
+                  std::fprintf(stderr, "the road \"%s\" was not refused within %lld s; the test ends here\n", road,
+                               static_cast<long long>(bound.count()));
+                  std::_Exit(1);
+              }
+          })
+    {}
+    ~RoadWatch()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    RoadWatch(const RoadWatch&) = delete;
+    RoadWatch& operator=(const RoadWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool done_ = false;
+    std::thread thread_;
 };
 
 // Each road answers whether it refused, in its own terms.
@@ -188,7 +238,12 @@ TEST_F(HeldDataRoadsTest, EveryRoadIntoDataAnotherInstallationHasOpenIsRefusedAn
         SCOPED_TRACE(road.name);
         const std::string held = FileAsHeld(DataFile());
         const std::string mark = Bytes(Held() / "qhacc.ini");
-        EXPECT_TRUE(road.refused());
+        bool refused = false;
+        {
+            const RoadWatch watch(road.name, std::chrono::seconds(120));
+            refused = road.refused();
+        }
+        EXPECT_TRUE(refused);
         EXPECT_EQ(held, FileAsHeld(DataFile()));
         EXPECT_EQ(mark, Bytes(Held() / "qhacc.ini"));
         EXPECT_FALSE(DM->IBDatabaseDAT.Connected());

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -42,15 +43,45 @@ std::string Bytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The data file as the other program has it: its inode, size and bytes.
 std::string FileAsHeld(const fs::path& file)
 {
     struct stat status {};
     if (::stat(file.c_str(), &status) != 0)
         return "gone";
-    return std::to_string(status.st_ino) + ":" + Bytes(file);
+    // Read in blocks into a digest: two engines in one file may grow it
+    // far beyond what a test should hold in memory.
+    std::uint64_t digest = 14695981039346656037ull;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i)
+            digest = (digest ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 1099511628211ull;
+    }
+    return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" + std::to_string(digest);
 }
 
-class HeldBooksTest : public dbtooltest::DbToolTest {};
+class HeldBooksTest : public dbtooltest::DbToolTest {
+protected:
+    // The tool's exit code. A tool that went in beside the other program
+    // may wait on its engine for good: at the bound it is killed and the
+    // test fails, saying so.
+    int RunBounded(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> line{LEDRIX_DBTOOL};
+        line.insert(line.end(), arguments.begin(), arguments.end());
+        proc::ChildOptions options;
+        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string());
+        dbtest::SetTestLogin(options);
+        options.stderrTarget = proc::OutputTarget::ToFile((folder_ / "stderr.txt").string());
+        try {
+            return proc::RunAndWait(line, options, std::chrono::seconds(120)).code;
+        } catch (const proc::ChildProcessError& error) {
+            ADD_FAILURE() << "the tool was waited for to refuse the books: " << error.what();
+            return -1;
+        }
+    }
+};
 
 TEST_F(HeldBooksTest, EveryVerbOnBooksAnotherInstallationHasOpenRefusesThemAndChangesNothing)
 {
@@ -83,7 +114,7 @@ TEST_F(HeldBooksTest, EveryVerbOnBooksAnotherInstallationHasOpenRefusesThemAndCh
         SCOPED_TRACE(verb.front());
         const std::string held = FileAsHeld(books / "qhacc.fdb");
         const std::string marked = Bytes(books / "qhacc.ini");
-        EXPECT_EQ(RunTool(verb), 1);
+        EXPECT_EQ(RunBounded(verb), 1);
         EXPECT_EQ(refusal, Errors());
         EXPECT_EQ(held, FileAsHeld(books / "qhacc.fdb"));
         EXPECT_EQ(marked, Bytes(books / "qhacc.ini"));
