@@ -5,6 +5,7 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/EraText.h"
 #include "foundation/text/StringUtils.h"
+#include "platform/DataFileLock.h"
 #include "platform/NumberText.h"
 #include "platform/db/Database.h"
 
@@ -91,6 +92,14 @@ TDataComparison::TargetState TDataComparison::ReadTarget(TServerFileOperations& 
         return files.ServerMkDir(targetFolder, mode) ? TargetState::Passes : TargetState::Refused;
     if (!files.ServerFileExists(DataDbFileOfFolder(targetFolder), mode))
         return TargetState::Passes;
+    // Data another program has open on this computer is neither read here
+    // nor replaced by what follows: its facts on file may be out of date,
+    // and the other program goes on writing the file.
+    if (mode == 0 &&
+        platform::DataFileLock::Test(DataDbFileOfFolder(targetFolder)) == platform::DataFileHolder::AnotherProcess) {
+        Warn("このデータは他のオペレータが使用中のため" + kindText + "処理を行うことが出来ません。");
+        return TargetState::Refused;
+    }
     Information.RefreshDataInfo(targetFolder, "");
     Information.ReadDataIni(targetFolder, target);
     // The restore that follows replaces the file the refresh opened.

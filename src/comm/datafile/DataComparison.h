@@ -37,7 +37,9 @@ public:
     bool CompareDataInfo(const std::string& kindText, const TDataInfomationRec& source,
                          const TDataInfomationRec& target);
     // source: from the received backup's trailer. A target folder that does
-    // not exist is created (through files); one without a data file passes.
+    // not exist is created (through files); one without a data file passes;
+    // data another program of this computer holds (platform/DataFileLock.h)
+    // is refused.
     // Reading the target's facts opens its data file on the company
     // connection, which is closed again afterwards.
     bool CompareWithTrailerInfo(TServerFileOperations& files, db::Database& company, const std::string& kindText,

@@ -5,7 +5,9 @@
 #include "dataselect/DataListSql.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
+#include "foundation/hooks/UserMessage.h"
 #include "foundation/program/InstallationNames.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/FbError.h"
 #include "platform/db/Query.h"
 
@@ -20,6 +22,9 @@ namespace {
 constexpr const char* ConnectFailed =
     "ユーザーデータベースの接続処理に失敗しました。\rDBファイルが削除、破損 または "
     "使用中の可能性がありますので接続パスを確認して下さい。";
+// The data module's words for data another program has open.
+constexpr const char* ConnectInUse =
+    "ユーザーデータベースの接続処理に失敗しました。\rこのデータは他のオペレータが使用中です。";
 constexpr const char* SettingsFailed = "基本情報の取得に失敗しました。\r";
 constexpr const char* CloudFailed = "クラウドシェア";
 constexpr const char* MergedGroup = "基本設定";
@@ -47,6 +52,10 @@ bool TTransferDataFile::Connect()
                          login_.Password);
         unit_.emplace(database_);
         return true;
+    } catch (const db::DataInUseError&) {
+        ShowUserMessage(ConnectInUse, TMsgDlgType::mtWarning);
+        Disconnect();
+        return false;
     } catch (const std::exception& e) {
         ReportDataFileError(e, "Bunsan DatConnected", ConnectFailed);
         Disconnect();

@@ -2,6 +2,7 @@
 
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/Database.h"
 #include "platform/db/FbError.h"
 
@@ -108,6 +109,10 @@ void RunSchemaScript(const std::string& database, const fs::path& script, const 
     if (!fs::is_regular_file(script, ec))
         throw SchemaBuildError(Describe(database, script) + ": the script does not exist", {});
 
+    // isql-fb opens a local company file with an engine of this process's
+    // root, which no other installation sees: held for its run as this
+    // process's own attach would hold it (CompanyFileHold.h).
+    const platform::DataFileLock hold = db::HoldForEmbeddedUse(database);
     TempOutputFile output;
     proc::ChildOptions child;
     child.stdoutTarget = proc::OutputTarget::ToFile(output.Path().string());

@@ -73,7 +73,9 @@ std::filesystem::path InstalledSqlDir();
 
 // Runs the script through isql-fb against an existing database (a path for
 // the embedded engine, or "host:path"). Throws SchemaBuildError when the
-// script is missing, the tool cannot be started or the script fails.
+// script is missing, the tool cannot be started or the script fails, and
+// db::DataInUseError, before the tool starts, on a local company data file
+// another program holds.
 void RunSchemaScript(const std::string& database, const std::filesystem::path& script,
                      const SchemaBuildOptions& options = {});
 

@@ -7,6 +7,7 @@
 #include "foundation/program/SystemDef.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/UserMessage.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/FbError.h"
 #include "platform/db/ServiceManager.h"
 
@@ -32,6 +33,7 @@ constexpr const char* PutBackFailedMessage =
     "Ver %sの更新前のデータベースを元に戻せませんでした。\r更新前のデータベースは次のファイルに残してあります。\r";
 constexpr const char* RecoveredMessage =
     "Ver %sのデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r";
+constexpr const char* InUseMessage = "Ver %sのデータベース更新を行えません。\rこのデータは他のオペレータが使用中です。";
 constexpr const char* JournalSuffix = ".journal";
 // The fourth line of a run's journal.
 constexpr const char* RunMark = "run";
@@ -449,6 +451,17 @@ std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText
     const std::string database = UpdateDatabaseName(target);
     if (TGuardMark::Guarded(database))
         return work();
+    // The unit copies the data file, lets isql-fb change it and may write
+    // the copy back, with the program's own connection closed: the file
+    // stays this program's from before that connection closes to the
+    // unit's end, and data another program holds is left alone.
+    platform::DataFileLock hold;
+    try {
+        hold = db::HoldForEmbeddedUse(database);
+    } catch (const db::DataInUseError&) {
+        ShowUserMessage(WithVersion(InUseMessage, VersionText), TMsgDlgType::mtError);
+        return UpdateResultScriptError;
+    }
     // A unit never runs on what an interrupted one left half done.
     if (!RecoverInterruptedUnits(target))
         return UpdateResultScriptError;
@@ -520,6 +533,7 @@ private:
 };
 
 TUpdateRunGuard::TUpdateRunGuard(TUpdateTarget target, std::string RunText)
+    : hold_(db::HoldForEmbeddedUse(UpdateDatabaseName(target)))
 {
     const TOwnConnectionPause pause(target);
     auto copy = std::make_unique<TCopy>(SystemDef.HOSTNAME, UpdateDatabasePath(target), UpdateDatabaseName(target));

@@ -65,6 +65,7 @@
 // runs its work.
 
 #include "dbupdate/runner/UpdateUnit.h"
+#include "platform/DataFileLock.h"
 
 #include <cstdint>
 #include <functional>
@@ -87,7 +88,9 @@ bool RecoverInterruptedUnits(TUpdateTarget target);
 // The copy of a run of several units (see above), kept while the object
 // lives and removed with it. RunText ("8.0.2～15.0.0") names the run in the
 // message of the start that puts it back. Throws when the copy cannot be
-// taken; a local database that does not exist has nothing to keep.
+// taken (db::DataInUseError when another program holds the company data
+// file, which the guard holds for its life: CompanyFileHold.h); a local
+// database that does not exist has nothing to keep.
 class TUpdateRunGuard final {
 public:
     TUpdateRunGuard(TUpdateTarget target, std::string RunText);
@@ -97,6 +100,7 @@ public:
 
 private:
     class TCopy;
+    platform::DataFileLock hold_;
     std::unique_ptr<TCopy> copy_;
 };
 

@@ -51,8 +51,10 @@
 // user of the machine can read). The database must not exist yet (a build
 // that was killed left none); the folder is made (operator, journal and register change databases that
 // exist). A build that fails takes away what it made (BuildScaffold.h).
+// Company data that another program holds (platform/db/CompanyFileHold.h)
+// is refused before anything is changed, with one line naming the file.
 // Exit code 0 on success, 1 on a failed build (the message names the unit
-// and its result), 2 on a wrong command line.
+// and its result) or refused data, 2 on a wrong command line.
 
 #include "BuildScaffold.h"
 #include "DemoData.h"
@@ -73,6 +75,7 @@
 #include "platform/Cp932.h"
 #include "platform/DataPlaceGuard.h"
 #include "platform/SpecialFolders.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -509,6 +512,10 @@ int main(int argc, char** argv)
     const Arguments arguments = Parse(argc, argv);
     try {
         return Run(arguments);
+    } catch (const db::DataInUseError& error) {
+        // Refused before the engine opened the file: another program has
+        // the books open, and its own engine would not know of this one.
+        std::cerr << "ledrix-dbtool: " << error.what() << "; nothing was changed\n";
     } catch (const dbupdate::SchemaBuildError& error) {
         std::cerr << "ledrix-dbtool: " << error.what() << "\n" << error.ToolOutput() << "\n";
     } catch (const std::exception& error) {

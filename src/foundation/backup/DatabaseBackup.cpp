@@ -11,6 +11,7 @@
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
 #include "platform/HeldTemporary.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/JoinedTransaction.h"
 #include "platform/db/ServiceManager.h"
@@ -35,6 +36,7 @@ constexpr const char* RestoreToolStartFailed = "リストアツール(gbak.exe)�
 constexpr const char* BackupToolFailed = "バックアップ中にエラーが発生しました。\r";
 constexpr const char* RestoreToolFailed = "リストア中にエラーが発生しました。\r";
 constexpr const char* LocalHost = "127.0.0.1";
+constexpr const char* InUseElsewhere = "このデータは他のオペレータが使用中です。";
 
 std::string FolderOf(const std::string& path)
 {
@@ -133,8 +135,19 @@ std::string GbakPath()
 
 // Runs gbak with the arguments; throws TBackupToolError with startFailed
 // when it cannot start and with failedPrefix + the log when it failed.
-void RunGbak(std::vector<std::string> args, const char* startFailed, const char* failedPrefix)
+void RunGbak(std::vector<std::string> args, const std::string& database, const char* startFailed,
+             const char* failedPrefix)
 {
+    // The tool opens a local company file with an engine of this process's
+    // root, which no other installation sees: the file is held for its run
+    // as this process's own attach would hold it, and refused when another
+    // program holds it.
+    platform::DataFileLock hold;
+    try {
+        hold = db::HoldForEmbeddedUse(database);
+    } catch (const db::DataInUseError&) {
+        throw TBackupToolError(failedPrefix + std::string(InUseElsewhere));
+    }
     const std::string log = BackupToolLogPath();
     std::error_code ec;
     fs::create_directories(FolderOf(log), ec);
@@ -238,8 +251,8 @@ bool BackupFDBTool(const std::string& host, const std::string& databasePath, con
 {
     if (host == LocalHost)
         return BackupFDB(ServiceProtocolLocal, host, databasePath, backupFile, direct);
-    RunGbak({"-b", "-g", "-y", BackupToolLogPath(), RemoteName(host, databasePath), backupFile}, BackupToolStartFailed,
-            BackupToolFailed);
+    RunGbak({"-b", "-g", "-y", BackupToolLogPath(), RemoteName(host, databasePath), backupFile},
+            RemoteName(host, databasePath), BackupToolStartFailed, BackupToolFailed);
     return true;
 }
 
@@ -257,7 +270,7 @@ bool RestoreFDBTool(const std::string& host, const std::string& databasePath, co
         // refuse one that exists.
         RunGbak({"-rep", "-bu", "4096", "-p", "16384", "-y", BackupToolLogPath(), backupFile,
                  RemoteName(host, databasePath)},
-                RestoreToolStartFailed, RestoreToolFailed);
+                RemoteName(host, databasePath), RestoreToolStartFailed, RestoreToolFailed);
         ok = CleanRestoredCompany(ServiceProtocolTcp, host, databasePath);
     } catch (const db::FbError& error) {
         HandleIBError(error, "TDM.RestoreFDB", RestoreFailed);
@@ -277,7 +290,13 @@ TValidationResult ValidateDataBase(std::int32_t protocol, const std::string& hos
             DM->fnAccDatConnected(ConnectionMode == 0 ? std::string() : host, folder, false);
     };
     TValidationResult result;
+    // The program's hold of its own data goes on while its attachment is
+    // closed for the validation, until it is open again: no other program's
+    // engine comes in meanwhile, and one that holds the data refuses the
+    // validation.
+    platform::DataFileLock hold;
     try {
+        hold = db::HoldForEmbeddedUse(protocol == ServiceProtocolLocal ? databasePath : RemoteName(host, databasePath));
         if (wasConnected)
             DM->fnAccDatDisConnected(folder, false, false);
         const db::ValidationResult report = Services(protocol, host).Validate(databasePath, &Pump);
@@ -296,6 +315,9 @@ TValidationResult ValidateDataBase(std::int32_t protocol, const std::string& hos
         }
         result.Reason = error.what();
         result.InUse = std::any_of(codes.begin(), codes.end(), IsInUseElsewhere);
+    } catch (const db::DataInUseError& error) {
+        result.Reason = error.what();
+        result.InUse = true;
     } catch (const std::exception& error) {
         // Not the engine's answer about the file: the validation never ran.
         result.Reason = error.what();

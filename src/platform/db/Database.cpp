@@ -1,5 +1,6 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/DbState.h"
 #include "platform/db/FbConstants.h"
 #include "platform/db/FbError.h"
@@ -85,6 +86,10 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     }
     state_->connectionString = std::string(connectionString);
     const char* name = state_->connectionString.c_str();
+    // A company's data file is held before the engine opens it, and the
+    // hold goes with the attachment; one another program holds is refused
+    // here, whoever asks (CompanyFileHold.h).
+    platform::DataFileLock hold = create ? platform::DataFileLock() : HoldForEmbeddedUse(connectionString);
     if (create) {
         state_->attachment = detail::Handle<Firebird::IAttachment>(
             detail::Provider()->createDatabase(&status, name, dpb.Length(), dpb.Buffer()));
@@ -101,6 +106,7 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
             detail::Status attachStatus;
             state_->attachment = detail::Handle<Firebird::IAttachment>(
                 detail::Provider()->attachDatabase(&attachStatus, name, dpb.Length(), dpb.Buffer()));
+            state_->fileLock = std::move(hold);
             return;
         } catch (const FbError& error) {
             if (error.IBErrorCode() != isc_shutinprog || std::chrono::steady_clock::now() >= deadline)
@@ -126,7 +132,8 @@ void Database::Attach(std::string_view connectionString, std::string_view user, 
                       platform::DataFileLock fileLock)
 {
     Open(false, connectionString, user, password, 0, true);
-    state_->fileLock = std::move(fileLock);
+    if (fileLock.Held())
+        state_->fileLock = std::move(fileLock);
 }
 
 void Database::Create(std::string_view connectionString, std::string_view user, std::string_view password, int pageSize,

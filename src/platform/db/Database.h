@@ -35,12 +35,16 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Attaches with user_name, password and lc_ctype SJIS_0208. Throws FbError
-    // (also when already connected).
+    // (also when already connected). A company's data file that this
+    // process's engine opens is held for as long as the attachment, and
+    // refused with DataInUseError when another program holds it, before
+    // the engine opens it (CompanyFileHold.h).
     void Attach(std::string_view connectionString, std::string_view user, std::string_view password);
     // The same, holding fileLock for exactly as long as the attachment: the
     // caller takes it before, so that nobody's engine comes in between, and
     // it is released right after the connection closes (Detach, Drop, the
-    // object's end), or at once when the attach fails.
+    // object's end), or at once when the attach fails. A lock that holds
+    // nothing leaves the attach's own hold in charge.
     void Attach(std::string_view connectionString, std::string_view user, std::string_view password,
                 platform::DataFileLock fileLock);
     // The page cache of the attachments made from now on, in pages (0, the

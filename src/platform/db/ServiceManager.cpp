@@ -1,5 +1,6 @@
 #include "platform/db/ServiceManager.h"
 
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FbError.h"
 #include "platform/db/FbHandle.h"
@@ -137,12 +138,18 @@ private:
 struct DatabaseAction final {
     DatabaseAction(const std::string& service, const std::string& user, const std::string& password,
                    unsigned char action, const std::string& database)
-        : session(service, user, password), spb(status, Firebird::IXpbBuilder::SPB_START)
+        : hold(service == ServiceManagerName("") ? HoldForEmbeddedUse(database) : platform::DataFileLock()),
+          session(service, user, password),
+          spb(status, Firebird::IXpbBuilder::SPB_START)
     {
         spb.Tag(action);
         spb.String(isc_spb_dbname, database);
     }
 
+    // The embedded engine's services open a company's data file in this
+    // process: held from before the service starts until it has ended
+    // (CompanyFileHold.h).
+    platform::DataFileLock hold;
     ServiceSession session;
     detail::Status status;
     detail::ParameterBlock spb;

@@ -7,6 +7,9 @@
 // calls. An empty host means the embedded engine's services in this process
 // (which see only this process's attachments); otherwise the server on host.
 // Paths are the server's own. A failure of the service arrives as FbError.
+// The embedded engine's services hold a company's data file while they
+// work on it, and refuse one another program holds with DataInUseError
+// (CompanyFileHold.h).
 //
 // A restore that the engine does not report complete (no closing line in its
 // output, as after a backup cut short, or an error line) throws FbError,

@@ -1,10 +1,13 @@
 #include "platform/db/Database.h"
 
 #include "platform/Cp932.h"
+#include "platform/PeerProcess.h"
+#include "platform/db/CompanyFileHold.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/FbError.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServiceManager.h"
 #include "platform/db/Transaction.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +129,52 @@ TEST_F(DbDatabaseTest, AFileLockLivesExactlyAsLongAsTheAttachment)
     EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(second));
 }
 
+// A company's data file is held by every attach and service of this
+// process's engine for exactly as long as it uses the file, and one another
+// process holds is refused before the engine opens it; the databases every
+// program of an installation shares are never held.
+TEST_F(DbDatabaseTest, ACompanyDataFileIsHeldByEveryEmbeddedUseAndOneHeldElsewhereIsRefused)
+{
+    using platform::DataFileHolder;
+    using platform::DataFileLock;
+    std::filesystem::create_directories(folder_ / "0001");
+    const std::string company = DbPath("0001/qhacc.fdb");
+    const std::string system = DbPath("qhaccdef.fdb");
+    for (const std::string& path : {company, system}) {
+        db::Database created;
+        created.Create(path, User, Password);
+    }
+
+    db::Database database;
+    database.Attach(company, User, Password);
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(company));
+    database.Detach();
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(company));
+    database.Attach(system, User, Password);
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(system));
+    database.Detach();
+
+    const db::ServiceManager services("", User, Password);
+    std::vector<DataFileHolder> during;
+    services.Backup(company, DbPath("company.fbk"), {},
+                    [&](const std::string&) { during.push_back(DataFileLock::Test(company)); });
+    ASSERT_FALSE(during.empty());
+    EXPECT_EQ(DataFileHolder::ThisProcess, during.front());
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(company));
+
+    testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {company});
+    ASSERT_EQ("held", holder.ReadLine());
+    EXPECT_THROW(database.Attach(company, User, Password), db::DataInUseError);
+    EXPECT_FALSE(database.Connected());
+    EXPECT_THROW(services.Backup(company, DbPath("again.fbk")), db::DataInUseError);
+    EXPECT_FALSE(std::filesystem::exists(DbPath("again.fbk")));
+    EXPECT_THROW(services.Restore(DbPath("company.fbk"), company), db::DataInUseError);
+    EXPECT_THROW(services.Validate(company), db::DataInUseError);
+    // Others' files as before.
+    database.Attach(system, User, Password);
+    EXPECT_TRUE(database.Connected());
+}
+
 // The program's databases keep the engine's flush per commit; a throw-away
 // database may go without it.
 TEST_F(DbDatabaseTest, ForcedWritesStayOnUnlessTurnedOff)
@@ -221,6 +272,19 @@ TEST_F(DbDatabaseTest, MissingFileGivesTheFileError)
 }
 
 class DbDatabaseServerTest : public FirebirdServerTest {};
+
+// The server alone opens the files it serves: an attach through it holds
+// no company data file here.
+TEST_F(DbDatabaseServerTest, AnAttachThroughTheServerHoldsNoFileHere)
+{
+    std::filesystem::create_directories(folder_ / "0001");
+    const std::string company = DbPath("0001/qhacc.fdb");
+    db::Database database;
+    database.Create(db::ConnectionString("127.0.0.1", company), User, Password);
+    database.Detach();
+    database.Attach(db::ConnectionString("127.0.0.1", company), User, Password);
+    EXPECT_EQ(platform::DataFileHolder::Nobody, platform::DataFileLock::Test(company));
+}
 
 TEST_F(DbDatabaseServerTest, ReachesTheServerByLoopbackAndByHostName)
 {
