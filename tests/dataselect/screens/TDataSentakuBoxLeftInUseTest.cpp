@@ -376,10 +376,11 @@ TEST_F(DataSentakuTwoHomesTest, TheDetailsDialogsRebuildAndRecoveryLeaveDataTheO
          }},
     };
     ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(1));
-    const std::string held = FileAsHeld(Folder(1));
     OpenMaintenance();
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
+        // Taken afresh: the other program's own reads write its file.
+        const std::string held = FileAsHeld(Folder(1));
         WhenModalShows([this, &road](QWidget* window) {
             auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
             ASSERT_NE(nullptr, box);
