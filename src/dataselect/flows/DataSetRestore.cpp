@@ -298,10 +298,14 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
     // stands and its marks are written. Where another program opened it
     // while the questions stood open, nothing of it changes, its holder's
     // mark included.
+    // Held, a stand-alone target's state is read once more: a mark another
+    // computer wrote meanwhile refuses it as well. (In the server modes the
+    // row is this step's own lock by now, and the server's attachments
+    // stand in the way of the engine's restore.)
     ctx_.Screen.HideProgress();
     std::optional<TDataStepHold> hold = HoldStepData(ctx_, {target});
-    if (!hold ||
-        !RestorableState(TDataFolderCheck(ctx_).CheckDataStatus(target, false, true), true, ctx_.ServerMode())) {
+    if (!hold || (!ctx_.ServerMode() &&
+                  !RestorableState(TDataFolderCheck(ctx_).CheckDataStatus(target, false, true), true, false))) {
         freed.Keep();
         return TRestoreResult::Refused;
     }
