@@ -6,6 +6,7 @@
 #include "app/flow/ShareStep.h"
 #include "app/flow/WizardScreen.h"
 #include "foundation/companydata/AccInfoReader.h"
+#include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/OpenCompany.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
@@ -15,6 +16,8 @@
 #include "foundation/program/SystemDef.h"
 
 #include <chrono>
+#include <optional>
+#include <utility>
 #include <thread>
 
 namespace {
@@ -121,6 +124,8 @@ TWizardDataStep::TOpenStep TWizardDataStep::OpenForUse()
     const TProgressScope progress(screen_, "接続中", "会計データに接続中です…");
 
     bool connected = DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, true);
+    // Connected, the data module holds the data's lock itself.
+    heldBetween_.clear();
     if (connected) {
         dataConnected_ = true;
         connected = fnGetAccInfo();
@@ -158,12 +163,33 @@ TWizardDataStep::TOpenStep TWizardDataStep::OpenForUse()
 
 std::int32_t TWizardDataStep::PrepareSelectedData()
 {
+    heldBetween_.clear();
+    if (ConnectionMode == 0)
+        HoldBetween();
     DisconnectData(false);
     std::int32_t result = ShareReceiveFailed;
-    if (share_.ReceiveSharedData(SystemDef.AutoShareData) == TShareResult::GoOn)
+    if (share_.ReceiveSharedData(SystemDef.AutoShareData) == TShareResult::GoOn) {
+        if (ConnectionMode == 0)
+            HoldBetween();
         result = share_.CloudShareStep(false) == TShareResult::GoOn ? SelectedDataReady : CloudReceiveStopped;
+    }
     SettleAfterShare();
+    if (result != SelectedDataReady)
+        heldBetween_.clear();
     return result;
+}
+
+void TWizardDataStep::HoldBetween()
+{
+    if (SystemDef.DataDir.empty())
+        return;
+    // Taken while the data module still holds the data (or just after the
+    // take wrote it): another program never has it then. A file another
+    // program opened all the same is refused by the open for use.
+    if (std::optional<platform::DataFileLock> lock =
+            platform::DataFileLock::Take(DataDbFileOfFolder(SystemDef.DataDir));
+        lock && lock->Held())
+        heldBetween_.push_back(std::move(*lock));
 }
 
 std::int32_t TWizardDataStep::ReturnSelectedData()

@@ -15,9 +15,12 @@
 // A choice cancelled on the screen goes on with the data opened before.
 //
 // The data stays connected from a successful open until it is handed back:
-// by the next choice, or at the end (CloseData).
+// by the next choice, or at the end (CloseData). Between the choice and the
+// open, while the share steps run on the closed data, its lock is held all
+// the same.
 
 #include "app/flow/ChosenData.h"
+#include "platform/DataFileLock.h"
 
 #include <cstdint>
 #include <string>
@@ -78,6 +81,9 @@ private:
     // choose again; true for OK.
     bool AskSelectAgain(const std::vector<std::string>& lines);
     void SettleAfterShare();
+    // Holds the chosen data's file as it stands now, beside what is held
+    // already.
+    void HoldBetween();
 
     IWizardScreen& screen_;
     TWizardShareStep& share_;
@@ -86,4 +92,11 @@ private:
     bool dataConnected_ = false;
     bool dataOpened_ = false;
     std::string prevDataPath_;
+    // The chosen data's lock while the step has it closed between the
+    // choice and the open for use: the data keeps the in-use mark the
+    // choice wrote, and a mark without its lock is what another
+    // installation on this computer takes for one a killed program left and
+    // takes back. The file a share take puts in its place is held before
+    // the old hold goes.
+    std::vector<platform::DataFileLock> heldBetween_;
 };

@@ -4,6 +4,7 @@
 #include "dataselect/flows/DataCopySource.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "foundation/companydata/DataInfomation.h"
 
 TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
@@ -14,6 +15,11 @@ TDetailsSaveResult TDataDetailsSave::Run(int row, const TDataDetails& details)
     const std::string folder = ctx_.Rows.RowDataPath(row);
     TDataInfomation& info = ctx_.DataInfomation();
     // The state is cleared first: it is what would refuse the write below.
+    // The data is held meanwhile: a state another program holds the data
+    // in is no stuck state, and it stays with the box naming its holder.
+    std::optional<TDataStepHold> hold;
+    if (details.ClearStatus && !(hold = HoldStepData(ctx_, {folder})))
+        return TDetailsSaveResult::Refused;
     if (details.ClearStatus) {
         EndCopyMode(ctx_);
         info.SetDataStatus(folder, DataStatusFree);

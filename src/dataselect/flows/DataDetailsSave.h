@@ -18,7 +18,8 @@ struct TDataDetails {
 
 enum class TDetailsSaveResult {
     NoRow,
-    Refused,  // the data's state does not let it be written (nothing written)
+    Refused,  // the data's state does not let it be written, or another program
+              // holds the data (told; nothing written)
     Saved,
 };
 

@@ -150,8 +150,8 @@ void TDataFolderCheck::TakeBackLeftInUse(const std::string& folder)
     ctx_.Info.COMPUTERNAME.clear();
 }
 
-void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,
-                                     bool fullOpcode)
+TDataSentakuNotice DataStatusNotice(const TDataSentakuFacts& facts, const std::string& folder,
+                                    const TDataInfomationRec& info, bool inUseNote, bool fullOpcode)
 {
     TDataSentakuNotice box;
     box.Caption = "選択データの状態";
@@ -159,14 +159,20 @@ void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfom
                  "　" + folder,
                  "",
                  "【オペレータ】",
-                 "　" + Numbered(fullOpcode ? info.OPCODE : ctx_.Facts().OperatorNumber(info.OPCODE)),
+                 "　" + Numbered(fullOpcode ? info.OPCODE : facts.OperatorNumber(info.OPCODE)),
                  "",
                  "【オペレータ名】",
                  "　" + info.OPERATOR};
     box.LabelText = "このデータは" + GetDataStatusName(info.STATUS) + "のため処理が行えません。";
     if (inUseNote)
         box.LabelText += "\r前回、異常終了した場合は情報ボタンを押してデータの状態を回復して下さい。";
-    ctx_.Screen.ShowNotice(box);
+    return box;
+}
+
+void TDataFolderCheck::ShowStatusBox(const std::string& folder, const TDataInfomationRec& info, bool inUseNote,
+                                     bool fullOpcode)
+{
+    ctx_.Screen.ShowNotice(DataStatusNotice(ctx_.Facts(), folder, info, inUseNote, fullOpcode));
 }
 
 TDataInfomationRec TDataFolderCheck::ReadServerFolderStatus(const std::string& folder) const

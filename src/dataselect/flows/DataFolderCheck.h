@@ -28,6 +28,11 @@ public:
     EmptyDataPath();
 };
 
+// The box "選択データの状態" naming the folder and who holds it, as
+// ShowStatusBox shows it.
+TDataSentakuNotice DataStatusNotice(const TDataSentakuFacts& facts, const std::string& folder,
+                                    const TDataInfomationRec& info, bool inUseNote, bool fullOpcode = false);
+
 class TDataFolderCheck final {
 public:
     explicit TDataFolderCheck(TDataSentakuContext& context) : ctx_(context) {}

@@ -8,6 +8,7 @@
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "dataselect/flows/FolderContentsReplace.h"
 #include "dataselect/flows/GassanSettings.h"
 #include "dataselect/flows/ShareDataTransfer.h"
@@ -43,6 +44,7 @@ constexpr const char* PasteJournalFailed = "データのコピーに失敗しま
 // The steps as the next start names them when they never ended.
 constexpr const char* CopyStepName = "データのコピー";
 constexpr const char* PasteStepName = "データの貼り付け";
+constexpr const char* NewFileTaken = "貼り付けたデータを他のプログラムが開きました。";
 constexpr const char* TargetNotKept = "データのコピーに失敗しました。\r貼り付け先のデータを退避出来ませんでした。";
 
 void Inform(const char* text)
@@ -146,6 +148,18 @@ TDataPasteResult TDataPaste::Paste(int row, const TDataCopySource& source)
     const auto progress = ctx_.Screen.OpenProgress("コピー中", "データのコピー中…", false);
     if (!Consented(source, target, damaged))
         return TDataPasteResult::Refused;
+    // The paste acts from here: both sides are held until the target's
+    // files stand and its marks are written, so that no program opens the
+    // source half-copied or the target under the copy.
+    std::optional<TDataStepHold> hold = HoldBothSides(source, target);
+    if (!hold)
+        return TDataPasteResult::Refused;
+    hold_ = &*hold;
+    const struct THoldInUse {
+        TDataStepHold*& Hold;
+        ~THoldInUse() { Hold = nullptr; }
+    } holdInUse{hold_};
+    ctx_.Screen.ShowProgress();
     TDataStepRecord step;
     step.StepName = PasteStepName;
     step.Kind = TDataStepKind::Paste;
@@ -211,9 +225,7 @@ bool TDataPaste::Consented(const TDataCopySource& source, const std::string& tar
 {
     if (damaged) {
         ctx_.Screen.HideProgress();
-        const bool agreed = Confirmed(DamagedTarget);
-        ctx_.Screen.ShowProgress();
-        return agreed;
+        return Confirmed(DamagedTarget);
     }
     // The source's information file may not have been written since its
     // data last changed: what is compared is read from the data itself.
@@ -232,10 +244,24 @@ bool TDataPaste::Consented(const TDataCopySource& source, const std::string& tar
     }
     TDataInfomationRec from;
     info.ReadIniFile(ctx_.Facts().HostName, source.Folder, from);
-    const bool agreed =
-        TDataOverwriteCheck(ctx_).CheckGassanPattern(PasteWord, from, target) != TOverwriteCheck::Refused;
-    ctx_.Screen.ShowProgress();
-    return agreed;
+    return TDataOverwriteCheck(ctx_).CheckGassanPattern(PasteWord, from, target) != TOverwriteCheck::Refused;
+}
+
+std::optional<TDataStepHold> TDataPaste::HoldBothSides(const TDataCopySource& source, const std::string& target)
+{
+    ctx_.Screen.HideProgress();
+    std::optional<TDataStepHold> hold = HoldStepData(ctx_, {source.Folder, target});
+    if (!hold)
+        return std::nullopt;
+    // Held now, the target's state is read once more: a mark another
+    // computer wrote while the question stood open refuses it as well.
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(target, false, true);
+    if (status != DataStatusFree && status != DataStatusDamaged) {
+        if (status == DataStatusInUse && ctx_.ServerMode())
+            Inform(InUsePaste);
+        return std::nullopt;
+    }
+    return hold;
 }
 
 bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::string& target)
@@ -243,10 +269,17 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
     // Distributed-input data takes only the database: its folder belongs
     // to the merged data above it.
     TContentsReplaced copied;
-    if (ctx_.Rows.RowRecord(row)->GASSAN == 10)
+    if (ctx_.Rows.RowRecord(row)->GASSAN == 10) {
         copied.Done = CopyFileEx(DataDbFileOfFolder(source.Folder), DataDbFileOfFolder(target), copied.Cause);
-    else
-        copied = ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_);
+        // The copy is a file of its own now: held before the old one goes.
+        if (copied.Done && !hold_->Renew(target))
+            copied = {false, NewFileTaken};
+    } else {
+        // The copy's data file is held before it takes the target's place.
+        copied = ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_, [this](const fs::path& staged) {
+            return hold_->Add(DataDbFileOfFolder(staged.string()));
+        });
+    }
     if (!copied.Done) {
         ctx_.Screen.HideProgress();
         ShowUserMessage(PasteFailureText(copied), TMsgDlgType::mtError);

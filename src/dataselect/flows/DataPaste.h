@@ -25,9 +25,17 @@
 //     made, so that a program that never ends them (a kill, a power cut)
 //     has them set back, the copy beside the target taken away and the
 //     target's data as it was put back, at the next start
-//     (DataStepJournal.h).
+//     (DataStepJournal.h);
+//   - both sides are held (DataStepHold.h) from the operator's consent
+//     until the target's files stand and its marks are written: a program
+//     that opened either side meanwhile refuses the paste before anything
+//     changed.
 
 #include "dataselect/flows/DataSentakuContext.h"
+
+#include "dataselect/flows/DataStepHold.h"
+
+#include <optional>
 
 class TDataStepJournal;
 
@@ -59,6 +67,10 @@ private:
     bool TargetAccepted(int row, const TDataCopySource& source, const std::string& target, bool damaged);
     // The operator's consent to the data going over the target.
     bool Consented(const TDataCopySource& source, const std::string& target, bool damaged);
+    // The hold of the source and the target after the consent; nullopt
+    // after the operator was told why not (another program holds one, or
+    // the target's state changed meanwhile).
+    std::optional<TDataStepHold> HoldBothSides(const TDataCopySource& source, const std::string& target);
     bool CopyLocally(int row, const TDataCopySource& source, const std::string& target);
     bool CopyOnServer(int row, const TDataCopySource& source, const std::string& target);
     // The target's row and data once the copy went through.
@@ -67,4 +79,6 @@ private:
     TDataSentakuContext& ctx_;
     // The journal of the paste under way.
     TDataStepJournal* journal_ = nullptr;
+    // The hold of the paste under way.
+    TDataStepHold* hold_ = nullptr;
 };

@@ -171,6 +171,8 @@ std::optional<std::unique_ptr<TDataStepJournal>> JournalStateStep(TDataSentakuCo
 
 TFolderFreedAtEnd::~TFolderFreedAtEnd()
 {
+    if (kept_)
+        return;
     std::error_code ec;
     if (TDataSentakuFacts::IsServerMode(static_cast<db::ConnectionMode>(info_.ConnectionMode)) ||
         std::filesystem::is_directory(folder_, ec))

@@ -95,9 +95,14 @@ public:
     TFolderFreedAtEnd(const TFolderFreedAtEnd&) = delete;
     TFolderFreedAtEnd& operator=(const TFolderFreedAtEnd&) = delete;
 
+    // The step stopped before it marked anything and another program holds
+    // the folder: its mark is that program's and stays.
+    void Keep() noexcept { kept_ = true; }
+
 private:
     TDataInfomation& info_;
     std::string folder_;
+    bool kept_ = false;
 };
 
 // In the server modes the row is locked for this operator while a step

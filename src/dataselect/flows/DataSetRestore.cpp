@@ -8,6 +8,7 @@
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "dataselect/flows/GassanSettings.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/companydata/DataStepJournal.h"
@@ -38,6 +39,8 @@ constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに復元を行います。\rよろしいですか？";
 constexpr const char* SafetyCopyFailed = "データベースの復元に失敗しました。\r復元先のデータを退避出来ませんでした。";
 constexpr const char* JournalFailed = "データベースの復元に失敗しました。\r復元の記録を書き込めませんでした。";
+constexpr const char* RestoredOpened =
+    "データベースの復元に失敗しました。\r復元したデータを他のプログラムが開きました。";
 // The restore as the next start names it when it never ended.
 constexpr const char* RestoreStepName = "データの復元";
 
@@ -221,7 +224,7 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
         TDataStepJournal*& Journal;
         ~TJournalInUse() { Journal = nullptr; }
     } inUse{journal_};
-    const TFolderFreedAtEnd freed(info, target);
+    TFolderFreedAtEnd freed(info, target);
     const auto progress = ctx_.Screen.OpenProgress("復元中", "復元中、しばらくお待ちください…", false);
     const TRowLockedMeanwhile rowLock(ctx_, row);
     const TLocalWorkCopies workCopies(ctx_.Facts().TempDir);
@@ -242,14 +245,14 @@ TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const 
         backup = {work, ExcludePathDelim(ctx_.Facts().TempDir), false, {}, false};
         backup.HasTrailer = backup.Trailer.GetBackupFileInfo(work, true);
     }
-    const TRestoreResult result = RestoreChecked(row, target, backup, damaged, keepCloud);
+    const TRestoreResult result = RestoreChecked(row, target, backup, damaged, keepCloud, freed);
     if (row < rows.Rows())
         rows.MoveCursorToName(row);
     return result;
 }
 
 TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged,
-                                               bool keepCloud)
+                                               bool keepCloud, TFolderFreedAtEnd& freed)
 {
     ctx_.RestoreSource = TRestoreSourceRec{};
     const bool hadData = TDataFolderCheck(ctx_).DataFileExists(target);
@@ -291,6 +294,26 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
         if (check == TOverwriteCheck::Agreed)
             KeepRestoreSource(source);
     }
+    // The restore acts from here: the target is held until its data file
+    // stands and its marks are written. Where another program opened it
+    // while the questions stood open, nothing of it changes, its holder's
+    // mark included.
+    // Held, a stand-alone target's state is read once more: a mark another
+    // computer wrote meanwhile refuses it as well. (In the server modes the
+    // row is this step's own lock by now, and the server's attachments
+    // stand in the way of the engine's restore.)
+    ctx_.Screen.HideProgress();
+    std::optional<TDataStepHold> hold = HoldStepData(ctx_, {target});
+    if (!hold || (!ctx_.ServerMode() &&
+                  !RestorableState(TDataFolderCheck(ctx_).CheckDataStatus(target, false, true), true, false))) {
+        freed.Keep();
+        return TRestoreResult::Refused;
+    }
+    hold_ = &*hold;
+    const struct THoldInUse {
+        TDataStepHold*& Hold;
+        ~THoldInUse() { Hold = nullptr; }
+    } holdInUse{hold_};
     if (!RestoreIntoTarget(row, target, backup, hadData))
         return TRestoreResult::Refused;
     TakeRestoredData(row, target, hadData, keepCloud);
@@ -362,7 +385,12 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
     job.LogMyNumber = 1;
     bool ok = RunBackupJob(job);
     if (!restoring.empty()) {
-        if (ok && !journal_->PutRestoredInPlace(restoring, dataFile)) {
+        // Held before it takes the data file's name.
+        if (ok && !hold_->Add(restoring)) {
+            ok = false;
+            job.ErrorMessage = RestoredOpened;
+            job.ErrorDetail = dataFile;
+        } else if (ok && !journal_->PutRestoredInPlace(restoring, dataFile)) {
             ok = false;
             job.ErrorMessage = "データベースの復元に失敗しました。\r" + dataFile;
             job.ErrorDetail = std::error_code(errno, std::generic_category()).message();
@@ -370,6 +398,12 @@ bool TDataSetRestore::RestoreIntoTarget(int row, const std::string& target, cons
         DropRestoring(restoring);
     }
     aside.Finish(ok);
+    // The engine wrote the data file anew, or the copy aside came back over
+    // it: another file, held before the hold of the one it replaced goes.
+    // Another program can only have opened it past the marks in this
+    // instant; the step's marks then still go back as the step leaves them.
+    if (hadData)
+        hold_->Renew(target);
     // A failed restore's data is decided only once what it set aside is
     // back, which the journal's settling sees for itself.
     if (journal_ && ok)

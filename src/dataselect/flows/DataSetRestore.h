@@ -12,7 +12,11 @@
 //   - the folder's state goes back to free however the step ends, and a
 //     step that never ends (a kill, a stopped server) is journaled, so
 //     that its state and lock are set back at the next start
-//     (DataStepJournal.h).
+//     (DataStepJournal.h);
+//   - the target is held (DataStepHold.h) from the operator's consent
+//     until its data file stands and its marks are written: where another
+//     program opened it meanwhile the restore is refused and nothing of the
+//     target changes, its holder's mark included.
 // What the checks learn of the backup is kept in the context
 // (RestoreSource).
 
@@ -24,6 +28,7 @@
 #include <functional>
 #include <string>
 
+class TDataStepHold;
 class TDataStepJournal;
 
 enum class TRestoreResult {
@@ -71,7 +76,8 @@ private:
     TRestoreResult RunFrom(const std::function<TBackupSource(const std::string&)>& source, bool keepCloud);
     // The restore once the backup file is ready: the checks, then the
     // restore itself.
-    TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged, bool keepCloud);
+    TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged, bool keepCloud,
+                                  TFolderFreedAtEnd& freed);
     bool RestoreIntoTarget(int row, const std::string& target, const TBackupAt& backup, bool hadData);
     void TakeRestoredData(int row, const std::string& target, bool hadData, bool keepCloud);
     void KeepRestoreSource(const TDataInfomationRec& source);
@@ -81,4 +87,6 @@ private:
     std::int32_t cloudLine_ = 0;
     // The journal of the restore under way.
     TDataStepJournal* journal_ = nullptr;
+    // The hold of the restore under way (DataStepHold.h).
+    TDataStepHold* hold_ = nullptr;
 };

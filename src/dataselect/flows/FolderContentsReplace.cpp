@@ -27,6 +27,7 @@ namespace {
 
 constexpr const char* CopyFailed = "データのコピーに失敗しました。\r貼り付け処理を中止しました。";
 constexpr const char* JournalFailed = "貼り付けの記録を書き込めませんでした。";
+constexpr const char* CopyOpened = "貼り付けるデータを他のプログラムが開いたため、貼り付け先を残して中止しました。";
 
 // A paste that must stop before anything moved, and why (as the user is
 // told).
@@ -266,7 +267,8 @@ TContentsReplaced SwapIn(const fs::path& staged, const fs::path& target, const f
 }  // namespace
 
 TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const fs::path& target,
-                                        TDataStepJournal* journal)
+                                        TDataStepJournal* journal,
+                                        const std::function<bool(const fs::path&)>& beforeSwap)
 {
     // Decided before anything is made or copied.
     if (Exists(target) && IsMountPoint(target))
@@ -278,10 +280,14 @@ TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const f
         return {false, std::string("貼り付け先の隣に作業用のフォルダを作れません。\r") + e.what(), SystemCauseOf(e)};
     }
     TContentsReplaced result;
-    if (journal && !journal->Staged(staged))
+    if (journal && !journal->Staged(staged)) {
         result.Reason = JournalFailed;
-    else if (ShellCopyEx(IncludePathDelim(sourceFolder) + "*", staged, FO_COPY))
-        result = SwapIn(staged, target, ExcludePathDelim(sourceFolder), journal);
+    } else if (ShellCopyEx(IncludePathDelim(sourceFolder) + "*", staged, FO_COPY)) {
+        if (beforeSwap && !beforeSwap(staged))
+            result.Reason = CopyOpened;
+        else
+            result = SwapIn(staged, target, ExcludePathDelim(sourceFolder), journal);
+    }
     // On success it holds at most the folders the target held as well.
     std::error_code ec;
     fs::remove_all(staged, ec);

@@ -13,6 +13,7 @@
 // so that the paste costs little more than its copy whatever their number.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -41,10 +42,14 @@ struct TContentsReplaced {
 // what only the target holds stays as it is. The folders made beside the
 // target bear names of this program's own, and they and every entry are
 // recorded in journal (when given) before they are used, so that a paste
-// that never ends is put right by the next start. Not done when the copy or
-// the swap failed; the target is then as it was.
+// that never ends is put right by the next start. beforeSwap (when given)
+// is called with the whole copy before its first entry moves (the caller
+// holds what is to take the target's place); false stops the paste there.
+// Not done when the copy or the swap failed, or beforeSwap stopped it; the
+// target is then as it was.
 TContentsReplaced ReplaceFolderContents(const std::string& sourceFolder, const std::filesystem::path& target,
-                                        TDataStepJournal* journal);
+                                        TDataStepJournal* journal,
+                                        const std::function<bool(const std::filesystem::path&)>& beforeSwap = {});
 
 // The folder a paste of a row's folder works in and journals: its real
 // path, links resolved, so that what the paste makes beside it lies beside

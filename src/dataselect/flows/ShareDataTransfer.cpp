@@ -3,9 +3,14 @@
 #include "dataselect/DataSentakuShareData.h"
 #include "dataselect/ServerAreaInfo.h"
 #include "dataselect/flows/DataListRefresh.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/hooks/HostHooks.h"
 #include "foundation/hooks/UserMessage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,26 @@ bool Confirmed(const char* question)
 bool IsMerged(const TDataListRec& rec)
 {
     return rec.GASSAN == 1 || rec.GASSAN == 2;
+}
+
+// The folders of the entry's data on this computer, or in its share area:
+// the merged data's children with it.
+std::vector<std::string> LocalFoldersOf(const TDataSentakuRec& entry, const std::string& local)
+{
+    std::vector<std::string> folders{local};
+    for (const TDataListRec& child : entry.Children)
+        if (!child.LOCALPATH.empty())
+            folders.push_back(child.LOCALPATH);
+    return folders;
+}
+
+std::vector<std::string> AreaFoldersOf(const TDataSentakuRec& entry)
+{
+    std::vector<std::string> folders{entry.Data.PASNAME};
+    for (const TDataListRec& child : entry.Children)
+        if (!child.PASNAME.empty())
+            folders.push_back(child.PASNAME);
+    return folders;
 }
 
 void WriteLocalShareStatus(db::ConnectionMode mode, const std::string& folder, std::uint8_t status)
@@ -71,7 +96,16 @@ std::int32_t TShareDataTransfer::GetShareData(bool automatic)
     if (!entry)
         return 0;
     const std::string local = ctx_.Rows.RowDataPath(row);
+    // The take replaces the data here: held from now until the taken files
+    // stand and the rows say so; data another program has open here is not
+    // taken over.
+    std::optional<TDataStepHold> hold = HoldStepData(ctx_, LocalFoldersOf(*entry, local));
+    if (!hold)
+        return -1;
     const std::int32_t result = Take(*entry, automatic);
+    // The files taken are new ones: held before the old holds go.
+    for (const std::string& folder : LocalFoldersOf(*entry, local))
+        hold->Renew(folder);
     if (result == 1) {
         ShowEntryShared(row, *entry, true);
         TDataListRefresh(ctx_).Run(row);
@@ -131,11 +165,22 @@ std::int32_t TShareDataTransfer::PutShareData(bool automatic)
     }
     if (!automatic && !Confirmed(StoreQuestion))
         return 0;
+    // What is stored is read here and replaces the area's data: both held
+    // until the store is done, neither changed where another program has
+    // one of them open.
+    std::vector<std::string> held = LocalFoldersOf(*entry, ctx_.Rows.RowDataPath(row));
+    const std::vector<std::string> area = AreaFoldersOf(*entry);
+    held.insert(held.end(), area.begin(), area.end());
+    std::optional<TDataStepHold> hold = HoldStepData(ctx_, held);
+    if (!hold)
+        return -1;
     std::int32_t result = 0;
     {
         const auto progress = ctx_.Screen.OpenProgress(Sending, SendingLabel, false);
         result = TDataSentakuShareData(ctx_.List.Store()).PutShareData(*entry, automatic ? 1 : 0);
     }
+    for (const std::string& folder : AreaFoldersOf(*entry))
+        hold->Renew(folder);
     if (result == 1)
         ShowEntryShared(row, *entry, false);
     return result;

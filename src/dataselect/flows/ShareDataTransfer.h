@@ -7,6 +7,9 @@
 // The copies themselves and their refusals are the store's
 // (DataSentakuShareData.h); here the screen asks first (by hand), shows the
 // progress window, keeps the rows in step, and never stores damaged data.
+// Each holds the data it replaces, and the data it reads, from the
+// operator's answer until it is done (DataStepHold.h): data another
+// program has open is refused with the status box.
 
 #include "dataselect/flows/DataSentakuContext.h"
 

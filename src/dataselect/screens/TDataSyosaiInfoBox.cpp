@@ -9,7 +9,9 @@
 #include "dataselect/ServerAreaList.h"
 #include "dataselect/flows/DataFolderCheck.h"
 #include "dataselect/flows/DataRebuild.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "dataselect/screens/DataSentakuProgramAdapter.h"
+#include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/hooks/EdgeGuard.h"
@@ -374,13 +376,20 @@ void TDataSyosaiInfoBox::Rebuild()
         question += "\r注意２）破損データの場合はデータ再構築が適正に行われない場合があります。";
     if (ShowUserMessage(question, TMsgDlgType::mtConfirmation, {TMsgDlgBtn::mbOK, TMsgDlgBtn::mbCancel}) != mrOk)
         return;
+    const TDataSentakuFacts facts = ProgramDataSentakuFacts();
+    // The rebuild writes the data file anew: held from here until the new
+    // file stands and its mark is written; data another program has open is
+    // refused with the box naming its holder, and nothing of it changes.
+    std::optional<TDataStepHold> hold =
+        HoldStepData([](const TDataSentakuNotice& notice) { ShowDataSentakuNotice(notice); }, facts, {DataPath});
+    if (!hold)
+        return;
     TRebuildResult result = TRebuildResult::Failed;
     TDataRebuildRequest request;
     request.Folder = DataPath;
     request.ShareCopy = ServerMode == 1 && canRebuild_;
     request.Row = Row;
     request.PlaceNo = DataPlaceNo;
-    const TDataSentakuFacts facts = ProgramDataSentakuFacts();
     request.ConnectionMode = facts.Mode;
     request.Host = facts.HostName;
     request.TempDir = facts.TempDir;
@@ -394,6 +403,8 @@ void TDataSyosaiInfoBox::Rebuild()
         progress.CancelBtnShow = false;
         progress.ShowProgressDialog(this);
         result = rebuild.Run();
+        // Rebuilt or put back, the data file is another file now.
+        hold->Renew(DataPath);
         progress.CloseProgressDialog();
     }
     show();

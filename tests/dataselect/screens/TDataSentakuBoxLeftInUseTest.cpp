@@ -14,6 +14,7 @@
 
 #include "dataselect/DataListAccess.h"
 #include "dataselect/ShareDataInfo.h"
+#include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "foundation/data/DataModuleChecks.h"
 #include "platform/PeerProcess.h"
 #include "platform/db/FirebirdServerFixture.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -183,6 +185,41 @@ protected:
         seen = {};
     }
 
+    // Agrees to the step's question box (its agree box ticked), the other
+    // home opening the row's data while the box stands open: the step has
+    // asked and not yet acted. Its caption goes to consent, the other
+    // program's file as it holds it to held; the box the step shows next is
+    // read into `seen`.
+    void AgreeWhileTheOtherHomeOpens(int rec, QString& consent, std::string& held)
+    {
+        WhenModalShows([this, rec, &consent, &held](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            consent = box->windowTitle();
+            ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(rec));
+            held = FileAsHeld(Folder(rec));
+            dstest::AnswerBox(true, seen);
+            if (box->cboxAgree->isVisible())
+                box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+    }
+    // What the other program has of the row's data after a refused step:
+    // its file as it opened it, its mark, and it still reads it.
+    void ExpectTheOtherHomeKeepsItsData(const char* step, const std::string& held)
+    {
+        SCOPED_TRACE(step);
+        ASSERT_NE("gone", held);
+        EXPECT_TRUE(held == FileAsHeld(Folder(1))) << "the data file the other program holds was replaced";
+        EXPECT_FALSE(std::filesystem::exists(Folder(1) + "/qhacc.rs_"));
+        // Nothing of a step's own stands beside the data or in its folder.
+        for (const std::string& folder : {std::filesystem::path(Folder(1)).parent_path().string(), Folder(1)})
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                EXPECT_NE(0u, entry.path().filename().string().rfind(".qhz", 0)) << entry.path();
+        ASSERT_TRUE(other_->WriteLine("read"));
+        EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
+    }
+
     std::unique_ptr<PeerProcess> other_;
 };
 
@@ -255,6 +292,113 @@ TEST_F(DataSentakuTwoHomesTest, DataTheOtherHomeHasOpenUnmarkedIsInUseAllTheSame
     for (const TUserMessage& shown : presenter.shown)
         ADD_FAILURE() << shown.Text;
     EXPECT_TRUE(held == FileAsHeld(Folder(1)));
+}
+
+// The other home opens the data while the step's question stands open: the
+// step asked before, found the data free, and acts only after the answer.
+// It holds the data from then on, or refuses with nothing changed.
+TEST_F(DataSentakuTwoHomesTest, APasteOntoDataTheOtherHomeOpensDuringTheConsentIsRefusedAndBothSidesStay)
+{
+    OpenMaintenance();
+    Press(2, Qt::Key_F2);
+    QString consent;
+    std::string held;
+    AgreeWhileTheOtherHomeOpens(1, consent, held);
+    Press(1, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), consent);
+    ExpectStepRefused("paste");
+    ExpectTheOtherHomeKeepsItsData("paste", held);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    // The source is free again and the copy mode over.
+    EXPECT_EQ(1, StatusOf(Folder(2)));
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(2)));
+    EXPECT_EQ(QStringLiteral("F2:コピー"), form_->F2->CaptionA().Caption);
+}
+
+TEST_F(DataSentakuTwoHomesTest, ARestoreOverDataTheOtherHomeOpensDuringTheConsentIsRefusedWithNothingChanged)
+{
+    OpenMaintenance();
+    AnswerLocation(Carry());
+    Press(2, Qt::Key_F6);
+    ASSERT_TRUE(std::filesystem::exists(Carry() + "/qhacc.fbk"));
+    presenter.shown.clear();
+
+    AnswerLocation(Carry());
+    QString consent;
+    std::string held;
+    AgreeWhileTheOtherHomeOpens(1, consent, held);
+    Press(1, Qt::Key_F7);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), consent);
+    ExpectStepRefused("restore");
+    ExpectTheOtherHomeKeepsItsData("restore", held);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+}
+
+TEST_F(DataSentakuTwoHomesTest, ACarryInOverDataTheOtherHomeOpensDuringTheConsentIsRefusedWithNothingChanged)
+{
+    SaveToCarry(2);
+    presenter.shown.clear();
+    Open("Restore", Carry());
+    QString consent;
+    std::string held;
+    AgreeWhileTheOtherHomeOpens(1, consent, held);
+    EXPECT_EQ(0, Choose(1));
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), consent);
+    ExpectStepRefused("carry-in");
+    ExpectTheOtherHomeKeepsItsData("carry-in", held);
+    EXPECT_EQ("", form_->ChosenPath());
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+}
+
+// The details dialog's roads over data the other home has open: each
+// refused with the box naming the real holder, the holder's file and mark
+// as they were.
+TEST_F(DataSentakuTwoHomesTest, TheDetailsDialogsRebuildAndRecoveryLeaveDataTheOtherHomeHolds)
+{
+    const struct {
+        const char* road;
+        std::function<void(TDataSyosaiInfoBox&)> act;
+    } roads[] = {
+        {"F7:再構築",
+         [](TDataSyosaiInfoBox& box) {
+             ASSERT_TRUE(box.CanRebuild());
+             box.F7->Click();
+             box.btnCancel->Click();
+         }},
+        {"データの状態を回復する",
+         [](TDataSyosaiInfoBox& box) {
+             ASSERT_TRUE(box.CanClearStatus());
+             box.cboxStatusClear->setChecked(true);
+             box.btnOK->Click();
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(1));
+    OpenMaintenance();
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        // Taken afresh: the other program's own reads write its file.
+        const std::string held = FileAsHeld(Folder(1));
+        WhenModalShows([this, &road](QWidget* window) {
+            auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
+            ASSERT_NE(nullptr, box);
+            dstest::AnswerBox(true, seen);
+            road.act(*box);
+        });
+        form_->PerfectGrid1->MoveCursor(RowOf(1), TDataSentakuBox::colName);
+        form_->PerfectGrid1->setFocus();
+        form_->btnDataInfo->Click();
+        EXPECT_TRUE(seen.lines.contains(QStringLiteral("山田"))) << seen.lines.toStdString();
+        ExpectStepRefused(road.road);
+        ExpectTheOtherHomeKeepsItsData(road.road, held);
+        // Only the rebuild's own question was asked.
+        for (const TUserMessage& shown : presenter.shown)
+            if (shown.Text.rfind("データの再構築を行いますか？", 0) != 0)
+                ADD_FAILURE() << shown.Text;
+        presenter.shown.clear();
+    }
 }
 
 TEST_F(DataSentakuTwoHomesTest, TheMarkOfAProgramKilledInTheOtherHomeIsTakenBack)

@@ -1,0 +1,74 @@
+#include "dataselect/flows/DataStepHold.h"
+
+#include "dataselect/DataFolderStatus.h"
+#include "dataselect/flows/DataFolderCheck.h"
+#include "dataselect/flows/DataSentakuContext.h"
+#include "foundation/companydata/DataInfomation.h"
+#include "platform/NetworkDrive.h"
+
+#include <exception>
+#include <utility>
+
+std::optional<TDataStepHold> TDataStepHold::Take(const std::vector<std::string>& folders, std::string* refusedFolder)
+{
+    TDataStepHold hold;
+    hold.local_ = true;
+    for (const std::string& folder : folders) {
+        if (!hold.Add(DataDbFileOfFolder(folder))) {
+            if (refusedFolder)
+                *refusedFolder = folder;
+            return std::nullopt;
+        }
+    }
+    return hold;
+}
+
+bool TDataStepHold::Add(const std::string& file)
+{
+    if (!local_)
+        return true;
+    // A share area's file is named by its drive letter.
+    std::optional<platform::DataFileLock> lock = platform::DataFileLock::Take(netdrive::ResolvePath(file));
+    if (!lock)
+        return false;
+    if (lock->Held())
+        locks_.push_back(std::move(*lock));
+    return true;
+}
+
+bool TDataStepHold::Renew(const std::string& folder)
+{
+    // The hold of the file replaced stays in the list: it goes with the
+    // step, after the new one is held.
+    return Add(DataDbFileOfFolder(folder));
+}
+
+TDataSentakuNotice HeldDataNotice(const TDataSentakuFacts& facts, const std::string& folder)
+{
+    TDataInfomationRec state;
+    try {
+        state = ReadDataFolderStatus(folder);
+    } catch (const std::exception&) {
+        // The box still names the folder; its holder left no readable mark.
+    }
+    state.STATUS = DataStatusInUse;
+    return DataStatusNotice(facts, folder, state, true);
+}
+
+std::optional<TDataStepHold> HoldStepData(const std::function<void(const TDataSentakuNotice&)>& show,
+                                          const TDataSentakuFacts& facts, const std::vector<std::string>& folders)
+{
+    if (facts.ServerMode())
+        return TDataStepHold();
+    std::string refused;
+    std::optional<TDataStepHold> hold = TDataStepHold::Take(folders, &refused);
+    if (!hold)
+        show(HeldDataNotice(facts, refused));
+    return hold;
+}
+
+std::optional<TDataStepHold> HoldStepData(TDataSentakuContext& context, const std::vector<std::string>& folders)
+{
+    return HoldStepData([&context](const TDataSentakuNotice& notice) { context.Screen.ShowNotice(notice); },
+                        context.Facts(), folders);
+}
