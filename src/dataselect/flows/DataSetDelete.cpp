@@ -84,14 +84,17 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     }
     if (child && !ctx_.ServerMode())
         UpdateParentOfChild(row);
-    if (!left->empty())
-        Inform(left->c_str());
     const TDataListRec deleted = *rows.RowRecord(row);
     const bool listed = ctx_.List.Store().DeleteDataListRecord(deleted, false);
     TDataListRefresh refresh(ctx_);
     if (merged)
         refresh.RemoveChildRows(row, true);
     refresh.Run(row);
+    // The files are gone and the list written: the data's place is free
+    // again while the operator reads what stayed.
+    held.clear();
+    if (!left->empty())
+        Inform(left->c_str());
     if (!listed) {
         if (reportFailure)
             ShowUserMessage(DeleteFailed, TMsgDlgType::mtError);

@@ -9,6 +9,12 @@
 // operator agrees in a box that names the data. A damaged row skips the
 // checks of its data but never those that keep other operators' data and
 // anything outside the data folders safe. A refused delete ends copy mode.
+// Once agreed, the delete takes the lock of the data and of each merged
+// child (the children the data list records, never a folder another row
+// names) and holds it until the files are gone and the list is written;
+// data another program opened meanwhile refuses the delete with the
+// status box, and nothing changes. In the server modes the server's engine
+// drops each database, and a drop it refuses stops the delete there.
 
 #include "dataselect/flows/DataSentakuContext.h"
 #include "platform/DataFileLock.h"
