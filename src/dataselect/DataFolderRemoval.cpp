@@ -62,7 +62,9 @@ public:
     TRemoval(TDataFolderRemoval& out, TRemovalBy by, dev_t device) : out_(out), by_(by), device_(device) {}
 
     // Takes the data's own from the open folder, merged children (names of
-    // folders in it) first; false when a file of the data could not go.
+    // folders in it) first; false when the data stays: a child's data or
+    // the database could not go. Once the database went, the rest of the
+    // data's own files are each tried, whatever one of them does.
     bool Clear(int folder, const std::string& path, const std::vector<std::string>& children)
     {
         const auto listed = platform::NamesInOpenFolder(folder);
@@ -87,8 +89,7 @@ public:
                 out_.Kept.push_back(Below(path, name));
                 continue;
             }
-            if (!RemoveOwn(folder, path, name))
-                return false;
+            RemoveOwn(folder, path, name);
         }
         return true;
     }
@@ -196,8 +197,8 @@ void RemoveEmptied(const std::string& named, int folder, TDataFolderRemoval& out
 bool IsDataOwnName(std::string_view name)
 {
     const std::string text(name);
-    return text == DataDbFileName || text == DataIniFileName || text == DataBackupFileName ||
-           IsSetAsideName(DataDbFileName, text) || IsRestoringName(name) || platform::IsOwnTemporaryName(name);
+    return text == DataDbFileName || text == DataIniFileName || IsSetAsideName(DataDbFileName, text) ||
+           IsRestoringName(name) || platform::IsOwnTemporaryName(name);
 }
 
 std::vector<std::string> MergedChildNames(const std::string& folder, const std::vector<std::string>& children)
@@ -234,7 +235,7 @@ TDataFolderRemoval RemoveDataFolder(const std::string& folder, const std::vector
             const int error = named.empty() ? ENOENT : errno;
             // Nothing there: nothing of the data is left to take.
             if (!named.empty() && error == ENOENT)
-                out.FolderRemoved = true;
+                out.FolderRemoved = out.DataRemoved = true;
             else
                 out.Failed.push_back(named + ": " + Reason(error));
             return out;
@@ -254,7 +255,8 @@ TDataFolderRemoval RemoveDataFolder(const std::string& folder, const std::vector
             return out;
         }
         TRemoval removal(out, by, st.st_dev);
-        if (removal.Clear(fd.Get(), out.Folder, MergedChildNames(named, mergedChildren)) && out.Kept.empty())
+        out.DataRemoved = removal.Clear(fd.Get(), out.Folder, MergedChildNames(named, mergedChildren));
+        if (out.DataRemoved && out.Done() && out.Kept.empty())
             RemoveEmptied(named, fd.Get(), out);
     } catch (const std::exception& e) {
         out.Failed.push_back(out.Folder + ": " + e.what());

@@ -1,8 +1,10 @@
 #pragma once
 // The names of what belongs to a data set in its folder on the server: its
-// database, its information file, the backup saved beside them, the copies
-// the program's steps set the database aside under, and the program's own
-// temporaries there (a restore's folder, a step's temporary file).
+// database, its information file, the copies the program's steps set the
+// database aside under, and the program's own temporaries there (a
+// restore's folder, a step's temporary file). A backup beside the data
+// (qhacc.fbk) is the office's way back after a wrong delete and stays, as
+// every other name does.
 //
 // The module links nothing of the program, and the program's names are
 // values its start-up may set, so the server keeps its own: the built-in
@@ -15,7 +17,6 @@ namespace fileproc {
 
 inline constexpr std::string_view DataDbName = "qhacc.fdb";
 inline constexpr std::string_view DataIniName = "qhacc.ini";
-inline constexpr std::string_view DataBackupName = "qhacc.fbk";
 // A restore's safety copy, a received database's, a cash-book replacement's.
 inline constexpr std::string_view SetAsideNames[] = {"qhacc.rs_", "qhacc.fdb.keep", "qhacc.f00"};
 // A restore into a blank place works in a folder of this name plus six
@@ -43,8 +44,7 @@ inline bool IsTemporaryName(std::string_view name)
 // whatever it is on the disk.
 inline bool IsDataOwnName(std::string_view name)
 {
-    if (name == DataDbName || name == DataIniName || name == DataBackupName || IsRestoringName(name) ||
-        IsTemporaryName(name))
+    if (name == DataDbName || name == DataIniName || IsRestoringName(name) || IsTemporaryName(name))
         return true;
     for (const std::string_view kept : SetAsideNames)
         if (name == kept)

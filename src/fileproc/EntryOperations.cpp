@@ -29,15 +29,6 @@ platform::UniqueFd OpenRegular(const ConfinedEntry& entry, int flags)
     return fd;
 }
 
-// Whether the open folder holds a data set of its own. The server cannot
-// tell a merged child from another company's data kept below: every folder
-// with a database is taken as merged data.
-bool HoldsData(int folder)
-{
-    struct stat info {};
-    return ::fstatat(folder, std::string(DataDbName).c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
-}
-
 class DataRemoval {
 public:
     explicit DataRemoval(dev_t device) : device_(device) {}
@@ -62,31 +53,27 @@ public:
     }
 
 private:
+    // The data's own files in the open folder, the database first: where
+    // it stays, the data stays whole and nothing else goes. Once it went,
+    // each other file of the data's is tried, whatever one of them does.
+    // A folder below is never the data's but a restore's own: merged data
+    // below is removed by the client naming each child, since only the
+    // data list knows which folders are children and which are another
+    // company's data kept there.
     bool Clear(int folder)
     {
         const auto listed = platform::NamesInOpenFolder(folder);
         if (!listed)
             return false;
         const std::vector<std::string>& names = *listed;
-        // Merged data below first: while any of it stays, so does this
-        // database, the mark of data that is not wholly gone.
-        for (const std::string& name : names) {
-            struct stat info {};
-            if (IsRestoringName(name) || ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-                !S_ISDIR(info.st_mode) || info.st_dev != device_)
-                continue;
-            const platform::UniqueFd child(
-                ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (child && HoldsData(child.Get()) && !ClearFolder(folder, name))
-                return false;
-        }
         const std::string database(DataDbName);
         if (std::find(names.begin(), names.end(), database) != names.end() && !RemoveOwn(folder, database))
             return false;
+        bool all = true;
         for (const std::string& name : names)
             if (name != database && IsDataOwnName(name) && !RemoveOwn(folder, name))
-                return false;
-        return true;
+                all = false;
+        return all;
     }
 
     bool RemoveOwn(int folder, const std::string& name)

@@ -28,13 +28,13 @@ bool WriteAll(int fd, const char* bytes, std::size_t size);
 // a folder afterwards.
 bool MakeFolder(const ConfinedEntry& entry);
 // Removes the data set in the folder and nothing else of it: the data's
-// own files (DataOwnNames.h), the folders below that hold data (a
-// qhacc.fdb: merged data, taken the same way), then the folder itself only
-// when that emptied it. Nothing on another file system is touched and no
-// link is followed. True when every file of the data went, whether or not
-// the folder stayed for what else it holds; the database goes first, and
-// where a file of the data cannot go the rest of its folder (and the
-// folder above) stays whole.
+// own files (DataOwnNames.h), then the folder itself only when that
+// emptied it. A folder below, data in it or not, stays: the data merged
+// under a data set is removed by naming each child folder in a call of its
+// own. Nothing on another file system is touched and no link is followed.
+// True when every file of the data went, whether or not the folder stayed
+// for what else it holds; the database goes first, and where it cannot go
+// nothing else of the folder goes.
 bool RemoveDataFolder(const ConfinedEntry& entry);
 
 }  // namespace fileproc

@@ -4,6 +4,7 @@
 #include "support/UniqueFolder.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -77,7 +78,6 @@ void WriteData(const fs::path& folder)
 {
     WriteFile(folder / "qhacc.fdb", "database");
     WriteFile(folder / "qhacc.ini", "[data]");
-    WriteFile(folder / "qhacc.fbk", "backup");
     WriteFile(folder / "qhacc.rs_", "safety copy");
     WriteFile(folder / "qhacc.fdb.keep", "received");
     WriteFile(folder / "qhacc.f00", "cash book");
@@ -94,9 +94,10 @@ protected:
 };
 
 // A data folder on the server is the office's place too. The server cannot
-// tell the data list's rows apart: a folder below with a database of its
-// own is taken as merged data (another company's data kept below is not
-// told from it), and a folder without one is never the data's.
+// tell the data list's rows apart: a folder below, data in it or not, is
+// never the data's (the client names each merged child in a call of its
+// own), nor is the office's backup beside the data or a file named like
+// the data's.
 TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
 {
     struct Case {
@@ -105,13 +106,23 @@ TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
         std::set<std::string> kept;  // all that stays, unchanged
     };
     const std::vector<Case> cases{
-        {"only data, merged data below it, merged again below that",
+        {"only data", [](const fs::path& folder, const fs::path&) { WriteData(folder); }, {}},
+        {"another company's data below",
          [](const fs::path& folder, const fs::path&) {
              WriteData(folder);
-             WriteData(folder / "0001");
-             WriteData(folder / "0001" / "0002");
+             WriteData(folder / "yamada");
          },
-         {}},
+         {"yamada", "yamada/qhacc.fdb", "yamada/qhacc.ini", "yamada/qhacc.rs_", "yamada/qhacc.fdb.keep",
+          "yamada/qhacc.f00", "yamada/.qhztmp-a1B2c3", "yamada/.qhzrestore-Q1w2E3",
+          "yamada/.qhzrestore-Q1w2E3/qhacc.fdb"}},
+        {"the office's backup and files named like the data's",
+         [](const fs::path& folder, const fs::path&) {
+             WriteData(folder);
+             WriteFile(folder / "qhacc.fbk", "the office's backup");
+             WriteFile(folder / "qhacc.txt", "notes");
+             WriteFile(folder / "qhacc_memo.txt", "memo");
+         },
+         {"qhacc.fbk", "qhacc.txt", "qhacc_memo.txt"}},
         {"office papers and a folder of them beside the data",
          [](const fs::path& folder, const fs::path&) {
              WriteData(folder);
@@ -122,13 +133,6 @@ TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
              fs::create_directories(folder / "qhacc.fbk.d");
          },
          {"請求書.xlsx", "書類", "書類/見積書.docx", "書類/qhacc.ini", "書類/.qhztmp-Z9y8X7", "qhacc.fbk.d"}},
-        {"merged data with a paper of its own",
-         [](const fs::path& folder, const fs::path&) {
-             WriteData(folder);
-             WriteData(folder / "合算子");
-             WriteFile(folder / "合算子" / "メモ.txt", "メモ");
-         },
-         {"合算子", "合算子/メモ.txt"}},
         {"a folder under a data file's name",
          [](const fs::path& folder, const fs::path&) {
              WriteFile(folder / "qhacc.fdb", "database");
@@ -160,6 +164,37 @@ TEST_F(DataFolderRemovalTest, TakesOnlyTheDataAndTheFolderWhenThatEmptiedIt)
         EXPECT_EQ(outsideBefore, Snapshot(outside));
         EXPECT_TRUE(fs::exists(root_ / "data"));
     }
+}
+
+// Merged data goes child by child, each named by the client, then the
+// data it is merged under: a paper of a child's stays in its folder.
+TEST_F(DataFolderRemovalTest, MergedDataGoesChildByChild)
+{
+    const fs::path folder = root_ / "data" / "0001";
+    WriteData(folder);
+    WriteData(folder / "合算子");
+    WriteData(folder / "空子");
+    WriteFile(folder / "合算子" / "メモ.txt", "メモ");
+    EXPECT_TRUE(RemoveData(folder / "合算子"));
+    EXPECT_TRUE(RemoveData(folder / "空子"));
+    EXPECT_TRUE(RemoveData(folder));
+    std::map<std::string, std::string> left{{"合算子", "/"}, {"合算子/メモ.txt", "メモ"}};
+    EXPECT_EQ(left, Snapshot(folder));
+}
+
+// A step's temporary that its live step holds stays; a killed step's goes.
+TEST_F(DataFolderRemovalTest, ATemporaryALiveStepHoldsStays)
+{
+    const fs::path folder = root_ / "data" / "0001";
+    WriteData(folder);
+    const platform::UniqueFd held(::open((folder / ".qhztmp-a1B2c3").c_str(), O_RDONLY | O_CLOEXEC));
+    ASSERT_TRUE(held);
+    ASSERT_EQ(0, ::flock(held.Get(), LOCK_SH));
+    WriteFile(folder / ".qhztmp-Z9y8X7", "left by a killed step");
+    EXPECT_TRUE(RemoveData(folder));
+    EXPECT_TRUE(fs::exists(folder / ".qhztmp-a1B2c3"));
+    EXPECT_FALSE(fs::exists(folder / ".qhztmp-Z9y8X7"));
+    EXPECT_FALSE(fs::exists(folder / "qhacc.fdb"));
 }
 
 TEST_F(DataFolderRemovalTest, AFolderThatIsNoneOrALinkIsNotRemoved)
@@ -217,6 +252,28 @@ TEST_F(DataFolderRemovalTest, AFileSystemMountedBelowStays)
             const auto before = Snapshot(folder / "mounted");
             return RemoveData(folder) && before == Snapshot(folder / "mounted") && !fs::exists(folder / "qhacc.fdb") &&
                    !fs::exists(folder / "qhacc.ini");
+        },
+        why);
+    if (answer < 0)
+        GTEST_SKIP() << why;
+    EXPECT_EQ(1, answer);
+}
+
+// Where only the database cannot go (another file mounted over it: the
+// system refuses its unlink), nothing else of the data goes and the answer
+// is no.
+TEST_F(DataFolderRemovalTest, OnlyTheDatabasePinnedKeepsAllOfTheData)
+{
+    const fs::path folder = root_ / "data" / "0001";
+    std::string why;
+    const int answer = InPrivateMounts(
+        [&] {
+            WriteData(folder);
+            WriteFile(root_ / "pin", "pinned");
+            if (::mount((root_ / "pin").c_str(), (folder / "qhacc.fdb").c_str(), nullptr, MS_BIND, nullptr) != 0)
+                return false;
+            const auto before = Snapshot(folder);
+            return !RemoveData(folder) && before == Snapshot(folder);
         },
         why);
     if (answer < 0)

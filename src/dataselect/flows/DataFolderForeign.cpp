@@ -88,8 +88,23 @@ TDataSentakuNotice DeleteConsent(const std::string& label, const std::string& na
 
 std::string FolderLeftLine(const TDataFolderRemoval& removal)
 {
-    if (removal.FolderRemoved || !removal.Done())
+    if (!removal.DataRemoved)
+        return {};
+    if (!removal.Done()) {
+        // The data is deleted: its database went. What else of its own
+        // could not go is named, with why.
+        std::string text = "データを削除しました。次のファイルは削除できずに残りました。";
+        for (const std::string& failed : removal.Failed)
+            text += "\r" + failed;
+        return text;
+    }
+    if (removal.FolderRemoved)
         return {};
     return "データを削除しました。データフォルダ「" + removal.Folder +
            "」にはデータ以外のものがあるため、フォルダは残しました。";
+}
+
+std::string PartlyLeftLine(const std::string& folder)
+{
+    return "データを削除しました。データフォルダ「" + folder + "」のファイルの一部は削除できずに残りました。";
 }

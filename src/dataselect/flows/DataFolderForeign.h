@@ -33,6 +33,12 @@ TDataSentakuNotice DeleteConsent(const std::string& label, const std::string& na
                                  const std::string& shownFolder, const std::string& folder,
                                  const std::vector<std::string>& mergedChildren);
 
-// The information line after a delete that left the data folder because
-// it still holds other things; empty where the folder went.
+// The information after a delete whose data went: the files of the data's
+// own that could not go, with why, or the data folder left because it
+// still holds other things; empty where the folder went, and where the
+// data stayed (a failure, told as such).
 std::string FolderLeftLine(const TDataFolderRemoval& removal);
+
+// The same for a folder on the server whose database went while the
+// server could not remove all of the data's other files.
+std::string PartlyLeftLine(const std::string& folder);

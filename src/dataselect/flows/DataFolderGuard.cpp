@@ -1,6 +1,7 @@
 #include "dataselect/flows/DataFolderGuard.h"
 
 #include "dataselect/DataListRecords.h"
+#include "dataselect/flows/DataOverwriteCheck.h"
 #include "dataselect/flows/DataSentakuContext.h"
 #include "platform/DataPlaceGuard.h"
 #include "platform/NetworkDrive.h"
@@ -30,4 +31,18 @@ bool HoldsAnotherRowsData(TDataSentakuContext& ctx, int row, const std::string& 
                 add(child);
     }
     return HoldsAnyOf(netdrive::ResolvePath(folder), others);
+}
+
+std::vector<std::string> OwnMergedChildFolders(TDataSentakuContext& ctx, int row)
+{
+    std::vector<std::string> folders;
+    const TDataSentakuRec* entry = ctx.Rows.IsChildRow(row) ? nullptr : ctx.Rows.LoadedEntry(row);
+    if (!entry || !IsMergedData(entry->Data.GASSAN))
+        return folders;
+    for (const TDataListRec& child : entry->Children) {
+        const std::string folder = MakeLocalDataFolder(child);
+        if (!HoldsAnotherRowsData(ctx, row, folder))
+            folders.push_back(folder);
+    }
+    return folders;
 }

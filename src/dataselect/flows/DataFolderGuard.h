@@ -5,6 +5,7 @@
 #include "dataselect/flows/DataSentakuFacts.h"
 
 #include <string>
+#include <vector>
 
 class TDataSentakuContext;
 
@@ -19,3 +20,11 @@ bool IsDataFolderPlace(const std::string& folder, const TDataSentakuFacts& facts
 // folder would take that data with it. The row's own merged children lie
 // in its folder by right and do not count.
 bool HoldsAnotherRowsData(TDataSentakuContext& ctx, int row, const std::string& folder);
+
+// The local folders of the data merged under the row as the data list
+// records them (none for a child row or for data that is not merged),
+// without any that is, or holds, another row's data folder or that of
+// another row's merged data: the list may record a sub-folder that another
+// row names (a refresh takes every sub-folder holding data for a child).
+// The steps that remove the row's data take these children and no other.
+std::vector<std::string> OwnMergedChildFolders(TDataSentakuContext& ctx, int row);

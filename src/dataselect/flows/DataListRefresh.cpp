@@ -3,6 +3,7 @@
 #include "dataselect/DataFolderRemoval.h"
 #include "dataselect/DataSentakuServerList.h"
 #include "dataselect/ServerAreaInfo.h"
+#include "dataselect/flows/DataFolderGuard.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
 #include "foundation/errors/ErrorHandling.h"
@@ -14,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -304,34 +306,39 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
         TDataSentakuListCtl::RemoveChildRow(*entry, ctx_.Rows.ChildIndex(row));
         return;
     }
+    // The children as the list records them, read before their rows go;
+    // a sub-folder that holds data but is not one of them (another row's
+    // data, the office's copy of a company) is never the data's.
+    const std::vector<std::string> own = OwnMergedChildFolders(ctx_, row);
+    std::vector<std::string> shareCopies;
+    if (GetShareState(entry->Data) == 2)
+        for (const TDataListRec& child : entry->Children)
+            if (std::find(own.begin(), own.end(), MakeLocalDataFolder(child)) != own.end() &&
+                ExcludePathDelim(child.PASNAME) != MakeLocalDataFolder(child))
+                shareCopies.push_back(child.PASNAME);
     entry->Children.clear();
     entry->ChildCount = 0;
     const TDataListRec& parent = entry->Data;
     if (parent.GASSAN != 1 && parent.GASSAN != 2)
         return;
     ctx_.List.Store().DeleteDataListChildRecord(parent, true);
-    std::vector<std::string> folders{parent.PASNAME};
-    if (GetShareState(parent) == 2)
-        folders.push_back(parent.LOCALPATH);
     const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
-    for (const std::string& folder : folders) {
-        std::vector<std::string> names;
-        TDataSentakuServerList::GetServerSubFolders(folder, names);
-        for (const std::string& name : names) {
-            const std::string child = IncludePathDelim(folder) + name;
-            if (ctx_.ServerMode())
-                files->RmDir(child);
-            else
-                RemoveChildData(folder, child);
-        }
+    for (const std::string& child : own) {
+        if (ctx_.ServerMode())
+            files->RmDir(child);
+        else
+            RemoveChildData(MakeLocalDataFolder(parent), child);
     }
+    for (const std::string& child : shareCopies)
+        RemoveChildData(parent.PASNAME, child);
 }
 
 void TDataListRefresh::RemoveChildData(const std::string& parent, const std::string& folder)
 {
     // Only a folder that holds data was a child, and only one on the
     // parent's file system (another disk mounted there is not the data's);
-    // what else it or the parent holds is the office's and stays.
+    // what else it or the parent holds is the office's and stays. Data
+    // another program has open stays with it.
     try {
         const std::string local = GetUNCName(folder);
         struct stat above {};
@@ -340,10 +347,14 @@ void TDataListRefresh::RemoveChildData(const std::string& parent, const std::str
             !S_ISDIR(below.st_mode) || above.st_dev != below.st_dev)
             return;
         std::error_code ec;
-        if (fs::exists(IncludePathDelim(local) + DataDbFileName, ec) ||
-            fs::exists(IncludePathDelim(local) + DataIniFileName, ec))
+        if (!fs::exists(IncludePathDelim(local) + DataDbFileName, ec) &&
+            !fs::exists(IncludePathDelim(local) + DataIniFileName, ec))
+            return;
+        const std::optional<platform::DataFileLock> held = platform::DataFileLock::Take(DataDbFileOfFolder(local));
+        if (held)
             RemoveDataFolder(local, {});
     } catch (const std::exception&) {
-        // A drive whose map cannot be read: its folders are not reached.
+        // A drive whose map cannot be read, a file system that cannot lock:
+        // its folders are not reached.
     }
 }

@@ -24,9 +24,11 @@ public:
     // Writes the row to the data list; throws std::runtime_error for a row
     // without a registered path.
     void SaveRowRecord(const TDataListRec& rec);
-    // Removes the child rows of the row's entry: all (the list's and the
-    // distributed data below the entry's folder, its files only: see
-    // DataFolderRemoval.h), or only the row itself.
+    // Removes the child rows of the row's entry: all (the list's, and the
+    // data of the merged children the list records, its files only and
+    // never a folder another row names: see DataFolderRemoval.h and
+    // OwnMergedChildFolders), or only the row itself. A child's data that
+    // another program has open stays.
     void RemoveChildRows(int row, bool all);
 
 private:
@@ -34,7 +36,7 @@ private:
     // The row from the information read last (the context's), or blank.
     void SetRowFromDataInfo(TDataListRec& rec, bool blank);
     void SyncChildRows(int row);
-    // The distributed data in the sub-folder of a merged row's folder.
+    // The distributed data of a merged row's child, under its lock.
     void RemoveChildData(const std::string& parent, const std::string& folder);
 
     TDataSentakuContext& ctx_;

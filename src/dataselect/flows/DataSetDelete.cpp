@@ -14,8 +14,11 @@
 #include "foundation/files/FolderOps.h"
 #include "foundation/hooks/UserMessage.h"
 #include "platform/AsciiText.h"
+#include "platform/DataFileLock.h"
 
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -56,42 +59,42 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
         EndCopyMode(ctx_);
         return TDeleteResult::NotDone;
     }
-    if (!Agreed(row))
+    // The target taken once: the children the consent names are those
+    // removed, whatever the grid does meanwhile.
+    const std::vector<std::string> children = OwnMergedChildFolders(ctx_, row);
+    if (!Agreed(row, children))
+        return TDeleteResult::NotDone;
+
+    // Held from here until the files are gone and the list is written: no
+    // program opens the data (or a merged child's) between the last look
+    // and the removal. The consent may have stood open for minutes.
+    std::vector<platform::DataFileLock> held;
+    if (!ctx_.ServerMode() && !HoldData(folder, children, damaged, held))
         return TDeleteResult::NotDone;
 
     rec = rows.RowRecord(row);
     rec->DATA_STATUS = 0;
     const bool child = rows.IsChildRow(row);
     const bool merged = IsMergedData(rec->GASSAN);
-    bool removed = true;
-    std::string left;
-    if (!ctx_.ServerMode()) {
-        const TDataFolderRemoval removal = RemoveDataFolder(folder, MergedChildFolders(row));
-        removed = removal.Done();
-        if (!removed)
-            ShowUserMessage(FolderNotRemoved + removal.Failed.front(), TMsgDlgType::mtError);
-        left = FolderLeftLine(removal);
-        if (removed && child)
-            UpdateParentOfChild(row);
-    } else {
-        if (!damaged)
-            ctx_.CompanyData().Drop(ctx_.Facts().HostName, folder);
-        removed = ctx_.ServerFiles()->RmDir(folder);
-        if (!removed)
-            ShowUserMessage(FolderNotRemoved, TMsgDlgType::mtError);
-    }
-    if (!removed) {
+    const std::optional<std::string> left =
+        ctx_.ServerMode() ? RemoveOnServer(row, folder, children, damaged) : RemoveHere(folder, children);
+    if (!left) {
         TDataListRefresh(ctx_).Run(row);
         return TDeleteResult::Failed;
     }
-    if (!left.empty())
-        Inform(left.c_str());
+    if (child && !ctx_.ServerMode())
+        UpdateParentOfChild(row);
     const TDataListRec deleted = *rows.RowRecord(row);
     const bool listed = ctx_.List.Store().DeleteDataListRecord(deleted, false);
     TDataListRefresh refresh(ctx_);
     if (merged)
         refresh.RemoveChildRows(row, true);
     refresh.Run(row);
+    // The files are gone and the list written: the data's place is free
+    // again while the operator reads what stayed.
+    held.clear();
+    if (!left->empty())
+        Inform(left->c_str());
     if (!listed) {
         if (reportFailure)
             ShowUserMessage(DeleteFailed, TMsgDlgType::mtError);
@@ -100,6 +103,101 @@ TDeleteResult TDataSetDelete::Run(int row, bool reportFailure)
     if ((child && !ctx_.ServerMode()) || ctx_.ServerMode())
         rows.Reload(deleted);
     return TDeleteResult::Deleted;
+}
+
+bool TDataSetDelete::HoldData(const std::string& folder, const std::vector<std::string>& children, bool damaged,
+                              std::vector<platform::DataFileLock>& held)
+{
+    std::vector<std::string> folders = children;
+    folders.push_back(folder);
+    try {
+        for (const std::string& each : folders) {
+            std::optional<platform::DataFileLock> lock = platform::DataFileLock::Take(DataDbFileOfFolder(each));
+            if (!lock) {
+                RefuseHeld(each);
+                return false;
+            }
+            held.push_back(std::move(*lock));
+        }
+    } catch (const std::system_error& error) {
+        ShowUserMessage(DeleteFailed + folder + "\r" + error.what(), TMsgDlgType::mtError);
+        return false;
+    }
+    // A mark written while the consent stood open (another workstation on
+    // a shared folder) still refuses the data; with the lock held no
+    // program opens it after this look.
+    const std::uint8_t status = TDataFolderCheck(ctx_).CheckDataStatus(folder, !damaged, !damaged);
+    if (damaged && status == DataStatusInUse) {
+        Inform(InUse);
+        return false;
+    }
+    return damaged || status == DataStatusFree;
+}
+
+void TDataSetDelete::RefuseHeld(const std::string& folder)
+{
+    // The holder's mark names him where he wrote one; the lock alone says
+    // the data is in use.
+    TDataFolderCheck check(ctx_);
+    check.CheckDataStatus(folder, false, false);
+    TDataInfomationRec state = ctx_.Info;
+    state.STATUS = DataStatusInUse;
+    check.ShowStatusBox(folder, state, true);
+}
+
+std::optional<std::string> TDataSetDelete::RemoveHere(const std::string& folder,
+                                                      const std::vector<std::string>& children)
+{
+    const TDataFolderRemoval removal = RemoveDataFolder(folder, children);
+    if (!removal.DataRemoved) {
+        ShowUserMessage(FolderNotRemoved + (removal.Failed.empty() ? folder : removal.Failed.front()),
+                        TMsgDlgType::mtError);
+        return std::nullopt;
+    }
+    return FolderLeftLine(removal);
+}
+
+std::optional<std::string> TDataSetDelete::RemoveOnServer(int row, const std::string& folder,
+                                                          const std::vector<std::string>& children, bool damaged)
+{
+    // Each database is dropped by the server's engine, which refuses one
+    // another workstation has attached: then nothing more is removed. The
+    // server's removal takes only the folder it is named and that data's
+    // own files, so the children go one by one, before the data they are
+    // merged under, and a sub-folder that is not one of them stays.
+    const std::string host = ctx_.Facts().HostName;
+    const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
+    const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
+    std::vector<std::string> partly;
+    const auto remove = [&](const std::string& each, bool drop) {
+        if (drop && !ctx_.CompanyData().Drop(host, each))
+            return false;
+        if (files->RmDir(each))
+            return true;
+        // The database went with the drop: the data is deleted, whatever
+        // else of its files the server could not remove.
+        if (drop && files->AskFileExists(DataDbFileOfFolder(each)) == std::optional<bool>(false)) {
+            partly.push_back(each);
+            return true;
+        }
+        ShowUserMessage(FolderNotRemoved + each, TMsgDlgType::mtError);
+        return false;
+    };
+    for (const std::string& each : children) {
+        bool sound = !damaged;
+        if (entry)
+            for (const TDataListRec& rec : entry->Children)
+                if (MakeLocalDataFolder(rec) == each && rec.DATA_STATUS == 1)
+                    sound = false;
+        if (!remove(each, sound))
+            return std::nullopt;
+    }
+    if (!remove(folder, !damaged))
+        return std::nullopt;
+    std::string left;
+    for (const std::string& each : partly)
+        left += (left.empty() ? "" : "\r") + PartlyLeftLine(each);
+    return left;
 }
 
 bool TDataSetDelete::RefusedAny(int row, const std::string& folder, bool damaged)
@@ -163,26 +261,45 @@ bool TDataSetDelete::Refused(int row, const std::string& folder)
     return false;
 }
 
-bool TDataSetDelete::Agreed(int row)
+bool TDataSetDelete::Agreed(int row, const std::vector<std::string>& children)
 {
     const TDataListRec& rec = *ctx_.Rows.RowRecord(row);
     // What stays in the folder is named, so that the operator knows the
     // delete takes the data only. The server's folders are not read from
-    // here.
-    const TDataSentakuNotice box =
-        DeleteConsent("選択したデータを削除します。", rec.DISPNAME, rec.KIKANTEXT, rec.PASNAME,
-                      ctx_.ServerMode() ? std::string() : ctx_.Rows.RowDataPath(row), MergedChildFolders(row));
+    // here: what stays there is told as far as the data list knows it.
+    TDataSentakuNotice box = DeleteConsent("選択したデータを削除します。", rec.DISPNAME, rec.KIKANTEXT, rec.PASNAME,
+                                           ctx_.ServerMode() ? std::string() : ctx_.Rows.RowDataPath(row), children);
+    if (ctx_.ServerMode()) {
+        box.LabelText += "\rデータ以外のファイルは削除せずに残します。";
+        box.Lines.insert(box.Lines.end(),
+                         {"", "【削除せずに残すもの】",
+                          "　データ以外のファイルとフォルダ（バックアップファイル qhacc.fbk を含む）"});
+        for (const std::string& other : OtherRowsIn(row, ctx_.Rows.RowDataPath(row)))
+            box.Lines.push_back("　" + other);
+    }
     return ctx_.Screen.ShowNotice(box) == mrOk;
 }
 
-std::vector<std::string> TDataSetDelete::MergedChildFolders(int row)
+std::vector<std::string> TDataSetDelete::OtherRowsIn(int row, const std::string& folder)
 {
-    std::vector<std::string> folders;
-    const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
-    if (entry && IsMergedData(entry->Data.GASSAN) && !ctx_.Rows.IsChildRow(row))
-        for (const TDataListRec& child : entry->Children)
-            folders.push_back(MakeLocalDataFolder(child));
-    return folders;
+    // The data list's other rows (and their merged children) whose folders
+    // lie below this one: their data stays with them.
+    const std::string head = IncludePathDelim(ExcludePathDelim(folder));
+    const TDataListRec* own = ctx_.Rows.RowRecord(row);
+    const TDataSentakuRec* ownEntry = ctx_.Rows.IsChildRow(row) ? nullptr : ctx_.Rows.LoadedEntry(row);
+    std::vector<std::string> names;
+    const auto add = [&](const TDataListRec& rec) {
+        const std::string at = ExcludePathDelim(MakeLocalDataFolder(rec));
+        if (&rec != own && at.size() > head.size() && at.starts_with(head))
+            names.push_back(at.substr(head.size()) + "（" + rec.DISPNAME + "）");
+    };
+    for (const TDataSentakuRec& entry : ctx_.List.Entries()) {
+        add(entry.Data);
+        if (&entry != ownEntry)
+            for (const TDataListRec& child : entry.Children)
+                add(child);
+    }
+    return names;
 }
 
 void TDataSetDelete::UpdateParentOfChild(int row)

@@ -9,9 +9,17 @@
 // operator agrees in a box that names the data. A damaged row skips the
 // checks of its data but never those that keep other operators' data and
 // anything outside the data folders safe. A refused delete ends copy mode.
+// Once agreed, the delete takes the lock of the data and of each merged
+// child (the children the data list records, never a folder another row
+// names) and holds it until the files are gone and the list is written;
+// data another program opened meanwhile refuses the delete with the
+// status box, and nothing changes. In the server modes the server's engine
+// drops each database, and a drop it refuses stops the delete there.
 
 #include "dataselect/flows/DataSentakuContext.h"
+#include "platform/DataFileLock.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,10 +41,22 @@ private:
     // damaged, which skips the data's own checks.
     bool RefusedAny(int row, const std::string& folder, bool damaged);
     bool Refused(int row, const std::string& folder);
-    bool Agreed(int row);
+    bool Agreed(int row, const std::vector<std::string>& children);
+    // Takes the lock of the data and of each merged child, into held; false
+    // (told) where another program has one open or a mark written since
+    // the first look refuses the data.
+    bool HoldData(const std::string& folder, const std::vector<std::string>& children, bool damaged,
+                  std::vector<platform::DataFileLock>& held);
+    void RefuseHeld(const std::string& folder);
+    // The removal, each of the children first; what to tell afterwards
+    // (empty: nothing), or nothing where the data stays (told).
+    std::optional<std::string> RemoveHere(const std::string& folder, const std::vector<std::string>& children);
+    std::optional<std::string> RemoveOnServer(int row, const std::string& folder,
+                                              const std::vector<std::string>& children, bool damaged);
     void UpdateParentOfChild(int row);
-    // The local folders of a merged row's children (none for another row).
-    std::vector<std::string> MergedChildFolders(int row);
+    // The other rows' data folders below the folder, as the data list
+    // names them.
+    std::vector<std::string> OtherRowsIn(int row, const std::string& folder);
 
     TDataSentakuContext& ctx_;
 };

@@ -414,7 +414,9 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     // Into the trash, as the area's data always went: the operator may
     // take it back from there.
     const TDataFolderRemoval removal = RemoveDataFolder(folder, children, TRemovalBy::Trash);
-    const bool deleted = removal.Done();
+    // The data is deleted once its database went; what else could not go
+    // is told with it.
+    const bool deleted = removal.DataRemoved;
     if (const std::string left = FolderLeftLine(removal); !left.empty())
         ShowUserMessage(left, TMsgDlgType::mtInformation);
     list_.Query(true);

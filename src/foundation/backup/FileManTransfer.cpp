@@ -4,6 +4,7 @@
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/FileReplace.h"
 #include "platform/db/JoinedTransaction.h"
 
 #include <filesystem>
@@ -75,13 +76,11 @@ bool FetchFileFromServer(const std::string& serverFile, const std::string& conte
     if (!read.Eof()) {
         const std::string content = read.FieldByName("CONTENT").AsBlob();
         fetched = !content.empty();
-        if (fetched) {
-            std::ofstream out(localFile, std::ios::binary | std::ios::trunc);
-            out.write(content.data(), static_cast<std::streamsize>(content.size()));
-            out.flush();
-            if (!out)
-                throw std::runtime_error("cannot write " + localFile);
-        }
+        // Written beside and renamed over an old backup there, never over
+        // it in place: on a disk too full for the new one the old one
+        // stays whole.
+        if (fetched)
+            platform::ReplaceFileContents(localFile, content, platform::NewFileMode());
     }
     read.Close();
     DeleteContent(contentId);

@@ -36,8 +36,10 @@ private:
     std::string serverFile_;
 };
 
-// Copies the server file into localFile (replaced). False, with localFile
-// untouched, when the server gives no content.
+// Copies the server file into localFile, replacing it only once the copy
+// stands whole beside it. False, with localFile untouched, when the server
+// gives no content; a copy that cannot be written throws and leaves
+// localFile as it was.
 bool FetchFileFromServer(const std::string& serverFile, const std::string& contentId, const std::string& localFile);
 // Copies localFile into the server file.
 void SendFileToServer(const std::string& localFile, const std::string& serverFile, const std::string& contentId);

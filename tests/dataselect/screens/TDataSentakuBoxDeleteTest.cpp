@@ -8,6 +8,7 @@
 // link leads.
 
 #include "dataselect/screens/DataSentakuMaintenanceFixture.h"
+#include "dataselect/screens/ImmutableFile.h"
 #include "support/PrivateMountsRun.h"
 #include "support/SystemDbStatements.h"
 
@@ -122,9 +123,11 @@ public:
         Write(f / "notes.txt", "the office's notes");
         Write(f / "office" / "2024" / "3月.txt", "march");
         Write(f / "office" / "請求書" / "4月.pdf", "april");
-        // The data's own beside its database: the backup, the copies set
-        // aside and a restore's own folder.
+        // The data's own beside its database: the copies set aside and a
+        // restore's own folder. The office's backup beside it and a paper
+        // named like the data's are the office's.
         Write(f / "qhacc.fbk", "backup");
+        Write(f / "qhacc_memo.txt", "the office's memo");
         Write(f / "qhacc.rs_", "set aside");
         Write(f / "qhacc.fdb.keep", "kept");
         Write(f / ".qhzrestore-ef34gh" / "qhacc.fdb", "restoring");
@@ -231,8 +234,8 @@ TEST_F(DataSentakuDeleteTest, F5TakesTheDataAndLeavesEverythingElseInItsFolder)
         {"a folder with the office's papers",
          &DataSentakuDeleteTest::OfficePapers,
          1,
-         {d1 + "qhacc.fdb", d1 + "qhacc.ini", d1 + "qhacc.fbk", d1 + "qhacc.rs_", d1 + "qhacc.fdb.keep",
-          d1 + ".qhzrestore-ef34gh", d1 + ".qhzrestore-ef34gh/qhacc.fdb"},
+         {d1 + "qhacc.fdb", d1 + "qhacc.ini", d1 + "qhacc.rs_", d1 + "qhacc.fdb.keep", d1 + ".qhzrestore-ef34gh",
+          d1 + ".qhzrestore-ef34gh/qhacc.fdb"},
          "home/data/0001"},
         {"a folder holding two other rows' data folders",
          &DataSentakuDeleteTest::OtherRowsInside,
@@ -298,6 +301,65 @@ TEST_F(DataSentakuDeleteTest, TheConsentNamesWhereALinkLeadsAndWhatStays)
                                                    "　ファイル2個、フォルダ1個はデータフォルダに残ります。")))
         << seen.lines.toStdString();
     EXPECT_TRUE(fs::exists(At("real/books/qhacc.fdb")));
+}
+
+// Merged data in a folder of the office's, with another registered
+// company in a sub-folder that a refresh recorded as a child as well: the
+// delete takes the merged data and its own child, names the other
+// company's folder among what stays, and that company keeps its data and
+// its row.
+TEST_F(DataSentakuDeleteTest, AMergedDeleteLeavesAnotherRowsFolderBelowIt)
+{
+    DataRow(Neighbour, Hikari);
+    MergedRow(3, {"001"});
+    const std::string group = Folder(3);
+    Write(group + "/memo.txt", "the office's memo");
+    RowAt(4, "山田商店", group + "/yamada");
+    Write(group + "/yamada/請求書.txt", "invoice");
+    dbtest::ExecOnSystemDb(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(3,2,10000,"
+        "'山田商店','山田商店','" +
+        group + "/yamada',0,10)");
+    OpenMaintenance();
+    Tree expected = TreeNow();
+    for (const char* gone : {"home/data/0003/qhacc.fdb", "home/data/0003/qhacc.ini", "home/data/0003/001",
+                             "home/data/0003/001/qhacc.fdb", "home/data/0003/001/qhacc.ini"})
+        ASSERT_EQ(1u, expected.erase(gone)) << gone;
+    presenter.shown.clear();
+    dstest::AnswerBox(true, seen);
+    Press(3, Qt::Key_F5);
+
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("【削除せずに残すもの】\n　memo.txt、yamada\n")))
+        << seen.lines.toStdString();
+    EXPECT_EQ(expected, TreeNow());
+    EXPECT_EQ("山田商店", dstest::CompanyOf(group + "/yamada"));
+    EXPECT_TRUE(form_->PerfectGrid1->CellText(RowOf(4), dstest::Col::colName).contains(QStringLiteral("山田商店")));
+    EXPECT_TRUE(presenter.Shows(Left(group))) << (presenter.shown.empty() ? "" : presenter.shown[0].Text);
+}
+
+// The information file cannot go (immutable), the database can: the data
+// is deleted and the row goes, and the operator is told which file stayed
+// and why, never that the delete failed.
+TEST_F(DataSentakuDeleteTest, AnInformationFileThatCannotGoIsToldAfterTheDataWent)
+{
+    DataRow(Neighbour, Hikari);
+    DataOnly();
+    const std::string ini = Folder(7) + "/qhacc.ini";
+    OpenMaintenance();
+    dstest::ImmutableFile pinned(ini);
+    if (!pinned.Set())
+        GTEST_SKIP() << "no immutable files here: " << pinned.Why();
+    presenter.shown.clear();
+    dstest::AnswerBox(true, seen);
+    Press(7, Qt::Key_F5);
+
+    EXPECT_FALSE(fs::exists(Folder(7) + "/qhacc.fdb"));
+    EXPECT_TRUE(fs::exists(ini));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("データを削除しました。次のファイルは削除できずに残りました。\r" + ini + ": " + std::strerror(EPERM),
+              presenter.shown[0].Text);
+    EXPECT_EQ(TMsgDlgType::mtInformation, presenter.shown[0].Type);
+    EXPECT_EQ(QString(), form_->PerfectGrid1->CellText(RowOf(7), dstest::Col::colName));
 }
 
 // A file system mounted below the data folder is never entered: a merged

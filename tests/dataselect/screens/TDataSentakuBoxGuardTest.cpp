@@ -252,6 +252,26 @@ TEST_F(DataSentakuGuardTest, StepsThatFillAFolderRefuseOneHoldingAnotherRowsData
     Press(Merged, Qt::Key_F2);
     EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption) << seen.text.toStdString();
     EXPECT_FALSE(presenter.Shows("データフォルダではない"));
+    form_.reset();
+
+    // Another row's merged child is another row's data too: a row
+    // registered at its folder takes in nothing.
+    for (const Step& step : Steps()) {
+        if (!step.fillsTheFolder)
+            continue;
+        SCOPED_TRACE(std::string(step.what) + " at another row's merged child");
+        GuardedRow(child, step.withData);
+        OpenMaintenance();
+        presenter.shown.clear();
+        const State before = StateOf(child);
+        {
+            const NoModalWindowExpected refusedOnly;
+            (this->*step.run)();
+        }
+        EXPECT_EQ(step.told, presenter.shown.empty() ? std::string() : presenter.shown.back().Text);
+        EXPECT_TRUE(before == StateOf(child));
+        form_.reset();
+    }
 }
 
 }  // namespace
@@ -259,14 +279,15 @@ TEST_F(DataSentakuGuardTest, StepsThatFillAFolderRefuseOneHoldingAnotherRowsData
 namespace {
 
 // The delete takes the data only: what else its folder holds is named in
-// the consent as staying, with how many files and folders stay; a folder
-// holding only the data's own files (its database, its information file,
-// the backup saved beside them) adds nothing.
+// the consent as staying, with how many files and folders stay, the
+// office's backup beside the data among them; a folder holding only the
+// data's own files (its database, its information file, a copy set aside)
+// adds nothing.
 TEST_F(DataSentakuGuardTest, TheDeletesConsentNamesWhatStaysInTheFolder)
 {
     DataRow(1, Aoba);
     DataRow(2, dstest::Hikari);
-    std::ofstream(Folder(1) + "/qhacc.fbk") << "a backup saved beside the data";
+    std::ofstream(Folder(1) + "/qhacc.rs_") << "a copy set aside";
     std::ofstream(Folder(2) + "/qhacc.fbk") << "a backup saved beside the data";
     std::ofstream(Folder(2) + "/notes.txt") << "the office's notes";
     fs::create_directories(Folder(2) + "/office/2024");
@@ -286,8 +307,8 @@ TEST_F(DataSentakuGuardTest, TheDeletesConsentNamesWhatStaysInTheFolder)
     Press(2, Qt::Key_F5);
     EXPECT_TRUE(seen.lines.endsWith(QString::fromStdString(Folder(2)) +
                                     QStringLiteral("\n\n【削除せずに残すもの】\n"
-                                                   "　notes.txt、office、zeikin.xlsx ほか\n"
-                                                   "　ファイル5個、フォルダ2個はデータフォルダに残ります。")))
+                                                   "　notes.txt、office、qhacc.fbk ほか\n"
+                                                   "　ファイル6個、フォルダ2個はデータフォルダに残ります。")))
         << seen.lines.toStdString();
     EXPECT_EQ(QStringLiteral("選択したデータを削除します。\nデータ以外のファイルは削除せずに残します。"), seen.text);
     EXPECT_TRUE(fs::exists(Folder(2) + "/notes.txt"));

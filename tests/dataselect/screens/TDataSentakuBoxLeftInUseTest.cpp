@@ -19,6 +19,7 @@
 #include "platform/PeerProcess.h"
 #include "platform/db/FirebirdServerFixture.h"
 #include "support/ScopedEnv.h"
+#include "support/SystemDbStatements.h"
 
 #include <sys/stat.h>
 
@@ -147,20 +148,41 @@ protected:
     // The other home's program opens the row's data and keeps it open;
     // marked in use, or unmarked as its steps other than the choice open
     // data.
-    void OpenedInTheOtherHome(int rec, bool marked = true)
+    void OpenedInTheOtherHome(int rec, bool marked = true) { OpenedInTheOtherHome(Folder(rec), marked); }
+    void OpenedInTheOtherHome(const std::string& folder, bool marked = true)
     {
         const ScopedEnv user("ISC_USER", dbtest::User);
         const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
-        std::vector<std::string> args{(folder_ / "other-home").string(), Folder(rec), std::to_string(SystemDef.OPCODE)};
+        std::vector<std::string> args{(folder_ / "other-home").string(), folder, std::to_string(SystemDef.OPCODE)};
         if (!marked)
             args.push_back("unmarked");
         other_ = std::make_unique<PeerProcess>(LEDRIX_DATA_OPEN_PEER, args);
         ASSERT_EQ("open", other_->ReadLine(PeerAnswerWithin));
         if (!marked)
             return;
-        ASSERT_EQ(2, StatusOf(Folder(rec)));
-        ASSERT_EQ("vm", Mark(rec, "COMPUTERNAME"));
-        ASSERT_EQ(std::to_string(SystemDef.OPCODE), Mark(rec, "OPCODE"));
+        const IniFile mark(folder + "/qhacc.ini");
+        ASSERT_EQ(2, StatusOf(folder));
+        ASSERT_EQ("vm", mark.ReadString("DATASTS", "COMPUTERNAME", ""));
+        ASSERT_EQ(std::to_string(SystemDef.OPCODE), mark.ReadString("DATASTS", "OPCODE", ""));
+    }
+    // F5 on the row, the other home opening the folder's data while the
+    // consent stands open (the box answered once that program has it);
+    // the file as that program holds it then.
+    std::string DeleteWhileTheOtherHomeOpens(int rec, const std::string& folder)
+    {
+        std::string held;
+        WhenModalShows([this, folder, &held](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            ASSERT_EQ(QStringLiteral("データの削除"), box->windowTitle());
+            ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(folder));
+            held = FileAsHeld(folder);
+            dstest::AnswerBox(true, seen);
+            box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+        Press(rec, Qt::Key_F5);
+        return held;
     }
     // The data file as the other program has it: its inode and bytes.
     static std::string FileAsHeld(const std::string& folder)
@@ -266,6 +288,46 @@ TEST_F(DataSentakuTwoHomesTest, DataTheOtherHomeHasOpenIsRefusedToEveryStepAndIt
     EXPECT_TRUE(held == FileAsHeld(Folder(1)));
     ASSERT_TRUE(other_->WriteLine("read"));
     EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
+}
+
+// The other home opens the data while this one's delete asks for consent:
+// the delete, which takes the data's lock when it acts, cannot and refuses
+// with the status box. The same where the other home opens a child of
+// merged data: neither the child nor the data it is merged under goes.
+TEST_F(DataSentakuTwoHomesTest, DataOpenedThereWhileTheDeletesConsentStandsStays)
+{
+    OpenMaintenance();
+    const std::string held = DeleteWhileTheOtherHomeOpens(1, Folder(1));
+    ASSERT_FALSE(held.empty());
+    ExpectStepRefused("delete");
+    EXPECT_TRUE(held == FileAsHeld(Folder(1))) << "the file the other program has open was removed or replaced";
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
+    ASSERT_TRUE(other_->WriteLine("read"));
+    EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
+    other_.reset();
+
+    constexpr int Merged = 3;
+    DataRow(Merged, "合算本社", 1);
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=" + std::to_string(Merged));
+    const std::string child = Folder(Merged) + "/001";
+    dstest::DataSentakuWorld::PutCompanyData(child, {"事業所001", "C001", 1, 3, 10});
+    IniFile(child + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+    dbtest::ExecOnSystemDb(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(" +
+        std::to_string(Merged) + ",1,10000,'事業所001','事業所001','" + child + "',0,10)");
+    OpenMaintenance();
+    seen = {};
+    const std::string parent = FileAsHeld(Folder(Merged));
+    const std::string childHeld = DeleteWhileTheOtherHomeOpens(Merged, child);
+    ASSERT_FALSE(childHeld.empty());
+    EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+    EXPECT_TRUE(seen.lines.contains(QString::fromStdString(child))) << seen.lines.toStdString();
+    EXPECT_TRUE(childHeld == FileAsHeld(child));
+    EXPECT_TRUE(parent == FileAsHeld(Folder(Merged)));
+    EXPECT_EQ(2, StatusOf(child));
+    EXPECT_EQ(1, StatusOf(Folder(Merged)));
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
 }
 
 // Data opened there without the mark: the information file says it is

@@ -6,6 +6,7 @@
 #include "dataselect/screens/FolderOutOfReach.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -58,6 +59,84 @@ TEST_P(DataSentakuServerDeleteTest, F5DropsTheDatabaseOnTheServerAndRemovesItsFo
     EXPECT_FALSE(fs::exists(shadow)) << "the engine dropped the database";
     EXPECT_EQ("", dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
     EXPECT_EQ(Hikari, dstest::CompanyOf(ServerFolder(2)));
+}
+
+// Another workstation attaches the data through the server while the
+// consent stands open: the server's engine refuses the drop, and the delete
+// stops there, told as a failure; the data's files and its row stay.
+TEST_P(DataSentakuServerDeleteTest, ADropRefusedForDataInUseRemovesNothing)
+{
+    std::ofstream(ServerFolder(1) + "/notes.txt") << "the office's notes";
+    db::Database other;
+    OpenMaintenance();
+    WhenModalShows([&](QWidget* window) {
+        auto* box = qobject_cast<TMessageBox*>(window);
+        ASSERT_NE(nullptr, box);
+        other.Attach(TDM::DatabaseConnectionName("localhost", ServerFolder(1), "qhacc.fdb"), dbtest::User,
+                     dbtest::Password);
+        box->cboxAgree->setChecked(true);
+        box->btnOK->Click();
+    });
+    Press(1, Qt::Key_F5);
+    ASSERT_TRUE(other.Connected());
+    ASSERT_FALSE(presenter.shown.empty());
+    EXPECT_TRUE(presenter.shown[0].Text.starts_with("ユーザーデータベースの削除処理に失敗しました。"))
+        << presenter.shown[0].Text;
+    EXPECT_EQ(TMsgDlgType::mtError, presenter.shown[0].Type);
+    for (const char* file : {"qhacc.fdb", "notes.txt"})
+        EXPECT_TRUE(fs::exists(ServerFolder(1) + "/" + file)) << file;
+    EXPECT_EQ(Aoba, dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
+    other.Detach();
+    EXPECT_EQ(Aoba, dstest::CompanyOf(ServerFolder(1)));
+}
+
+// A plain row's server folder that holds another registered company's
+// folder and the office's backup beside the data: the delete takes only
+// the row's own data, the consent says what stays, and the other company
+// keeps its data.
+TEST_P(DataSentakuServerDeleteTest, APlainRowsFolderKeepsAnotherCompanyAndTheBackup)
+{
+    const std::string other = ServerFolder(1) + "/yamada";
+    dstest::DataSentakuWorld::PutCompanyData(other, {"山田商店", "C3", 1, 3});
+    dbtest::ExecOnSystemDb(
+        "INSERT INTO DATALIST(REC,GROUPID,PASNAME,ENTTEXT,SHOUGOU,DATATYPE,VER_MAJOR) VALUES(3,10000,'" + other +
+        "','山田商店','山田商店',1,15)");
+    std::ofstream(ServerFolder(1) + "/qhacc.fbk") << "the office's backup";
+    OpenMaintenance();
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F5);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("【削除せずに残すもの】"))) << seen.lines.toStdString();
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("yamada（山田商店）"))) << seen.lines.toStdString();
+    EXPECT_FALSE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
+    EXPECT_TRUE(fs::exists(ServerFolder(1) + "/qhacc.fbk"));
+    EXPECT_EQ("山田商店", dstest::CompanyOf(other));
+    EXPECT_EQ("", dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
+}
+
+// Merged data on the server: each child the data list records goes, named
+// by the program one by one, then the data; a sub-folder with data that
+// the list does not record as a child stays.
+TEST_P(DataSentakuServerDeleteTest, MergedDataGoesWithItsOwnChildrenOnly)
+{
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=1");
+    const std::string child = ServerFolder(1) + "/001";
+    const std::string kept = ServerFolder(1) + "/kept";
+    dstest::DataSentakuWorld::PutCompanyData(child, {"事業所001", "C001", 1, 3, 10});
+    dstest::DataSentakuWorld::PutCompanyData(kept, {"控え", "C009", 1, 3, 10});
+    dbtest::ExecOnSystemDb(
+        "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+        "VALUES(1,1,10000,'事業所001','事業所001','" +
+        child + "',0,10)");
+    OpenMaintenance();
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F5);
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+    EXPECT_FALSE(fs::exists(child));
+    EXPECT_FALSE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
+    EXPECT_EQ("控え", dstest::CompanyOf(kept));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DataSentakuServerDeleteTest, ::testing::Values(1, 2),

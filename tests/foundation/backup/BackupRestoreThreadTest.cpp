@@ -18,7 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <chrono>
+#include <csignal>
+#include <iterator>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -600,6 +605,56 @@ TEST_F(FileManRouteTest, BackupAndRestoreTravelThroughTheFileManagerDatabase)
     EXPECT_EQ(Rows(), "0");
     EXPECT_FALSE(DM->IBFileMan.Connected());
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The file size this process may write, lowered for a scope: a write past
+// it fails (EFBIG, the signal ignored) as a write onto a full disk does.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*signal_)(int) = SIG_DFL;
+};
+
+// A save through the server over an old backup here that cannot be written
+// whole: the old backup stays as it was, and no part of the new one lies
+// beside it.
+TEST_F(FileManRouteTest, ABackupThatCannotBeWrittenWholeKeepsTheOldOne)
+{
+    const std::string old = "an older backup of the data set";
+    fs::create_directories(fs::path(BackupFile()).parent_path());
+    std::ofstream(BackupFile(), std::ios::binary) << old;
+    TBackupRestoreThread& backup = Job(0, Live());
+    {
+        const FileSizeLimit full(32 * 1024);
+        RunJob(backup);
+    }
+    EXPECT_EQ(backup.Failed, 1);
+    EXPECT_EQ(backup.ErrorCode, "102");
+    std::ifstream in(BackupFile(), std::ios::binary);
+    EXPECT_EQ(old, std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))
+        << "the old backup stays until a new one stands whole";
+    std::vector<std::string> beside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(BackupFile()).parent_path()))
+        beside.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"save.fbk"}, beside);
+    EXPECT_EQ(Rows(), "0");
 }
 
 // The server's functions reach only its data folders: a temporary folder
