@@ -73,6 +73,7 @@
 #include "platform/Cp932.h"
 #include "platform/DataPlaceGuard.h"
 #include "platform/SpecialFolders.h"
+#include "platform/db/EngineEnd.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -507,12 +508,15 @@ int main(int argc, char** argv)
     // that the tool reports; the signal would end the process unasked.
     std::signal(SIGXFSZ, SIG_IGN);
     const Arguments arguments = Parse(argc, argv);
+    int exitCode = 1;
     try {
-        return Run(arguments);
+        exitCode = Run(arguments);
     } catch (const dbupdate::SchemaBuildError& error) {
         std::cerr << "ledrix-dbtool: " << error.what() << "\n" << error.ToolOutput() << "\n";
     } catch (const std::exception& error) {
         std::cerr << "ledrix-dbtool: " << error.what() << "\n";
     }
-    return 1;
+    // Every database and service of the run is closed by now; the engine's
+    // shutdown gets a bounded wait (EngineEnd.h).
+    db::EndProcess(exitCode);
 }
