@@ -2,8 +2,10 @@
 // root, killed inside the engine, leaves to this one:
 //
 //   engine-end-peer survive <database> <folder>
-//       attaches and backs the database up through the engine's services
-//       (which maps the root's user mapping), writes <folder>/mapped, waits
+//       attaches, backs the database up and restores the copy through the
+//       engine's services (a restore maps the root's user mapping, to tell
+//       the root's other processes of the new database), writes
+//       <folder>/mapped, waits
 //       until <folder>/go appears, and ends through db::EndProcess with exit
 //       code 7, its attachment ended before;
 //   engine-end-peer die-holding <database> <folder>
@@ -87,8 +89,10 @@ int main(int argc, char** argv)
         db::UseFirebirdRoot(root);
         db::Database database;
         database.Attach(argv[2], user, password);
-        const std::string backup = (folder / (mode + ".fbk")).string();
-        db::ServiceManager("", user, password).Backup(argv[2], backup);
+        const std::string backup = (folder / "copy.fbk").string();
+        const db::ServiceManager services("", user, password);
+        services.Backup(argv[2], backup);
+        services.Restore(backup, (folder / "copy.fdb").string());
         if (mode == "die-holding") {
             if (!TakeMappingMutex(root))
                 return 3;
