@@ -2,9 +2,11 @@
 // their own and the xcb platform, whatever the environment names, so that
 // windows show, map, expose and activate as on an office's desktop (later
 // than show() returns), not at once as on the offscreen platform. Listing
-// the tests needs no display.
+// the tests needs no display. The process ends as
+// tests/support/EngineTestMain.cpp ends it.
 
 #include "controls/widgets/ScreenServicesInstall.h"
+#include "platform/db/EngineEnd.h"
 #include "support/PrivateXvfb.h"
 #include "support/UnexpectedBoxGuard.h"
 
@@ -46,5 +48,6 @@ int main(int argc, char** argv)
         status = RUN_ALL_TESTS();
     }
     // The application object closes its connection before the server goes.
-    return status;
+    display.reset();
+    db::EndProcess(status);
 }

@@ -103,4 +103,41 @@ TEST_F(EngineEndTest, AProcessEndsWithItsCodeWhenAKilledOneLeftTheMappingLockedA
     EXPECT_EQ(7, nextEnded->code) << nextEnded->Describe();
 }
 
+// A test executable ends through the tests' own main: once its tests have
+// run, its exit code is their result, though a peer of its root, killed
+// inside the engine, left the user mapping's mutex locked that the engine's
+// shutdown at exit would wait on for ever. Each run pays the main's bound
+// for the engine's shutdown (some seconds); the first run's end leaves no
+// process of the root, so the second starts it afresh.
+TEST_F(EngineEndTest, ATestExecutableEndsWithItsResultWhenAKilledPeerLeftTheMappingLocked)
+{
+    struct Run {
+        const char* name;
+        bool fail;
+        int code;
+    };
+    for (const Run& run : {Run{"passes", false, 0}, Run{"fails", true, 1}}) {
+        SCOPED_TRACE(run.name);
+        const fs::path folder = folder_ / run.name;
+        fs::create_directories(folder);
+        proc::ChildOptions options = options_;
+        options.SetEnv("ENGINE_TEST_MAIN_DATABASE", DbPath("data.fdb"))
+            .SetEnv("ENGINE_TEST_MAIN_FOLDER", folder.string());
+        if (run.fail)
+            options.SetEnv("ENGINE_TEST_MAIN_FAIL", "1");
+        const fs::path output = folder / "output.txt";
+        options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
+        options.stderrTarget = proc::OutputTarget::SameAsStdout();
+        proc::ChildProcess tests({ENGINE_TEST_MAIN_PEER_PATH}, options);
+        tests.Start();
+        const std::optional<proc::ExitStatus> ended = tests.WaitFor(Deadline);
+        if (!ended)
+            FAIL() << "the test executable did not end within " << Deadline.count()
+                   << " s: it waits on the mutex the killed peer left; " << tests.Kill().Describe();
+        const std::string said = ReadWholeFile(output);
+        EXPECT_EQ((proc::ExitStatus{run.code, 0}), *ended) << ended->Describe() << "\n" << said;
+        EXPECT_NE(std::string::npos, said.find("KilledPeerOfThisRoot.LeftTheUserMappingLocked")) << said;
+    }
+}
+
 }  // namespace
