@@ -35,21 +35,28 @@ inline proc::ChildOptions PeerOptions()
     return options;
 }
 
+// A new data module on the system database, the fixture's services
+// installed on it as before: this process's own again once a peer of the
+// peer root that used the same databases has ended (two roots never share a
+// database file at one time).
+inline void OpenDataModuleAgain(const std::function<void(TDM&)>& install)
+{
+    DM = std::make_unique<TDM>();
+    if (!DM->fnAccDefConnected("", true))
+        throw std::runtime_error("the system database does not open again after the peer");
+    install(*DM);
+}
+
 // Runs a peer that dies part-way (PeerWait.h), with this process's data
-// module closed for the peer's life: the peer's root is another one, and
-// two roots never share a database file at one time. Afterwards a new data
-// module opens the system database again, the fixture's services
-// installed on it as before.
+// module closed for the peer's life: the peer's root is another one.
+// Afterwards the data module opens again (OpenDataModuleAgain).
 inline std::optional<proc::ExitStatus> RunPeerWithDataModuleClosed(proc::ChildProcess& peer,
                                                                    const std::function<void(TDM&)>& install)
 {
     DM.reset();
     peer.Start();
     std::optional<proc::ExitStatus> status = WaitForPeer(peer);
-    DM = std::make_unique<TDM>();
-    if (!DM->fnAccDefConnected("", true))
-        throw std::runtime_error("the system database does not open again after the peer");
-    install(*DM);
+    OpenDataModuleAgain(install);
     return status;
 }
 
