@@ -15,12 +15,15 @@ set(LEDRIX_TEST_ICU_PROBE_STOPS "${CMAKE_BINARY_DIR}/icu-probe-stops")
 
 # ledrix_test(<name> SOURCES ... DEPS ...)
 # A GoogleTest executable; every test suite becomes its own ctest entry (see
-# AddTestSuites.cmake) so that ctest -j runs the suites in parallel.
+# AddTestSuites.cmake) so that ctest -j runs the suites in parallel. Its main
+# is tests/support/EngineTestMain.cpp, which ends the process with a bounded
+# wait for the engine's shutdown; a source among SOURCES that defines a main
+# of its own (the Qt mains) takes its place and ends the same way.
 function(ledrix_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock engine_test_main)
   target_compile_definitions(${name} PRIVATE LEDRIX_TEST_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures")
 
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")

@@ -9,11 +9,6 @@
 #include "dbupdate/runner/UnitRollback.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
-#include "platform/db/TransactionOptions.h"
-#include "platform/db/Transaction.h"
-#include "platform/db/Query.h"
-#include "platform/db/FbError.h"
-#include "platform/db/Database.h"
 #include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -77,10 +73,14 @@ bool WaitFor(Condition condition, std::chrono::milliseconds limit)
 
 class InterruptedUpdateTest : public UpdateDbTest {
 protected:
+    // The processes these tests kill, and every process that uses the
+    // databases while one of them may run: a root of their own
+    // (TestFirebird::PeerRoot says why). This process attaches only while
+    // none of them runs.
     proc::ChildOptions Environment() const
     {
         proc::ChildOptions options;
-        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().PeerRoot().string())
             .SetEnv("ISC_USER", dbtest::User)
             .SetEnv("ISC_PASSWORD", dbtest::Password);
         return options;
@@ -135,23 +135,27 @@ private:
 };
 
 // Whether another transaction holds the version row: an update that would
-// wait fails at once without waiting. Attaches only before any kill.
-bool RowIsHeld(const std::string& database)
+// wait fails at once without waiting. Asked by an isql-fb of the holder's
+// root, since only a process of that root sees its transactions; it ends
+// before any kill.
+bool RowIsHeld(const std::string& database, const std::string& folder, proc::ChildOptions options)
 {
-    db::Database attachment;
-    attachment.Attach(database, dbtest::User, dbtest::Password);
-    db::Transaction transaction(attachment,
-                                db::TransactionOptions(db::TransactionOptions::ReadCommitted()).SetWait(false));
-    transaction.Start();
-    bool held = false;
-    try {
-        db::Query(attachment, transaction, "UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1").ExecSQL();
-    } catch (const db::FbError&) {
-        held = true;
-    }
-    transaction.Rollback();
-    attachment.Detach();
-    return held;
+    const fs::path script = fs::path(folder) / "row-held.sql";
+    const fs::path output = fs::path(folder) / "row-held.out";
+    std::ofstream(script, std::ios::trunc) << "SET TRANSACTION READ COMMITTED NO WAIT;\n"
+                                              "UPDATE ACCVERSION SET MEMO = MEMO WHERE REC = 1;\n"
+                                              "ROLLBACK;\n";
+    options.stdoutTarget = proc::OutputTarget::ToFile(output.string());
+    options.stderrTarget = proc::OutputTarget::SameAsStdout();
+    const proc::ExitStatus ended =
+        proc::RunAndWait({"isql-fb", "-q", "-b", "-i", script.string(), database}, std::move(options), 60s);
+    const std::string text = FileText(output);
+    if (ended.Succeeded())
+        return false;
+    // Any other failure is no answer.
+    if (text.find("conflict") == std::string::npos && text.find("deadlock") == std::string::npos)
+        throw std::runtime_error("cannot tell whether the row is held: " + ended.Describe() + "\n" + text);
+    return true;
 }
 
 struct KillCase {
@@ -182,10 +186,12 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     // tool waits at that very statement. The hold is a process of its own,
     // killed with the others: a process that shares the engine's lock table
     // with a killed one may find it held for good, and this one must not.
+    // This process attaches again once all of them have ended.
     std::optional<RowHold> stampHold;
     if (c.holdTheStamp) {
         stampHold.emplace(database, SystemDef.TempDir, Environment());
-        ASSERT_TRUE(WaitFor([&] { return RowIsHeld(database); }, 60s)) << "the stamp's row was never held";
+        ASSERT_TRUE(WaitFor([&] { return RowIsHeld(database, SystemDef.TempDir, Environment()); }, 60s))
+            << "the stamp's row was never held";
     }
     proc::ChildProcess updater(UpdaterArguments(c.to), Environment());
     updater.Start();
@@ -209,8 +215,10 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
     // The tool dies with the updater, and runs nothing more.
     const bool toolEnded = WaitFor([&] { return !Alive(tool); }, 5s);
     EXPECT_TRUE(toolEnded);
-    if (!toolEnded)
+    if (!toolEnded) {
         ::kill(tool, SIGKILL);
+        EXPECT_TRUE(WaitFor([&] { return !Alive(tool); }, 5s)) << "the tool outlived its kill";
+    }
     stampHold.reset();
 
     EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));

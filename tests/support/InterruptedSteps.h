@@ -4,28 +4,60 @@
 // folder, a data folder's state). The peer's side: DieAtWrite.h.
 
 #include "foundation/companydata/DataInfoFile.h"
+#include "foundation/data/DataModule.h"
 #include "foundation/files/WorkJournal.h"
 #include "platform/ChildProcess.h"
 #include "platform/IniFile.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/PeerWait.h"
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace steptest {
 
-// A peer that reaches the test's databases: its Firebird root and login.
+// A peer that reaches the test's databases: its Firebird root (a root of
+// its own, TestFirebird::PeerRoot says why) and login.
 inline proc::ChildOptions PeerOptions()
 {
     proc::ChildOptions options;
-    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
+    options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().PeerRoot().string())
         .SetEnv("ISC_USER", dbtest::User)
         .SetEnv("ISC_PASSWORD", dbtest::Password);
     return options;
+}
+
+// A new data module on the system database, the fixture's services
+// installed on it as before: this process's own again once a peer of the
+// peer root that used the same databases has ended (two roots never share a
+// database file at one time).
+inline void OpenDataModuleAgain(const std::function<void(TDM&)>& install)
+{
+    DM = std::make_unique<TDM>();
+    if (!DM->fnAccDefConnected("", true))
+        throw std::runtime_error("the system database does not open again after the peer");
+    install(*DM);
+}
+
+// Runs a peer that dies part-way (PeerWait.h), with this process's data
+// module closed for the peer's life: the peer's root is another one.
+// Afterwards the data module opens again (OpenDataModuleAgain).
+inline std::optional<proc::ExitStatus> RunPeerWithDataModuleClosed(proc::ChildProcess& peer,
+                                                                   const std::function<void(TDM&)>& install)
+{
+    DM.reset();
+    peer.Start();
+    std::optional<proc::ExitStatus> status = WaitForPeer(peer);
+    OpenDataModuleAgain(install);
+    return status;
 }
 
 // The step journals a work folder holds.

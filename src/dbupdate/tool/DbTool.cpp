@@ -76,6 +76,7 @@
 #include "platform/DataPlaceGuard.h"
 #include "platform/SpecialFolders.h"
 #include "platform/db/CompanyFileHold.h"
+#include "platform/db/EngineEnd.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <fcntl.h>
@@ -510,8 +511,9 @@ int main(int argc, char** argv)
     // that the tool reports; the signal would end the process unasked.
     std::signal(SIGXFSZ, SIG_IGN);
     const Arguments arguments = Parse(argc, argv);
+    int exitCode = 1;
     try {
-        return Run(arguments);
+        exitCode = Run(arguments);
     } catch (const db::DataInUseError& error) {
         // Refused before the engine opened the file: another program has
         // the books open, and its own engine would not know of this one.
@@ -521,5 +523,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& error) {
         std::cerr << "ledrix-dbtool: " << error.what() << "\n";
     }
-    return 1;
+    // Every database and service of the run is closed by now; the engine's
+    // shutdown gets a bounded wait (EngineEnd.h).
+    db::EndProcess(exitCode);
 }

@@ -6,6 +6,7 @@
 #include "comm/cloud/CloudShareFixture.h"
 
 #include "platform/ChildProcess.h"
+#include "support/InterruptedSteps.h"
 
 #include <chrono>
 #include <functional>
@@ -18,14 +19,16 @@ namespace {
 
 class CloudShareKilledSendTest : public CloudShareTest {
 protected:
-    // The installation's send in a process of its own.
+    // The installation's send in a process of its own, in the root of the
+    // processes a test kills (TestFirebird::PeerRoot says why); this
+    // process's data module is closed until KillSender.
     std::unique_ptr<proc::ChildProcess> StartSender(const TInstallation& i)
     {
-        proc::ChildOptions options;
-        options.SetEnv("FIREBIRD", dbtest::TestFirebird::Get().Root().string())
-            .SetEnv("ISC_USER", dbtest::User)
-            .SetEnv("ISC_PASSWORD", dbtest::Password)
-            .SetEnv("LEDRIX_COMPUTERNAME", i.Computer);
+        if (DM && DM->IBDatabaseDAT.Connected())
+            DM->fnAccDatDisConnected(SystemDef.DataDir, false, false);
+        DM.reset();
+        proc::ChildOptions options = steptest::PeerOptions();
+        options.SetEnv("LEDRIX_COMPUTERNAME", i.Computer);
         options.stdoutTarget = proc::OutputTarget::ToFile(RootOf(i) + "/sender.out");
         options.stderrTarget = proc::OutputTarget::SameAsStdout();
         auto sender = std::make_unique<proc::ChildProcess>(
@@ -35,6 +38,13 @@ protected:
             options);
         sender->Start();
         return sender;
+    }
+    // Kills the sender; once it has ended, the data module opens again.
+    proc::ExitStatus KillSender(proc::ChildProcess& sender)
+    {
+        const proc::ExitStatus status = sender.Kill();
+        steptest::OpenDataModuleAgain([](TDM& module) { InstallDataModuleServices(module); });
+        return status;
     }
     // Waits until the condition holds or the sender ended; false when the
     // sender ended (its end and output are then part of the failure).
@@ -64,7 +74,7 @@ TEST_F(CloudShareKilledSendTest, ASendKilledMidUploadLeavesOneWholeCopyAndTheHol
     servers_->HoldUploads(true);
     const std::unique_ptr<proc::ChildProcess> sender = StartSender(A);
     ASSERT_TRUE(WaitWhileSending(*sender, A, [&] { return !servers_->HeldUpload().empty(); }));
-    EXPECT_TRUE(sender->Kill().KilledBySignal());
+    EXPECT_TRUE(KillSender(*sender).KilledBySignal());
     servers_->HoldUploads(false);
 
     EXPECT_EQ(whole, ReadFileBytes(RemoteFile()));
@@ -97,7 +107,7 @@ TEST_F(CloudShareKilledSendTest, ASendKilledRightAfterItsStartLeavesTheUnsentMar
     servers_->HoldStarts(true);
     const std::unique_ptr<proc::ChildProcess> sender = StartSender(A);
     ASSERT_TRUE(WaitWhileSending(*sender, A, [&] { return servers_->StartHeld(); }));
-    EXPECT_TRUE(sender->Kill().KilledBySignal());
+    EXPECT_TRUE(KillSender(*sender).KilledBySignal());
     servers_->HoldStarts(false);
 
     EXPECT_EQ("PC-A", Area().AreaPcName);

@@ -87,8 +87,8 @@ TEST_P(SetAsideKillTest, TheNextStartPutsTheDataBackAndSaysSo)
 
     const proc::ChildOptions options = steptest::PeerOptions();
     proc::ChildProcess peer(arguments, options);
-    peer.Start();
-    const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+    const std::optional<proc::ExitStatus> status =
+        steptest::RunPeerWithDataModuleClosed(peer, [](TDM& module) { InstallDataModuleServices(module); });
     ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
     ASSERT_TRUE(status->KilledBySignal()) << "the step ended before its kill: " << status->Describe();
 
@@ -161,8 +161,8 @@ TEST_F(SendKillTest, ASendKilledWritingItsBackupLeavesTheDataFreeAtTheNextStart)
     proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "send", SystemDef.SYSDIR, Data().string(), SystemDef.TempDir,
                              (folder_ / "send.fbk").string()},
                             options);
-    peer.Start();
-    const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+    const std::optional<proc::ExitStatus> status =
+        steptest::RunPeerWithDataModuleClosed(peer, [](TDM& module) { InstallDataModuleServices(module); });
     ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
     ASSERT_TRUE(status->KilledBySignal()) << "the send ended before its kill: " << status->Describe();
     ASSERT_EQ(DataStatusSaving, PlaceStatus(Data()));

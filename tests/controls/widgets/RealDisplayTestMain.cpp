@@ -2,7 +2,8 @@
 // their own and the xcb platform, whatever the environment names, so that
 // windows show, map, expose and activate as on an office's desktop (later
 // than show() returns), not at once as on the offscreen platform. Listing
-// the tests needs no display.
+// the tests needs no display. The process ends as
+// tests/support/EngineTestMain.cpp ends it.
 //
 // With LEDRIX_TEST_WINDOW_MANAGER naming the tests' window manager
 // (TestWindowManager.cpp), it manages the display as an office's desktop
@@ -11,6 +12,7 @@
 
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "platform/PeerProcess.h"
+#include "platform/db/EngineEnd.h"
 #include "support/PrivateXvfb.h"
 #include "support/UnexpectedBoxGuard.h"
 
@@ -66,5 +68,6 @@ int main(int argc, char** argv)
         status = RUN_ALL_TESTS();
     }
     // The application object closes its connection before the server goes.
-    return status;
+    display.reset();
+    db::EndProcess(status);
 }

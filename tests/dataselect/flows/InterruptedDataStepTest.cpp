@@ -100,8 +100,7 @@ protected:
         for (const auto& [name, value] : environment)
             options.SetEnv(name, value);
         proc::ChildProcess peer(arguments, options);
-        peer.Start();
-        const std::optional<proc::ExitStatus> status = steptest::WaitForPeer(peer);
+        const std::optional<proc::ExitStatus> status = steptest::RunPeerWithDataModuleClosed(peer, [](TDM&) {});
         ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
         ASSERT_TRUE(status->KilledBySignal()) << "the step ended before its kill: " << status->Describe();
     }

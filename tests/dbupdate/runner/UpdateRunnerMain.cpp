@@ -10,11 +10,13 @@
 //
 // The Firebird root comes from FIREBIRD, the login from ISC_USER and
 // ISC_PASSWORD. Exit code 0 when the database reached the version, 1 when
-// a unit failed, 2 on a wrong command line.
+// a unit failed, 2 on a wrong command line. The process ends as the program
+// ends (platform/db/EngineEnd.h).
 
 #include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/apply/DatabaseBuilder.h"
 #include "foundation/program/InstallationNames.h"
+#include "platform/db/EngineEnd.h"
 #include "platform/db/FirebirdRoot.h"
 
 #include <signal.h>
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     if ((argc != 4 && !killedAtCopy) || root == nullptr ||
         std::sscanf(argv[3], "%d.%d.%d", &to.major, &to.minor1, &to.minor2) != 3)
         return 2;
+    int exitCode = 1;
     try {
         db::UseFirebirdRoot(root);
         SysDbFileName = "qhaccdef.fdb";
@@ -82,9 +85,9 @@ int main(int argc, char** argv)
         settings.schema.password = std::getenv("ISC_PASSWORD");
         const dbupdate::DatabaseBuildReport report = dbupdate::RunPendingUpdates(
             dbupdate::UpdateListKind::CompanyData, argv[1], GetAccountingUpdateList(), settings);
-        return report.Succeeded() && report.reached == to ? 0 : 1;
+        exitCode = report.Succeeded() && report.reached == to ? 0 : 1;
     } catch (const std::exception& error) {
         std::cerr << "update-runner: " << error.what() << "\n";
-        return 1;
     }
+    db::EndProcess(exitCode);
 }

@@ -109,8 +109,23 @@ TestFirebird::TestFirebird()
             throw std::runtime_error("cannot create the security database: " + run.output);
         fs::copy_file(settings.securityDatabase, folder / "security3.fdb");
     });
+    securityMaster_ = master / "security3.fdb";
     if (!fs::exists(settings.securityDatabase))
-        CopyMasterFile(master / "security3.fdb", settings.securityDatabase);
+        CopyMasterFile(securityMaster_, settings.securityDatabase);
+}
+
+fs::path TestFirebird::PeerRoot()
+{
+    const fs::path peerRoot = folder_ / "peer-firebird";
+    db::FirebirdRootSettings settings;
+    settings.securityDatabase = peerRoot / "security3.fdb";
+    db::LayOutFirebirdRoot(peerRoot, settings);
+    if (!fs::exists(settings.securityDatabase))
+        CopyMasterFile(securityMaster_, settings.securityDatabase);
+    for (const auto& entry : fs::directory_iterator(root_ / "plugins" / "udr"))
+        fs::copy_file(entry.path(), peerRoot / "plugins" / "udr" / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    return peerRoot;
 }
 
 fs::path TestFirebird::NewWorkFolder(const std::string& name)

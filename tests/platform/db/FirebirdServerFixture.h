@@ -43,6 +43,19 @@ public:
     static TestFirebird& Get();
 
     const std::filesystem::path& Root() const { return root_; }
+    // A second root for a peer process that a test kills. The engine's
+    // shared memory in a root's lock folder holds mutexes that are not
+    // robust: a process killed while it held one leaves it locked, and each
+    // process that still maps it (this one) would wait for ever at its next
+    // use and at its exit. A killed peer's root is therefore never this
+    // process's: the peer gets this one, which no process of the test uses
+    // but the peers, one at a time, so each starts it afresh. Its own
+    // security database (a file of the root's shared state too), the test
+    // root's file procedures copied in at each call. While a peer runs, the
+    // test holds no attachment to a database the peer opens (two roots
+    // never share a database file at one time): it ends its own before it
+    // starts the peer and opens them again once the peer has ended.
+    std::filesystem::path PeerRoot();
     int Port() const { return port_; }
 
     // A new, empty folder for one test's files.
@@ -78,6 +91,7 @@ private:
 
     std::filesystem::path folder_;
     std::filesystem::path root_;
+    std::filesystem::path securityMaster_;
     int port_ = 0;
     std::unique_ptr<proc::ChildProcess> server_;
     unsigned workCount_ = 0;

@@ -28,6 +28,8 @@ inline proc::ExitStatus RunTwoPhaseKill(const std::string& program, const std::s
 {
     proc::ChildOptions options;
     SetTestLogin(options);
+    // Killed in the engine: a root of its own (TestFirebird::PeerRoot).
+    options.SetEnv("FIREBIRD", TestFirebird::Get().PeerRoot().string());
     proc::ChildProcess peer({program, first, second, write, std::to_string(id)}, options);
     peer.Start();
     if (const std::optional<proc::ExitStatus> ended = peer.WaitFor(TwoPhaseKillDeadline))
