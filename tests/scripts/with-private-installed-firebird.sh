@@ -76,5 +76,17 @@ for folder in /run/firebird3.0 /tmp/firebird; do
     mkdir -p "$folder"
     mount --bind "$work/copies$folder" "$folder"
 done
+# The copy starts with the users the package makes: a login an earlier
+# set-up left in this machine's own security database would meet the
+# command's first set-up as "another password". User statements go to the
+# configured security database, here the copy bound over it.
+security=/var/lib/firebird/3.0/system/security3.fdb
+if [[ -f $security ]]; then
+    # As the server's user (the statements on its input: the work folder
+    # is root's alone), so that the lock files it leaves are the server's.
+    printf 'DROP USER LEDRIX;\nCOMMIT;\n' |
+        runuser -u firebird -- env -u FIREBIRD -u FIREBIRD_LOCK -u FIREBIRD_TMP isql-fb -q -user SYSDBA "$security" \
+            >/dev/null 2>&1 || true
+fi
 export LEDRIX_PRIVATE_INSTALLED_FIREBIRD=1
 "$@"

@@ -301,10 +301,12 @@ TEST_F(DataSentakuTwoHomesTest, DataOpenedThereWhileTheDeletesConsentStandsStays
     ASSERT_FALSE(held.empty());
     ExpectStepRefused("delete");
     EXPECT_TRUE(held == FileAsHeld(Folder(1))) << "the file the other program has open was removed or replaced";
-    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
     ASSERT_TRUE(other_->WriteLine("read"));
     EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
     other_.reset();
+    // Read here only once the other program has let the data go: an attach
+    // of this process would be refused while it holds it.
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
 
     constexpr int Merged = 3;
     DataRow(Merged, "合算本社", 1);
