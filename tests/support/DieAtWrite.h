@@ -1,70 +1,32 @@
 #pragma once
 // In a peer process that stands for a program killed part-way: the kill at
-// a named write, seen from a thread that watches the file.
+// a named write. The peer links DieAtWrite.cpp and exports its symbols
+// (ENABLE_EXPORTS): its write(), pwrite64() and rename() then stand in for
+// the C library's in every library the process loads, the engine's
+// included, and the process dies right after the call that matches has
+// done its work, at that call and never later. Each call sets the one kill point of the process,
+// before the step that writes starts.
 
-#include <signal.h>
-#include <sys/stat.h>
-
-#include "platform/HeldTemporary.h"
-
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
-#include <vector>
+#include <sys/types.h>
 
 namespace steptest {
 
-// Dies once a file that was not there holds written bytes.
-inline void DieWhenWritten(const std::string& file)
-{
-    std::thread([file] {
-        for (;;) {
-            struct stat now {};
-            if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
-                ::raise(SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
-}
+// Dies right after a rename has put a file at file's name: a finished
+// backup moved into its place, say, before the step went on.
+void DieWhenRenamedTo(const std::string& file);
 
-// Dies once a file named name holds written bytes in folder or in a folder
+// Dies at the first write into a file named name in folder or in a folder
 // inside it (one a step names at random), wherever the step writes it.
-inline void DieWhenWrittenIn(const std::string& folder, const std::string& name)
-{
-    std::thread([folder, name] {
-        for (;;) {
-            std::vector<std::filesystem::path> files{std::filesystem::path(folder) / name};
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-                files.push_back(entry.path() / name);
-            for (const std::filesystem::path& file : files) {
-                struct stat now {};
-                if (::stat(file.c_str(), &now) == 0 && now.st_size > 0)
-                    ::raise(SIGKILL);
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
-}
+void DieWhenWrittenIn(const std::string& folder, const std::string& name);
 
-// Dies once a temporary of this program's own in folder holds more than
-// bytes (its name is random, so the folder is watched; a rewritten
-// information file's temporary stays below it).
-inline void DieWhenOwnTemporaryWritten(const std::string& folder, off_t bytes)
-{
-    std::thread([folder, bytes] {
-        for (;;) {
-            std::error_code ec;
-            for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-                struct stat now {};
-                if (platform::IsOwnTemporaryName(entry.path().filename().string()) &&
-                    ::stat(entry.path().c_str(), &now) == 0 && now.st_size > bytes)
-                    ::raise(SIGKILL);
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
-}
+// Dies at the write that takes a temporary of this program's own in folder
+// past bytes (its name is random; a rewritten information file's temporary
+// stays below it).
+void DieWhenOwnTemporaryWritten(const std::string& folder, off_t bytes);
+
+// Dies at the first write into a new file at dataFile's name once the old
+// one was set aside as keptFile: the engine writing the new data.
+void DieWhenRewritten(const std::string& dataFile, const std::string& keptFile);
 
 }  // namespace steptest

@@ -9,8 +9,9 @@
 //
 // WhenModalShows<T> waits for a window of class T and leaves every other
 // window alone: where several actions wait at once (the logon box, then the
-// screen it leads to), each acts on its own window whichever of their
-// timers fires first. An action that records a failure and leaves its
+// screen it leads to), each acts on its own window. A window goes to the
+// earliest set-up action that takes it, so actions that take any window act
+// in the order the test set them up. An action that records a failure and leaves its
 // window open (an ASSERT that returned before the key that closes it)
 // gets the window closed for it, so the test ends with its failure instead
 // of waiting in the window's modal loop.
@@ -23,6 +24,7 @@
 #include <QWidget>
 #include <exception>
 #include <functional>
+#include <list>
 #include <string>
 #include <gtest/gtest.h>
 
@@ -90,33 +92,65 @@ inline void ActOn(QWidget* window, const std::function<void(QWidget*)>& act)
         acted->close();
 }
 
-// Polls for the next window that matches and acts on it once it is the
-// active modal window; fails the test at the deadline.
-inline void WhenShows(std::function<QWidget*()> find, std::function<void(QWidget*)> act, qint64 deadlineMs,
+// The actions that wait, in the order the test set them up. A window goes
+// to the earliest waiting action that takes its kind: two actions that both
+// take any window act in the order they were set up, whichever of their
+// timers a busy machine fires first.
+struct Waiting {
+    int ticket;
+    std::function<bool(QWidget*)> takes;
+};
+inline std::list<Waiting>& WaitingActions()
+{
+    static std::list<Waiting> waiting;
+    return waiting;
+}
+inline bool EarliestToTake(int ticket, QWidget* window)
+{
+    for (const Waiting& w : WaitingActions()) {
+        if (w.ticket == ticket)
+            return true;
+        if (w.takes(window))
+            return false;
+    }
+    return false;
+}
+inline void StopWaiting(int ticket)
+{
+    WaitingActions().remove_if([ticket](const Waiting& w) { return w.ticket == ticket; });
+    --PendingActions();
+}
+
+// Polls for the next active modal window the action takes and acts on it
+// once it is the active window; fails the test at the deadline.
+inline void WhenShows(std::function<bool(QWidget*)> takes, std::function<void(QWidget*)> act, qint64 deadlineMs,
                       std::string what)
 {
+    static int lastTicket = 0;
+    const int ticket = ++lastTicket;
+    WaitingActions().push_back({ticket, takes});
     auto* timer = new QTimer;
     timer->setInterval(5);
     ++PendingActions();
     const QDeadlineTimer deadline(deadlineMs);
     QObject::connect(timer, &QTimer::timeout,
-                     [timer, deadline, find = std::move(find), act = std::move(act), what = std::move(what)] {
-                         QWidget* window = find();
+                     [timer, ticket, deadline, takes = std::move(takes), act = std::move(act), what = std::move(what)] {
+                         QWidget* window = QApplication::activeModalWidget();
                          const bool fresh = window && window->isVisible() &&
-                                            !window->property(ActedProperty).toBool() &&
-                                            QApplication::activeModalWidget() == window;
+                                            !window->property(ActedProperty).toBool() && takes(window) &&
+                                            EarliestToTake(ticket, window);
                          // The user works on the window once it is the active one.
                          if (fresh && !window->isActiveWindow())
                              window->activateWindow();
                          if (fresh && window->isActiveWindow()) {
                              timer->stop();
                              timer->deleteLater();
-                             --PendingActions();
+                             StopWaiting(ticket);
                              ActOn(window, act);
                          } else if (deadline.hasExpired()) {
                              timer->stop();
                              timer->deleteLater();
-                             --PendingActions();
+                             StopWaiting(ticket);
                              ADD_FAILURE() << "no " << what << " showed";
                          }
                      });
@@ -130,8 +164,7 @@ inline void WhenShows(std::function<QWidget*()> find, std::function<void(QWidget
 // whatever it is.
 inline void WhenModalShows(std::function<void(QWidget*)> act, qint64 deadlineMs = modal_driver::ShowDeadlineMs)
 {
-    modal_driver::WhenShows([] { return QApplication::activeModalWidget(); }, std::move(act), deadlineMs,
-                            "modal window");
+    modal_driver::WhenShows([](QWidget*) { return true; }, std::move(act), deadlineMs, "modal window");
 }
 
 // The action runs on the next modal window of class Window (a QObject with
@@ -139,14 +172,7 @@ inline void WhenModalShows(std::function<void(QWidget*)> act, qint64 deadlineMs 
 template <class Window, class Act>
 void WhenModalShows(Act act, qint64 deadlineMs = modal_driver::ShowDeadlineMs)
 {
-    modal_driver::WhenShows(
-        [] {
-            for (QWidget* window : QApplication::topLevelWidgets())
-                if (qobject_cast<Window*>(window) && window->isVisible() && window->isModal() &&
-                    !window->property(modal_driver::ActedProperty).toBool())
-                    return window;
-            return static_cast<QWidget*>(nullptr);
-        },
-        [act = std::move(act)](QWidget* window) { act(static_cast<Window*>(window)); }, deadlineMs,
-        Window::staticMetaObject.className());
+    modal_driver::WhenShows([](QWidget* window) { return qobject_cast<Window*>(window) && window->isModal(); },
+                            [act = std::move(act)](QWidget* window) { act(static_cast<Window*>(window)); }, deadlineMs,
+                            Window::staticMetaObject.className());
 }

@@ -9,10 +9,12 @@
 #include "controls/widgets/TxPlButton.h"
 #include "dataselect/DataListRecords.h"
 #include "dataselect/ServerAreaInfo.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "dataselect/screens/DataListColours.h"
 #include "dataselect/screens/CloudShareSettingFactory.h"
 #include "dataselect/screens/DataListPrinting.h"
 #include "dataselect/screens/DataSentakuProgramAdapter.h"
+#include "dataselect/screens/DataSentakuScreenAdapter.h"
 #include "dataselect/screens/GridIncSearch.h"
 #include "dataselect/screens/DataSentakuPictures.h"
 #include "dataselect/screens/ServerSentakuFit.h"
@@ -42,6 +44,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -819,16 +822,25 @@ void TServerSentakuBox::btnDataInfoClick()
     box.NameEditable = 0;
     box.SetDataSyosaiMode(1);
     const int result = box.exec();
+    // A state another program holds the data in is no stuck state: the
+    // state is written only under the data's lock, and data another
+    // program holds stays as it is, with the box naming its holder.
+    const auto holdData = [rec] {
+        return HoldStepData([](const TDataSentakuNotice& notice) { ShowDataSentakuNotice(notice); },
+                            ProgramDataSentakuFacts(), {rec->PASNAME});
+    };
     if (result == 1 && box.StatusClear == 1) {
-        rec->DATALOCK = 0;
-        TDataInfomation info;
-        info.ConnectionMode = ConnectionMode;
-        info.SetDataStatus(rec->PASNAME, 1);
-        PerfectGrid1->SetCellValue(row, colShareValue, 0);
-        PerfectGrid1->SetCellPicture(row, colSharePic, DataListPicture(0));
-        list_.SaveArea(*rec);
+        if (const std::optional<TDataStepHold> hold = holdData(); hold) {
+            rec->DATALOCK = 0;
+            TDataInfomation info;
+            info.ConnectionMode = ConnectionMode;
+            info.SetDataStatus(rec->PASNAME, 1);
+            PerfectGrid1->SetCellValue(row, colShareValue, 0);
+            PerfectGrid1->SetCellPicture(row, colSharePic, DataListPicture(0));
+            list_.SaveArea(*rec);
+        }
     }
-    if (box.Rebuilt == 1) {
+    if (const std::optional<TDataStepHold> hold = box.Rebuilt == 1 ? holdData() : std::nullopt; hold) {
         TDataInfomation info;
         info.ConnectionMode = ConnectionMode;
         info.SetDataStatus(rec->PASNAME, 1);

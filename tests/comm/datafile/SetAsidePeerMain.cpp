@@ -5,8 +5,8 @@
 //   set_aside_peer receive <sysdir> <datadir> <tempdir> <backup>
 //       the cloud receive (kind 21) of backup over the data in datadir;
 //   set_aside_peer send <sysdir> <datadir> <tempdir> <backup>
-//       the backup of the data in datadir for a send, which dies as soon as
-//       the engine writes the backup;
+//       the backup of the data in datadir for a send, which dies as the
+//       backup the engine wrote beside the data takes its name;
 //   set_aside_peer restore <tempdir> <datadir> <backup>
 //       the data-selection screen's restore step over the data in datadir;
 //       both die as soon as the engine writes the new data file (the name
@@ -35,13 +35,11 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -49,27 +47,6 @@ std::string Env(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-// Dies once the engine writes the new data file: after the data file was
-// set aside under keptFile, another file at its name or one of another
-// size (the freed inode number may come back at once). Reading the data
-// before (the checks attach to it) changes neither.
-void DieWhenRewritten(const std::string& dataFile, const std::string& keptFile)
-{
-    std::thread([dataFile, keptFile] {
-        struct stat before {};
-        while (::stat(keptFile.c_str(), &before) != 0)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        if (::stat(dataFile.c_str(), &before) != 0)
-            std::exit(3);
-        for (;;) {
-            struct stat now {};
-            if (::stat(dataFile.c_str(), &now) == 0 && (now.st_ino != before.st_ino || now.st_size != before.st_size))
-                ::raise(SIGKILL);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-    }).detach();
 }
 
 // The rename of the company file to its keep copy happens; then the
@@ -122,7 +99,7 @@ int Receive(const std::string& sysDir, const std::string& dataDir, const std::st
     TTransferBackup backup{TransferHooks(tempDir)};
     backup.SyoriType = 21;
     backup.DataPath = dataDir;
-    DieWhenRewritten(dataDir + "/qhacc.fdb", dataDir + "/qhacc.fdb.keep");
+    steptest::DieWhenRewritten(dataDir + "/qhacc.fdb", dataDir + "/qhacc.fdb.keep");
     return backup.RestoreReceivedData(backupFile) ? 0 : 5;
 }
 
@@ -138,7 +115,7 @@ int Send(const std::string& sysDir, const std::string& dataDir, const std::strin
     TTransferBackup backup{TransferHooks(tempDir)};
     backup.SyoriType = 1;
     backup.DataPath = dataDir;
-    steptest::DieWhenWritten(backupFile);
+    steptest::DieWhenRenamedTo(backupFile);
     return backup.BackupDataForSend(backupFile, false) ? 0 : 5;
 }
 
@@ -146,7 +123,7 @@ int Restore(const std::string& tempDir, const std::string& dataDir, const std::s
 {
     UseDatabases(tempDir);
     const std::string dataFile = dataDir + "/qhacc.fdb";
-    DieWhenRewritten(dataFile, dataDir + "/qhacc.rs_");
+    steptest::DieWhenRewritten(dataFile, dataDir + "/qhacc.rs_");
     const auto mode = static_cast<db::ConnectionMode>(ConnectionMode);
     TDataFileAside aside(mode, std::make_unique<TDataModuleServerFiles>(mode), SystemDef.TempDir, dataDir, true);
     if (!aside.Kept())

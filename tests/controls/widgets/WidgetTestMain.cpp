@@ -3,6 +3,7 @@
 // ends as tests/support/EngineTestMain.cpp ends it.
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "platform/db/EngineEnd.h"
+#include "support/OffscreenNoiseFilter.h"
 #include "support/UnexpectedBoxGuard.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int status = 1;
     {
+        testsupport::InstallOffscreenNoiseFilter();
         QApplication app(argc, argv);
         // As the program does at start: waits process window messages.
         InstallScreenServices();

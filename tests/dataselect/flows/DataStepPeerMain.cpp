@@ -5,8 +5,8 @@
 //
 //   data_step_peer save|save-beside <sysdir> <tempdir> <folder> <backup folder>
 //       the save of folder's data into a backup; save-beside dies as soon as
-//       the engine writes its copy beside the data, save as soon as the engine
-//       writes the backup file;
+//       the engine writes its copy beside the data, save as that copy
+//       takes the backup file's name;
 //   data_step_peer create|create-writing <sysdir> <tempdir> <folder>
 //       new data in a blank folder; dies as the new-data program starts, or
 //       after it wrote part of the data file (create-writing);
@@ -62,14 +62,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 namespace {
 
@@ -219,7 +217,7 @@ int main(int argc, char** argv)
     if ((step == "save" || step == "save-beside") && argc == 6) {
         Selection selection(tempDir, {folder});
         if (step == "save")
-            steptest::DieWhenWritten(std::string(argv[5]) + "/qhacc.fbk");
+            steptest::DieWhenRenamedTo(std::string(argv[5]) + "/qhacc.fbk");
         else
             steptest::DieWhenOwnTemporaryWritten(folder, 64 * 1024);
         TDataSetSave(selection.s.context).Run(argv[5]);

@@ -16,6 +16,7 @@
 #include "dataselect/screens/ServerSentakuScreen.h"
 #include "dataselect/screens/ShareAreas.h"
 #include "dataselect/screens/TDataListKensakuBox.h"
+#include "dataselect/screens/TDataSyosaiInfoBox.h"
 #include "dataselect/screens/TShareDriveAssignBox.h"
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/files/FileIdentity.h"
@@ -25,6 +26,7 @@
 #include "controls/widgets/TxEdit.h"
 #include "platform/IniFile.h"
 #include "platform/NetworkDrive.h"
+#include "platform/PeerProcess.h"
 #include "platform/Registry.h"
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
@@ -43,11 +45,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -733,6 +737,60 @@ TEST_F(ServerSentakuTest, TheAssignmentMapsAFolderToAFreeLetterAndRefusesOneThat
     EXPECT_EQ(ShareDriveRefusal('Y', (folder_ / "home").string()),
               "ドライブ Y: は既に割り当てられています。\r別のドライブを指定して下さい。");
     EXPECT_EQ(netdrive::RemotePath('Y'), (folder_ / "share").string());
+}
+
+// The details dialog's 「データの状態を回復する」 over an area whose data a
+// program of another installation on this computer has open (its own
+// engine, so only the data's lock tells of it): refused with the box
+// naming the holder, the holder's mark and file as they were. Once that
+// program has let the data go, the same recovery frees a mark it left.
+TEST_F(ServerSentakuTest, TheDetailsRecoveryLeavesAnAreaAnotherProgramHolds)
+{
+    MapDrive();
+    DataArea("sv0001", "株式会社青葉商事", "2024/04/01");
+    const std::string area = (root_ / "sv0001").string();
+    auto other = [&] {
+        const ScopedEnv user("ISC_USER", dbtest::User);
+        const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+        return std::make_unique<testing_support::PeerProcess>(
+            LEDRIX_DATA_OPEN_PEER,
+            std::vector<std::string>{(folder_ / "other-home").string(), area, std::to_string(SystemDef.OPCODE)});
+    }();
+    ASSERT_EQ("open", other->ReadLine(std::chrono::seconds(60)));
+    ASSERT_EQ(2, Status("sv0001"));
+    struct stat before {};
+    ASSERT_EQ(0, ::stat((area + "/qhacc.fdb").c_str(), &before));
+    Open();
+    // refused: the status box is expected after the dialog.
+    const auto recover = [this](bool refused) {
+        WhenModalShows([this, refused](QWidget* window) {
+            auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
+            ASSERT_NE(nullptr, box);
+            ASSERT_TRUE(box->CanClearStatus());
+            if (refused)
+                dstest::AnswerBox(true, seen);
+            box->cboxStatusClear->setChecked(true);
+            box->btnOK->Click();
+        });
+        OnRow("sv0001");
+        box_->btnDataInfo->Click();
+    };
+    recover(true);
+    EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+    EXPECT_TRUE(seen.lines.contains(QStringLiteral("山田"))) << seen.lines.toStdString();
+    EXPECT_EQ(2, Status("sv0001"));
+    struct stat after {};
+    ASSERT_EQ(0, ::stat((area + "/qhacc.fdb").c_str(), &after));
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    ASSERT_TRUE(other->WriteLine("read"));
+    EXPECT_EQ("read 株式会社青葉商事", other->ReadLine(std::chrono::seconds(60)));
+
+    // Killed, the other program leaves its mark and takes its lock along.
+    other->Signal(SIGKILL);
+    other->Wait();
+    other.reset();
+    recover(false);
+    EXPECT_EQ(1, Status("sv0001"));
 }
 
 }  // namespace
