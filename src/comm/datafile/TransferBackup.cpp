@@ -1,6 +1,7 @@
 #include "comm/datafile/TransferBackup.h"
 
 #include "dataselect/flows/DataSetBackupSteps.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataStepJournal.h"
 #include "foundation/data/JournalCounts.h"
@@ -35,6 +36,7 @@ constexpr const char* LocalHost = "127.0.0.1";
 constexpr const char* KeptDataFile = "qhacc.fdb.keep";
 constexpr const char* SetAsideFailed = "復元前のデータを退避出来なかったため、復元処理を中止しました。";
 constexpr const char* NotADataFolder = "このフォルダはデータフォルダではないため受信は行えません。";
+constexpr const char* InUseByOtherOperator = "このデータは他のオペレータが使用中です。 ";
 constexpr const char* JournalFailed = "処理の記録を書き込めなかったため、処理を中止しました。";
 
 std::string Joined(const std::string& folder, const std::string& name)
@@ -216,7 +218,7 @@ bool TTransferBackup::Preconditions(const TTransferSetting& setting)
         if (DataList.GetDataListRecord(ListPlace(setting)) < 1)
             return false;
         if (setting.DataInUse(DataPath)) {
-            ShowUserMessage("このデータは他のオペレータが使用中です。 ", TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            ShowUserMessage(InUseByOtherOperator, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
             return false;
         }
     }
@@ -262,6 +264,11 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     // The cash-book kinds restore into the work folder for their import,
     // which takes the data from there.
     bool importSourceRestored = false;
+    // The data's lock, from the operator's last answer until the data
+    // stands and its mark is written (it outlives the closing below).
+    std::optional<TDataStepHold> hold;
+    // Data another program holds keeps that program's mark.
+    bool heldElsewhere = false;
     const AtScopeEnd closing([&] {
         // The plain backup and the comparison's work copy go with the
         // operation; kind 22 keeps its restored data in its own folder.
@@ -271,7 +278,8 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
         if (Kind() == ProcessKind::RelayReceive)
             Call(hooks_.NotTopMost);
         Call(hooks_.CloseProgress);
-        SetCurrentDataStatus(DataPath, DataStatusFree);
+        if (!heldElsewhere)
+            SetCurrentDataStatus(DataPath, DataStatusFree);
         if (Kind() == ProcessKind::RelayReceive)
             Call(hooks_.ShowAgain);
     });
@@ -290,6 +298,18 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     if (!intoTemporary && files.ServerFileExists(DataDbFileOfFolder(DataPath), db::ModeNumber(Mode)) &&
         !ChecksPass(setting, backup, trailer, hasTrailer))
         return false;
+    // The checks may have asked the operator: another program on this
+    // computer (another installation, whose engine knows nothing of this
+    // one's) may have opened the data meanwhile. The data is held from
+    // here on, and a receive that cannot hold it changes nothing.
+    if (Mode == db::ConnectionMode::StandAlone && !intoTemporary) {
+        hold = TDataStepHold::Take({DataPath});
+        if (!hold) {
+            heldElsewhere = true;
+            ShowUserMessage(InUseByOtherOperator, TMsgDlgType::mtWarning, {TMsgDlgBtn::mbOK});
+            return false;
+        }
+    }
     if (intoTemporary) {
         const std::string temporary = TemporaryReceiveFolder(setting.TempDir);
         if (files.ServerDirExists(temporary, db::ModeNumber(Mode)))
@@ -312,7 +332,11 @@ bool TTransferBackup::RestoreReceivedData(const std::string& receivedBackup)
     }
     stepJournal_ = journal.get();
     const AtScopeEnd journalUsed([this] { stepJournal_ = nullptr; });
-    if (!Restore(setting, backup, trailer, hasTrailer))
+    const bool restored = Restore(setting, backup, trailer, hasTrailer);
+    // Restored or put back, the data file may be another file now.
+    if (hold)
+        hold->Renew(DataPath);
+    if (!restored)
         return false;
     importSourceRestored = IsCashBookReceiveKind(Kind());
     if (Kind() == ProcessKind::RelayReceive || Kind() == ProcessKind::CloudShareReceive)

@@ -5,12 +5,21 @@
 #include "dataselect/DataListAccess.h"
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/files/BackupTrailer.h"
+#include "platform/IniFile.h"
+#include "platform/PeerProcess.h"
 #include "platform/db/Query.h"
+#include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <vector>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -19,6 +28,12 @@ namespace fs = std::filesystem;
 namespace {
 
 using commtest::TransferBackupTest;
+
+std::string Bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOverTheData)
 {
@@ -207,6 +222,48 @@ TEST_F(TransferBackupTest, AReceiveRefusesADataPathThatHoldsMoreThanData)
         }
     }
     EXPECT_EQ(1, Status());
+}
+
+// Another installation on this computer (its own home and engine) opens
+// the data while the receive's comparison asks the operator: the receive
+// holds the data from the answer on, so it is refused with the data as
+// that program has it, its file, its mark, and it goes on reading it.
+TEST_F(TransferBackupTest, DataAnotherInstallationOpensWhileTheReceiveAsksStaysAsThatProgramHasIt)
+{
+    SendBackup();
+    Exec("UPDATE ACCDEF1 SET SHOUGOU='別の会社' WHERE REC=1");
+    const fs::path file = Data() / "qhacc.fdb";
+    const auto asHeld = [&file] {
+        struct stat status {};
+        return ::stat(file.c_str(), &status) != 0 ? std::string("gone")
+                                                  : std::to_string(status.st_ino) + ":" + Bytes(file);
+    };
+    std::unique_ptr<testing_support::PeerProcess> other;
+    std::string held;
+    std::vector<std::string> asked;
+    backup.Comparison.Consent = [&](const std::string&, const std::vector<std::string>& lines) {
+        asked = lines;
+        const ScopedEnv user("ISC_USER", dbtest::User);
+        const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+        other = std::make_unique<testing_support::PeerProcess>(
+            LEDRIX_DATA_OPEN_PEER, std::vector<std::string>{(folder_ / "other-home").string(), Data().string(), "7"});
+        EXPECT_EQ("open", other->ReadLine(std::chrono::seconds(60)));
+        held = asHeld();
+        return true;
+    };
+    backup.SyoriType = 2;
+    presenter.shown.clear();
+    EXPECT_FALSE(backup.RestoreReceivedData(Sent().string()));
+    ASSERT_FALSE(asked.empty()) << "the receive asked nothing";
+    ASSERT_NE("", held);
+    EXPECT_TRUE(held == asHeld()) << "the data file the other program holds was replaced";
+    EXPECT_FALSE(fs::exists(Data() / "qhacc.fdb.keep"));
+    EXPECT_EQ(2, Status());
+    EXPECT_EQ("7", IniFile(DataInfoFileOfFolder(Data().string())).ReadString("DATASTS", "OPCODE", ""));
+    ASSERT_EQ(1u, presenter.shown.size());
+    EXPECT_EQ("このデータは他のオペレータが使用中です。 ", presenter.shown[0].Text);
+    ASSERT_TRUE(other->WriteLine("read"));
+    EXPECT_EQ("read 別の会社", other->ReadLine(std::chrono::seconds(60)));
 }
 
 }  // namespace
