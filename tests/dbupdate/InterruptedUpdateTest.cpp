@@ -9,6 +9,7 @@
 #include "dbupdate/runner/UnitRollback.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
+#include "platform/PeerProcess.h"
 #include "support/BoundedWait.h"
 
 #include <gtest/gtest.h>
@@ -305,6 +306,39 @@ TEST_F(InterruptedUpdateTest, ACopyWithADamagedJournalIsNamedAndKept)
     // Nor at the next start, whose journal is the one renamed aside.
     RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase);
     EXPECT_TRUE(fs::exists(copy));
+}
+
+// A copy an interrupted update left goes back over the database only while
+// this program holds the data file: with another program holding it, the
+// start says so and changes nothing, the copy stays, and it goes back at a
+// start that finds the data free.
+TEST_F(InterruptedUpdateTest, ALeftCopyWaitsWhileAnotherProgramHoldsTheData)
+{
+    const std::string database = companytest::CopyCompanyMaster(companytest::CompanyMaster("8.0.0"), SystemDef.DataDir);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
+    const fs::path copy = fs::path(SystemDef.TempDir) / (std::string(UnitCopyPrefix) + "Held01" + UnitFileCopySuffix);
+    fs::copy_file(database, copy);
+    std::ofstream(copy.string() + ".journal") << "-\n" << database << "\n8.0.2\nend\n";
+    // What the interrupted unit did to the database.
+    schematest::Session(database).Exec("CREATE TABLE HALF_DONE (REC INTEGER)");
+    const std::vector<std::string> halfDone = companytest::DatabaseShape(database);
+    ASSERT_NE(halfDone, before);
+    messages_.shown.clear();
+    {
+        testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {database});
+        ASSERT_EQ("held", holder.ReadLine());
+        EXPECT_FALSE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
+        ASSERT_EQ(1u, messages_.shown.size());
+        EXPECT_EQ("Ver 8.0.2のデータベース更新を行えません。\rこのデータは他のオペレータが使用中です。",
+                  messages_.shown[0].Text);
+        EXPECT_TRUE(fs::exists(copy));
+        EXPECT_TRUE(fs::exists(copy.string() + ".journal"));
+    }
+    EXPECT_EQ(companytest::DatabaseShape(database), halfDone);
+    messages_.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
+    EXPECT_FALSE(fs::exists(copy));
 }
 
 // A build of the database tool killed part-way leaves nothing at the

@@ -427,6 +427,16 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
     std::vector<TLeftUnitJournal> left = LeftJournals(host, database);
     if (left.empty())
         return true;
+    // A copy goes back over the database file: only with the file held, and
+    // never under another program that has the data open; the copies stay
+    // for a start that finds the data free.
+    platform::DataFileLock hold;
+    try {
+        hold = db::HoldForEmbeddedUse(UpdateDatabaseName(target));
+    } catch (const db::DataInUseError&) {
+        ShowUserMessage(WithVersion(InUseMessage, left.front().version), TMsgDlgType::mtError);
+        return false;
+    }
     TOwnConnectionPause pause(target);
     // Where a run's copy is left, it goes back alone: it holds the database
     // before the run, the units' copies hold states within it. Of two runs'
