@@ -20,7 +20,11 @@
 #include <QPlainTextEdit>
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace dstest {
@@ -29,6 +33,19 @@ namespace dstest {
 inline std::string CompanyOf(const std::string& folder)
 {
     return dbtest::SingleFromCompanyDb(folder, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
+}
+
+// The data file of folder as a program holds it: its inode and bytes
+// ("gone" when there is none).
+inline std::string FileAsHeld(const std::string& folder)
+{
+    struct stat status {};
+    const std::string file = folder + "/qhacc.fdb";
+    if (::stat(file.c_str(), &status) != 0)
+        return "gone";
+    std::ifstream in(file, std::ios::binary);
+    return std::to_string(status.st_ino) + ":" +
+           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void RenameCompany(const std::string& folder, const std::string& name)

@@ -22,6 +22,7 @@
 #include "foundation/files/BackupTrailer.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/IniFile.h"
+#include "platform/PeerProcess.h"
 #include "platform/Registry.h"
 #include "DataSetProbes.h"
 #include "support/ModalDriver.h"
@@ -39,11 +40,13 @@
 #include "foundation/hooks/HostHooks.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +252,95 @@ TEST_F(SharedDataTest, OneOperatorTakesAndStoresWhileTheOtherIsRefused)
     EXPECT_EQ(form_->GetShareData(true), 1);
     EXPECT_EQ(dstest::CompanyOf(Local(pcB_, 3)), "株式会社青葉商事（Ａの作業）");
     EXPECT_EQ(AreaIni().ReadInteger("DATASTS", "SHARE_OPCODE", 0), pcB_.Operator);
+}
+
+// Acts once, the moment the message holding text is shown (a question the
+// step asks before it acts), then lets the test's presenter answer it.
+class ActAtMessage final : public IMessagePresenter {
+public:
+    ActAtMessage(std::string text, std::function<void()> act)
+        : text_(std::move(text)), act_(std::move(act)), previous_(MessagePresenter())
+    {
+        SetMessagePresenter(this);
+    }
+    ~ActAtMessage() override { SetMessagePresenter(previous_); }
+    ActAtMessage(const ActAtMessage&) = delete;
+    ActAtMessage& operator=(const ActAtMessage&) = delete;
+    TModalResult Present(const TUserMessage& message) override
+    {
+        if (!acted_ && message.Text.find(text_) != std::string::npos) {
+            acted_ = true;
+            act_();
+        }
+        return previous_->Present(message);
+    }
+    bool Acted() const { return acted_; }
+
+private:
+    std::string text_;
+    std::function<void()> act_;
+    IMessagePresenter* previous_;
+    bool acted_ = false;
+};
+
+// Another installation on this computer (its own home and engine, the same
+// computer name and operator) opens this computer's copy of the shared data
+// while the store's or the take's question stands: the step, which holds
+// the copy from the answer on, is refused with the status box; the copy
+// stays as that program has it and the area as it was.
+TEST_F(SharedDataTest, AStoreOrATakeOverTheCopyAnotherInstallationOpensDuringItsQuestionIsRefused)
+{
+    Open();
+    OnRow(7);
+    ASSERT_EQ(form_->GetShareData(true), 1);
+    const std::string local = Local(pcA_, 7);
+    std::unique_ptr<testing_support::PeerProcess> other;
+    std::string held;
+    const auto openThere = [&] {
+        const ScopedEnv user("ISC_USER", dbtest::User);
+        const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+        other = std::make_unique<testing_support::PeerProcess>(
+            LEDRIX_DATA_OPEN_PEER,
+            std::vector<std::string>{(folder_ / "other-home").string(), local, std::to_string(pcA_.Operator)});
+        ASSERT_EQ("open", other->ReadLine(std::chrono::seconds(60)));
+        held = dstest::FileAsHeld(local);
+    };
+    const struct {
+        const char* question;
+        TxPlButton* TDataSentakuBox::*button;
+        int areaState;  // the area's share state, as the refused step leaves it
+    } roads[] = {
+        {"共有データの保管を行います。", &TDataSentakuBox::btnKyoyuDataUp, 2},
+        {"共有データの取得を行います。", &TDataSentakuBox::btnKyoyuDataDown, 1},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.question);
+        {
+            const ActAtMessage opening(road.question, openThere);
+            seen = {};
+            dstest::AnswerBox(true, seen);
+            OnRow(7);
+            ASSERT_TRUE((form_.get()->*road.button)->isEnabled());
+            (form_.get()->*road.button)->Click();
+            ASSERT_TRUE(opening.Acted());
+        }
+        ASSERT_TRUE(other);
+        EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+        EXPECT_TRUE(held == dstest::FileAsHeld(local)) << "the copy the other program has open was replaced";
+        EXPECT_EQ(2, IniFile(local + "/qhacc.ini").ReadInteger("DATASTS", "STATUS", -1));
+        EXPECT_EQ(road.areaState, AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0));
+        EXPECT_EQ(Aoba, dstest::CompanyOf(areaFolder_.string()));
+        ASSERT_TRUE(other->WriteLine("read"));
+        EXPECT_EQ(std::string("read ") + Aoba, other->ReadLine(std::chrono::seconds(60)));
+        other.reset();
+        // Let go, the data goes through the same step.
+        IniFile(local + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+        OnRow(7);
+        presenter.shown.clear();
+        (form_.get()->*road.button)->Click();
+        EXPECT_TRUE(presenter.Shows(road.question));
+        EXPECT_EQ(3 - road.areaState, AreaIni().ReadInteger("DATASTS", "SHARE_STATUS", 0));
+    }
 }
 
 TEST_F(SharedDataTest, AutomaticSharingTakesAndStoresAroundTheUse)

@@ -184,17 +184,7 @@ protected:
         Press(rec, Qt::Key_F5);
         return held;
     }
-    // The data file as the other program has it: its inode and bytes.
-    static std::string FileAsHeld(const std::string& folder)
-    {
-        struct stat status {};
-        const std::string file = folder + "/qhacc.fdb";
-        if (::stat(file.c_str(), &status) != 0)
-            return "gone";
-        std::ifstream in(file, std::ios::binary);
-        return std::to_string(status.st_ino) + ":" +
-               std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    static std::string FileAsHeld(const std::string& folder) { return dstest::FileAsHeld(folder); }
     void ExpectStepRefused(const char* step, int status = 2)
     {
         SCOPED_TRACE(step);
