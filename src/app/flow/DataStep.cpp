@@ -53,10 +53,8 @@ TDataStepResult TWizardDataStep::OpenDataSelection(std::int32_t syoriType, std::
     for (;;) {
         // A data set taken before, or one that just failed a check, is
         // handed back before the next choice.
-        if (dataOpened_) {
-            DisconnectData(true);
-            ReturnSelectedData();
-        }
+        if (dataOpened_)
+            ReturnSelectedData(true);
         const TChoice choice = ChooseData(syoriType, launch);
         if (choice != TChoice::Chosen) {
             if (choice == TChoice::KeepPrevious)
@@ -192,13 +190,20 @@ void TWizardDataStep::HoldBetween()
         heldBetween_.push_back(std::move(*lock));
 }
 
-std::int32_t TWizardDataStep::ReturnSelectedData()
+std::int32_t TWizardDataStep::ReturnSelectedData(bool refreshInfo)
 {
-    DisconnectData(false);
+    // The send and the store copy the data: held from before its close, so
+    // that no other program opens it (or takes its mark for one a killed
+    // program left) while they do.
+    const std::vector<platform::DataFileLock> heldBefore = std::exchange(heldBetween_, {});
+    if (ConnectionMode == 0)
+        HoldBetween();
+    DisconnectData(refreshInfo);
     std::int32_t result = CloudSendStopped;
     if (share_.CloudShareStep(true) == TShareResult::GoOn)
         result = share_.StoreSharedData() == TShareResult::GoOn ? SelectedDataReady : ShareStoreFailed;
     SettleAfterShare();
+    heldBetween_.clear();
     return result;
 }
 
@@ -215,6 +220,10 @@ void TWizardDataStep::CloseData()
 {
     if (!dataConnected_ || SystemDef.DataDir.empty())
         return;
+    // Held, as the return of the data holds it, until it went back.
+    const std::vector<platform::DataFileLock> heldBefore = std::exchange(heldBetween_, {});
+    if (ConnectionMode == 0)
+        HoldBetween();
     const TShareResult answer = share_.CloudShareStep(true);
     // Connected again first where needed, so that the close marks the
     // folder free and refreshes its row whatever state the data was in.
@@ -225,4 +234,5 @@ void TWizardDataStep::CloseData()
         DM->fnAccDatDisConnected(SystemDef.DataDir, true, true);
     if (answer == TShareResult::GoOn)
         share_.StoreSharedData();
+    heldBetween_.clear();
 }

@@ -56,8 +56,10 @@ public:
     TDataStepResult OpenDataSelection(std::int32_t syoriType, std::int32_t launch);
     // The share-server take, then the cloud-share receive.
     std::int32_t PrepareSelectedData();
-    // The cloud-share send, then the share-server store.
-    std::int32_t ReturnSelectedData();
+    // The cloud-share send, then the share-server store, with the data
+    // closed first (refreshInfo: its information file too) and held from
+    // before that close to the end of both.
+    std::int32_t ReturnSelectedData(bool refreshInfo = false);
     // Closes the company database (refreshInfo: and its information file)
     // and forgets the connection.
     void DisconnectData(bool refreshInfo);
@@ -93,7 +95,7 @@ private:
     bool dataOpened_ = false;
     std::string prevDataPath_;
     // The chosen data's lock while the step has it closed between the
-    // choice and the open for use: the data keeps the in-use mark the
+    // choice and the open for use, or between its use and its return: the data keeps the in-use mark the
     // choice wrote, and a mark without its lock is what another
     // installation on this computer takes for one a killed program left and
     // takes back. The file a share take puts in its place is held before

@@ -6,12 +6,14 @@
 
 #include "app/wizard/CloudShareTransferFactory.h"
 #include "foundation/data/AccInf.h"
+#include "platform/PeerProcess.h"
 #include "platform/Registry.h"
 #include "support/ScriptedShareFiles.h"
 
 #include <QTableWidget>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -161,12 +163,16 @@ public:
     struct Log {
         std::vector<std::string> received, sent;
         std::int32_t receiveAnswer = 0;
+        // Runs at each receive and send, with the data's folder.
+        std::function<void(const std::string&)> during;
     };
     explicit RecordingCloudShare(Log& log) : log_(log) {}
     std::int32_t ReceiveCloudShareData(const std::string& folder, std::int32_t automatic, std::int32_t) override
     {
         EXPECT_EQ(automatic, 1);
         log_.received.push_back(folder);
+        if (log_.during)
+            log_.during(folder);
         return log_.receiveAnswer;
     }
     std::int32_t SendCloudShareData(const std::string& folder, const std::string& text, std::int32_t automatic) override
@@ -174,6 +180,8 @@ public:
         EXPECT_EQ(text, "");
         EXPECT_EQ(automatic, 1);
         log_.sent.push_back(folder);
+        if (log_.during)
+            log_.during(folder);
         return 0;
     }
 
@@ -205,6 +213,37 @@ TEST_F(WizardShareTest, CloudShareAreaIsReceivedBeforeUseAndSentWhenHandedBack)
     form_->close();
     EXPECT_EQ(cloud.sent, std::vector<std::string>{data});
     SetCloudShareTransferFactory(previous);
+}
+
+// The data is closed while the cloud share's receive and send run, yet it
+// stays this program's: another program (another installation on this
+// computer) finds its file held, both when the data is handed back for the
+// next choice and at the end of the run.
+TEST_F(WizardShareTest, TheDataStaysHeldWhileTheCloudShareStepsRunOnItClosed)
+{
+    Exec("UPDATE ACCDEF1 SET CLOUD_LINE=2 WHERE REC=1");
+    RecordingCloudShare::Log cloud;
+    std::vector<std::string> seenThere;
+    cloud.during = [&seenThere](const std::string& folder) {
+        testing_support::PeerProcess other(DATA_FILE_LOCK_HOLD_PATH, {folder + "/qhacc.fdb"});
+        seenThere.push_back(other.ReadLine().value_or("no answer"));
+    };
+    const TCloudShareTransferFactory previous =
+        SetCloudShareTransferFactory([&cloud](QWidget*) { return std::make_unique<RecordingCloudShare>(cloud); });
+    ToDataPage(0);
+    const std::string data = dataDir_.string();
+    ChooseInTurn({data});
+    QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
+    ASSERT_EQ(form_->listDataInfo->rowCount(), 4);
+    // Chosen again: the data in use is handed back first.
+    ChooseInTurn({data});
+    QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
+    ASSERT_EQ(form_->listDataInfo->rowCount(), 4);
+    form_->close();
+    SetCloudShareTransferFactory(previous);
+    EXPECT_EQ(cloud.received.size(), 2u);
+    EXPECT_EQ(cloud.sent.size(), 2u);
+    EXPECT_EQ(seenThere, std::vector<std::string>(4, "busy"));
 }
 
 }  // namespace
