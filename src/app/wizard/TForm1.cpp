@@ -399,6 +399,7 @@ void TForm1::FitToScreen()
             ShrinkAnchoredChildren(*page, shrink_);
     }
     MoveIntoFreeArea(*this, freeArea);
+    KeepInFreeAreaOnceFramed(*this, freeArea);
 }
 
 // The logon runs once the first page has been drawn, from the event loop:

@@ -1,9 +1,13 @@
 #include "controls/widgets/ScreenFit.h"
 
+#include <QEvent>
+#include <QPointer>
 #include <QRect>
 #include <QStyle>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -27,7 +31,82 @@ AxisShift ShiftAlong(bool near, bool far, int by)
     return {};
 }
 
+// Watches the form's window until the window system has framed it and the
+// frame lies inside the free area.
+class FramedPlacement final : public QObject {
+public:
+    FramedPlacement(QWidget& form, QWindow& window, const QRect& freeArea)
+        : QObject(&form), form_(&form), window_(&window), freeArea_(freeArea)
+    {
+        window.installEventFilter(this);
+        // A window manager that frames a window where it stands may send the
+        // window nothing it would act on: the frame is looked for now and
+        // then as well, for a while.
+        connect(&poll_, &QTimer::timeout, this, [this] {
+            if (++polls_ > MaxPolls) {
+                Stop();
+                return;
+            }
+            Check();
+        });
+        poll_.start(PollMs);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (watched == window_ && form_ && (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize))
+            Check();
+        return false;
+    }
+
+private:
+    // The window's own frame, as the window system now tells it: the form's
+    // frame geometry is learnt only when the form moves or resizes, and a
+    // window manager that frames a window where it stands moves neither.
+    void Check()
+    {
+        if (!form_ || !window_ || !form_->isVisible() || window_->frameMargins().isNull())
+            return;  // not framed yet
+        const QRect frame = window_->frameGeometry();
+        if (!freeArea_.contains(frame)) {
+            const int left = std::clamp(frame.x(), freeArea_.left(),
+                                        std::max(freeArea_.left(), freeArea_.right() + 1 - frame.width()));
+            const int top = std::clamp(frame.y(), freeArea_.top(),
+                                       std::max(freeArea_.top(), freeArea_.bottom() + 1 - frame.height()));
+            window_->setFramePosition(QPoint(left, top));
+            // A frame larger than the area is placed once; it cannot lie
+            // inside.
+            if (frame.width() <= freeArea_.width() && frame.height() <= freeArea_.height())
+                return;
+        }
+        Stop();
+    }
+
+    void Stop()
+    {
+        poll_.stop();
+        if (window_)
+            window_->removeEventFilter(this);
+        deleteLater();
+    }
+
+    static constexpr int PollMs = 100;
+    static constexpr int MaxPolls = 100;
+    QTimer poll_;
+    int polls_ = 0;
+    QPointer<QWidget> form_;
+    QPointer<QWindow> window_;
+    QRect freeArea_;
+};
+
 }  // namespace
+
+void KeepInFreeAreaOnceFramed(QWidget& form, const QRect& freeArea)
+{
+    if (QWindow* window = form.windowHandle())
+        new FramedPlacement(form, *window, freeArea);
+}
 
 QSize WindowDecorations(const QWidget& form)
 {

@@ -34,6 +34,14 @@ QSize Overhang(const QSize& content, const QWidget& form, const QRect& freeArea)
 // as it fits.
 void MoveIntoFreeArea(QWidget& form, const QRect& freeArea);
 
+// A fit places the form as soon as it shows, and a window manager may frame
+// it only later: the title bar then goes above the place the form was given,
+// off the top of the screen (the form's own place stays as it was). Once the
+// window system has framed the form, this puts it back inside freeArea where
+// the frame left part of it off; from the first time the framed form lies
+// inside, it watches no more, and the operator moves it where he likes.
+void KeepInFreeAreaOnceFramed(QWidget& form, const QRect& freeArea);
+
 void SetShrinkAnchors(QWidget& control, Qt::Edges edges);
 
 // The anchored children of parent follow what parent gave up (by); parent

@@ -89,4 +89,5 @@ void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
     if (twoRows)
         PlaceKeysInRows(Keys(form), form.HintArea->geometry().right() + 1, 5, Gap);
     MoveIntoFreeArea(form, freeArea);
+    KeepInFreeAreaOnceFramed(form, freeArea);
 }

@@ -117,4 +117,5 @@ void FitServerSentakuForm(TServerSentakuBox& form, const QRect& freeArea)
     if (twoRows)
         PlaceKeysInRows(Keys(form), form.HintArea->geometry().right() + 1, 5, Gap);
     MoveIntoFreeArea(form, freeArea);
+    KeepInFreeAreaOnceFramed(form, freeArea);
 }

@@ -8,8 +8,10 @@
 // With LEDRIX_TEST_WINDOW_MANAGER naming the tests' window manager
 // (TestWindowManager.cpp), it manages the display as an office's desktop
 // does: each window is framed, under a title bar as high as the style's,
-// once it is mapped.
+// once it is mapped; with LEDRIX_TEST_WINDOW_MANAGER_LATE set as well, only
+// when a test calls realdisplay::FrameWindowsNow().
 
+#include "controls/widgets/RealDisplayWindowManager.h"
 #include "controls/widgets/ScreenServicesInstall.h"
 #include "platform/PeerProcess.h"
 #include "platform/db/EngineEnd.h"
@@ -28,6 +30,24 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+testing_support::PeerProcess* lateWindowManager = nullptr;
+
+}  // namespace
+
+bool realdisplay::FramesWhenTold()
+{
+    return lateWindowManager != nullptr;
+}
+
+bool realdisplay::FrameWindowsNow()
+{
+    if (!lateWindowManager || !lateWindowManager->WriteLine("frame"))
+        return false;
+    return lateWindowManager->ReadLine(std::chrono::seconds(30)) == "framed";
+}
 
 int main(int argc, char** argv)
 {
@@ -53,12 +73,17 @@ int main(int argc, char** argv)
         std::unique_ptr<testing_support::PeerProcess> windowManager;
         if (const char* manager = std::getenv("LEDRIX_TEST_WINDOW_MANAGER"); manager && !listing) {
             const int title = app.style()->pixelMetric(QStyle::PM_TitleBarHeight);
-            windowManager = std::make_unique<testing_support::PeerProcess>(
-                manager, std::vector<std::string>{std::to_string(title)});
+            std::vector<std::string> arguments{std::to_string(title)};
+            const bool late = std::getenv("LEDRIX_TEST_WINDOW_MANAGER_LATE") != nullptr;
+            if (late)
+                arguments.emplace_back("--frame-when-told");
+            windowManager = std::make_unique<testing_support::PeerProcess>(manager, arguments);
             if (windowManager->ReadLine(std::chrono::seconds(30)) != "ready") {
                 std::cerr << "The window manager " << manager << " did not take the display\n";
                 return 1;
             }
+            if (late)
+                lateWindowManager = windowManager.get();
         }
         // As the program does at start: waits process window messages.
         InstallScreenServices();
@@ -66,6 +91,7 @@ int main(int argc, char** argv)
         InstallUnexpectedBoxGuard();
         ::testing::InitGoogleTest(&argc, argv);
         status = RUN_ALL_TESTS();
+        lateWindowManager = nullptr;
     }
     // The application object closes its connection before the server goes.
     display.reset();

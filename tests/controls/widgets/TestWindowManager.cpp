@@ -6,11 +6,17 @@
 // A window learns its frame only once it is mapped, as with every window
 // manager: until then it cannot know what the title bar takes.
 //
-//   test-window-manager <title bar height>
+//   test-window-manager <title bar height> [--frame-when-told]
 //
 // It writes "ready" once it manages the screen (no other window manager
-// does), and runs until it is killed or the display goes.
+// does), and runs until it is killed or the display goes. With
+// --frame-when-told it maps windows unframed and frames them only when a
+// line "frame" comes on its standard input, as a window manager that is
+// slow to come round does: each window keeps its place and its frame goes
+// around it, the title bar above; it answers "framed".
 
+#include <poll.h>
+#include <unistd.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -18,6 +24,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,8 +35,8 @@ struct Freed {
 
 class WindowManager {
 public:
-    WindowManager(xcb_connection_t* connection, xcb_screen_t* screen, int titleHeight)
-        : connection_(connection), screen_(screen), title_(titleHeight)
+    WindowManager(xcb_connection_t* connection, xcb_screen_t* screen, int titleHeight, bool whenTold)
+        : connection_(connection), screen_(screen), title_(titleHeight), whenTold_(whenTold)
     {}
 
     bool TakeTheScreen()
@@ -42,31 +50,103 @@ public:
 
     void Run()
     {
+        pollfd watched[2] = {{xcb_get_file_descriptor(connection_), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        std::string input;
         for (;;) {
-            std::unique_ptr<xcb_generic_event_t, Freed> event(xcb_wait_for_event(connection_));
-            if (!event)
-                return;
-            switch (event->response_type & ~0x80) {
-            case XCB_MAP_REQUEST:
-                Frame(reinterpret_cast<xcb_map_request_event_t*>(event.get())->window);
-                break;
-            case XCB_CONFIGURE_REQUEST:
-                Configure(*reinterpret_cast<xcb_configure_request_event_t*>(event.get()));
-                break;
-            case XCB_UNMAP_NOTIFY:
-                Unframe(reinterpret_cast<xcb_unmap_notify_event_t*>(event.get())->window, true);
-                break;
-            case XCB_DESTROY_NOTIFY:
-                Unframe(reinterpret_cast<xcb_destroy_notify_event_t*>(event.get())->window, false);
-                break;
-            default:
-                break;
-            }
+            while (std::unique_ptr<xcb_generic_event_t, Freed> event{xcb_poll_for_event(connection_)})
+                Handle(*event);
             xcb_flush(connection_);
+            if (xcb_connection_has_error(connection_))
+                return;
+            watched[1].fd = whenTold_ ? STDIN_FILENO : -1;
+            if (::poll(watched, 2, -1) < 0)
+                continue;
+            if (watched[1].revents & (POLLIN | POLLHUP)) {
+                char buffer[256];
+                const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+                if (got <= 0) {
+                    whenTold_ = false;
+                    continue;
+                }
+                input.append(buffer, static_cast<std::size_t>(got));
+                for (std::size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1))
+                    if (input.compare(0, end, "frame") == 0)
+                        FrameTheUnframed();
+            }
         }
     }
 
 private:
+    void Handle(const xcb_generic_event_t& event)
+    {
+        switch (event.response_type & ~0x80) {
+        case XCB_MAP_REQUEST: {
+            const xcb_window_t window = reinterpret_cast<const xcb_map_request_event_t&>(event).window;
+            if (whenTold_ && !frames_.count(window)) {
+                xcb_map_window(connection_, window);
+                unframed_.push_back(window);
+            } else {
+                Frame(window);
+            }
+            break;
+        }
+        case XCB_CONFIGURE_REQUEST:
+            Configure(reinterpret_cast<const xcb_configure_request_event_t&>(event));
+            break;
+        case XCB_UNMAP_NOTIFY: {
+            const xcb_window_t window = reinterpret_cast<const xcb_unmap_notify_event_t&>(event).window;
+            // The unmap that reparenting a mapped window brings is no hide.
+            if (int& ignored = reparentUnmaps_[window]; ignored > 0) {
+                --ignored;
+                break;
+            }
+            Forget(window);
+            Unframe(window, true);
+            break;
+        }
+        case XCB_DESTROY_NOTIFY:
+            Forget(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window);
+            Unframe(reinterpret_cast<const xcb_destroy_notify_event_t&>(event).window, false);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Forget(xcb_window_t window)
+    {
+        for (auto it = unframed_.begin(); it != unframed_.end();)
+            it = *it == window ? unframed_.erase(it) : it + 1;
+    }
+
+    // Each window mapped unframed gets its frame around it where it stands.
+    void FrameTheUnframed()
+    {
+        for (const xcb_window_t window : unframed_) {
+            std::unique_ptr<xcb_get_geometry_reply_t, Freed> geometry(
+                xcb_get_geometry_reply(connection_, xcb_get_geometry(connection_, window), nullptr));
+            if (!geometry)
+                continue;
+            const xcb_window_t frame = xcb_generate_id(connection_);
+            const std::uint32_t values[] = {screen_->white_pixel,
+                                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+            xcb_create_window(connection_, XCB_COPY_FROM_PARENT, frame, screen_->root, geometry->x,
+                              static_cast<std::int16_t>(geometry->y - title_), geometry->width,
+                              static_cast<std::uint16_t>(geometry->height + title_), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                              screen_->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+            ++reparentUnmaps_[window];
+            xcb_reparent_window(connection_, window, frame, 0, static_cast<std::int16_t>(title_));
+            xcb_map_window(connection_, frame);
+            xcb_map_window(connection_, window);
+            frames_[window] = frame;
+            SayWhere(window);
+        }
+        unframed_.clear();
+        xcb_flush(connection_);
+        std::printf("framed\n");
+        std::fflush(stdout);
+    }
+
     void Frame(xcb_window_t window)
     {
         if (frames_.count(window)) {
@@ -186,14 +266,18 @@ private:
     xcb_connection_t* connection_;
     xcb_screen_t* screen_;
     int title_;
+    bool whenTold_;
     std::map<xcb_window_t, xcb_window_t> frames_;
+    std::vector<xcb_window_t> unframed_;
+    std::map<xcb_window_t, int> reparentUnmaps_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    const bool whenTold = argc == 3 && std::string(argv[2]) == "--frame-when-told";
+    if (argc != 2 && !whenTold)
         return 2;
     const int title = std::atoi(argv[1]);
     if (title <= 0)
@@ -202,7 +286,7 @@ int main(int argc, char** argv)
     if (xcb_connection_has_error(connection))
         return 3;
     xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    WindowManager manager(connection, screen, title);
+    WindowManager manager(connection, screen, title, whenTold);
     if (!manager.TakeTheScreen())
         return 4;
     std::printf("ready\n");

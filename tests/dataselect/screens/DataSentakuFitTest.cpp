@@ -11,7 +11,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
-#include "dataselect/screens/DataSentakuWorld.h"
+#include "dataselect/screens/DataSentakuFitFixture.h"
 #include "foundation/program/SystemDef.h"
 
 #include <QScreen>
@@ -25,35 +25,14 @@
 
 namespace {
 
-class DataSentakuFitTest : public dbtest::FirebirdTest {
-protected:
-    void SetUp() override
-    {
-        FirebirdTest::SetUp();
-        world_ = std::make_unique<dstest::DataSentakuWorld>(folder_);
-        world_->AddRow({1, "A0101", "株式会社青葉商事"});
-        world_->AddRow({2, "", "", 0, 0, 0, 0, 1, false});
-        world_->AddRow({3, "M0201", "医療法人社団さくら会", 3});
-    }
-    void TearDown() override { world_.reset(); }
+class DataSentakuFitTest : public dstest::DataSentakuFitFixture {};
 
-    std::unique_ptr<dstest::DataSentakuWorld> world_;
-};
-
-std::string Describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using dstest::Describe;
 
 TEST_F(DataSentakuFitTest, TheFormItsButtonsAndItsKeysLieOnTheScreen)
 {
     TDataSentakuBox box;
-    box.KeepOnClose = true;
-    box.SetParams({"SyoriType=0", "FormStyle=2"});
-    box.PrepareSyoriType(true);
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_NO_FATAL_FAILURE(Show(box));
     const QRect area = box.screen()->availableGeometry();
     const QSize frame = box.frameGeometry().size() - box.size();
     const bool roomy = area.width() >= 992 + frame.width() && area.height() >= 564 + frame.height();
