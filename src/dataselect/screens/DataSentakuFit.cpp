@@ -4,6 +4,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/ListFormFit.h"
 #include "dataselect/screens/TDataSentakuBox.h"
 
 #include <QComboBox>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr int Gap = 4;
+constexpr int Gap = ListFormGap;
 
 // The right edge of what the top panel shows left of the command buttons.
 int LeftGroupRight(TDataSentakuBox& form)
@@ -68,26 +69,6 @@ std::vector<QWidget*> Keys(TDataSentakuBox& form)
 
 void FitDataSentakuForm(TDataSentakuBox& form, const QRect& freeArea)
 {
-    // The panels' extent, not the window's: a window larger than the screen
-    // has already been cut down to it, with its content still overhanging.
-    const QSize content(std::max(form.pnlTop->geometry().right(), form.pnlBottom->geometry().right()) + 1,
-                        form.pnlBottom->geometry().bottom() + 1);
-    const int dx = Overhang(content, form, freeArea).width();
-    const bool twoRows = KeyRowMustClose(Keys(form), form.HintArea->geometry().right() + 1 - dx);
-    const int secondRow = twoRows ? form.ESC->height() + Gap : 0;
-    const int dy = Overhang(content + QSize(0, secondRow), form, freeArea).height();
-    if (dx == 0 && dy == 0 && secondRow == 0)
-        return;
-    form.setFixedSize(content.width() - dx, content.height() + secondRow - dy);
-    // The grid gives up the height the key rows need of the screen.
-    form.pnlTop->resize(form.pnlTop->width() - dx, form.pnlTop->height() - dy);
-    form.PerfectGrid1->resize(form.PerfectGrid1->width() - dx, form.PerfectGrid1->height() - dy);
-    form.pnlBottom->setGeometry(form.pnlBottom->x(), form.pnlBottom->y() - dy, form.pnlBottom->width() - dx,
-                                form.pnlBottom->height() + secondRow);
-    form.HintArea->resize(form.HintArea->width() - dx, form.HintArea->height());
-    FitCommandButtons(form, dx);
-    if (twoRows)
-        PlaceKeysInRows(Keys(form), form.HintArea->geometry().right() + 1, 5, Gap);
-    MoveIntoFreeArea(form, freeArea);
-    KeepInFreeAreaOnceFramed(form, freeArea);
+    FitListForm(form, {form.pnlTop, form.PerfectGrid1, form.pnlBottom, form.HintArea, Keys(form)}, freeArea,
+                [&form](int dx) { FitCommandButtons(form, dx); });
 }

@@ -4,6 +4,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/ListFormFit.h"
 #include "dataselect/screens/TServerSentakuBox.h"
 
 #include <QComboBox>
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int Gap = 4;
+constexpr int Gap = ListFormGap;
 
 std::vector<QWidget*> Keys(TServerSentakuBox& form)
 {
@@ -96,26 +97,6 @@ void FitDriveRowAndButtons(TServerSentakuBox& form, int dx)
 
 void FitServerSentakuForm(TServerSentakuBox& form, const QRect& freeArea)
 {
-    // The panels' extent, not the window's: a window larger than the screen
-    // has already been cut down to it, with its content still overhanging.
-    const QSize content(std::max(form.pnlClient->geometry().right(), form.pnlBottom->geometry().right()) + 1,
-                        form.pnlBottom->geometry().bottom() + 1);
-    const int dx = Overhang(content, form, freeArea).width();
-    const bool twoRows = KeyRowMustClose(Keys(form), form.HintArea->geometry().right() + 1 - dx);
-    const int secondRow = twoRows ? form.ESC->height() + Gap : 0;
-    const int dy = Overhang(content + QSize(0, secondRow), form, freeArea).height();
-    if (dx == 0 && dy == 0 && secondRow == 0)
-        return;
-    form.setFixedSize(content.width() - dx, content.height() + secondRow - dy);
-    // The grid gives up the height the key rows need of the screen.
-    form.pnlClient->resize(form.pnlClient->width() - dx, form.pnlClient->height() - dy);
-    form.PerfectGrid1->resize(form.PerfectGrid1->width() - dx, form.PerfectGrid1->height() - dy);
-    form.pnlBottom->setGeometry(form.pnlBottom->x(), form.pnlBottom->y() - dy, form.pnlBottom->width() - dx,
-                                form.pnlBottom->height() + secondRow);
-    form.HintArea->resize(form.HintArea->width() - dx, form.HintArea->height());
-    FitDriveRowAndButtons(form, dx);
-    if (twoRows)
-        PlaceKeysInRows(Keys(form), form.HintArea->geometry().right() + 1, 5, Gap);
-    MoveIntoFreeArea(form, freeArea);
-    KeepInFreeAreaOnceFramed(form, freeArea);
+    FitListForm(form, {form.pnlClient, form.PerfectGrid1, form.pnlBottom, form.HintArea, Keys(form)}, freeArea,
+                [&form](int dx) { FitDriveRowAndButtons(form, dx); });
 }
