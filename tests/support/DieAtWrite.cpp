@@ -5,6 +5,7 @@
 
 #include "platform/HeldTemporary.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -67,7 +68,7 @@ extern "C" ssize_t pwrite64(int fd, const void* buffer, std::size_t length, off6
 
 extern "C" int rename(const char* from, const char* to)
 {
-    const int result = static_cast<int>(::syscall(SYS_rename, from, to));
+    const int result = static_cast<int>(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
     if (result == 0 && fatalRename && fatalRename(to))
         ::raise(SIGKILL);
     return result;

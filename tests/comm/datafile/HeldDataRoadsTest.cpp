@@ -16,6 +16,7 @@
 #include "foundation/backup/DatabaseBackup.h"
 #include "platform/IniFile.h"
 #include "platform/PeerProcess.h"
+#include "support/FileAsHeld.h"
 #include "platform/db/CompanyFileHold.h"
 #include "platform/db/Database.h"
 
@@ -54,23 +55,7 @@ std::string Bytes(const fs::path& file)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The data file as the other program has it: its inode, size and bytes.
-std::string FileAsHeld(const fs::path& file)
-{
-    struct stat status {};
-    if (::stat(file.c_str(), &status) != 0)
-        return "gone";
-    // Read in blocks into a digest: two engines in one file may grow it
-    // far beyond what a test should hold in memory.
-    std::uint64_t digest = 14695981039346656037ull;
-    std::ifstream in(file, std::ios::binary);
-    std::vector<char> block(1 << 16);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        for (std::streamsize i = 0; i < in.gcount(); ++i)
-            digest = (digest ^ static_cast<unsigned char>(block[static_cast<std::size_t>(i)])) * 1099511628211ull;
-    }
-    return std::to_string(status.st_ino) + ":" + std::to_string(status.st_size) + ":" + std::to_string(digest);
-}
+using testsupport::FileAsHeld;
 
 class HeldDataRoadsTest : public datalisttest::DataListStoreTest {
 protected:

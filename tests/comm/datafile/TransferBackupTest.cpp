@@ -8,6 +8,7 @@
 #include "platform/IniFile.h"
 #include "platform/PeerProcess.h"
 #include "platform/db/Query.h"
+#include "support/FileAsHeld.h"
 #include "support/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +29,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using commtest::TransferBackupTest;
-
-std::string Bytes(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_F(TransferBackupTest, SentBackupCarriesItsTrailerAndReceivingItRestoresOverTheData)
 {
@@ -233,11 +228,7 @@ TEST_F(TransferBackupTest, DataAnotherInstallationOpensWhileTheReceiveAsksStaysA
     SendBackup();
     Exec("UPDATE ACCDEF1 SET SHOUGOU='別の会社' WHERE REC=1");
     const fs::path file = Data() / "qhacc.fdb";
-    const auto asHeld = [&file] {
-        struct stat status {};
-        return ::stat(file.c_str(), &status) != 0 ? std::string("gone")
-                                                  : std::to_string(status.st_ino) + ":" + Bytes(file);
-    };
+    const auto asHeld = [&file] { return testsupport::FileAsHeld(file); };
     std::unique_ptr<testing_support::PeerProcess> other;
     std::string held;
     std::vector<std::string> asked;

@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
 #include "support/CompanyDbStatements.h"
+#include "support/FileAsHeld.h"
 #include "support/ModalDriver.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,7 @@
 #include <QPlainTextEdit>
 #include <QString>
 
-#include <sys/stat.h>
-
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace dstest {
@@ -35,17 +32,10 @@ inline std::string CompanyOf(const std::string& folder)
     return dbtest::SingleFromCompanyDb(folder, "SELECT SHOUGOU FROM ACCDEF1 WHERE REC=1");
 }
 
-// The data file of folder as a program holds it: its inode and bytes
-// ("gone" when there is none).
+// The data file of folder as a program holds it (support/FileAsHeld.h).
 inline std::string FileAsHeld(const std::string& folder)
 {
-    struct stat status {};
-    const std::string file = folder + "/qhacc.fdb";
-    if (::stat(file.c_str(), &status) != 0)
-        return "gone";
-    std::ifstream in(file, std::ios::binary);
-    return std::to_string(status.st_ino) + ":" +
-           std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::FileAsHeld(folder + "/qhacc.fdb");
 }
 
 inline void RenameCompany(const std::string& folder, const std::string& name)

@@ -12,6 +12,7 @@
 #include "controls/widgets/TPerfectGrid.h"
 #include "controls/widgets/TxCheckBox.h"
 #include "controls/widgets/TxPlButton.h"
+#include "dataselect/screens/DataSentakuFitFixture.h"
 #include "dataselect/screens/DataSentakuWorld.h"
 #include "dataselect/screens/ShareAreas.h"
 #include "platform/Registry.h"
@@ -66,11 +67,7 @@ protected:
     std::unique_ptr<dstest::DataSentakuWorld> world_;
 };
 
-std::string Describe(const QRect& r)
-{
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
-           std::to_string(r.height());
-}
+using dstest::Describe;
 
 TEST_F(ServerSentakuFitTest, TheFormItsButtonsItsHintAndItsKeysLieOnTheScreen)
 {

@@ -1,6 +1,6 @@
 // The data-selection screen at a 150 % font on a 1024 × 768 display whose
 // window manager frames the form only after the fit has placed it (the
-// DataSentakuFitFramedLateAt144dpi entry runs it so): the title bar then
+// DataSentakuFitFramedLateAt144dpi entry runs it so, and only it): the title bar then
 // goes above the place the fit gave the form, and the form comes back onto
 // the screen, frame and all.
 
@@ -26,9 +26,7 @@ using dstest::Describe;
 
 TEST_F(DataSentakuLateFrameTest, AFormFramedAfterItsFitComesBackOntoTheScreen)
 {
-    if (!realdisplay::FramesWhenTold())
-        GTEST_SKIP() << "needs the window manager that frames when told (the entry "
-                        "DataSentakuFitFramedLateAt144dpi)";
+    ASSERT_TRUE(realdisplay::FramesWhenTold()) << "runs under the window manager that frames when told";
     TDataSentakuBox box;
     ASSERT_NO_FATAL_FAILURE(Show(box));
     ASSERT_EQ(box.frameGeometry().size(), box.size()) << "framed before the fit";
