@@ -4,8 +4,10 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -71,10 +73,75 @@ bool IsRefusedWrite(int error)
     return error == EACCES || error == EROFS || error == EPERM;
 }
 
+// The folder where the file stands (or would stand), through any link on
+// the way, so that every path to one data file meets one folder.
+std::string FolderOf(const std::string& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path real = fs::weakly_canonical(fs::path(file), ec);
+    if (ec)
+        real = fs::path(file);
+    const fs::path folder = real.parent_path();
+    return folder.empty() ? std::string(".") : folder.string();
+}
+
+platform::UniqueFd OpenFolder(const std::string& folder)
+{
+    return platform::UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+}
+
+// Whether another open file description holds the folder's flock: a
+// shared lock taken for the look meets only an exclusive one, and goes
+// with the descriptor.
+bool FolderHeldByAnother(int fd, const std::string& folder)
+{
+    if (::flock(fd, LOCK_SH | LOCK_NB) == 0)
+        return false;
+    if (errno == EWOULDBLOCK)
+        return true;
+    throw std::system_error(errno, std::generic_category(), "cannot test the lock of " + folder);
+}
+
+// Takes the folder's hold into the record, or shares the record's; nullopt
+// when another process holds it. Called with the record locked.
+std::optional<DataFileLock::Key> TakeFolder(HeldFiles& held, UniqueFd fd, const std::string& folder)
+{
+    const DataFileLock::Key key = KeyOf(fd.Get(), folder);
+    if (const auto found = held.files.find(key); found != held.files.end()) {
+        ++found->second.holds;
+        return key;
+    }
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            return std::nullopt;
+        throw std::system_error(errno, std::generic_category(), "cannot lock " + folder);
+    }
+    held.files.emplace(key, ProcessHold{std::move(fd), 1});
+    return key;
+}
+
+// Gives one hold of the record's entry up; the lock goes with the last.
+// Called with the record locked.
+void ReleaseKey(HeldFiles& held, const DataFileLock::Key& key) noexcept
+{
+    if (const auto found = held.files.find(key); found != held.files.end() && --found->second.holds == 0)
+        held.files.erase(found);
+}
+
 }  // namespace
 
 std::optional<DataFileLock> DataFileLock::Take(const std::string& file)
 {
+    DataFileLock lock;
+    HeldFiles& held = ProcessHolds();
+    const std::string folder = FolderOf(file);
+    if (UniqueFd folderFd = OpenFolder(folder)) {
+        const std::lock_guard guard(held.mutex);
+        lock.folder_ = TakeFolder(held, std::move(folderFd), folder);
+        if (!lock.folder_)
+            return std::nullopt;
+    }
     short type = F_WRLCK;
     UniqueFd fd(::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
     if (!fd && IsRefusedWrite(errno)) {
@@ -82,43 +149,51 @@ std::optional<DataFileLock> DataFileLock::Take(const std::string& file)
         type = F_RDLCK;
     }
     if (!fd)
-        return DataFileLock();
+        return lock;
     const Key key = KeyOf(fd.Get(), file);
-    HeldFiles& held = ProcessHolds();
     const std::lock_guard guard(held.mutex);
     if (const auto found = held.files.find(key); found != held.files.end()) {
         // The descriptor opened here closes on return: that ends no lock of
         // another description.
         ++found->second.holds;
-        return DataFileLock(key);
+        lock.file_ = key;
+        return lock;
     }
     // A read lock shares with other readers: one that any other lock
     // meets is refused first, as a write lock would be.
     if (type == F_RDLCK && HeldByAnother(fd.Get(), file))
         return std::nullopt;
-    struct flock lock = WholeFile(type);
-    if (::fcntl(fd.Get(), F_OFD_SETLK, &lock) != 0) {
+    struct flock whole = WholeFile(type);
+    if (::fcntl(fd.Get(), F_OFD_SETLK, &whole) != 0) {
         if (errno == EAGAIN || errno == EACCES)
             return std::nullopt;
         throw std::system_error(errno, std::generic_category(), "cannot lock " + file);
     }
     held.files.emplace(key, ProcessHold{std::move(fd), 1});
-    return DataFileLock(key);
+    lock.file_ = key;
+    return lock;
 }
 
 DataFileHolder DataFileLock::Test(const std::string& file)
 {
+    const std::string folder = FolderOf(file);
+    const UniqueFd folderFd = OpenFolder(folder);
     const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (!fd)
-        return DataFileHolder::Nobody;
-    const Key key = KeyOf(fd.Get(), file);
+    std::optional<Key> folderKey;
+    std::optional<Key> key;
+    if (folderFd)
+        folderKey = KeyOf(folderFd.Get(), folder);
+    if (fd)
+        key = KeyOf(fd.Get(), file);
     {
         HeldFiles& held = ProcessHolds();
         const std::lock_guard guard(held.mutex);
-        if (held.files.contains(key))
+        if ((folderKey && held.files.contains(*folderKey)) || (key && held.files.contains(*key)))
             return DataFileHolder::ThisProcess;
     }
-    return HeldByAnother(fd.Get(), file) ? DataFileHolder::AnotherProcess : DataFileHolder::Nobody;
+    if ((fd && HeldByAnother(fd.Get(), file)) || (folderFd && FolderHeldByAnother(folderFd.Get(), folder)))
+        return DataFileHolder::AnotherProcess;
+    return DataFileHolder::Nobody;
 }
 
 DataFileLock::~DataFileLock()
@@ -126,26 +201,33 @@ DataFileLock::~DataFileLock()
     Release();
 }
 
-DataFileLock::DataFileLock(DataFileLock&& other) noexcept : key_(std::exchange(other.key_, std::nullopt)) {}
+DataFileLock::DataFileLock(DataFileLock&& other) noexcept
+    : file_(std::exchange(other.file_, std::nullopt)), folder_(std::exchange(other.folder_, std::nullopt))
+{}
 
 DataFileLock& DataFileLock::operator=(DataFileLock&& other) noexcept
 {
     if (this != &other) {
         Release();
-        key_ = std::exchange(other.key_, std::nullopt);
+        file_ = std::exchange(other.file_, std::nullopt);
+        folder_ = std::exchange(other.folder_, std::nullopt);
     }
     return *this;
 }
 
 void DataFileLock::Release() noexcept
 {
-    if (!key_)
+    if (!Held())
         return;
     HeldFiles& held = ProcessHolds();
     const std::lock_guard guard(held.mutex);
-    if (const auto found = held.files.find(*key_); found != held.files.end() && --found->second.holds == 0)
-        held.files.erase(found);
-    key_.reset();
+    // The file first: its folder, the place, is held until the file is not.
+    if (file_)
+        ReleaseKey(held, *file_);
+    if (folder_)
+        ReleaseKey(held, *folder_);
+    file_.reset();
+    folder_.reset();
 }
 
 }  // namespace platform

@@ -22,6 +22,17 @@
 // the process keeps a record of the files (device and inode) it holds: a
 // second hold of the same file shares the first's lock, and this process's
 // own test answers "held here".
+//
+// A lock on a file covers one inode, while the data is a place: a step that
+// restores, rebuilds or receives the data writes another file at the data
+// file's name, and what it sets aside comes back as another file again. So
+// the hold of a data file holds its folder as well, the place where any
+// file at that name stands: a whole-folder flock() on the folder's own
+// descriptor, kept in the same record. Another program's hold of the folder
+// refuses a hold of any file in it, whichever inode stands there now. (The
+// engine never locks folders, so this meets nothing of its own.) A folder
+// keeps its lock when it is renamed, so a folder a step made and holds is
+// held at the place it is moved to.
 
 #include <sys/types.h>
 
@@ -41,15 +52,19 @@ public:
     // Holds nothing.
     DataFileLock() noexcept = default;
 
-    // Takes the lock on file, or shares this process's hold of it; empty
-    // when another process holds it. A file that cannot be opened gives a
-    // lock that holds nothing (Held() false): the attach after it finds the
-    // file missing or unreadable itself and says why. A file this process
+    // Takes the lock on file and on its folder, or shares this process's
+    // hold of them; empty when another process holds either. A missing file
+    // in a folder that stands holds the folder alone, so that the file a
+    // step is about to put there is held from the moment it exists; where
+    // neither can be opened the lock holds nothing (Held() false): the
+    // attach after it finds the file missing or unreadable itself and says
+    // why. A file this process
     // may only read is held by a read lock, which a test sees all the same.
     // Throws std::system_error when the file system cannot lock.
     static std::optional<DataFileLock> Take(const std::string& file);
-    // Who holds the lock on file now; Nobody for a file that cannot be
-    // opened. Throws std::system_error when the file system cannot tell.
+    // Who holds the lock on file or on its folder now; Nobody where neither
+    // can be opened. Throws std::system_error when the file system cannot
+    // tell.
     static DataFileHolder Test(const std::string& file);
 
     // Gives this hold up; the lock goes with the process's last hold of the
@@ -60,7 +75,7 @@ public:
     DataFileLock(const DataFileLock&) = delete;
     DataFileLock& operator=(const DataFileLock&) = delete;
 
-    bool Held() const noexcept { return key_.has_value(); }
+    bool Held() const noexcept { return file_.has_value() || folder_.has_value(); }
     void Release() noexcept;
 
     // A file as the record knows it.
@@ -71,8 +86,8 @@ public:
     };
 
 private:
-    explicit DataFileLock(Key key) noexcept : key_(key) {}
-    std::optional<Key> key_;
+    std::optional<Key> file_;
+    std::optional<Key> folder_;
 };
 
 }  // namespace platform

@@ -161,13 +161,66 @@ TEST_F(DataFileLockTest, AFileThisProcessMayOnlyReadIsHeldAllTheSame)
     EXPECT_EQ("busy", OtherProcessTakes());
 }
 
-TEST_F(DataFileLockTest, AMissingFileHoldsNothing)
+TEST_F(DataFileLockTest, AMissingFileHoldsItsFolderAndAMissingFolderNothing)
 {
     const std::string missing = (folder_ / "none.fdb").string();
     EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(missing));
-    std::optional<DataFileLock> none = DataFileLock::Take(missing);
+    std::optional<DataFileLock> place = DataFileLock::Take(missing);
+    ASSERT_TRUE(place && place->Held());
+    EXPECT_EQ("busy", OtherProcessTakes());
+    place.reset();
+
+    std::optional<DataFileLock> none = DataFileLock::Take((folder_ / "gone" / "qhacc.fdb").string());
     ASSERT_TRUE(none.has_value());
     EXPECT_FALSE(none->Held());
+}
+
+// A step writes the data anew: the engine's restore makes another file at
+// the name, what was set aside comes back by a rename. Whatever file stands
+// at the name while the data is held is held with it, on both sides.
+TEST_F(DataFileLockTest, AnotherFileAtTheNameIsHeldWithTheData)
+{
+    const auto writeAnew = [this](const std::string& text) {
+        const fs::path fresh = folder_ / "written.tmp";
+        std::ofstream(fresh) << text;
+        fs::rename(fresh, file_);
+    };
+    std::optional<DataFileLock> mine = DataFileLock::Take(file_);
+    ASSERT_TRUE(mine && mine->Held());
+    writeAnew("restored anew");
+    EXPECT_EQ(DataFileHolder::ThisProcess, DataFileLock::Test(file_));
+    EXPECT_EQ("busy", OtherProcessTakes());
+    // This process's own attach of the new file shares the hold.
+    std::optional<DataFileLock> attach = DataFileLock::Take(file_);
+    ASSERT_TRUE(attach && attach->Held());
+    attach.reset();
+    mine.reset();
+    EXPECT_EQ(DataFileHolder::Nobody, DataFileLock::Test(file_));
+
+    PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {file_});
+    ASSERT_EQ("held", holder.ReadLine());
+    writeAnew("put back");
+    EXPECT_EQ(DataFileHolder::AnotherProcess, DataFileLock::Test(file_));
+    EXPECT_FALSE(DataFileLock::Take(file_).has_value());
+    // A file beside it is in the same place.
+    EXPECT_FALSE(DataFileLock::Take((folder_ / "qhacc.fd_").string()).has_value());
+}
+
+// A folder a step made and holds is held where it is moved to.
+TEST_F(DataFileLockTest, AHeldFolderMovedIntoPlaceStaysHeld)
+{
+    const fs::path staged = folder_ / "staged";
+    fs::create_directory(staged);
+    std::ofstream(staged / "qhacc.fdb") << "copy";
+    std::optional<DataFileLock> mine = DataFileLock::Take((staged / "qhacc.fdb").string());
+    ASSERT_TRUE(mine && mine->Held());
+    fs::remove(file_);
+    fs::remove(staged / "qhacc.fdb");
+    const fs::path child = folder_ / "001";
+    fs::rename(staged, child);
+    std::ofstream(child / "qhacc.fdb") << "another file";
+    PeerProcess other(DATA_FILE_LOCK_HOLD_PATH, {(child / "qhacc.fdb").string()});
+    EXPECT_EQ("busy", other.ReadLine().value_or("<no answer>"));
 }
 
 }  // namespace

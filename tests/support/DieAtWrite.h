@@ -7,10 +7,17 @@
 // done its work, at that call and never later. Each call sets the one kill point of the process,
 // before the step that writes starts.
 
+#include <functional>
 #include <string>
 #include <sys/types.h>
 
 namespace steptest {
+
+// Instead of the kill: the point set next runs act once, right after the
+// call that matches has done its work, in the thread that made the call,
+// and the step then goes on (a second installation trying the data at the
+// step's named point). The point is spent with it.
+void ActInsteadOfDying(std::function<void()> act);
 
 // Dies right after a rename has put a file at file's name: a finished
 // backup moved into its place, say, before the step went on.
@@ -24,6 +31,11 @@ void DieWhenWrittenIn(const std::string& folder, const std::string& name);
 // past bytes (its name is random; a rewritten information file's temporary
 // stays below it).
 void DieWhenOwnTemporaryWritten(const std::string& folder, off_t bytes);
+
+// Dies at the write that ends a journal of this program's own in folder,
+// one whose name begins with head, with the line: the step's record that
+// it is done, say, before it cleans up.
+void DieWhenJournalSays(const std::string& folder, const std::string& head, const std::string& line);
 
 // Dies at the first write into a new file at dataFile's name once the old
 // one was set aside as keptFile: the engine writing the new data.

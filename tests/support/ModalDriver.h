@@ -26,6 +26,7 @@
 #include <functional>
 #include <list>
 #include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace modal_driver {
@@ -99,6 +100,8 @@ inline void ActOn(QWidget* window, const std::function<void(QWidget*)>& act)
 struct Waiting {
     int ticket;
     std::function<bool(QWidget*)> takes;
+    QTimer* timer;
+    std::string what;
 };
 inline std::list<Waiting>& WaitingActions()
 {
@@ -128,8 +131,8 @@ inline void WhenShows(std::function<bool(QWidget*)> takes, std::function<void(QW
 {
     static int lastTicket = 0;
     const int ticket = ++lastTicket;
-    WaitingActions().push_back({ticket, takes});
     auto* timer = new QTimer;
+    WaitingActions().push_back({ticket, takes, timer, what});
     timer->setInterval(5);
     ++PendingActions();
     const QDeadlineTimer deadline(deadlineMs);
@@ -155,6 +158,22 @@ inline void WhenShows(std::function<bool(QWidget*)> takes, std::function<void(QW
                          }
                      });
     timer->start();
+}
+
+// A case's actions end with the case: one still waiting would act on the
+// next case's windows with what it captured of this one. Stops them and
+// answers what each waited for.
+inline std::vector<std::string> EndWaitingActions()
+{
+    std::vector<std::string> left;
+    for (const Waiting& w : WaitingActions()) {
+        w.timer->stop();
+        w.timer->deleteLater();
+        --PendingActions();
+        left.push_back(w.what);
+    }
+    WaitingActions().clear();
+    return left;
 }
 
 }  // namespace modal_driver

@@ -99,10 +99,22 @@ private:
     QElapsedTimer since_;
 };
 
+// Ends the box actions a case left waiting, with the case, and fails the
+// run naming them: a window they waited for never showed.
+class CaseEnd final : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        for (const std::string& what : modal_driver::EndWaitingActions())
+            ADD_FAILURE() << test.test_suite_name() << "." << test.name() << " ended with an action waiting: no "
+                          << what << " showed";
+    }
+};
+
 }  // namespace unexpected_box
 
 // Called once the application object exists.
 inline void InstallUnexpectedBoxGuard()
 {
     new unexpected_box::Guard(QCoreApplication::instance());
+    ::testing::UnitTest::GetInstance()->listeners().Append(new unexpected_box::CaseEnd);
 }

@@ -216,10 +216,10 @@ void TWizardDataStep::SettleAfterShare()
     screen_.ProcessPendingEvents();
 }
 
-void TWizardDataStep::CloseData()
+bool TWizardDataStep::CloseData()
 {
     if (!dataConnected_ || SystemDef.DataDir.empty())
-        return;
+        return true;
     // Held, as the return of the data holds it, until it went back.
     const std::vector<platform::DataFileLock> heldBefore = std::exchange(heldBetween_, {});
     if (ConnectionMode == 0)
@@ -232,7 +232,7 @@ void TWizardDataStep::CloseData()
     dataConnected_ = false;
     if (DM->IBDatabaseDAT.Connected())
         DM->fnAccDatDisConnected(SystemDef.DataDir, true, true);
-    if (answer == TShareResult::GoOn)
-        share_.StoreSharedData();
+    const bool stored = answer != TShareResult::GoOn || share_.StoreSharedData() == TShareResult::GoOn;
     heldBetween_.clear();
+    return stored;
 }

@@ -65,8 +65,10 @@ public:
     void DisconnectData(bool refreshInfo);
     // The end of the run: a connected data set sends its cloud share, is
     // marked free with its row refreshed and goes back to the share server.
-    // A second call does nothing.
-    void CloseData();
+    // A second call does nothing. False when the store to the share server
+    // was due and did not go (refused, failed): the data here stays the
+    // newer one.
+    bool CloseData();
 
     bool DataConnected() const { return dataConnected_; }
 

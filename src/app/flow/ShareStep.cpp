@@ -4,6 +4,7 @@
 #include "app/flow/WizardScreen.h"
 #include "dataselect/DataSentakuListCtl.h"
 #include "dataselect/DataSentakuShareData.h"
+#include "dataselect/flows/DataStepHold.h"
 #include "foundation/companydata/AccInfoReader.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/data/DataModule.h"
@@ -15,6 +16,8 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -44,6 +47,19 @@ bool HoldsDataFile(const std::string& folder)
 {
     std::error_code ec;
     return std::filesystem::is_regular_file(folder + "/" + AppInfo.Zaimu.DataFile, ec);
+}
+
+// The hold of a take or a store over the data here and the area's, as the
+// data selection's share steps hold them; nullopt after saying which folder
+// another program has open and that the step was not done.
+std::optional<TDataStepHold> HoldShareStep(const TDataSentakuRec& rec, const std::string& folder,
+                                           const std::string& stopped)
+{
+    std::string refused;
+    std::optional<TDataStepHold> hold = TDataStepHold::Take(ShareStepFolders(rec, folder), &refused);
+    if (!hold)
+        Inform("このデータは他のオペレータが使用中です。" + stopped + "\r" + refused);
+    return hold;
 }
 
 // The share area behind a local data folder, as the data list records it.
@@ -95,6 +111,12 @@ TShareResult TWizardShareStep::ReceiveSharedData(std::int32_t autoShare)
             TDataSentakuRec rec;
             TDataSentakuShareData share(store);
             share.LoadDataListRecordByPath(folder, rec);
+            // The area read and marked, the data here replaced: held for
+            // the whole take, neither touched where another program has one.
+            const std::optional<TDataStepHold> hold =
+                HoldShareStep(rec, folder, "共有データの取得は行えませんでした。");
+            if (!hold)
+                return TShareResult::Stopped;
             result = share.GetShareData(rec, 1);
         } catch (const std::exception& e) {
             Warn(screen_, e);
@@ -163,6 +185,11 @@ TShareResult TWizardShareStep::StoreSharedData()
                 "データのバックアップを行っている場合は、適正な方法で破損前の状態へ戻して下さい。");
             return TShareResult::Stopped;
         }
+        // The data here read, the area's replaced: held for the whole store.
+        const std::optional<TDataStepHold> hold =
+            HoldShareStep(rec, folder, "共有データの自動保管は行えませんでした。");
+        if (!hold)
+            return TShareResult::Stopped;
         return ResultOf(share.PutShareData(rec, 1));
     } catch (const std::exception& e) {
         Warn(screen_, e);

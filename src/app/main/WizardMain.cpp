@@ -224,8 +224,9 @@ int RunWizardProgram(int argc, char** argv, std::function<void()> firstPainted)
                 CallAfterFirstPaint(form, std::move(firstPainted));
             form.show();
             exitCode = QApplication::exec();
-            // A run that handed its caller a failure fails as a process too.
-            if (exitCode == 0 && form.ResultCode() == WizardFailed)
+            // A run that handed its caller a failure fails as a process too,
+            // as does one whose data did not go back to the share server.
+            if (exitCode == 0 && (form.ResultCode() == WizardFailed || form.ShareStoreFailed()))
                 exitCode = 2;
         } else {
             QApplication::processEvents();

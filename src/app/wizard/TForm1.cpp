@@ -495,8 +495,8 @@ void TForm1::FormCloseQuery()
 // call does nothing.
 void TForm1::CloseDataAndLogoff()
 {
-    if (dataStep_)
-        dataStep_->CloseData();
+    if (dataStep_ && !dataStep_->CloseData())
+        shareStoreFailed_ = true;
     run_.LogOff();
 }
 

@@ -79,6 +79,8 @@ public:
     // The result the caller is sent: WizardCreated, WizardCancelled or
     // WizardFailed.
     std::int32_t ResultCode() const { return run_.ResultCode(); }
+    // The store to the share server at the end was due and did not go.
+    bool ShareStoreFailed() const { return shareStoreFailed_; }
     bool LoggedOn() const { return run_.LoggedOn(); }
     // The chosen company data is connected.
     bool DataConnected() const { return dataStep_ && dataStep_->DataConnected(); }
@@ -174,6 +176,7 @@ private:
     QSize shrink_;
     bool firstShowQueued_ = false;
     bool closing_ = false;
+    bool shareStoreFailed_ = false;
     // The caller closed the wizard before it was shown.
     bool cancelAtShow_ = false;
     TDeferredPage* conditionsPage_ = nullptr;

@@ -262,8 +262,13 @@ void TDataListRefresh::SyncChildRows(int row)
         child.KYOYULOCK = parent.KYOYULOCK;
         child.GASSAN = 10;
         child.LOCALPATH = local;
+        // A child another program has open is not read (as its parent is
+        // not): its row shows what its information file says, and nothing
+        // is known wrong of it.
+        const bool heldElsewhere =
+            platform::DataFileLock::Test(DataDbFileOfFolder(local)) == platform::DataFileHolder::AnotherProcess;
         TDataInfomationRec fromData;
-        if (info.GetDataInfoRecOfFolder(local, fromData)) {
+        if (!heldElsewhere && info.GetDataInfoRecOfFolder(local, fromData)) {
             TDataInfomationRec fromFile;
             info.ReadIniFile(ctx_.Facts().HostName, local, fromFile);
             ctx_.Info = StateWithSummary(fromFile, fromData);
@@ -274,7 +279,7 @@ void TDataListRefresh::SyncChildRows(int row)
             info.ReadIniFile(ctx_.Facts().HostName, local, ctx_.Info);
             SetRowFromDataInfo(child, false);
             if (child.ENTTEXT.empty()) {
-                child.ENTTEXT = DamagedChildName;
+                child.ENTTEXT = heldElsewhere ? names[i] : DamagedChildName;
                 child.SHOUGOU = parent.SHOUGOU;
                 child.NENDO = parent.NENDO;
                 child.KISHU = parent.KISHU;
@@ -289,7 +294,8 @@ void TDataListRefresh::SyncChildRows(int row)
                 child.VER_TEXT = parent.VER_TEXT;
                 child.DISPNAME = parent.ENTTEXT;
             }
-            child.DATA_STATUS = 1;
+            if (!heldElsewhere)
+                child.DATA_STATUS = 1;
             SaveRowRecord(child);
         }
         entry->Children.push_back(child);

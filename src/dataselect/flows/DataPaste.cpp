@@ -250,7 +250,12 @@ bool TDataPaste::Consented(const TDataCopySource& source, const std::string& tar
 std::optional<TDataStepHold> TDataPaste::HoldBothSides(const TDataCopySource& source, const std::string& target)
 {
     ctx_.Screen.HideProgress();
-    std::optional<TDataStepHold> hold = HoldStepData(ctx_, {source.Folder, target});
+    // Every data file the paste reads or replaces, in the folders' children
+    // as at their tops: one another program has open refuses the whole
+    // paste before anything moves.
+    std::optional<TDataStepHold> hold =
+        HoldStepData(ctx_, ctx_.ServerMode() ? std::vector<std::string>{source.Folder, target}
+                                             : WithDataFoldersWithin({source.Folder, target}));
     if (!hold)
         return std::nullopt;
     // Held now, the target's state is read once more: a mark another
@@ -275,9 +280,13 @@ bool TDataPaste::CopyLocally(int row, const TDataCopySource& source, const std::
         if (copied.Done && !hold_->Renew(target))
             copied = {false, NewFileTaken};
     } else {
-        // The copy's data file is held before it takes the target's place.
+        // The copy's data files, its children's too, are held before they
+        // take the target's places.
         copied = ReplaceFolderContents(source.Folder, PasteFolderOf(target), journal_, [this](const fs::path& staged) {
-            return hold_->Add(DataDbFileOfFolder(staged.string()));
+            for (const std::string& folder : WithDataFoldersWithin({staged.string()}))
+                if (!hold_->Add(DataDbFileOfFolder(folder)))
+                    return false;
+            return true;
         });
     }
     if (!copied.Done) {

@@ -4,6 +4,7 @@
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataInfomation.h"
 #include "foundation/data/DataModule.h"
+#include "foundation/files/DataFileSetAside.h"
 #include "platform/NetworkDrive.h"
 #include "platform/db/Query.h"
 #include "platform/db/Transaction.h"
@@ -11,6 +12,12 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* RebuildStepName = "データの再構築";
+
+}  // namespace
 
 void TDataRebuild::LockRow(std::int32_t holder)
 {
@@ -59,23 +66,56 @@ TRebuildResult TDataRebuild::Run()
         LockRow(request_.Holder);
     TRebuildResult result = TRebuildResult::CopyFailed;
     try {
-        if (CopyFile(dataFile, copy))
-            result = RunJob(dataFile, copy, work);
+        if (!ServerModes() && !request_.ShareCopy)
+            result = RunSetAside(dataFile, copy, work, temp);
+        else if (CopyFile(dataFile, copy))
+            result = RunJob(dataFile, copy, work, true);
     } catch (...) {
-        RemoveFile(copy);
+        if (ServerModes() || request_.ShareCopy)
+            RemoveFile(copy);
         RemoveFile(work);
         if (lock)
             LockRow(0);
         throw;
     }
-    RemoveFile(copy);
+    if (ServerModes() || request_.ShareCopy)
+        RemoveFile(copy);
     RemoveFile(work);
     if (lock)
         LockRow(0);
     return result;
 }
 
-TRebuildResult TDataRebuild::RunJob(const std::string& dataFile, const std::string& copy, const std::string& work)
+TRebuildResult TDataRebuild::RunSetAside(const std::string& dataFile, const std::string& copy, const std::string& work,
+                                         const std::string& journalFolder)
+{
+    // This computer's data is set aside journaled: a rebuild killed at any
+    // point has the data put back at the next start or open, and a copy an
+    // earlier rebuild left is kept under another name and named, never
+    // written over.
+    std::optional<TDataFileSetAside> aside;
+    try {
+        aside.emplace(journalFolder, dataFile, copy, RebuildStepName, TDataFileSetAside::TBy::Copy);
+    } catch (const std::exception& error) {
+        failure_ = error.what();
+        return TRebuildResult::CopyFailed;
+    }
+    TRebuildResult result = TRebuildResult::Failed;
+    try {
+        result = RunJob(dataFile, copy, work, false);
+    } catch (...) {
+        aside->PutBack();
+        throw;
+    }
+    if (result == TRebuildResult::Rebuilt)
+        aside->Done();
+    else
+        aside->PutBack();
+    return result;
+}
+
+TRebuildResult TDataRebuild::RunJob(const std::string& dataFile, const std::string& copy, const std::string& work,
+                                    bool putCopyBack)
 {
     // The engine's services of the server named: over TCP for a server
     // elsewhere, where the work file is one of the server's folders.
@@ -91,7 +131,7 @@ TRebuildResult TDataRebuild::RunJob(const std::string& dataFile, const std::stri
     if (done && request_.ShareCopy)
         done = CopyFile(copy, dataFile);
     if (!done) {
-        if (!request_.ShareCopy)
+        if (!request_.ShareCopy && putCopyBack)
             CopyFile(copy, dataFile);
         return TRebuildResult::Failed;
     }

@@ -2,7 +2,9 @@
 // Rebuilding a data set's database: a backup and a restore over it in one
 // job, so that its pages and indexes are written anew. The database is
 // copied aside first and put back when the job fails; the copies go and
-// the row's lock (server modes) is released on every way out.
+// the row's lock (server modes) is released on every way out. On this
+// computer the copy is journaled (DataFileSetAside.h): a rebuild that never
+// ends has the data put back by the next start.
 //
 // Every copy and removal of the data's files goes through the file
 // operations of the connection mode: in the client/server and server-based
@@ -18,6 +20,7 @@
 #include "foundation/data/DataListController.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TDM;
@@ -58,7 +61,11 @@ private:
     void LockRow(std::int32_t holder);
     bool CopyFile(const std::string& from, const std::string& to);
     void RemoveFile(const std::string& file);
-    TRebuildResult RunJob(const std::string& dataFile, const std::string& copy, const std::string& work);
+    TRebuildResult RunSetAside(const std::string& dataFile, const std::string& copy, const std::string& work,
+                               const std::string& journalFolder);
+    // putCopyBack: a failed job copies the copy back over the data file.
+    TRebuildResult RunJob(const std::string& dataFile, const std::string& copy, const std::string& work,
+                          bool putCopyBack);
 
     TDM& dm_;
     TDataRebuildRequest request_;

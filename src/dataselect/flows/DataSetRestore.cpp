@@ -303,7 +303,10 @@ TRestoreResult TDataSetRestore::RestoreChecked(int row, const std::string& targe
     // row is this step's own lock by now, and the server's attachments
     // stand in the way of the engine's restore.)
     ctx_.Screen.HideProgress();
-    std::optional<TDataStepHold> hold = HoldStepData(ctx_, {target});
+    // A merged target's children go or are replaced with it: one another
+    // program has open refuses the whole restore before anything.
+    std::optional<TDataStepHold> hold =
+        HoldStepData(ctx_, ctx_.ServerMode() ? std::vector<std::string>{target} : WithDataFoldersWithin({target}));
     if (!hold || (!ctx_.ServerMode() &&
                   !RestorableState(TDataFolderCheck(ctx_).CheckDataStatus(target, false, true), true, false))) {
         freed.Keep();

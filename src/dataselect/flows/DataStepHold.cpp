@@ -7,7 +7,10 @@
 #include "platform/NetworkDrive.h"
 
 #include <exception>
+#include <filesystem>
 #include <utility>
+
+namespace fs = std::filesystem;
 
 std::optional<TDataStepHold> TDataStepHold::Take(const std::vector<std::string>& folders, std::string* refusedFolder)
 {
@@ -41,6 +44,44 @@ bool TDataStepHold::Renew(const std::string& folder)
     // The hold of the file replaced stays in the list: it goes with the
     // step, after the new one is held.
     return Add(DataDbFileOfFolder(folder));
+}
+
+std::vector<std::string> WithDataFoldersWithin(const std::vector<std::string>& folders)
+{
+    std::vector<std::string> all;
+    for (const std::string& folder : folders) {
+        all.push_back(folder);
+        std::error_code ec;
+        fs::recursive_directory_iterator walk(netdrive::ResolvePath(folder), fs::directory_options::none, ec);
+        for (const fs::recursive_directory_iterator end; !ec && walk != end; walk.increment(ec)) {
+            const fs::directory_entry& entry = *walk;
+            if (!entry.is_directory(ec) || entry.is_symlink(ec)) {
+                walk.disable_recursion_pending();
+                continue;
+            }
+            if (entry.path().filename().string().starts_with(".qhz")) {
+                walk.disable_recursion_pending();
+                continue;
+            }
+            if (fs::is_regular_file(DataDbFileOfFolder(entry.path().string()), ec))
+                all.push_back(entry.path().string());
+        }
+    }
+    return all;
+}
+
+std::vector<std::string> ShareStepFolders(const TDataSentakuRec& entry, const std::string& local)
+{
+    std::vector<std::string> folders{local};
+    for (const TDataListRec& child : entry.Children)
+        if (!child.LOCALPATH.empty())
+            folders.push_back(child.LOCALPATH);
+    if (!entry.Data.PASNAME.empty())
+        folders.push_back(entry.Data.PASNAME);
+    for (const TDataListRec& child : entry.Children)
+        if (!child.PASNAME.empty())
+            folders.push_back(child.PASNAME);
+    return WithDataFoldersWithin(folders);
 }
 
 TDataSentakuNotice HeldDataNotice(const TDataSentakuFacts& facts, const std::string& folder)

@@ -21,6 +21,7 @@
 // In the server modes only the server opens the data's files: a step there
 // holds nothing, and the server's own attachments stand in the way.
 
+#include "foundation/data/DataListController.h"
 #include "dataselect/flows/DataSentakuFacts.h"
 #include "dataselect/flows/DataSentakuScreen.h"
 #include "platform/DataFileLock.h"
@@ -63,6 +64,20 @@ private:
     bool local_ = false;
     std::vector<platform::DataFileLock> locks_;
 };
+
+// The folders and every folder within them that hold a data file, as far
+// down as they go (a merged data's children, an office's "前期/"), each
+// given folder first: what a step that replaces or removes a whole folder
+// must hold. A program's own step folders (".qhz…") and links are not
+// followed: they are the step's own or another place's.
+std::vector<std::string> WithDataFoldersWithin(const std::vector<std::string>& folders);
+
+// What a take or a store of shared data holds for its whole step, on every
+// road that takes or stores (the data selection's and the wizard's): the
+// data here and its children, and the share area's data and its children,
+// with every data folder within them. The take reads the area and marks it,
+// the store reads the data here and replaces the area's.
+std::vector<std::string> ShareStepFolders(const TDataSentakuRec& entry, const std::string& local);
 
 // What the status box says of a folder whose data another program holds:
 // its information file's state (the holder's mark), "in use" whatever the

@@ -87,6 +87,13 @@ std::int32_t TShareDataTransfer::Take(TDataSentakuRec& entry, bool automatic)
     }
 }
 
+std::optional<TDataStepHold> TShareDataTransfer::HoldShareStep(const TDataSentakuRec& entry, const std::string& local)
+{
+    if (ctx_.ServerMode())
+        return TDataStepHold();
+    return HoldStepData(ctx_, ShareStepFolders(entry, local));
+}
+
 std::int32_t TShareDataTransfer::GetShareData(bool automatic)
 {
     if (!automatic && !Confirmed(TakeQuestion))
@@ -99,7 +106,7 @@ std::int32_t TShareDataTransfer::GetShareData(bool automatic)
     // The take replaces the data here: held from now until the taken files
     // stand and the rows say so; data another program has open here is not
     // taken over.
-    std::optional<TDataStepHold> hold = HoldStepData(ctx_, LocalFoldersOf(*entry, local));
+    std::optional<TDataStepHold> hold = HoldShareStep(*entry, local);
     if (!hold)
         return -1;
     const std::int32_t result = Take(*entry, automatic);
@@ -168,10 +175,7 @@ std::int32_t TShareDataTransfer::PutShareData(bool automatic)
     // What is stored is read here and replaces the area's data: both held
     // until the store is done, neither changed where another program has
     // one of them open.
-    std::vector<std::string> held = LocalFoldersOf(*entry, ctx_.Rows.RowDataPath(row));
-    const std::vector<std::string> area = AreaFoldersOf(*entry);
-    held.insert(held.end(), area.begin(), area.end());
-    std::optional<TDataStepHold> hold = HoldStepData(ctx_, held);
+    std::optional<TDataStepHold> hold = HoldShareStep(*entry, ctx_.Rows.RowDataPath(row));
     if (!hold)
         return -1;
     std::int32_t result = 0;

@@ -12,8 +12,10 @@
 // program has open is refused with the status box.
 
 #include "dataselect/flows/DataSentakuContext.h"
+#include "dataselect/flows/DataStepHold.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class TShareDataTransfer final {
@@ -48,6 +50,10 @@ private:
     // Whether the data set of the entry (or one of its children) fails its
     // check; the damaged rows are marked.
     bool FindDamage(int row, TDataSentakuRec& entry);
+    // The hold of a take or a store over the entry's data here and in its
+    // area (ShareStepFolders); nullopt after the status box named the
+    // folder another program has open.
+    std::optional<TDataStepHold> HoldShareStep(const TDataSentakuRec& entry, const std::string& local);
     // The store's take under the progress window.
     std::int32_t Take(TDataSentakuRec& entry, bool automatic);
     bool DataCheck(const std::string& folder, bool silent);

@@ -57,7 +57,7 @@ std::string Normal(const std::string& path)
 std::vector<std::string> SetAsideNames(const std::string& dataName)
 {
     const std::string stem = fs::path(dataName).stem().string();
-    return {stem + ".rs_", dataName + ".keep", stem + ".f00"};
+    return {stem + ".rs_", dataName + ".keep", stem + ".f00", stem + ".fd_"};
 }
 
 enum class TKind { Missing, File, Other };

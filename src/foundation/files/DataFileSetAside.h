@@ -61,7 +61,8 @@
 
 // Whether keptName is a name a data file named dataName is set aside under
 // in its folder: "<stem>.rs_" (a restore's safety copy), "<name>.keep" (a
-// received database's) or "<stem>.f00" (a cash-book replacement's).
+// received database's), "<stem>.f00" (a cash-book replacement's) or
+// "<stem>.fd_" (a rebuild's).
 bool IsSetAsideName(const std::string& dataName, const std::string& keptName);
 
 class TDataFileSetAside final {

@@ -246,4 +246,46 @@ TEST_F(WizardShareTest, TheDataStaysHeldWhileTheCloudShareStepsRunOnItClosed)
     EXPECT_EQ(seenThere, std::vector<std::string>(4, "busy"));
 }
 
+// Another program (another installation on this computer) has the share
+// area's data open: the wizard's take neither reads nor marks it, and says
+// why; the area's mark stays the holder's.
+TEST_F(WizardShareTest, AnAreaAnotherProgramHasOpenIsNotTakenAndItsMarkStays)
+{
+    IniFile((area_ / "qhacc.ini").string()).WriteInteger("DATASTS", "STATUS", 2);
+    testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {(area_ / "qhacc.fdb").string()});
+    ASSERT_EQ("held", holder.ReadLine());
+    ToDataPage(1);
+    ChooseInTurn({local_, ""});
+    QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
+    EXPECT_TRUE(files.log.gets.empty());
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts()[0],
+              "このデータは他のオペレータが使用中です。共有データの取得は行えませんでした。\r"
+              "Z:/ledrixzaimu/sv0001");
+    EXPECT_EQ(form_->listDataInfo->rowCount(), 0);
+    EXPECT_EQ(2, IniFile((area_ / "qhacc.ini").string()).ReadInteger("DATASTS", "STATUS", 0));
+    EXPECT_EQ(Row("KYOYULOCK"), "0");
+}
+
+// The area taken, another program opens the area's data before the run
+// ends: the store at the end does not replace it, says so, and the run
+// ends as a failure.
+TEST_F(WizardShareTest, TheStoreAtTheEndLeavesAnAreaAnotherProgramOpenedAndFails)
+{
+    ToDataPage(1);
+    ChooseInTurn({local_});
+    QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
+    ASSERT_EQ(files.log.gets.size(), 1u);
+    ASSERT_TRUE(form_->DataConnected());
+    testing_support::PeerProcess holder(DATA_FILE_LOCK_HOLD_PATH, {(area_ / "qhacc.fdb").string()});
+    ASSERT_EQ("held", holder.ReadLine());
+    form_->close();
+    EXPECT_TRUE(files.log.puts.empty());
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_EQ(Texts().back(),
+              "このデータは他のオペレータが使用中です。共有データの自動保管は行えませんでした。\r"
+              "Z:/ledrixzaimu/sv0001");
+    EXPECT_TRUE(form_->ShareStoreFailed());
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "foundation/companydata/DataInfoFile.h"
 #include "foundation/companydata/DataStepJournal.h"
+#include "dataselect/flows/DataRebuild.h"
 #include "foundation/files/DataFileSetAside.h"
 #include "platform/ChildProcess.h"
 #include "support/PeerWait.h"
@@ -19,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,80 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"Restore", "restore", "qhacc.rs_", "データの復元", TNextStart::Program},
                       KillCase{"CashBookReplace", "replace", "qhacc.f00", "受信データの移行", TNextStart::DataOpen}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+// A rebuild killed at each of its named points: the copy set aside, the
+// engine's backup in place, the engine writing the new data file, the
+// rebuild recorded done before its copy goes. The next start leaves the
+// books whole at the data's name, says so where it put them back, and
+// leaves no copy behind; the next rebuild then goes through.
+class RebuildKillTest : public commtest::TransferBackupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RebuildKillTest, TheNextStartLeavesTheBooksWholeAndTheNextRebuildGoesThrough)
+{
+    const fs::path dataFile = Data() / "qhacc.fdb";
+    const fs::path kept = Data() / "qhacc.fd_";
+    Exec("INSERT INTO ACCREG(AGROUP,ACODE,ATEXT) VALUES('試験','印','再構築前')");
+    const proc::ChildOptions options = steptest::PeerOptions();
+    proc::ChildProcess peer({LEDRIX_SET_ASIDE_PEER, "rebuild", SystemDef.TempDir, Data().string(), GetParam()},
+                            options);
+    const std::optional<proc::ExitStatus> status =
+        steptest::RunPeerWithDataModuleClosed(peer, [](TDM& module) { InstallDataModuleServices(module); });
+    ASSERT_TRUE(status) << "the peer neither died at its point nor ended";
+    ASSERT_TRUE(status->KilledBySignal()) << "the rebuild ended before its kill: " << status->Describe();
+
+    presenter.shown.clear();
+    // In the order of the program's start. Killed as its copy took its
+    // name, before the journal recorded it, the rebuild had not touched the
+    // data: the copy is not known whole, so it is left for the next step to
+    // keep under another name, and the start says so.
+    const bool recorded = std::string(GetParam()) != "aside";
+    EXPECT_EQ(recorded, RecoverSetAsideData(SystemDef.TempDir, Data().parent_path().string(), "qhacc.fdb"));
+    EXPECT_TRUE(RecoverInterruptedDataSteps(SystemDef.TempDir, steptest::RootScope(Data().parent_path())));
+    EXPECT_EQ("再構築前", Marker());
+    if (recorded) {
+        EXPECT_FALSE(fs::exists(kept));
+        for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
+            EXPECT_NE(".journal", entry.path().extension()) << entry.path();
+    }
+    if (recorded && std::string(GetParam()) != "done") {
+        ASSERT_FALSE(presenter.shown.empty());
+        EXPECT_EQ("「データの再構築」が中断されていたため、処理前のデータに戻しました。\r" + dataFile.string(),
+                  presenter.shown.front().Text);
+    }
+
+    TDataRebuildRequest request;
+    request.Folder = Data().string();
+    request.TempDir = SystemDef.TempDir;
+    TDataRebuild rebuild(*DM, request);
+    EXPECT_EQ(TRebuildResult::Rebuilt, rebuild.Run()) << rebuild.Failure();
+    EXPECT_EQ("再構築前", Marker());
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, RebuildKillTest, ::testing::Values("aside", "backup", "rewrite", "done"));
+
+// A copy that an earlier rebuild left beside the data, which no journal
+// names, may be the only whole copy of the books: the next rebuild keeps it
+// under another name and says so, and never writes over it.
+TEST_F(RebuildKillTest, ACopyNoJournalNamesIsKeptAndNamed)
+{
+    const fs::path kept = Data() / "qhacc.fd_";
+    fs::copy_file(Data() / "qhacc.fdb", kept);
+    std::ofstream(kept, std::ios::app) << "the books of an earlier rebuild";
+    const auto size = fs::file_size(kept);
+    presenter.shown.clear();
+    TDataRebuildRequest request;
+    request.Folder = Data().string();
+    request.TempDir = SystemDef.TempDir;
+    TDataRebuild rebuild(*DM, request);
+    EXPECT_EQ(TRebuildResult::Rebuilt, rebuild.Run()) << rebuild.Failure();
+    ASSERT_FALSE(presenter.shown.empty());
+    const std::string& told = presenter.shown.front().Text;
+    ASSERT_EQ(0u, told.rfind("以前の処理で退避されたデータが残っていたため、次の名前で残しました。\r", 0)) << told;
+    const fs::path named = told.substr(told.find('\r') + 1);
+    ASSERT_TRUE(fs::exists(named)) << named;
+    EXPECT_EQ(size, fs::file_size(named));
+}
 
 class SendKillTest : public commtest::TransferBackupTest {
 protected:

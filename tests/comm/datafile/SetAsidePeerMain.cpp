@@ -11,6 +11,12 @@
 //       the data-selection screen's restore step over the data in datadir;
 //       both die as soon as the engine writes the new data file (the name
 //       holds another file than before);
+//   set_aside_peer rebuild <tempdir> <datadir> <point>
+//       the details dialog's rebuild of the data in datadir, which dies at
+//       the point: "aside" as its copy takes the name "qhacc.fd_", "backup"
+//       as the engine's finished backup takes its name, "rewrite" at the
+//       engine's first write of the new data file, "done" as its journal
+//       records the rebuild done, before the copy goes;
 //   set_aside_peer replace <tempdir> <company file> <received file>
 //       the cash-book replacement, which dies right after its first rename
 //       (the company file to ".f00"), before its second.
@@ -22,6 +28,7 @@
 #include "comm/cashbook/DataFileReplacement.h"
 #include "comm/datafile/TransferBackup.h"
 #include "dataselect/DataListAccess.h"
+#include "dataselect/flows/DataRebuild.h"
 #include "dataselect/flows/DataSetBackupSteps.h"
 #include "dataselect/screens/DataModuleLinks.h"
 #include "foundation/backup/DatabaseBackup.h"
@@ -133,6 +140,27 @@ int Restore(const std::string& tempDir, const std::string& dataDir, const std::s
     return restored ? 0 : 5;
 }
 
+int Rebuild(const std::string& tempDir, const std::string& dataDir, const std::string& point)
+{
+    UseDatabases(tempDir);
+    const std::string dataFile = dataDir + "/qhacc.fdb";
+    if (point == "aside")
+        steptest::DieWhenRenamedTo(dataDir + "/qhacc.fd_");
+    else if (point == "backup")
+        steptest::DieWhenRenamedTo(tempDir + "/qhacc.fb_");
+    else if (point == "rewrite")
+        steptest::DieWhenRewritten(dataFile, dataDir + "/qhacc.fd_");
+    else if (point == "done")
+        steptest::DieWhenJournalSays(tempDir, "qhzaside-", "done");
+    else
+        return 2;
+    TDataRebuildRequest request;
+    request.Folder = dataDir;
+    request.TempDir = tempDir;
+    TDataRebuild rebuild(*DM, request);
+    return rebuild.Run() == TRebuildResult::Rebuilt ? 0 : 5;
+}
+
 int Replace(const std::string& tempDir, const std::string& company, const std::string& received)
 {
     TDataFileOperations files;
@@ -157,8 +185,10 @@ int main(int argc, char** argv)
         return Send(argv[2], argv[3], argv[4], argv[5]);
     if (mode == "restore" && argc == 5)
         return Restore(argv[2], argv[3], argv[4]);
+    if (mode == "rebuild" && argc == 5)
+        return Rebuild(argv[2], argv[3], argv[4]);
     if (mode == "replace" && argc == 5)
         return Replace(argv[2], argv[3], argv[4]);
-    std::fprintf(stderr, "usage: set_aside_peer receive|send|restore|replace ...\n");
+    std::fprintf(stderr, "usage: set_aside_peer receive|send|restore|rebuild|replace ...\n");
     return 2;
 }

@@ -18,6 +18,7 @@
 #include "foundation/data/DataModuleChecks.h"
 #include "platform/PeerProcess.h"
 #include "platform/db/FirebirdServerFixture.h"
+#include "support/DieAtWrite.h"
 #include "support/ScopedEnv.h"
 #include "support/SystemDbStatements.h"
 
@@ -232,7 +233,80 @@ protected:
         EXPECT_EQ(std::string("read ") + Aoba, other_->ReadLine(PeerAnswerWithin));
     }
 
+    // The other home's program tries to open the folder's data as the
+    // wizard does, at a step's named point: its answer, "refused", or
+    // "open" where it got the data (which it then keeps open). The login
+    // it uses is set before the step.
+    std::string TheOtherHomeTries(const std::string& folder)
+    {
+        other_ = std::make_unique<PeerProcess>(
+            LEDRIX_DATA_OPEN_PEER,
+            std::vector<std::string>{(folder_ / "other-home").string(), folder, std::to_string(SystemDef.OPCODE)});
+        return other_->ReadLine(PeerAnswerWithin).value_or("<no answer>");
+    }
+    // Merged data in the row's folder with one distributed child, "001".
+    void MergedData(int rec, const std::string& company, const std::string& child)
+    {
+        DataRow(rec, company, 1);
+        dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=" + std::to_string(rec));
+        IniFile(Folder(rec) + "/qhacc.ini").WriteInteger("DATAINFO", "GASSANKBN", 1);
+        const std::string folder = ChildOf(rec);
+        dstest::DataSentakuWorld::PutCompanyData(folder, {child, "C1", 1, 3, 10});
+        IniFile(folder + "/qhacc.ini").WriteInteger("DATASTS", "STATUS", 1);
+        dbtest::ExecOnSystemDb(
+            "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) "
+            "VALUES(" +
+            std::to_string(rec) + ",1,10000,'" + child + "','" + child + "','" + folder + "',0,10)");
+    }
+    std::string ChildOf(int rec) const { return Folder(rec) + "/001"; }
+    std::string ChildStatus(int rec) const
+    {
+        return dbtest::SingleFromSystemDb("SELECT DATA_STATUS FROM CHILD_DATALIST WHERE REC=" + std::to_string(rec) +
+                                          " AND ROWNO=1");
+    }
+    // Agrees to the step's question box; the box the step shows next is
+    // read into `seen`.
+    void Agree()
+    {
+        WhenModalShows([this](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            dstest::AnswerBox(true, seen);
+            if (box->cboxAgree->isVisible())
+                box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+    }
+    // The other program still has the child's data as it opened it.
+    void ExpectTheOtherHomeKeepsTheChild(const std::string& child, const std::string& held, const std::string& company)
+    {
+        EXPECT_TRUE(held == FileAsHeld(child)) << "the data file the other program holds was replaced";
+        ASSERT_TRUE(other_->WriteLine("read"));
+        EXPECT_EQ("read " + company, other_->ReadLine(PeerAnswerWithin));
+    }
+    // The rebuild of the row's data from its details dialog.
+    void Rebuild(int rec)
+    {
+        WhenModalShows([](QWidget* window) {
+            auto* box = qobject_cast<TDataSyosaiInfoBox*>(window);
+            ASSERT_NE(nullptr, box);
+            ASSERT_TRUE(box->CanRebuild());
+            box->F7->Click();
+            box->btnCancel->Click();
+        });
+        form_->PerfectGrid1->MoveCursor(RowOf(rec), TDataSentakuBox::colName);
+        form_->PerfectGrid1->setFocus();
+        form_->btnDataInfo->Click();
+    }
+
     std::unique_ptr<PeerProcess> other_;
+};
+
+// A named point of a step over the row's data, where the other home tries
+// it.
+struct TStepPoint {
+    const char* point;
+    std::function<void(const std::string& folder)> set;
 };
 
 TEST_F(DataSentakuTwoHomesTest, DataTheOtherHomeHasOpenIsRefusedToEveryStepAndItsFileStays)
@@ -453,6 +527,111 @@ TEST_F(DataSentakuTwoHomesTest, TheDetailsDialogsRebuildAndRecoveryLeaveDataTheO
                 ADD_FAILURE() << shown.Text;
         presenter.shown.clear();
     }
+}
+
+// The other home tries the data at each named point of a rebuild: the copy
+// set aside, the engine's backup in place, the engine writing the new data
+// file in the data's place, the new file written before the copy goes.
+// Refused each time, it never reaches the data, and the rebuild goes
+// through with the books as they were.
+TEST_F(DataSentakuTwoHomesTest, TheOtherHomeIsRefusedAtEveryPointOfARebuildAndTheRebuildStands)
+{
+    const TStepPoint points[] = {
+        {"the copy set aside", [](const std::string& data) { steptest::DieWhenRenamedTo(data + "/qhacc.fd_"); }},
+        {"the engine's backup in place",
+         [](const std::string&) { steptest::DieWhenRenamedTo(SystemDef.TempDir + "/qhacc.fb_"); }},
+        {"the engine writing the new data file",
+         [](const std::string& data) { steptest::DieWhenRewritten(data + "/qhacc.fdb", data + "/qhacc.fd_"); }},
+        {"the new data file written, before the copy goes",
+         [](const std::string&) { steptest::DieWhenJournalSays(SystemDef.TempDir, "qhzaside-", "done"); }},
+    };
+    const ScopedEnv user("ISC_USER", dbtest::User);
+    const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+    OpenMaintenance();
+    for (const TStepPoint& point : points) {
+        SCOPED_TRACE(point.point);
+        std::string answer = "<the point was not reached>";
+        steptest::ActInsteadOfDying([this, &answer] { answer = TheOtherHomeTries(Folder(1)); });
+        point.set(Folder(1));
+        Rebuild(1);
+        EXPECT_EQ("refused", answer);
+        other_.reset();
+        ASSERT_FALSE(presenter.shown.empty());
+        EXPECT_EQ("データの再構築は適正に行われました。", presenter.shown.back().Text);
+        EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
+        EXPECT_EQ(1, StatusOf(Folder(1)));
+        EXPECT_FALSE(std::filesystem::exists(Folder(1) + "/qhacc.fd_"));
+        presenter.shown.clear();
+    }
+}
+
+// The same once the engine has written the restored data file in the data's
+// place, before the restore's copy goes: refused, and the restore stands.
+TEST_F(DataSentakuTwoHomesTest, TheOtherHomeIsRefusedOnceARestoreWroteTheDataAndTheRestoreStands)
+{
+    const ScopedEnv user("ISC_USER", dbtest::User);
+    const ScopedEnv password("ISC_PASSWORD", dbtest::Password);
+    OpenMaintenance();
+    AnswerLocation(Carry());
+    Press(2, Qt::Key_F6);
+    ASSERT_TRUE(std::filesystem::exists(Carry() + "/qhacc.fbk"));
+    presenter.shown.clear();
+    std::string answer = "<the point was not reached>";
+    steptest::ActInsteadOfDying([this, &answer] { answer = TheOtherHomeTries(Folder(1)); });
+    steptest::DieWhenJournalSays(SystemDef.TempDir, "qhzaside-", "done");
+    AnswerLocation(Carry());
+    // The consent to the differences; no box follows a restore that went
+    // through.
+    dstest::AnswerBox(true, seen);
+    Press(1, Qt::Key_F7);
+    EXPECT_EQ(QStringLiteral("データ照合チェックの結果"), seen.caption);
+    EXPECT_EQ("refused", answer);
+    other_.reset();
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(1)));
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+    EXPECT_FALSE(std::filesystem::exists(Folder(1) + "/qhacc.rs_"));
+}
+
+// Merged data pasted onto merged data whose child the other home has open:
+// the paste would replace that child's files. The whole paste is refused
+// before anything moves, the box naming the holder; the child, its own
+// files and the other program's reading stay.
+TEST_F(DataSentakuTwoHomesTest, APasteOntoMergedDataWhoseChildTheOtherHomeHasOpenIsRefusedWithNothingMoved)
+{
+    MergedData(3, "青葉合算", "青葉本店");
+    MergedData(4, "光合算", "光本店");
+    std::ofstream(ChildOf(4) + "/支店メモ.txt") << "the office's memo";
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(ChildOf(4)));
+    const std::string held = FileAsHeld(ChildOf(4));
+    OpenMaintenance();
+    Press(3, Qt::Key_F2);
+    Agree();
+    Press(4, Qt::Key_F2);
+    EXPECT_EQ(QStringLiteral("選択データの状態"), seen.caption);
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("使用中"))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.lines.contains(QString::fromStdString(ChildOf(4)))) << seen.lines.toStdString();
+    ExpectTheOtherHomeKeepsTheChild(ChildOf(4), held, "光本店");
+    EXPECT_EQ("光合算", dstest::CompanyOf(Folder(4)));
+    EXPECT_TRUE(std::filesystem::exists(ChildOf(4) + "/支店メモ.txt"));
+    EXPECT_EQ(2, StatusOf(ChildOf(4)));
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
+}
+
+// The list read again while a merged data's child is open in the other
+// home: the child cannot be read here, which is no damage. Its row keeps
+// its name and is never marked damaged, so no step is sent to restore an
+// old backup over sound books.
+TEST_F(DataSentakuTwoHomesTest, AChildTheOtherHomeHasOpenIsNeverCalledDamaged)
+{
+    MergedData(3, "青葉合算", "青葉本店");
+    ASSERT_NO_FATAL_FAILURE(OpenedInTheOtherHome(ChildOf(3)));
+    OpenMaintenance();
+    form_->DataListRefresh(-1);
+    EXPECT_NE("1", ChildStatus(3));
+    EXPECT_EQ("青葉本店", dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM CHILD_DATALIST WHERE REC=3 AND ROWNO=1"));
+    for (const TUserMessage& shown : presenter.shown)
+        ADD_FAILURE() << shown.Text;
 }
 
 TEST_F(DataSentakuTwoHomesTest, TheMarkOfAProgramKilledInTheOtherHomeIsTakenBack)
