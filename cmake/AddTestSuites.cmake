@@ -45,10 +45,12 @@ foreach(line IN LISTS lines)
     if(suite MATCHES "KillTest$")
       set(alone " RUN_SERIAL TRUE")
     endif()
+    # A failed case fails the entry whatever the exit code says: a main
+    # that lost the code would otherwise land the fault.
     string(APPEND script
       "add_test([=[${suite}]=] [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
       "set_tests_properties([=[${suite}]=] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIRECTORY}]==]"
-      " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==]${alone})\n")
+      " ENVIRONMENT [==[${TEST_ENVIRONMENT}]==] FAIL_REGULAR_EXPRESSION [==[\\[  FAILED  \\]]==]${alone})\n")
   endif()
 endforeach()
 

@@ -49,6 +49,10 @@ function(ledrix_test name)
   add_dependencies(${name} icu_probe_stops_folder)
 endfunction()
 
+# What a failed GoogleTest case prints: an entry that shows it fails,
+# whatever its exit code says.
+set(LEDRIX_FAILED_CASE "\\[  FAILED  \\]")
+
 # ledrix_screen_fit_tests(<prefix> <executable> <gtest filter>)
 # The tests the filter selects again on 1024 × 768 screens at a 100 %, 125 %
 # and 150 % font (<prefix>At96dpi, ...At120dpi, ...At144dpi): the offscreen
@@ -61,6 +65,7 @@ function(ledrix_screen_fit_tests prefix executable filter)
       " \"logicalDpi\": ${dpi}, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
     add_test(NAME ${prefix}At${dpi}dpi COMMAND ${executable} --gtest_filter=${filter})
     set_tests_properties(${prefix}At${dpi}dpi PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen:configfile=${screen_file};LD_LIBRARY_PATH=${LEDRIX_TEST_ICU_PROBE_STOPS}")
+      "QT_QPA_PLATFORM=offscreen:configfile=${screen_file};LD_LIBRARY_PATH=${LEDRIX_TEST_ICU_PROBE_STOPS}"
+      FAIL_REGULAR_EXPRESSION "${LEDRIX_FAILED_CASE}")
   endforeach()
 endfunction()

@@ -9,6 +9,7 @@
 
 #include "platform/HeldTemporary.h"
 #include "support/ForkedChildWait.h"
+#include "support/UniqueFolder.h"
 
 #include <fcntl.h>
 #include <sched.h>
@@ -74,9 +75,9 @@ class StandAloneRemovalTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root_ = fs::temp_directory_path() / ("dataselect-removal-" + std::to_string(::getpid()));
-        fs::remove_all(root_);
-        fs::create_directories(root_);
+        // A folder of this run's own: a name from the process id may be
+        // another run's in another PID namespace.
+        root_ = testsupport::MakeUniqueFolder("dataselect-removal");
     }
     void TearDown() override { fs::remove_all(root_); }
 

@@ -6,6 +6,7 @@
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
+#include "dbupdate/runner/IsqlRunner.h"
 #include "dbupdate/runner/UnitRollback.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
@@ -230,6 +231,10 @@ TEST_P(UpdateKillTest, TheNextStartPutsTheDatabaseBackAndARerunSucceeds)
                   "のデータベース更新が中断されていたため、更新前のデータベースに戻しました。\r" + database);
     for (const auto& entry : fs::directory_iterator(SystemDef.TempDir))
         EXPECT_NE(entry.path().filename().string().rfind(UnitCopyPrefix, 0), 0u) << entry.path();
+    // Nor the killed run's script, whose CONNECT line carries the login,
+    // nor the tool's log of it.
+    EXPECT_FALSE(fs::exists(UpdateScriptPath()));
+    EXPECT_FALSE(fs::exists(UpdateLogPath()));
 
     EXPECT_EQ(testsupport::RunBounded(UpdaterArguments(c.to), Environment()).code, 0);
     schematest::Session session(database);

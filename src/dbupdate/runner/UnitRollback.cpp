@@ -419,6 +419,17 @@ void RemoveCopiesWithoutJournal()
     }
 }
 
+// What an interrupted run left in the work folder once its copies are back:
+// the script with the database login in its CONNECT line and the tool's log
+// of it (which echoes that line). The run's backup of the books is left: it
+// cannot be told from one a failed run kept as the only good copy and named.
+void RemoveScriptOfInterruptedRuns()
+{
+    std::error_code ec;
+    fs::remove(UpdateScriptPath(), ec);
+    fs::remove(UpdateLogPath(), ec);
+}
+
 bool RecoverInterruptedUnits(TUpdateTarget target)
 {
     RemoveCopiesWithoutJournal();
@@ -452,6 +463,8 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
     if (runLeft && recovered)
         for (auto journal = runsEnd; journal != left.end(); ++journal)
             const TUnitCopy discarded(host, database, journal->copy, std::move(journal->lock));
+    if (recovered)
+        RemoveScriptOfInterruptedRuns();
     return recovered;
 }
 

@@ -21,8 +21,11 @@
 //                          (the data list's blank fixed areas 1 to n, 120
 //                          when not given, as an installation has them)
 //   ledrix-dbtool register <system folder> --data <company folder> --rec <n>
-//                          [--program <program folder>]
-//                          (the version and its text come from the data:
+//                          [--program <program folder>] [--replace]
+//                          (a row that stands for other data, a company's
+//                          or a share area's, is refused unless --replace
+//                          says to write over it; the version and its text
+//                          come from the data:
 //                          the text is the name the installation's product
 //                          editions give the data's major.minor1, read with
 //                          the AppInfo.ini of the program folder as the
@@ -118,6 +121,7 @@ struct Arguments {
     std::optional<fs::path> program;
     std::optional<int> port;
     int count = 120;
+    bool replace = false;
 };
 
 bool IsBuild(const std::string& what)
@@ -139,7 +143,7 @@ bool IsDemoStep(const std::string& what)
               << "       ledrix-dbtool journal <company folder> [--entries <per month>]\n"
               << "       ledrix-dbtool areas <system folder> [--count <n>]\n"
               << "       ledrix-dbtool register <system folder> --data <company folder> --rec <n>\n"
-              << "       [--program <program folder>]\n"
+              << "       [--program <program folder>] [--replace]\n"
               << "       ledrix-dbtool root <folder> --port <n>\n";
     std::exit(2);
 }
@@ -208,6 +212,10 @@ Arguments Parse(int argc, char** argv)
     arguments.folder = argv[2];
     for (int i = 3; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--replace") {
+            arguments.replace = true;
+            continue;
+        }
         if (i + 1 >= argc)
             Usage("a value is missing after " + option);
         const std::string value = argv[++i];
@@ -392,6 +400,12 @@ int RunDemoStep(const Arguments& arguments, const fs::path& folder, const demoda
             std::cerr << "ledrix-dbtool: --version-text " << *arguments.versionText
                       << " does not name the data's version " << version << " (" << label
                       << "); the data list takes the version and its text from the data: leave the option out\n";
+            return 2;
+        }
+        if (const std::optional<std::string> inUse = demodata::RowInUse(folder, login, *arguments.rec, data);
+            inUse && !arguments.replace) {
+            std::cerr << "ledrix-dbtool: data-list row " << *arguments.rec << " holds " << *inUse
+                      << "; choose a free row, or give --replace to write over it\n";
             return 2;
         }
         demodata::RegisterData(folder, data, login, *arguments.rec, company, label);

@@ -102,6 +102,35 @@ CompanyFacts ReadCompanyFacts(const fs::path& dataFolder, const Login& login)
     return c;
 }
 
+std::optional<std::string> RowInUse(const fs::path& sysFolder, const Login& login, std::int32_t rec,
+                                    const fs::path& dataFolder)
+{
+    Session system(SystemFile(sysFolder), login);
+    db::Query q = system.Query(
+        "SELECT COALESCE(ENTTEXT, '') AS ENTTEXT, COALESCE(SHOUGOU, '') AS SHOUGOU, COALESCE(PASNAME, '') AS PASNAME,"
+        " COALESCE(NETDRIVE, 0) AS NETDRIVE, COALESCE(KYOYULOCK, 0) AS KYOYULOCK FROM DATALIST"
+        " WHERE REC = :REC AND GROUPID = :GROUPID");
+    q.ParamByName("REC").SetInteger(rec);
+    q.ParamByName("GROUPID").SetInteger(GroupId);
+    q.Open();
+    if (q.Eof())
+        return std::nullopt;
+    const std::string name = q.FieldByName("ENTTEXT").AsString();
+    const std::string company = q.FieldByName("SHOUGOU").AsString();
+    const std::string folder = q.FieldByName("PASNAME").AsString();
+    const bool share = q.FieldByName("NETDRIVE").AsInteger() != 0 || q.FieldByName("KYOYULOCK").AsInteger() != 0;
+    q.Close();
+    if (!folder.empty() && fs::path(folder).lexically_normal() == dataFolder.lexically_normal())
+        return std::nullopt;
+    std::error_code ec;
+    const bool holdsData = !folder.empty() && fs::exists(CompanyFile(folder), ec);
+    if (name.empty() && company.empty() && !share && !holdsData)
+        return std::nullopt;
+    std::string what = share ? "the share area " : "the data ";
+    what += name.empty() ? company : name;
+    return what + " (" + folder + ")";
+}
+
 void RegisterData(const fs::path& sysFolder, const fs::path& dataFolder, const Login& login, std::int32_t rec,
                   const CompanyFacts& c, const std::string& versionText)
 {

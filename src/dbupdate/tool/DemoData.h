@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace demodata {
@@ -62,6 +63,14 @@ struct CompanyFacts {
 // Reads them from the company database in dataFolder (ACCDEF1 and the
 // version row ACCVERSION 1); throws when the database lacks either.
 CompanyFacts ReadCompanyFacts(const std::filesystem::path& dataFolder, const Login& login);
+
+// What the data-list row rec (group 10000) holds when it stands for data
+// other than the data in dataFolder: a company's name, or a share area
+// (taken or not), or books in its folder, with the folder; nothing for a
+// missing or blank row or
+// the row of dataFolder itself.
+std::optional<std::string> RowInUse(const std::filesystem::path& sysFolder, const Login& login, std::int32_t rec,
+                                    const std::filesystem::path& dataFolder);
 
 // Writes the data-list row rec (DATALIST, group 10000) of the company data
 // in dataFolder into the system database in sysFolder, as the program's own

@@ -122,6 +122,43 @@ TEST_F(DemoDataListTest, RegisteringTakesTheVersionAndItsTextFromTheData)
               std::vector<std::string>{"15|0|0|15版"});
 }
 
+// A row that stands for other data (a company's books, a share area, taken
+// or not) is refused with the reason and the list stays; --replace writes
+// over it, and the row of the data itself is written again without it.
+TEST_F(DemoDataListTest, ARowThatHoldsOtherDataIsRefusedUnlessToldToReplaceIt)
+{
+    const fs::path root = folder_ / "data";
+    for (const char* folder : {"0003", "0004"}) {
+        fs::create_directories(root / folder);
+        dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), root / folder / "qhacc.fdb");
+    }
+    dbtest::CopyMasterFile(dbtest::SystemMasterFile(), root / "qhaccdef.fdb");
+    schematest::Session((root / "0004" / "qhacc.fdb").string()).Exec("UPDATE ACCDEF1 SET SHOUGOU = 'デモ商店'");
+    ASSERT_EQ(RunTool({"areas", root.string(), "--count", "5"}), 0);
+    ASSERT_EQ(RunTool({"register", root.string(), "--data", (root / "0003").string(), "--rec", "3"}), 0) << Errors();
+    schematest::Session((root / "qhaccdef.fdb").string())
+        .Exec(
+            "UPDATE DATALIST SET ENTTEXT = '', SHOUGOU = '', NETDRIVE = 1, KYOYULOCK = 1,"
+            " PASNAME = 'Z:/ledrixzaimu/sv0001' WHERE REC = 5");
+    schematest::Session s((root / "qhaccdef.fdb").string());
+    const std::string rows = "SELECT REC, ENTTEXT, PASNAME, KYOYULOCK FROM DATALIST WHERE REC IN (3, 5) ORDER BY REC";
+    const std::vector<std::string> before = s.Lines(rows);
+
+    for (const char* rec : {"3", "5"}) {
+        SCOPED_TRACE(rec);
+        EXPECT_EQ(RunTool({"register", root.string(), "--data", (root / "0004").string(), "--rec", rec}), 2)
+            << Errors();
+        EXPECT_NE(Errors().find(std::string("data-list row ") + rec + " holds"), std::string::npos) << Errors();
+        EXPECT_NE(Errors().find("--replace"), std::string::npos) << Errors();
+        EXPECT_EQ(s.Lines(rows), before);
+    }
+    // The row of the data itself.
+    EXPECT_EQ(RunTool({"register", root.string(), "--data", (root / "0003").string(), "--rec", "3"}), 0) << Errors();
+    EXPECT_EQ(RunTool({"register", root.string(), "--data", (root / "0004").string(), "--rec", "3", "--replace"}), 0)
+        << Errors();
+    EXPECT_EQ(s.Lines("SELECT ENTTEXT FROM DATALIST WHERE REC = 3"), std::vector<std::string>{"デモ商店"});
+}
+
 // Data that is not there, or no database, is said in the tool's words, and
 // the data list stays as it was.
 TEST_F(DemoDataListTest, RegisteringWhatIsNoCompanyDataSaysSoInTheToolsWords)
@@ -226,10 +263,12 @@ TEST_F(DemoDataListTest, RegisteringRefusesAFolderThatHoldsMoreThanData)
     schematest::Session s((root / "qhaccdef.fdb").string());
     EXPECT_EQ(s.Count("SELECT COUNT(*) FROM DATALIST WHERE REC = 3"), 0);
 
+    int rec = 3;
     for (const fs::path& data : {user / "0003", user / "Documents/clients"}) {
         fs::create_directories(data);
         dbtest::CopyMasterFile(dbtest::CompanyMasterFile("15.0.0"), data / "qhacc.fdb");
-        EXPECT_EQ(RunTool({"register", root.string(), "--data", data.string(), "--rec", "3"}), 0) << Errors();
+        EXPECT_EQ(RunTool({"register", root.string(), "--data", data.string(), "--rec", std::to_string(rec++)}), 0)
+            << Errors();
     }
 }
 
