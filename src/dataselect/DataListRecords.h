@@ -12,6 +12,8 @@
 // Texts a blank data area carries in the share-server list.
 inline constexpr const char* FreeAreaText = "空き領域";
 inline constexpr const char* NewAreaText = "新しい領域";
+// An area whose books could not be read.
+inline constexpr const char* UnknownAreaDataText = "状態不明のデータ";
 
 // The one conversion between a path as the data list stores it and the file
 // system's form. Rows written by older programs may carry Windows

@@ -253,8 +253,10 @@ bool TDataSentakuServerList::UpdateServerDataListRecord(TDataListRec& rec, std::
                 store_.Sql->ExecSQL();
             }
             // An area that holds no data and carries no area
-            // label is no area: its row goes (children follow).
-            if (rec.ENTTEXT != FreeAreaText && rec.ENTTEXT != NewAreaText && rec.KISHU == 0 && rec.KIMATU == 0) {
+            // label is no area: its row goes (children follow). Books
+            // whose facts could not be read stay listed.
+            if (rec.ENTTEXT != FreeAreaText && rec.ENTTEXT != NewAreaText && rec.ENTTEXT != UnknownAreaDataText &&
+                rec.KISHU == 0 && rec.KIMATU == 0) {
                 store_.Sql->SetSQL(Lines({"DELETE FROM SERVERDATALIST",
                                           "WHERE (GROUPID=:GROUPID) AND (DRIVELETTER=:DRIVELETTER) AND "
                                           "(REC=:REC)"}));

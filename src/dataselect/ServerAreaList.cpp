@@ -119,6 +119,16 @@ void TServerAreaList::FillFromInfo(TDataListRec& rec)
     rec.ENTTEXT = Info.DATALISTNAME.empty() ? std::string(FreeAreaText) : Info.DATALISTNAME;
     rec.SHOUGOU = rec.ENTTEXT == FreeAreaText || rec.ENTTEXT == NewAreaText ? std::string() : Info.SHOUGOU;
     rec.KIKANTEXT = Info.KISHU + " ～ " + Info.KIMATU;
+    // An area that holds books is never called empty: without a list name
+    // it goes by its company, and where nothing of it could be read (no
+    // information file, a database that could not be opened) as data of
+    // unknown state, with no period.
+    if (Info.DATALISTNAME.empty() && HoldsDataFile(kept.PASNAME)) {
+        rec.ENTTEXT = Info.SHOUGOU.empty() ? std::string(UnknownAreaDataText) : Info.SHOUGOU;
+        rec.SHOUGOU = Info.SHOUGOU;
+        if (Info.SHOUGOU.empty())
+            rec.KIKANTEXT = "～";
+    }
     rec.GASSAN = Info.GASSANKBN;
     rec.DISPNAME = rec.ENTTEXT;
 }

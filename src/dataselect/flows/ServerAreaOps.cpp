@@ -407,8 +407,11 @@ bool TServerAreaOps::DeleteData(std::int32_t areaIndex, bool report)
     const std::uint8_t state = CheckFolderState(row.PASNAME, false, true);
     if (state != StateFree && state != StateDamaged)
         return false;
+    // Books whose period could not be read have none to show (not the
+    // calendar's day zero).
+    const std::string period = row.KISHU == 0 && row.KIMATU == 0 ? std::string("～") : row.KIKANTEXT;
     const TDataSentakuNotice notice =
-        DeleteConsent("選択中のデータを削除します。", row.DISPNAME, row.KIKANTEXT, row.PASNAME, folder, children);
+        DeleteConsent("選択中のデータを削除します。", row.DISPNAME, period, row.PASNAME, folder, children);
     if (screen_.ShowNotice(notice) != 1)
         return false;
     // Into the trash, as the area's data always went: the operator may

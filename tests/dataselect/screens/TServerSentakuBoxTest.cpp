@@ -523,6 +523,26 @@ TEST_F(ServerSentakuTest, DeletesAnAreaUnlessItIsInUse)
     EXPECT_EQ(RowOf("sv0002"), -1);
 }
 
+// An area folder that holds books without an information file (which the
+// list does not make on a share) is data of unknown state, never an empty
+// area: the list names it so and a delete's consent names that, not an
+// empty area of 1899.
+TEST_F(ServerSentakuTest, AnAreaHoldingBooksIsNeverListedOrDeletedAsEmpty)
+{
+    MapDrive();
+    DataSentakuWorld::PutCompanyData((root_ / "sv0003").string(), {"株式会社青葉商事", "C-sv0003", 1, 3});
+    Open();
+    ASSERT_NE(RowOf("sv0003"), -1);
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0003"), Col::colName), QStringLiteral("状態不明のデータ"));
+    OnRow("sv0003");
+    dstest::AnswerBox(false, seen);
+    box_->F5Click();
+    EXPECT_FALSE(seen.text.contains(QStringLiteral("空き領域")) || seen.lines.contains(QStringLiteral("空き領域")))
+        << seen.text.toStdString() << " / " << seen.lines.toStdString();
+    EXPECT_FALSE(seen.lines.contains(QStringLiteral("1899"))) << seen.lines.toStdString();
+    EXPECT_TRUE(fs::exists(root_ / "sv0003" / "qhacc.fdb"));
+}
+
 // An area that leads to a place holding more than data (here the data
 // root's parent, through a link on the share) is never deleted: the
 // drive-letter path is judged where it leads.
