@@ -331,12 +331,24 @@ void TDataListRefresh::RemoveChildRows(int row, bool all)
     const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
     for (const std::string& child : own) {
         if (ctx_.ServerMode())
-            files->RmDir(child);
+            RemoveChildOnServer(*files, child);
         else
             RemoveChildData(MakeLocalDataFolder(parent), child);
     }
     for (const std::string& child : shareCopies)
         RemoveChildData(parent.PASNAME, child);
+}
+
+void TDataListRefresh::RemoveChildOnServer(IDataServerFiles& files, const std::string& folder)
+{
+    // The server's engine drops the child's database first, which it
+    // refuses while another workstation has it attached: the folder of a
+    // database that is still there stays with it.
+    if (files.AskFileExists(DataDbFileOfFolder(folder)) != std::optional<bool>(false) &&
+        !ctx_.CompanyData().Drop(ctx_.Facts().HostName, folder) &&
+        files.AskFileExists(DataDbFileOfFolder(folder)) != std::optional<bool>(false))
+        return;
+    files.RmDir(folder);
 }
 
 void TDataListRefresh::RemoveChildData(const std::string& parent, const std::string& folder)

@@ -38,6 +38,9 @@ private:
     void SyncChildRows(int row);
     // The distributed data of a merged row's child, under its lock.
     void RemoveChildData(const std::string& parent, const std::string& folder);
+    // The same on the database server: its database dropped first, the
+    // folder kept where the drop did not take it.
+    void RemoveChildOnServer(IDataServerFiles& files, const std::string& folder);
 
     TDataSentakuContext& ctx_;
 };

@@ -19,6 +19,7 @@
 #include "foundation/hooks/EdgeGuard.h"
 #include "foundation/program/EraText.h"
 #include "foundation/program/InstallationNames.h"
+#include "platform/IniFile.h"
 
 #include <fcntl.h>
 
@@ -39,6 +40,10 @@ constexpr const char* DamagedTarget =
     "このデータは破損データのため、データ間の照合チェックは行わずに復元を行います。\rよろしいですか？";
 constexpr const char* SafetyCopyFailed = "データベースの復元に失敗しました。\r復元先のデータを退避出来ませんでした。";
 constexpr const char* JournalFailed = "データベースの復元に失敗しました。\r復元の記録を書き込めませんでした。";
+// A file the restore must write on its way (the target's state, where the
+// data came without its information file) could not be written.
+constexpr const char* StateNotWritten =
+    "データベースの復元に失敗しました。\r復元先のデータの状態を書き込めませんでした。\rデータベースの復元処理を中止しました。";
 constexpr const char* RestoredOpened =
     "データベースの復元に失敗しました。\r復元したデータを他のプログラムが開きました。";
 // The restore as the next start names it when it never ended.
@@ -158,6 +163,21 @@ TRestoreResult TDataSetRestore::Run(IBackupLocations& locations, bool keepCloud)
 
 TRestoreResult TDataSetRestore::RunFrom(const std::function<TBackupSource(const std::string&)>& chooseSource,
                                         bool keepCloud)
+{
+    try {
+        return RunSteps(chooseSource, keepCloud);
+    } catch (const IniFileError& error) {
+        // What the restore had marked is set back as it unwound; the cause
+        // comes first in the program's words, the reason after.
+        ctx_.Screen.HideProgress();
+        ShowUserMessage(LedByKnownCause(SystemCauseOf(error), StateNotWritten) + "\r" + error.what(),
+                        TMsgDlgType::mtWarning);
+        return TRestoreResult::Stopped;
+    }
+}
+
+TRestoreResult TDataSetRestore::RunSteps(const std::function<TBackupSource(const std::string&)>& chooseSource,
+                                         bool keepCloud)
 {
     IDataSentakuRows& rows = ctx_.Rows;
     const int row = rows.CurrentRow();

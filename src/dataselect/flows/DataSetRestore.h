@@ -74,6 +74,7 @@ private:
     // source gives the folder (given the target), or "" after the operator
     // was told why not.
     TRestoreResult RunFrom(const std::function<TBackupSource(const std::string&)>& source, bool keepCloud);
+    TRestoreResult RunSteps(const std::function<TBackupSource(const std::string&)>& source, bool keepCloud);
     // The restore once the backup file is ready: the checks, then the
     // restore itself.
     TRestoreResult RestoreChecked(int row, const std::string& target, TBackupAt& backup, bool damaged, bool keepCloud,

@@ -28,6 +28,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <string_view>
 #include <utility>
 
 std::unique_ptr<TDM> DM;
@@ -43,6 +44,11 @@ const char* const kDatConnectFailed =
     "使用中の可能性がありますので接続パスを確認して下さい。";
 const char* const kInConnectionFailed = "データベースの使用情報の取得に失敗しました。";
 const char* const kDropFailed = "ユーザーデータベースの削除処理に失敗しました。\r接続パスを確認して下さい。";
+// The engine refuses to drop a database another attachment has open: the
+// path is right, another workstation uses the data.
+const char* const kDropInUse =
+    "ユーザーデータベースの削除処理に失敗しました。\r他のワークステーションがこのデータを使用中です。";
+constexpr std::int32_t kLockTimeout = 335544510;  // the drop's wait for the other attachments
 
 // The open's message: led by the system's reason where the system named
 // one (the in-use mark beside the data could not be written on a full disk,
@@ -525,7 +531,11 @@ bool TDM::AccDatDropDatabase(std::string host, const std::string& folder)
         database.Drop();
         return true;
     } catch (const db::FbError& error) {
-        HandleIBError(error, "TDM.AccDatDropDatabase", kDropFailed);
+        if (error.IBErrorCode() == kLockTimeout &&
+            std::string_view(error.what()).find(" is in use") != std::string::npos)
+            ShowErrorMessage(kDropInUse, error.what(), TMsgDlgType::mtError);
+        else
+            HandleIBError(error, "TDM.AccDatDropDatabase", kDropFailed);
     } catch (const std::exception& error) {
         ShowErrorMessage(kDropFailed, error.what(), TMsgDlgType::mtError);
     }

@@ -232,6 +232,16 @@ const TStepCase Steps[] = {
          t.Press(2, Qt::Key_F2);
      },
      false, true, 0},
+    // Over data that came without its information file (the own-books
+    // steps leave it so), the restore's first step, writing its state,
+    // already fails.
+    {"RestoreOverDataWithoutItsIni", TFull::DataPlace, true,
+     [](DataSentakuFullDiskTest& t) {
+         t.OpenMaintenance();
+         t.AnswerLocation(t.CarryFolder());
+         t.Press(1, Qt::Key_F7);
+     },
+     false, true, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Steps, DataSentakuFullDiskTest, testing::ValuesIn(Steps),

@@ -3,6 +3,7 @@
 // data server whose disk this computer cannot reach.
 
 #include "dataselect/screens/DataSentakuServerFixture.h"
+#include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/screens/FolderOutOfReach.h"
 
 #include <filesystem>
@@ -83,6 +84,10 @@ TEST_P(DataSentakuServerDeleteTest, ADropRefusedForDataInUseRemovesNothing)
     EXPECT_TRUE(presenter.shown[0].Text.starts_with("ユーザーデータベースの削除処理に失敗しました。"))
         << presenter.shown[0].Text;
     EXPECT_EQ(TMsgDlgType::mtError, presenter.shown[0].Type);
+    // Said as what it is, not as a wrong path.
+    EXPECT_NE(std::string::npos, presenter.shown[0].Text.find("他のワークステーションがこのデータを使用中です。"))
+        << presenter.shown[0].Text;
+    EXPECT_EQ(std::string::npos, presenter.shown[0].Text.find("接続パスを確認")) << presenter.shown[0].Text;
     for (const char* file : {"qhacc.fdb", "notes.txt"})
         EXPECT_TRUE(fs::exists(ServerFolder(1) + "/" + file)) << file;
     EXPECT_EQ(Aoba, dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
@@ -137,6 +142,34 @@ TEST_P(DataSentakuServerDeleteTest, MergedDataGoesWithItsOwnChildrenOnly)
     EXPECT_FALSE(fs::exists(child));
     EXPECT_FALSE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
     EXPECT_EQ("控え", dstest::CompanyOf(kept));
+}
+
+// The merged children going with their parent's data (a restore of other
+// books over merged data): each child's database is dropped by the server
+// before its folder goes, so a child another workstation has attached
+// through the server stays whole with it; a free one goes.
+TEST_P(DataSentakuServerDeleteTest, AMergedChildAnotherWorkstationHasAttachedStaysWhenTheChildrenGo)
+{
+    dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1 WHERE REC=1");
+    const std::string attached = ServerFolder(1) + "/001";
+    const std::string free = ServerFolder(1) + "/002";
+    int rowNo = 0;
+    for (const std::string& child : {attached, free}) {
+        dstest::DataSentakuWorld::PutCompanyData(child, {"事業所" + child.substr(child.size() - 3), "C1", 1, 3, 10});
+        dbtest::ExecOnSystemDb(
+            "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(1," +
+            std::to_string(++rowNo) + ",10000,'c','c','" + child + "',0,10)");
+    }
+    OpenMaintenance();
+    db::Database other;
+    other.Attach(TDM::DatabaseConnectionName("localhost", attached, "qhacc.fdb"), dbtest::User, dbtest::Password);
+    presenter.answers.push_back(mrOk);
+    TDataListRefresh(form_->Context()).RemoveChildRows(RowOf(1), true);
+    EXPECT_TRUE(fs::exists(attached + "/qhacc.fdb"));
+    EXPECT_FALSE(fs::exists(free));
+    ASSERT_TRUE(other.Connected());
+    other.Detach();
+    EXPECT_EQ("事業所001", dstest::CompanyOf(attached));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, DataSentakuServerDeleteTest, ::testing::Values(1, 2),
