@@ -77,7 +77,21 @@ TDataPasteResult TDataPaste::Run(int row)
     const TCopyModeEndsAfter ends{ctx_};
     ctx_.Copy.Active = false;
     const TDataCopySource source = ctx_.Copy;
-    return Paste(row, source);
+    try {
+        return Paste(row, source);
+    } catch (const IniFileError& error) {
+        // A state the paste must write on its way (a target folder without
+        // its information file yet, which cannot be made there) stops it
+        // as any refused paste: the cause first in the program's words,
+        // then that the paste stopped, the reason last. What it had marked
+        // is set back as it unwound.
+        ctx_.Screen.HideProgress();
+        TContentsReplaced failure;
+        failure.Cause = SystemCauseOf(error);
+        failure.Reason = error.what();
+        ShowUserMessage(PasteFailureText(failure), TMsgDlgType::mtError);
+        return TDataPasteResult::Failed;
+    }
 }
 
 TDataPasteResult TDataPaste::Copy(int row)

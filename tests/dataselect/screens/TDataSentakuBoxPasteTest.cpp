@@ -12,7 +12,11 @@
 #include "support/InterruptedSteps.h"
 #include "support/SystemDbStatements.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -129,6 +133,48 @@ TEST_F(DataSentakuPasteTest, MergedDataPastedBringsItsChildRowsIntoTheTargetsFol
     EXPECT_EQ("青葉商事 本店", dstest::CompanyOf(Folder(2) + "/01"));
     EXPECT_EQ(Folder(1) + "/01|青葉商事 本店", child(1, 1));
     EXPECT_EQ(Folder(1) + "/02|青葉商事 支店", child(1, 2));
+}
+
+// Sets or clears the folder's immutable flag (chattr +i); false where the
+// file system has none.
+bool SetImmutable(const std::string& folder, bool on)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    set = set && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return set;
+}
+
+// A target folder nothing can be written in (immutable) whose data came
+// without its information file: the cause first in the program's words,
+// then that the paste stopped, the system's reason last; the target keeps
+// its data and the source is free again.
+TEST_F(DataSentakuPasteTest, APasteThatCannotMarkItsTargetSaysItStopped)
+{
+    DataRow(1, Aoba);
+    DataRow(2, Hikari);
+    fs::remove(Folder(2) + "/qhacc.ini");
+    if (!SetImmutable(Folder(2), true))
+        GTEST_SKIP() << "the file system here has no immutable flag";
+    OpenMaintenance();
+    Press(1, Qt::Key_F2);
+    Press(2, Qt::Key_F2);
+    SetImmutable(Folder(2), false);
+    ASSERT_EQ(1u, presenter.shown.size());
+    const std::string& told = presenter.shown[0].Text;
+    EXPECT_EQ(0u, told.rfind("ファイルまたはフォルダに書き込む権限がありません。\r", 0)) << told;
+    const std::size_t stopped = told.find(CopyFailed);
+    ASSERT_NE(std::string::npos, stopped) << told;
+    EXPECT_LT(stopped, told.find("qhacc.ini")) << told;
+    EXPECT_EQ(Hikari, dstest::CompanyOf(Folder(2)));
+    EXPECT_FALSE(form_->Context().Copy.Active) << "the copy mode is over";
+    EXPECT_EQ(1, StatusOf(Folder(1)));
+    EXPECT_EQ(Aoba, dstest::CompanyOf(Folder(1)));
 }
 
 // The target folder also holds the office's own files, which the source
