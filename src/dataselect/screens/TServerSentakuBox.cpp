@@ -374,7 +374,9 @@ void TServerSentakuBox::RefreshFromFolders()
 
 void TServerSentakuBox::FillRow(int row, const TDataListRec& rec, std::int32_t areaIndex, std::int32_t childIndex)
 {
-    const bool empty = rec.ENTTEXT == FreeAreaText || rec.ENTTEXT == NewAreaText;
+    // An empty area, or books whose facts could not be read: no year and
+    // no period to show (not the calendar's day zero).
+    const bool empty = rec.ENTTEXT == FreeAreaText || rec.ENTTEXT == NewAreaText || (rec.KISHU == 0 && rec.KIMATU == 0);
     PerfectGrid1->SetCellText(row, colCode, QString::fromStdString(rec.DATACODE));
     PerfectGrid1->SetCellPicture(row, colCloud, CloudPicture(rec.CLOUD == 1 ? 1 : 0));
     PerfectGrid1->SetCellText(row, colName, QString::fromStdString(rec.DISPNAME));

@@ -1,6 +1,6 @@
 // The shared-data windows saved as PNGs: the shared-data screen over a share
-// drive with four areas (one taken out by an operator, one cloud-shared,
-// one damaged),
+// drive with five areas (one taken out by an operator, one cloud-shared,
+// one damaged, one holding books without their information file),
 // the share-drive assignment, the details dialog of an area, the take-out
 // choice, and the data-selection screen with a row linked to a share area.
 #include "controls/widgets/TPerfectGrid.h"
@@ -58,6 +58,9 @@ int main(int argc, char** argv)
         DataArea(folder / "share" / "ledrixzaimu" / "sv0004", "株式会社こわれ", 1);
         IniFile((folder / "share" / "ledrixzaimu" / "sv0004" / "qhacc.ini").string())
             .WriteInteger("DATASTS", "STATUS", 10);
+        // Books copied onto the share without their information file.
+        dstest::DataSentakuWorld::PutCompanyData((folder / "share" / "ledrixzaimu" / "sv0005").string(),
+                                                 {"株式会社もちこみ", "A05", 1, 3});
         dstest::DataSentakuWorld world(folder);
         InstallDataModuleServices(*DM);
         world.AddRow({1, "A0101", "株式会社青葉商事", 1, 15});

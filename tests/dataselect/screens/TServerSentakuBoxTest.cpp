@@ -534,6 +534,8 @@ TEST_F(ServerSentakuTest, AnAreaHoldingBooksIsNeverListedOrDeletedAsEmpty)
     Open();
     ASSERT_NE(RowOf("sv0003"), -1);
     EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0003"), Col::colName), QStringLiteral("状態不明のデータ"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0003"), Col::colKikan), QStringLiteral("～"));
+    EXPECT_EQ(box_->PerfectGrid1->CellText(RowOf("sv0003"), Col::colNendo), QString());
     OnRow("sv0003");
     dstest::AnswerBox(false, seen);
     box_->F5Click();
