@@ -51,19 +51,20 @@ std::vector<std::string> WithDataFoldersWithin(const std::vector<std::string>& f
     std::vector<std::string> all;
     for (const std::string& folder : folders) {
         all.push_back(folder);
-        std::error_code ec;
-        fs::recursive_directory_iterator walk(netdrive::ResolvePath(folder), fs::directory_options::none, ec);
-        for (const fs::recursive_directory_iterator end; !ec && walk != end; walk.increment(ec)) {
+        // A sub-folder that cannot be read is passed over, never the rest
+        // of the walk with it.
+        std::error_code walking;
+        fs::recursive_directory_iterator walk(netdrive::ResolvePath(folder),
+                                              fs::directory_options::skip_permission_denied, walking);
+        for (const fs::recursive_directory_iterator end; !walking && walk != end; walk.increment(walking)) {
+            std::error_code looking;
             const fs::directory_entry& entry = *walk;
-            if (!entry.is_directory(ec) || entry.is_symlink(ec)) {
+            if (entry.is_symlink(looking) || !entry.is_directory(looking) ||
+                entry.path().filename().string().starts_with(".qhz")) {
                 walk.disable_recursion_pending();
                 continue;
             }
-            if (entry.path().filename().string().starts_with(".qhz")) {
-                walk.disable_recursion_pending();
-                continue;
-            }
-            if (fs::is_regular_file(DataDbFileOfFolder(entry.path().string()), ec))
+            if (fs::is_regular_file(DataDbFileOfFolder(entry.path().string()), looking))
                 all.push_back(entry.path().string());
         }
     }
