@@ -75,6 +75,7 @@
 #include "foundation/program/InstallationNames.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SeihinVersionList.h"
+#include "platform/TerminationSignals.h"
 #include "platform/Cp932.h"
 #include "platform/DataPlaceGuard.h"
 #include "platform/SpecialFolders.h"
@@ -521,6 +522,10 @@ int Run(const Arguments& arguments)
 
 int main(int argc, char** argv)
 {
+    // Before the database client's first use, which would take the signals
+    // over and leave the tool running with its engine shut down: a signal
+    // ends the tool as a kill would, which every step it takes survives.
+    platform::EndOnTerminationSignals({});
     // A write past a file-size limit (ulimit -f) then fails as a write error
     // that the tool reports; the signal would end the process unasked.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -13,6 +13,7 @@
 #include "platform/HeldTemporary.h"
 #include "platform/db/CompanyFileHold.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/EngineSharedState.h"
 #include "platform/db/JoinedTransaction.h"
 #include "platform/db/ServiceManager.h"
 
@@ -80,6 +81,12 @@ std::error_code MoveFile(const std::string& from, const std::string& to)
 void ShowBackupFailure(const std::exception& error)
 {
     ShowErrorMessage(LedByKnownCause(SystemCauseOf(error), BackupFailed), error.what(), TMsgDlgType::mtError);
+}
+
+// The engine cannot go on: why, in the operator's words, then what failed.
+void ShowEngineStuck(const db::EngineStuckError& error, const char* failed)
+{
+    ShowErrorMessage(std::string(EngineStuckText) + "\r" + failed, error.what(), TMsgDlgType::mtError);
 }
 
 bool IsCompanyDatabase(const std::string& path)
@@ -217,6 +224,8 @@ bool BackupFDB(std::int32_t protocol, const std::string& host, const std::string
                 throw std::system_error(moved, MoveFailed);
         }
         return true;
+    } catch (const db::EngineStuckError& error) {
+        ShowEngineStuck(error, BackupFailed);
     } catch (const db::FbError& error) {
         HandleIBError(error, "TDM.BackupFDB", BackupFailed);
     } catch (const std::exception& error) {
@@ -238,6 +247,8 @@ bool RestoreFDB(std::int32_t protocol, const std::string& host, const std::strin
         options.deactivateIndexes = !withIndexes;
         Services(protocol, host).Restore(backupFile, databasePath, options, &Pump);
         ok = CleanRestoredCompany(protocol, host, databasePath);
+    } catch (const db::EngineStuckError& error) {
+        ShowEngineStuck(error, RestoreFailed);
     } catch (const db::FbError& error) {
         HandleIBError(error, "TDM.RestoreFDB", RestoreFailed);
     } catch (const std::exception& error) {

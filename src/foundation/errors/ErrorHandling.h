@@ -69,6 +69,15 @@ constexpr bool IsNetworkLoss(std::int32_t code)
     return code == IBErrorNetworkLost || code == IBErrorConnectionRead || code == IBErrorConnectionWrite;
 }
 
+// What the operator is told when this computer's database engine waits on
+// a lock that a program, ended while it held it, left behind
+// (db::EngineStuckError): no step that makes a database goes on until every
+// program that uses the engine here has ended, this one too.
+inline constexpr std::string_view EngineStuckText =
+    "データベースエンジンが応答しません。\r"
+    "異常終了したプログラムが、データベースエンジンの共有情報をロックしたまま残しています。\r"
+    "このコンピュータで会計データを使用しているプログラムをすべて終了してから、もう一度行って下さい。";
+
 // An I/O error: the database file is missing or cannot be opened.
 inline constexpr std::int32_t IoErrorCode = 335544344;
 

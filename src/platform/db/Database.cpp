@@ -1,10 +1,14 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/ConnectionString.h"
+#include "platform/db/EngineSharedState.h"
+
 #include "platform/db/CompanyFileHold.h"
 #include "platform/db/DbState.h"
 #include "platform/db/FbConstants.h"
 #include "platform/db/FbError.h"
 #include "platform/db/ParameterBlock.h"
+#include "platform/TerminationSignals.h"
 
 #include <ibase.h>
 
@@ -86,10 +90,20 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     }
     state_->connectionString = std::string(connectionString);
     const char* name = state_->connectionString.c_str();
+    // This process's own engine makes a database at a plain path, telling
+    // the root's user mapping of it: one that would wait for ever on a
+    // memory a killed process left locked is not asked.
+    if (create && ConnectionPath(connectionString) == connectionString)
+        ThrowIfEngineStuck();
     // A company's data file is held before the engine opens it, and the
     // hold goes with the attachment; one another program holds is refused
     // here, whoever asks (CompanyFileHold.h).
     platform::DataFileLock hold = create ? platform::DataFileLock() : HoldForEmbeddedUse(connectionString);
+    // The client takes the termination signals over when it first
+    // connects; the program's own end on them is put back.
+    const struct TSignalsKept {
+        ~TSignalsKept() { platform::KeepTerminationSignals(); }
+    } signalsKept;
     if (create) {
         state_->attachment = detail::Handle<Firebird::IAttachment>(
             detail::Provider()->createDatabase(&status, name, dpb.Length(), dpb.Buffer()));

@@ -2,9 +2,11 @@
 
 #include "platform/db/CompanyFileHold.h"
 #include "platform/db/ConnectionString.h"
+#include "platform/db/EngineSharedState.h"
 #include "platform/db/FbError.h"
 #include "platform/db/FbHandle.h"
 #include "platform/db/ParameterBlock.h"
+#include "platform/TerminationSignals.h"
 
 #include <ibase.h>
 
@@ -34,11 +36,17 @@ std::uint32_t ReadNumber(const unsigned char* data, unsigned length)
     return value;
 }
 
+// How long one question for the service's output waits for some: the reading
+// comes back at least this often, to see whether this process's engine can
+// still go on.
+constexpr unsigned char AnswerWaitSeconds = 1;
+
 // One attachment to the service manager; its handle detaches it however the
-// call ends.
+// call ends, unless the engine's shared state is stuck under it.
 class ServiceSession final {
 public:
     ServiceSession(const std::string& name, const std::string& user, const std::string& password)
+        : embedded_(name == ServiceManagerName(""))
     {
         detail::Status status;
         detail::ParameterBlock spb(status, Firebird::IXpbBuilder::SPB_ATTACH);
@@ -47,6 +55,9 @@ public:
         spb.String(isc_spb_password, password);
         service_ = detail::Handle<Firebird::IService>(
             detail::Provider()->attachServiceManager(&status, name.c_str(), spb.Length(), spb.Buffer()));
+        // The client takes the termination signals over when it first
+        // connects; the program's own end on them is put back.
+        platform::KeepTerminationSignals();
     }
 
     void Start(detail::ParameterBlock& spb)
@@ -71,6 +82,7 @@ public:
     void ReadLines(const ServiceManager::OutputLine& onLine, std::vector<std::string>& lines)
     {
         const unsigned char items[] = {isc_info_svc_to_eof};
+        const unsigned char wait[] = {isc_info_svc_timeout, 4, 0, AnswerWaitSeconds, 0, 0, 0};
         std::vector<unsigned char> buffer(AnswerSize);
         std::string pending;  // the start of a line whose end has not come
         // Empty lines are not kept: answered a line at a time, the engine
@@ -85,7 +97,7 @@ public:
         };
         for (;;) {
             detail::Status status;
-            service_->query(&status, 0, nullptr, sizeof items, items, static_cast<unsigned>(buffer.size()),
+            service_->query(&status, sizeof wait, wait, sizeof items, items, static_cast<unsigned>(buffer.size()),
                             buffer.data());
             const unsigned char* p = buffer.data();
             if (*p != isc_info_svc_to_eof)
@@ -99,6 +111,7 @@ public:
                 // once it is whole.
                 if (!Running())
                     break;
+                ThrowIfStuck();
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 continue;
             }
@@ -121,6 +134,21 @@ public:
         return ReadNumber(answer.data() + 1, 4) != 0;
     }
 
+    // A quiet service of the embedded engine that waits on a memory a
+    // killed process left locked never ends: it is left where it waits
+    // (its attachment is not ended, which would wait on it too) and the
+    // caller is told. A service that is only slow (an index over a large
+    // table) goes on as long as it needs.
+    void ThrowIfStuck()
+    {
+        if (!embedded_)
+            return;
+        if (const std::optional<StuckEngineMemory> stuck = FindStuckEngineWait()) {
+            service_.Disown();
+            throw EngineStuckError(*stuck);
+        }
+    }
+
     std::vector<unsigned char> Query(unsigned char item)
     {
         std::vector<unsigned char> buffer(AnswerSize);
@@ -130,6 +158,7 @@ public:
     }
 
 private:
+    bool embedded_;
     detail::Handle<Firebird::IService> service_;
 };
 
@@ -218,6 +247,11 @@ std::vector<std::string> ServiceManager::Backup(const std::string& database, con
 std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, const std::string& database,
                                                  const RestoreOptions& options, const OutputLine& onLine) const
 {
+    // A restore makes a database, and the embedded engine tells the root's
+    // user mapping of it: one that would wait for ever on a memory a killed
+    // process left locked is never begun.
+    if (host_.empty())
+        ThrowIfEngineStuck();
     DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_restore, database);
     detail::ParameterBlock& spb = action.spb;
     spb.String(isc_spb_bkp_file, backupFile);

@@ -8,6 +8,8 @@
 #include "platform/ChildProcess.h"
 #include "platform/WindowMessages.h"
 
+#include <signal.h>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -31,15 +33,21 @@ protected:
     }
 
     // Starts the program and closes it from outside once its main window
-    // takes messages; the box it may show then goes with it. Its end.
-    proc::ExitStatus RunAndCloseFromOutside(const std::string& argument)
+    // takes messages (with the signal instead, when one is given); the box
+    // it may show then goes with it. Its end.
+    proc::ExitStatus RunAndCloseFromOutside(const std::string& argument, int signal = 0)
     {
         proc::ChildProcess program({LEDRIX_WIZARD_PROGRAM, argument}, Environment());
         program.Start();
         const platform::WindowHandle window = platform::MainWindowHandleOf(program.Pid());
+        const auto close = [&] {
+            if (signal == 0)
+                return platform::PostMessage(window, platform::WM_CLOSE, 0, 0);
+            return platform::IsWindow(window) && ::kill(program.Pid(), signal) == 0;
+        };
         // A program that starts on a loaded machine may take its time.
         const QDeadlineTimer deadline(60000);
-        while (!platform::PostMessage(window, platform::WM_CLOSE, 0, 0) && program.Running()) {
+        while (!close() && program.Running()) {
             if (deadline.hasExpired()) {
                 ADD_FAILURE() << "the program's window never took a message";
                 break;
@@ -83,6 +91,20 @@ TEST_F(WizardProgramExitTest, ACancelledRunPostsOneAndSucceeds)
     EXPECT_EQ(ended.signal, 0);
     EXPECT_EQ(ended.code, 0);
     EXPECT_EQ(Received(), Handed(7, WizardCancelled));
+}
+
+// SIGTERM (a session that ends, a service manager) and SIGINT close the
+// program as its caller's close does, though the database client, once it
+// connected, would take both signals over.
+TEST_F(WizardProgramExitTest, ATerminationSignalClosesTheRunAsTheCallerDoes)
+{
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const proc::ExitStatus ended = RunAndCloseFromOutside(CallerArgument(7, "ug.xml"), signal);
+        EXPECT_EQ(ended.signal, 0);
+        EXPECT_EQ(ended.code, 0);
+        EXPECT_EQ(Received(), Handed(7, WizardCancelled));
+    }
 }
 
 // The menu's call with a parameter that is no "name=value" line starts

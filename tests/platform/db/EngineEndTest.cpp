@@ -14,7 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -52,21 +58,22 @@ protected:
         peer->Start();
         return peer;
     }
-    // Waits until the file is there or the peer ended; the peer is killed at
-    // the deadline.
     static ::testing::AssertionResult Reached(proc::ChildProcess& peer, const fs::path& file)
     {
-        const auto deadline = std::chrono::steady_clock::now() + Deadline;
-        while (!fs::exists(file)) {
-            if (!peer.Running())
-                return ::testing::AssertionFailure()
-                       << "the peer ended before " << file << ": " << peer.Wait().Describe();
-            if (std::chrono::steady_clock::now() > deadline)
-                return ::testing::AssertionFailure()
-                       << "the peer did not reach " << file << " within the deadline: " << peer.Kill().Describe();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return ::testing::AssertionSuccess();
+        return PeerReached(peer, file, Deadline);
+    }
+    // A survivor of the root that keeps the user mapping mapped, and a peer
+    // killed while it held the mapping's mutex, as a kill inside the engine
+    // leaves it. The survivor ends once survivorFolder/go appears.
+    std::unique_ptr<proc::ChildProcess> SurvivorOfAKilledHolder(const fs::path& survivorFolder)
+    {
+        std::unique_ptr<proc::ChildProcess> survivor = Peer("survive", survivorFolder);
+        EXPECT_TRUE(Reached(*survivor, survivorFolder / "mapped"));
+        const fs::path killedFolder = folder_ / "killed";
+        const std::unique_ptr<proc::ChildProcess> killed = Peer("die-holding", killedFolder);
+        EXPECT_TRUE(Reached(*killed, killedFolder / "held"));
+        EXPECT_TRUE(killed->Kill().KilledBySignal());
+        return survivor;
     }
     proc::ChildOptions options_;
 };
@@ -74,14 +81,8 @@ protected:
 TEST_F(EngineEndTest, AProcessEndsWithItsCodeWhenAKilledOneLeftTheMappingLockedAndANewOneStartsAfterwards)
 {
     const fs::path survivorFolder = folder_ / "survivor";
-    const std::unique_ptr<proc::ChildProcess> survivor = Peer("survive", survivorFolder);
-    ASSERT_TRUE(Reached(*survivor, survivorFolder / "mapped"));
-
-    // Killed while it holds the mutex, as a kill inside the engine leaves it.
-    const fs::path killedFolder = folder_ / "killed";
-    const std::unique_ptr<proc::ChildProcess> killed = Peer("die-holding", killedFolder);
-    ASSERT_TRUE(Reached(*killed, killedFolder / "held"));
-    ASSERT_TRUE(killed->Kill().KilledBySignal());
+    const std::unique_ptr<proc::ChildProcess> survivor = SurvivorOfAKilledHolder(survivorFolder);
+    ASSERT_FALSE(HasFailure());
 
     std::ofstream(survivorFolder / "go") << "1";
     const std::optional<proc::ExitStatus> ended = survivor->WaitFor(Deadline);
@@ -138,6 +139,161 @@ TEST_F(EngineEndTest, ATestExecutableEndsWithItsResultWhenAKilledPeerLeftTheMapp
         EXPECT_EQ((proc::ExitStatus{run.code, 0}), *ended) << ended->Describe() << "\n" << said;
         EXPECT_NE(std::string::npos, said.find("KilledPeerOfThisRoot.LeftTheUserMappingLocked")) << said;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Whether a thread waits on the user mapping's mutex: glibc marks a lock
+// that is waited for with 2.
+bool SomeoneWaitsOnTheMapping()
+{
+    const fs::path file = TestFirebird::Get().PeerRoot() / "lock" / "fb_user_mapping";
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    void* memory = ::mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+    ::close(fd);
+    if (memory == MAP_FAILED)
+        return false;
+    constexpr std::size_t MutexOffset = 16;
+    const int lock =
+        reinterpret_cast<const volatile pthread_mutex_t*>(static_cast<char*>(memory) + MutexOffset)->__data.__lock;
+    ::munmap(memory, 4096);
+    return lock == 2;
+}
+
+// Waits until a thread waits on the mapping's mutex, the peer that is to
+// wait still running; kills it at the deadline.
+::testing::AssertionResult WaitsOnTheMapping(proc::ChildProcess& peer)
+{
+    const auto deadline = std::chrono::steady_clock::now() + Deadline;
+    while (!SomeoneWaitsOnTheMapping()) {
+        if (!peer.Running())
+            return ::testing::AssertionFailure() << "the peer ended: " << peer.Wait().Describe();
+        if (std::chrono::steady_clock::now() > deadline)
+            return ::testing::AssertionFailure() << "nobody came to wait: " << peer.Kill().Describe();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class EngineStuckTest : public EngineEndTest {
+protected:
+    // A restore peer's end once the engine's state is stuck under it: told,
+    // and within the deadline.
+    void ExpectToldStuck(proc::ChildProcess& restore, const fs::path& folder)
+    {
+        const std::optional<proc::ExitStatus> ended = restore.WaitFor(Deadline);
+        if (!ended)
+            FAIL() << "the restore waited on past the deadline; " << restore.Kill().Describe();
+        EXPECT_EQ(8, ended->code) << ended->Describe();
+        const std::string said = ReadWholeFile(folder / "stuck");
+        EXPECT_NE(std::string::npos, said.find("fb_user_mapping")) << said;
+    }
+};
+
+// The killed process is gone before the restore begins: the restore is
+// refused at once, not begun; a process of the root started after every
+// one of that time ended restores as usual.
+TEST_F(EngineStuckTest, ARestoreIsRefusedWhileAKilledProcessLeavesTheMappingLockedAndGoesOnceTheRootIsFresh)
+{
+    const fs::path survivorFolder = folder_ / "survivor";
+    const std::unique_ptr<proc::ChildProcess> survivor = SurvivorOfAKilledHolder(survivorFolder);
+    ASSERT_FALSE(HasFailure());
+
+    const fs::path refusedFolder = folder_ / "refused";
+    const std::unique_ptr<proc::ChildProcess> refused = Peer("restore", refusedFolder);
+    ExpectToldStuck(*refused, refusedFolder);
+    EXPECT_FALSE(fs::exists(refusedFolder / "copy.fdb")) << "the restore was begun";
+
+    std::ofstream(survivorFolder / "go") << "1";
+    ASSERT_TRUE(survivor->WaitFor(Deadline)) << survivor->Kill().Describe();
+    const fs::path freshFolder = folder_ / "fresh";
+    const std::unique_ptr<proc::ChildProcess> fresh = Peer("restore", freshFolder);
+    const std::optional<proc::ExitStatus> ended = fresh->WaitFor(Deadline);
+    ASSERT_TRUE(ended) << fresh->Kill().Describe();
+    EXPECT_EQ(7, ended->code) << ended->Describe() << ReadWholeFile(freshFolder / "stuck");
+}
+
+// A restore that waits on the mutex of a living holder waits as long as it
+// lives (that is only work taking its time), and is told once the holder
+// is killed.
+TEST_F(EngineStuckTest, ARestoreWaitingOnTheMappingIsToldOnceItsHolderIsKilled)
+{
+    const fs::path holderFolder = folder_ / "holder";
+    const std::unique_ptr<proc::ChildProcess> holder = Peer("die-holding", holderFolder);
+    ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
+
+    const fs::path restoreFolder = folder_ / "restore";
+    const std::unique_ptr<proc::ChildProcess> restore = Peer("restore", restoreFolder);
+    ASSERT_TRUE(WaitsOnTheMapping(*restore));
+    EXPECT_FALSE(fs::exists(restoreFolder / "stuck"));
+
+    ASSERT_TRUE(holder->Kill().KilledBySignal());
+    ExpectToldStuck(*restore, restoreFolder);
+}
+
+}  // namespace
+namespace {
+
+// A process of the engine that ends on the signals as the program does: the
+// engine, first used after the handlers were installed, does not take the
+// signals over.
+class EngineSignalTest : public EngineEndTest {
+protected:
+    std::unique_ptr<proc::ChildProcess> SignalledPeer(const std::string& mode, const std::string& signals,
+                                                      const fs::path& folder)
+    {
+        options_.SetEnv("ENGINE_END_PEER_SIGNALS", signals);
+        fs::create_directories(folder);
+        options_.stderrTarget = proc::OutputTarget::ToFile((folder / "err.txt").string());
+        return Peer(mode, folder);
+    }
+    static proc::ExitStatus EndOf(proc::ChildProcess& peer)
+    {
+        const std::optional<proc::ExitStatus> ended = peer.WaitFor(Deadline);
+        if (!ended) {
+            ADD_FAILURE() << "the signal did not end the process";
+            return peer.Kill();
+        }
+        return *ended;
+    }
+};
+
+TEST_F(EngineSignalTest, ASignalClosesAProcessOfTheEngineItsOwnWayOrEndsItAtOnce)
+{
+    struct Case {
+        const char* signals;
+        int signal;
+        int code;
+    };
+    for (const Case& c :
+         {Case{"closes", SIGTERM, 6}, Case{"nobody", SIGTERM, 128 + SIGTERM}, Case{"nobody", SIGINT, 128 + SIGINT}}) {
+        SCOPED_TRACE(std::string(c.signals) + " " + std::to_string(c.signal));
+        const fs::path folder = folder_ / (std::string(c.signals) + std::to_string(c.signal));
+        const std::unique_ptr<proc::ChildProcess> peer = SignalledPeer("survive", c.signals, folder);
+        ASSERT_TRUE(Reached(*peer, folder / "mapped"));
+        ASSERT_EQ(0, ::kill(peer->Pid(), c.signal));
+        EXPECT_EQ((proc::ExitStatus{c.code, 0}), EndOf(*peer)) << ReadWholeFile(folder / "err.txt");
+    }
+}
+
+// The process is asked to close while its restore waits on the engine's
+// lock, which a living process holds: the close never comes, and the bound
+// ends it.
+TEST_F(EngineSignalTest, ASignalEndsAProcessWhoseRestoreWaitsOnTheEngine)
+{
+    const fs::path holderFolder = folder_ / "holder";
+    const std::unique_ptr<proc::ChildProcess> holder = Peer("die-holding", holderFolder);
+    ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
+    const fs::path restoreFolder = folder_ / "restore";
+    const std::unique_ptr<proc::ChildProcess> restore = SignalledPeer("restore", "closes", restoreFolder);
+    ASSERT_TRUE(WaitsOnTheMapping(*restore));
+    ASSERT_EQ(0, ::kill(restore->Pid(), SIGTERM));
+    EXPECT_EQ((proc::ExitStatus{128 + SIGTERM, 0}), EndOf(*restore));
+    holder->Kill();
 }
 
 }  // namespace

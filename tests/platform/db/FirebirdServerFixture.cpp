@@ -265,6 +265,20 @@ void TestFirebird::TearDown() noexcept
     fs::remove_all(folder_, ec);
 }
 
+::testing::AssertionResult PeerReached(proc::ChildProcess& peer, const fs::path& file, std::chrono::seconds deadline)
+{
+    const auto end = std::chrono::steady_clock::now() + deadline;
+    while (!fs::exists(file)) {
+        if (!peer.Running())
+            return ::testing::AssertionFailure() << "the peer ended before " << file << ": " << peer.Wait().Describe();
+        if (std::chrono::steady_clock::now() > end)
+            return ::testing::AssertionFailure()
+                   << "the peer did not reach " << file << " within the deadline: " << peer.Kill().Describe();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string ReadWholeFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -110,6 +110,11 @@ std::unique_ptr<proc::ChildProcess> StartFirebirdServer(proc::ChildOptions optio
 // Ends the server (SIGTERM, then a kill after 10 s) and forgets it.
 void StopFirebirdServer(std::unique_ptr<proc::ChildProcess>& server) noexcept;
 
+// Waits until a peer process wrote the file (its mark that it got there);
+// fails when the peer ended first, and kills it at the deadline.
+::testing::AssertionResult PeerReached(proc::ChildProcess& peer, const std::filesystem::path& file,
+                                       std::chrono::seconds deadline = std::chrono::seconds(90));
+
 // The whole content of a file ("" when it cannot be read).
 std::string ReadWholeFile(const std::filesystem::path& path);
 

@@ -11,7 +11,17 @@
 //   engine-end-peer die-holding <database> <folder>
 //       the same up to the mapping; then takes the mapping's mutex, as the
 //       engine takes it around each change of the mapping, writes
-//       <folder>/held and waits to be killed.
+//       <folder>/held and waits to be killed;
+//   engine-end-peer restore <database> <folder>
+//       attaches, backs the database up, writes <folder>/backed-up and
+//       restores the copy; when the engine's shared state is stuck under
+//       the restore it writes the error to <folder>/stuck and ends through
+//       db::EndProcess with exit code 8, else with 7 once restored.
+//
+// With ENGINE_END_PEER_SIGNALS set, the process ends on SIGTERM and SIGINT
+// as the program does (TerminationSignals.h), its bound 300 ms: "nobody"
+// asks no one to close; "closes" asks, and a survivor that is asked ends
+// through db::EndProcess with exit code 6.
 //
 // The Firebird root comes from FIREBIRD, the login from ISC_USER and
 // ISC_PASSWORD. Exit code 1 on an error, 2 on a wrong command line, 3 when
@@ -20,14 +30,17 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/EngineEnd.h"
+#include "platform/db/EngineSharedState.h"
 #include "platform/db/FirebirdRoot.h"
 #include "platform/db/ServiceManager.h"
+#include "platform/TerminationSignals.h"
 
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -71,17 +84,28 @@ bool TakeMappingMutex(const fs::path& root)
     return ::pthread_mutex_lock(mutex) == 0;
 }
 
+std::atomic<bool> closeAsked{false};
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (const char* signals = std::getenv("ENGINE_END_PEER_SIGNALS")) {
+        const bool closes = std::string(signals) == "closes";
+        platform::EndOnTerminationSignals(
+            [closes] {
+                closeAsked = true;
+                return closes;
+            },
+            std::chrono::milliseconds(300));
+    }
     const char* root = std::getenv("FIREBIRD");
     const char* user = std::getenv("ISC_USER");
     const char* password = std::getenv("ISC_PASSWORD");
     if (argc != 4 || root == nullptr || user == nullptr || password == nullptr)
         return 2;
     const std::string mode = argv[1];
-    if (mode != "survive" && mode != "die-holding")
+    if (mode != "survive" && mode != "die-holding" && mode != "restore")
         return 2;
     const fs::path folder = argv[3];
     int exitCode = 7;
@@ -92,6 +116,18 @@ int main(int argc, char** argv)
         const std::string backup = (folder / "copy.fbk").string();
         const db::ServiceManager services("", user, password);
         services.Backup(argv[2], backup);
+        if (mode == "restore") {
+            Mark(folder / "backed-up");
+            try {
+                services.Restore(backup, (folder / "copy.fdb").string());
+            } catch (const db::EngineStuckError& stuck) {
+                std::ofstream(folder / "stuck") << stuck.what();
+                database.Detach();
+                db::EndProcess(8);
+            }
+            database.Detach();
+            db::EndProcess(exitCode);
+        }
         services.Restore(backup, (folder / "copy.fdb").string());
         if (mode == "die-holding") {
             if (!TakeMappingMutex(root))
@@ -103,6 +139,10 @@ int main(int argc, char** argv)
         Mark(folder / "mapped");
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
         while (!fs::exists(folder / "go")) {
+            if (closeAsked) {
+                database.Detach();
+                db::EndProcess(6);
+            }
             if (std::chrono::steady_clock::now() > deadline)
                 return 4;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));

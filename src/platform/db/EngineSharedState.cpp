@@ -1,0 +1,228 @@
+#include "platform/db/EngineSharedState.h"
+
+#include "platform/UniqueFd.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace db {
+
+namespace {
+
+// Each shared memory opens with its type, versions and time stamp; its
+// mutex follows at this offset (the same for every memory of the root, in
+// Firebird 3 and later).
+constexpr std::size_t MutexOffset = 16;
+// glibc keeps the kind of a mutex beside its lock word: a process-shared
+// one carries the first bit, a robust one the second.
+constexpr int ProcessSharedKind = 128;
+constexpr int RobustKind = 16;
+
+// Whether the thread still exists: its entry is there and it is no zombie
+// (a killed process its parent has not reaped yet holds nothing any more).
+bool ThreadLives(pid_t tid)
+{
+    std::ifstream stat("/proc/" + std::to_string(tid) + "/stat");
+    if (!stat)
+        return false;
+    std::string text;
+    std::getline(stat, text);
+    // "tid (name) S ...": the name may hold spaces and brackets.
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
+        return true;
+    const char state = text[close + 2];
+    return state != 'Z' && state != 'X';
+}
+
+// Whether some process has the memory mapped: each one that maps it holds a
+// shared lock on its file for as long as it does. Once none does, the next
+// process to map it sets it up afresh, whatever its mutex says; the locks
+// are read from the kernel's list rather than tried, which would get in the
+// way of a process setting the memory up that very moment.
+bool SomeProcessMaps(const struct stat& facts)
+{
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        // "1: FLOCK  ADVISORY  READ 5954 fe:00:11117492 0 EOF"; a lock
+        // still waited for has "->" after its number and holds nothing.
+        std::istringstream fields(line);
+        std::string number, type, mode, access, pid, place;
+        if (!(fields >> number >> type) || type == "->")
+            continue;
+        if (!(fields >> mode >> access >> pid >> place))
+            continue;
+        unsigned long majorNumber = 0, minorNumber = 0, inode = 0;
+        if (std::sscanf(place.c_str(), "%lx:%lx:%lu", &majorNumber, &minorNumber, &inode) != 3)
+            continue;
+        if (inode == facts.st_ino && majorNumber == major(facts.st_dev) && minorNumber == minor(facts.st_dev))
+            return true;
+    }
+    return false;
+}
+
+// The thread holding the file's mutex, when it no longer exists and the
+// memory stays as it is.
+std::optional<pid_t> DeadOwner(const fs::path& file)
+{
+    const platform::UniqueFd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!fd)
+        return std::nullopt;
+    struct stat facts {};
+    if (::fstat(fd.Get(), &facts) != 0 || !S_ISREG(facts.st_mode) ||
+        facts.st_size < static_cast<off_t>(MutexOffset + sizeof(pthread_mutex_t)))
+        return std::nullopt;
+    void* memory = ::mmap(nullptr, MutexOffset + sizeof(pthread_mutex_t), PROT_READ, MAP_SHARED, fd.Get(), 0);
+    if (memory == MAP_FAILED)
+        return std::nullopt;
+    const auto* mutex =
+        reinterpret_cast<const volatile pthread_mutex_t*>(static_cast<const char*>(memory) + MutexOffset);
+    const int kind = mutex->__data.__kind;
+    const int lock = mutex->__data.__lock;
+    const pid_t owner = mutex->__data.__owner;
+    ::munmap(memory, MutexOffset + sizeof(pthread_mutex_t));
+    if ((kind & ProcessSharedKind) == 0 || (kind & RobustKind) != 0 || lock == 0 || owner <= 0)
+        return std::nullopt;
+    if (ThreadLives(owner) || !SomeProcessMaps(facts))
+        return std::nullopt;
+    return owner;
+}
+
+// A number in hex as /proc writes it ("7fdb039db000", "0x7fdb039db010").
+std::optional<std::uintptr_t> Hex(std::string_view text)
+{
+    if (text.substr(0, 2) == "0x")
+        text.remove_prefix(2);
+    std::uintptr_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+// Where this process has the file's memory mapped from its start: the
+// engine maps the page of the mutex on its own besides the whole.
+std::vector<std::uintptr_t> OwnMappings(const fs::path& file)
+{
+    std::vector<std::uintptr_t> starts;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    const std::string name = file.lexically_normal().string();
+    while (std::getline(maps, line)) {
+        // "7fdb039db000-7fdb03adb000 rw-s 00000000 fe:00 11117492 /path"
+        if (line.size() < name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0)
+            continue;
+        std::istringstream fields(line);
+        std::string range, mode, offset;
+        if (!(fields >> range >> mode >> offset) || Hex(offset) != std::uintptr_t{0})
+            continue;
+        if (const std::optional<std::uintptr_t> start = Hex(std::string_view(range).substr(0, range.find('-'))))
+            starts.push_back(*start);
+    }
+    return starts;
+}
+
+// Whether one of this process's threads waits in the kernel on a futex at
+// one of the addresses.
+bool OwnThreadWaitsOn(const std::vector<std::uintptr_t>& addresses)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        // "202 0x7fdb039db010 0x80 0x2 ...": the call's number, then its
+        // arguments; a thread outside a call says "running" or "-1 ...".
+        std::ifstream call(it->path() / "syscall");
+        long number = -1;
+        std::string first;
+        if (!(call >> number >> first) || number != SYS_futex)
+            continue;
+        if (const std::optional<std::uintptr_t> waited = Hex(first);
+            waited && std::find(addresses.begin(), addresses.end(), *waited) != addresses.end())
+            return true;
+    }
+    return false;
+}
+
+// The root's lock folder: the one given, else this process's.
+std::optional<fs::path> LockFolder(const fs::path& given)
+{
+    if (!given.empty())
+        return given;
+    const char* named = std::getenv("FIREBIRD_LOCK");
+    if (named == nullptr || *named == '\0')
+        return std::nullopt;
+    return fs::path(named);
+}
+
+// The first memory of the folder that stuck says is stuck.
+template <typename Stuck>
+std::optional<StuckEngineMemory> FirstStuck(const fs::path& lockFolder, Stuck stuck)
+{
+    const std::optional<fs::path> folder = LockFolder(lockFolder);
+    if (!folder)
+        return std::nullopt;
+    std::error_code ec;
+    for (fs::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec))
+        if (const std::optional<pid_t> owner = stuck(it->path()))
+            return StuckEngineMemory{it->path(), *owner};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<StuckEngineMemory> FindStuckEngineMemory(const fs::path& lockFolder)
+{
+    return FirstStuck(lockFolder, [](const fs::path& file) -> std::optional<pid_t> {
+        // A memory freed between the reading of its lock word and of its
+        // owner reads as held by a thread that just went: it is asked twice.
+        if (!DeadOwner(file))
+            return std::nullopt;
+        return DeadOwner(file);
+    });
+}
+
+std::optional<StuckEngineMemory> FindStuckEngineWait(const fs::path& lockFolder)
+{
+    return FirstStuck(lockFolder, [](const fs::path& file) -> std::optional<pid_t> {
+        std::vector<std::uintptr_t> mutexes = OwnMappings(file);
+        for (std::uintptr_t& start : mutexes)
+            start += MutexOffset;
+        if (mutexes.empty() || !OwnThreadWaitsOn(mutexes))
+            return std::nullopt;
+        return DeadOwner(file);
+    });
+}
+
+EngineStuckError::EngineStuckError(const StuckEngineMemory& stuck)
+    : std::runtime_error("the database engine's shared memory " + stuck.file.string() + " is locked by thread " +
+                         std::to_string(stuck.owner) +
+                         ", which ended without giving it back; the engine cannot go on until every "
+                         "process of its root has ended"),
+      stuck_(stuck)
+{}
+
+void ThrowIfEngineStuck()
+{
+    if (const std::optional<StuckEngineMemory> stuck = FindStuckEngineMemory())
+        throw EngineStuckError(*stuck);
+}
+
+}  // namespace db
