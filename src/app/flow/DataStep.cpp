@@ -14,6 +14,8 @@
 #include "foundation/hooks/UserMessage.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
+#include "platform/IniFile.h"
+#include "platform/SpecialFolders.h"
 
 #include <chrono>
 #include <optional>
@@ -122,6 +124,10 @@ TWizardDataStep::TOpenStep TWizardDataStep::OpenForUse()
     const TProgressScope progress(screen_, "接続中", "会計データに接続中です…");
 
     bool connected = DM->fnAccDatConnected(SystemDef.HOSTNAME, SystemDef.DataDir, true);
+    // An open the engine refused takes back the mark the choice wrote,
+    // while the data is still held: nothing would hold the data behind it.
+    if (!DM->IBDatabaseDAT.Connected())
+        TakeBackChoiceMark();
     // Connected, the data module holds the data's lock itself.
     heldBetween_.clear();
     if (connected) {
@@ -175,6 +181,23 @@ std::int32_t TWizardDataStep::PrepareSelectedData()
     if (result != SelectedDataReady)
         heldBetween_.clear();
     return result;
+}
+
+void TWizardDataStep::TakeBackChoiceMark()
+{
+    if (ConnectionMode != 0 || heldBetween_.empty() || SystemDef.DataDir.empty())
+        return;
+    const TDataInfoFile file(ConnectionMode);
+    TDataInfomationRec info;
+    try {
+        file.Read(SystemDef.DataDir, info);
+    } catch (const IniFileError&) {
+        return;  // the data selection takes a mark left so back
+    }
+    if (info.STATUS != DataStatusInUse || info.OPCODE != SystemDef.OPCODE ||
+        info.COMPUTERNAME != folders::ComputerName())
+        return;
+    file.SetDataStatus(SystemDef.DataDir, DataStatusFree);
 }
 
 void TWizardDataStep::HoldBetween()

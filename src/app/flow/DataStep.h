@@ -88,6 +88,10 @@ private:
     // Holds the chosen data's file as it stands now, beside what is held
     // already.
     void HoldBetween();
+    // Frees the in-use mark the choice wrote for this operator on this
+    // computer, while the data is still held between the choice and the
+    // open; a mark that names anyone else stays.
+    void TakeBackChoiceMark();
 
     IWizardScreen& screen_;
     TWizardShareStep& share_;

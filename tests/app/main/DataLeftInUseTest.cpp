@@ -11,6 +11,7 @@
 #include "dataselect/DataListAccess.h"
 #include "dataselect/screens/DataSenkakuProcess.h"
 #include "support/RecordingMessagePresenter.h"
+#include "support/WhenProgressShows.h"
 
 #include <QTableWidget>
 
@@ -35,6 +36,12 @@ protected:
     // selection's first row.
     void StartWithTheData()
     {
+        StartAndChoose();
+        ASSERT_EQ(form_->listDataInfo->rowCount(), 4) << testing::PrintToString(Texts());
+    }
+    // The same, whatever the choice comes to.
+    void StartAndChoose()
+    {
         // The end of a run clears the program's hooks; a start has them.
         ProcessLauncherHook = LaunchRegistered;
         Start({});
@@ -52,7 +59,6 @@ protected:
         Next();
         ASSERT_EQ(form_->CurrentPageName(), "page2");
         QTest::mouseClick(form_->btnDataSentaku, Qt::LeftButton);
-        ASSERT_EQ(form_->listDataInfo->rowCount(), 4) << testing::PrintToString(Texts());
     }
     std::vector<std::vector<std::string>> LoggedOn()
     {
@@ -96,6 +102,28 @@ TEST_F(DataLeftInUseTest, AFailedCloseNamesTheFileAndTheNextChoiceTakesTheDataBa
     form_->close();
     EXPECT_EQ(DataStateOf(dataDir_), 1);
     EXPECT_TRUE(messages_.shown.empty());
+}
+
+// The engine refuses the open the choice led to (the data file went away
+// between them, as with a disk taken out): the in-use mark the choice wrote
+// goes with it, since nothing would hold the data behind it.
+TEST_F(DataLeftInUseTest, AnOpenTheEngineRefusesTakesTheChoicesMarkBack)
+{
+    const fs::path file = dataDir_ / "qhacc.fdb";
+    const fs::path away = dataDir_ / "qhacc.away";
+    // At the open's progress: between the choice and the engine's attach.
+    const WhenProgressShows open([&] { fs::rename(file, away); }, QStringLiteral("接続中"));
+    // The engine's error, then the question whether to choose again.
+    messages_.answers = {mrOk, mrCancel};
+    StartAndChoose();
+    ASSERT_TRUE(open.Acted());
+    fs::rename(away, file);
+    ASSERT_FALSE(messages_.shown.empty());
+    EXPECT_NE(messages_.shown.back().Text.find("別のデータを選択しますか？"), std::string::npos)
+        << messages_.shown.back().Text;
+    EXPECT_FALSE(DM->IBDatabaseDAT.Connected());
+    EXPECT_EQ(form_->listDataInfo->rowCount(), 0);
+    EXPECT_EQ(DataStateOf(dataDir_), 1);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "support/RecordingMessagePresenter.h"
 #include "support/CutBackup.h"
 #include "support/SystemDbStatements.h"
+#include "support/WhenProgressShows.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -444,28 +445,6 @@ TEST_F(DataSentakuSaveRestoreTest, F3RefusesAHundredthChildAndHeldDataAndCountsN
 }  // namespace
 
 namespace {
-
-// Acts once on the screen, the moment the progress window of the screen's
-// next step shows: the step is then running.
-class WhenProgressShows final : public QObject {
-public:
-    explicit WhenProgressShows(std::function<void()> act) : act_(std::move(act)) { qApp->installEventFilter(this); }
-    ~WhenProgressShows() override { qApp->removeEventFilter(this); }
-    bool Acted() const { return acted_; }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!acted_ && event->type() == QEvent::Show && watched->inherits("TxProgressForm")) {
-            acted_ = true;
-            act_();
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> act_;
-    bool acted_ = false;
-};
 
 // A backup without its summary is read back into the work folder to learn
 // what it holds; one that tells nothing is refused as a source. The window's
