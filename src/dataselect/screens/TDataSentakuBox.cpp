@@ -1060,6 +1060,8 @@ void TDataSentakuBox::btnKyoyuDataDownClick()
             TShareDataTransfer(*context_).AssignArea(row, ServerSentakuBox->ChosenPath, ServerSentakuBox->ChosenName);
     }
     raise();
+    // As after the store: the list has the focus back for the row's keys.
+    PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }
 
@@ -1075,6 +1077,9 @@ void TDataSentakuBox::btnKyoyuDataUpClick()
     }
     PutShareData(false);
     raise();
+    // The form was disabled under the step's progress window, which took
+    // the focus off the list: the row's keys follow the list again.
+    PerfectGrid1->setFocus();
     UpdateFunctionKeys();
 }
 

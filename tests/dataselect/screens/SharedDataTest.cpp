@@ -725,6 +725,12 @@ public:
     const fs::path& AreaFolder() const { return areaFolder_; }
     const Installation& PcA() const { return pcA_; }
     std::unique_ptr<TDataSentakuBox>& Form() { return form_; }
+    // The refused store leaves the cursor on the row, with the row's keys.
+    void ExpectStillOnTheStoredRow()
+    {
+        EXPECT_EQ(form_->PerfectGrid1->currentRow(), RowOf(7));
+        EXPECT_TRUE(form_->btnKyoyuDataUp->isEnabled());
+    }
 
 protected:
     // The folder, with what it holds, moved onto a small tmpfs filled up to
@@ -818,6 +824,7 @@ const TShareCase ShareCases[] = {
          EXPECT_EQ(IniFile(t.Local(t.PcA(), 7) + "/qhacc.ini").ReadInteger("DATASTS", "SHARE_STATUS", 0), 2);
          EXPECT_EQ(t.Form()->GetRowRecord(t.RowOf(7))->KYOYULOCK, 1);
          EXPECT_EQ(dstest::CompanyOf(t.Local(t.PcA(), 7)), "株式会社青葉商事（Ａの作業）");
+         t.ExpectStillOnTheStoredRow();
      }},
     {"Take", false,
      [](SharedDataFullDiskTest& t) {
@@ -837,6 +844,7 @@ const TShareCase ShareCases[] = {
          EXPECT_EQ(t.AreaIni().ReadInteger("DATASTS", "STATUS", 0), 1);
          EXPECT_EQ(t.Form()->GetRowRecord(t.RowOf(7))->KYOYULOCK, 1);
          EXPECT_EQ(dstest::CompanyOf(t.Local(t.PcA(), 7)), "株式会社青葉商事（Ａの作業）");
+         t.ExpectStillOnTheStoredRow();
      },
      0},
     // The blank row stays blank, on the screen and in the list: it names no
