@@ -86,7 +86,7 @@ void ShowBackupFailure(const std::exception& error)
 // The engine cannot go on: why, in the operator's words, then what failed.
 void ShowEngineStuck(const db::EngineStuckError& error, const char* failed)
 {
-    ShowErrorMessage(std::string(EngineStuckText) + "\r" + failed, error.what(), TMsgDlgType::mtError);
+    ShowErrorMessage(WithEngineStuckCause(error, failed), error.what(), TMsgDlgType::mtError);
 }
 
 bool IsCompanyDatabase(const std::string& path)

@@ -59,7 +59,7 @@ std::string DatConnectFailure(const std::optional<std::string>& cause)
 }
 std::string DatConnectFailure(const std::exception& error)
 {
-    return DatConnectFailure(KnownWriteFailureCause(SystemCauseOf(error)));
+    return WithEngineStuckCause(error, DatConnectFailure(KnownWriteFailureCause(SystemCauseOf(error))));
 }
 // The engine's refusal to open the file for writing has its cause too (a
 // folder the program may not write, a read-only place): the file is there
@@ -246,7 +246,7 @@ bool TDM::fnAccDefConnected(std::string host, bool report)
     } catch (const std::exception& error) {
         if (!report)
             throw;
-        ShowErrorMessage(kDefConnectFailed, error.what(), TMsgDlgType::mtError);
+        ShowErrorMessage(WithEngineStuckCause(error, kDefConnectFailed), error.what(), TMsgDlgType::mtError);
         return false;
     }
 }

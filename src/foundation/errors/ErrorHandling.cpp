@@ -7,6 +7,7 @@
 #include "platform/Cp932.h"
 #include "platform/DateTime.h"
 #include "platform/UniqueFd.h"
+#include "platform/db/EngineSharedState.h"
 
 #include <array>
 #include <cerrno>
@@ -208,6 +209,13 @@ void ReportLogFailures(const TLogFailures& failures)
 }
 
 }  // namespace
+
+std::string WithEngineStuckCause(const std::exception& error, const std::string& message)
+{
+    if (dynamic_cast<const db::EngineStuckError*>(&error) == nullptr)
+        return message;
+    return std::string(EngineStuckText) + "\r" + message;
+}
 
 void HandleIBError(const db::FbError& E, const std::string& Location, const std::string& Message)
 {

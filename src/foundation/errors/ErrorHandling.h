@@ -78,6 +78,10 @@ inline constexpr std::string_view EngineStuckText =
     "異常終了したプログラムが、データベースエンジンの共有情報をロックしたまま残しています。\r"
     "このコンピュータで会計データを使用しているプログラムをすべて終了してから、もう一度行って下さい。";
 
+// The message led by EngineStuckText when the engine's stuck lock is the
+// failure (db::EngineStuckError); the message as it is otherwise.
+std::string WithEngineStuckCause(const std::exception& error, const std::string& message);
+
 // An I/O error: the database file is missing or cannot be opened.
 inline constexpr std::int32_t IoErrorCode = 335544344;
 

@@ -90,11 +90,12 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     }
     state_->connectionString = std::string(connectionString);
     const char* name = state_->connectionString.c_str();
-    // This process's own engine makes a database at a plain path, telling
-    // the root's user mapping of it: one that would wait for ever on a
-    // memory a killed process left locked is not asked.
-    if (create && ConnectionPath(connectionString) == connectionString)
-        ThrowIfEngineStuck();
+    // This process's own engine opens a plain path; it is not asked to wait
+    // for ever on a memory a killed process left locked: a new database is
+    // told to the root's user mapping, an open takes the database's lock
+    // table.
+    if (ConnectionPath(connectionString) == connectionString)
+        ThrowIfEngineStuck(create ? EngineCall::MakeDatabase : EngineCall::Open, state_->connectionString);
     // A company's data file is held before the engine opens it, and the
     // hold goes with the attachment; one another program holds is refused
     // here, whoever asks (CompanyFileHold.h).

@@ -188,12 +188,28 @@ std::optional<StuckEngineMemory> FirstStuck(const fs::path& lockFolder, Stuck st
 
 }  // namespace
 
-std::optional<StuckEngineMemory> FindStuckEngineMemory(const fs::path& lockFolder)
+std::optional<StuckEngineMemory> FindStuckEngineMemory(EngineCall call, const std::string& database,
+                                                       const fs::path& lockFolder)
 {
-    return FirstStuck(lockFolder, [](const fs::path& file) -> std::optional<pid_t> {
+    std::string suffix;
+    if (call == EngineCall::Open) {
+        // The engine names a database's memories after its file's device and
+        // inode, each as eight bytes in hex, the lowest first.
+        struct stat facts {};
+        if (database.empty() || ::stat(database.c_str(), &facts) != 0)
+            return std::nullopt;
+        char id[34];
+        std::snprintf(id, sizeof id, "_%016llx%016llx",
+                      static_cast<unsigned long long>(__builtin_bswap64(facts.st_dev)),
+                      static_cast<unsigned long long>(__builtin_bswap64(facts.st_ino)));
+        suffix = id;
+    }
+    return FirstStuck(lockFolder, [&](const fs::path& file) -> std::optional<pid_t> {
+        const std::string name = file.filename().string();
+        const bool needed = call == EngineCall::MakeDatabase ? name == "fb_user_mapping" : name.ends_with(suffix);
         // A memory freed between the reading of its lock word and of its
         // owner reads as held by a thread that just went: it is asked twice.
-        if (!DeadOwner(file))
+        if (!needed || !DeadOwner(file))
             return std::nullopt;
         return DeadOwner(file);
     });
@@ -219,9 +235,9 @@ EngineStuckError::EngineStuckError(const StuckEngineMemory& stuck)
       stuck_(stuck)
 {}
 
-void ThrowIfEngineStuck()
+void ThrowIfEngineStuck(EngineCall call, const std::string& database)
 {
-    if (const std::optional<StuckEngineMemory> stuck = FindStuckEngineMemory())
+    if (const std::optional<StuckEngineMemory> stuck = FindStuckEngineMemory(call, database))
         throw EngineStuckError(*stuck);
 }
 

@@ -13,8 +13,8 @@
 // is told apart from a long piece of work (an index built over a large
 // table) without any bound on time, by who holds the lock, not how long.
 
-#include <stdexcept>
 #include <filesystem>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -26,11 +26,20 @@ struct StuckEngineMemory {
     pid_t owner = 0;             // the thread that held it, gone now
 };
 
-// The first of the lock folder's shared memories whose mutex a thread that
-// no longer exists holds; nothing when every one is free, robust, or held by
-// a living thread. lockFolder empty: the folder of this process's Firebird
-// root (FIREBIRD_LOCK); nothing when it has none.
-std::optional<StuckEngineMemory> FindStuckEngineMemory(const std::filesystem::path& lockFolder = {});
+// Which of the lock folder's memories a call needs: a new database is told
+// to the user mapping ("fb_user_mapping"); an open of a database takes its
+// own lock table and monitoring memory, named after the file's device and
+// inode ("fb_lock_<id>", "fb12_monitor_<id>").
+enum class EngineCall { MakeDatabase, Open };
+
+// The first of the memories the call needs whose mutex a thread that no
+// longer exists holds, the memory staying as it is (a process still maps
+// it); nothing when each is free, robust, held by a living thread, or set up
+// afresh by the next process. database: the file an Open opens. lockFolder
+// empty: the folder of this process's Firebird root (FIREBIRD_LOCK);
+// nothing when it has none.
+std::optional<StuckEngineMemory> FindStuckEngineMemory(EngineCall call, const std::string& database = {},
+                                                       const std::filesystem::path& lockFolder = {});
 
 // The same for a memory one of this process's own threads waits on: a call
 // of the engine that has been quiet for a while and waits there will never
@@ -51,6 +60,6 @@ private:
 };
 
 // Throws EngineStuckError when FindStuckEngineMemory finds one.
-void ThrowIfEngineStuck();
+void ThrowIfEngineStuck(EngineCall call, const std::string& database = {});
 
 }  // namespace db

@@ -251,7 +251,7 @@ std::vector<std::string> ServiceManager::Restore(const std::string& backupFile, 
     // user mapping of it: one that would wait for ever on a memory a killed
     // process left locked is never begun.
     if (host_.empty())
-        ThrowIfEngineStuck();
+        ThrowIfEngineStuck(EngineCall::MakeDatabase);
     DatabaseAction action(ServiceManagerName(host_, port_), user_, password_, isc_action_svc_restore, database);
     detail::ParameterBlock& spb = action.spb;
     spb.String(isc_spb_bkp_file, backupFile);

@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -62,15 +63,17 @@ protected:
     {
         return PeerReached(peer, file, Deadline);
     }
-    // A survivor of the root that keeps the user mapping mapped, and a peer
-    // killed while it held the mapping's mutex, as a kill inside the engine
-    // leaves it. The survivor ends once survivorFolder/go appears.
-    std::unique_ptr<proc::ChildProcess> SurvivorOfAKilledHolder(const fs::path& survivorFolder)
+    // A survivor of the root that keeps the memories mapped, and a peer
+    // killed while it held a memory's mutex (the user mapping's, or with
+    // "die-holding-lock" the database's lock table's), as a kill inside the
+    // engine leaves it. The survivor ends once survivorFolder/go appears.
+    std::unique_ptr<proc::ChildProcess> SurvivorOfAKilledHolder(const fs::path& survivorFolder,
+                                                                const std::string& holding = "die-holding")
     {
         std::unique_ptr<proc::ChildProcess> survivor = Peer("survive", survivorFolder);
         EXPECT_TRUE(Reached(*survivor, survivorFolder / "mapped"));
         const fs::path killedFolder = folder_ / "killed";
-        const std::unique_ptr<proc::ChildProcess> killed = Peer("die-holding", killedFolder);
+        const std::unique_ptr<proc::ChildProcess> killed = Peer(holding, killedFolder);
         EXPECT_TRUE(Reached(*killed, killedFolder / "held"));
         EXPECT_TRUE(killed->Kill().KilledBySignal());
         return survivor;
@@ -215,6 +218,25 @@ TEST_F(EngineStuckTest, ARestoreIsRefusedWhileAKilledProcessLeavesTheMappingLock
     const std::optional<proc::ExitStatus> ended = fresh->WaitFor(Deadline);
     ASSERT_TRUE(ended) << fresh->Kill().Describe();
     EXPECT_EQ(7, ended->code) << ended->Describe() << ReadWholeFile(freshFolder / "stuck");
+}
+
+// The same for an open of a database whose lock table a killed process left
+// locked, a process that has it open keeping it so: refused, not waited on.
+TEST_F(EngineStuckTest, AnOpenIsRefusedWhileAKilledProcessLeavesTheDatabasesLockTableLocked)
+{
+    const std::unique_ptr<proc::ChildProcess> survivor =
+        SurvivorOfAKilledHolder(folder_ / "survivor", "die-holding-lock");
+    ASSERT_FALSE(HasFailure());
+
+    const fs::path openFolder = folder_ / "open";
+    const std::unique_ptr<proc::ChildProcess> open = Peer("open", openFolder);
+    const std::optional<proc::ExitStatus> ended = open->WaitFor(Deadline);
+    ASSERT_TRUE(ended) << "the open waited on past the deadline; " << open->Kill().Describe();
+    EXPECT_EQ(8, ended->code) << ended->Describe();
+    const std::string said = ReadWholeFile(openFolder / "stuck");
+    EXPECT_NE(std::string::npos, said.find("fb_lock_")) << said;
+    // The survivor's own engine waits on that lock too now.
+    survivor->Kill();
 }
 
 // A restore that waits on the mutex of a living holder waits as long as it

@@ -12,6 +12,13 @@
 //       the same up to the mapping; then takes the mapping's mutex, as the
 //       engine takes it around each change of the mapping, writes
 //       <folder>/held and waits to be killed;
+//   engine-end-peer die-holding-lock <database> <folder>
+//       attaches, takes the mutex of the database's lock table, writes
+//       <folder>/held and waits to be killed;
+//   engine-end-peer open <database> <folder>
+//       attaches and detaches; when the engine's shared state is stuck
+//       under the open it writes the error to <folder>/stuck and ends with
+//       exit code 8, else with 7;
 //   engine-end-peer restore <database> <folder>
 //       attaches, backs the database up, writes <folder>/backed-up and
 //       restores the copy; when the engine's shared state is stuck under
@@ -38,10 +45,12 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -63,12 +72,27 @@ void Mark(const fs::path& file)
     std::ofstream(file) << "1";
 }
 
-// Takes the mutex of the user mapping's shared memory, as the engine does,
+// The database's lock table in the root's lock folder: the engine names it
+// after the file's device and inode, eight bytes each in hex, the lowest
+// first.
+fs::path LockTableOf(const fs::path& root, const std::string& database)
+{
+    struct stat facts {};
+    if (::stat(database.c_str(), &facts) != 0)
+        return {};
+    char name[64];
+    std::snprintf(name, sizeof name, "fb_lock_%016llx%016llx",
+                  static_cast<unsigned long long>(__builtin_bswap64(facts.st_dev)),
+                  static_cast<unsigned long long>(__builtin_bswap64(facts.st_ino)));
+    return root / "lock" / name;
+}
+
+// Takes the mutex of one of the root's shared memories, as the engine does,
 // through a mapping of this process's own. False when what stands there is
 // no process-shared mutex.
-bool TakeMappingMutex(const fs::path& root)
+bool TakeMemoryMutex(const fs::path& file)
 {
-    const int fd = ::open((root / "lock" / "fb_user_mapping").c_str(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return false;
     void* memory = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
@@ -105,14 +129,31 @@ int main(int argc, char** argv)
     if (argc != 4 || root == nullptr || user == nullptr || password == nullptr)
         return 2;
     const std::string mode = argv[1];
-    if (mode != "survive" && mode != "die-holding" && mode != "restore")
+    if (mode != "survive" && mode != "die-holding" && mode != "die-holding-lock" && mode != "restore" && mode != "open")
         return 2;
     const fs::path folder = argv[3];
     int exitCode = 7;
     try {
         db::UseFirebirdRoot(root);
         db::Database database;
+        if (mode == "open") {
+            try {
+                database.Attach(argv[2], user, password);
+            } catch (const db::EngineStuckError& stuck) {
+                std::ofstream(folder / "stuck") << stuck.what();
+                db::EndProcess(8);
+            }
+            database.Detach();
+            db::EndProcess(exitCode);
+        }
         database.Attach(argv[2], user, password);
+        if (mode == "die-holding-lock") {
+            if (!TakeMemoryMutex(LockTableOf(root, argv[2])))
+                return 3;
+            Mark(folder / "held");
+            for (;;)
+                ::pause();
+        }
         const std::string backup = (folder / "copy.fbk").string();
         const db::ServiceManager services("", user, password);
         services.Backup(argv[2], backup);
@@ -130,7 +171,7 @@ int main(int argc, char** argv)
         }
         services.Restore(backup, (folder / "copy.fdb").string());
         if (mode == "die-holding") {
-            if (!TakeMappingMutex(root))
+            if (!TakeMemoryMutex(fs::path(root) / "lock" / "fb_user_mapping"))
                 return 3;
             Mark(folder / "held");
             for (;;)
