@@ -15,6 +15,7 @@
 #include "controls/widgets/ToolkitTranslations.h"
 #include "foundation/program/AppInfo.h"
 #include "foundation/data/OperatorLogon.h"
+#include "foundation/errors/ErrorHandling.h"
 #include "foundation/program/ProgramGlobals.h"
 #include "foundation/program/SystemDef.h"
 #include "foundation/screens/TAppIniCreateBox.h"
@@ -92,6 +93,21 @@ int main(int argc, char** argv)
         TMessageBox2 box;
         box.SetupMessage(info);
         ok &= Save(&box, folder, QStringLiteral("messagebox2-long-paths.png"));
+    }
+    {
+        // A restore refused because a killed process left the engine's lock
+        // taken, as the program shows it.
+        TUserMessage message;
+        message.Type = TMsgDlgType::mtError;
+        message.Text = std::string(EngineStuckText) +
+                       "\rデータベースのリストアに失敗しました。\r\r[詳細情報]\r"
+                       "the database engine's shared memory /home/yamada-taro/.local/share/ledrix/firebird/lock/"
+                       "fb_user_mapping is locked by thread 48213, which ended without giving it back; the engine "
+                       "cannot go on until every process of its root has ended";
+        TMessage2InfoRec info = MessageBoxRecordOf(message);
+        TMessageBox2 box;
+        box.SetupMessage(info);
+        ok &= Save(&box, folder, QStringLiteral("messagebox2-engine-stuck.png"));
     }
     {
         TMessageInfoRec info;
