@@ -206,7 +206,11 @@ std::optional<StuckEngineMemory> FindStuckEngineMemory(EngineCall call, const st
     }
     return FirstStuck(lockFolder, [&](const fs::path& file) -> std::optional<pid_t> {
         const std::string name = file.filename().string();
-        const bool needed = call == EngineCall::MakeDatabase ? name == "fb_user_mapping" : name.ends_with(suffix);
+        // Every attach takes the root's trace memory ("fb12_trace"); the
+        // numbered trace files beside it are no memories.
+        const bool trace = name.starts_with("fb") && name.ends_with("_trace");
+        const bool needed =
+            trace || (call == EngineCall::MakeDatabase ? name == "fb_user_mapping" : name.ends_with(suffix));
         // A memory freed between the reading of its lock word and of its
         // owner reads as held by a thread that just went: it is asked twice.
         if (!needed || !DeadOwner(file))

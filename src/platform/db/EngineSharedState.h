@@ -26,10 +26,11 @@ struct StuckEngineMemory {
     pid_t owner = 0;             // the thread that held it, gone now
 };
 
-// Which of the lock folder's memories a call needs: a new database is told
-// to the user mapping ("fb_user_mapping"); an open of a database takes its
-// own lock table and monitoring memory, named after the file's device and
-// inode ("fb_lock_<id>", "fb12_monitor_<id>").
+// Which of the lock folder's memories a call needs: each takes the root's
+// trace memory ("fb12_trace"); a new database is told to the user mapping
+// ("fb_user_mapping"); an open of a database takes its own lock table and
+// monitoring memory, named after the file's device and inode
+// ("fb_lock_<id>", "fb12_monitor_<id>").
 enum class EngineCall { MakeDatabase, Open };
 
 // The first of the memories the call needs whose mutex a thread that no

@@ -72,7 +72,7 @@ protected:
     {
         std::unique_ptr<proc::ChildProcess> survivor = Peer("survive", survivorFolder);
         EXPECT_TRUE(Reached(*survivor, survivorFolder / "mapped"));
-        const fs::path killedFolder = folder_ / "killed";
+        const fs::path killedFolder = survivorFolder.parent_path() / "killed";
         const std::unique_ptr<proc::ChildProcess> killed = Peer(holding, killedFolder);
         EXPECT_TRUE(Reached(*killed, killedFolder / "held"));
         EXPECT_TRUE(killed->Kill().KilledBySignal());
@@ -220,23 +220,31 @@ TEST_F(EngineStuckTest, ARestoreIsRefusedWhileAKilledProcessLeavesTheMappingLock
     EXPECT_EQ(7, ended->code) << ended->Describe() << ReadWholeFile(freshFolder / "stuck");
 }
 
-// The same for an open of a database whose lock table a killed process left
-// locked, a process that has it open keeping it so: refused, not waited on.
-TEST_F(EngineStuckTest, AnOpenIsRefusedWhileAKilledProcessLeavesTheDatabasesLockTableLocked)
+// The same for an open of a database whose lock table, or the root's trace
+// memory, which every attach takes, a killed process left locked, a process
+// that has it open keeping it so: refused, not waited on.
+TEST_F(EngineStuckTest, AnOpenIsRefusedWhileAKilledProcessLeavesWhatItTakesLocked)
 {
-    const std::unique_ptr<proc::ChildProcess> survivor =
-        SurvivorOfAKilledHolder(folder_ / "survivor", "die-holding-lock");
-    ASSERT_FALSE(HasFailure());
+    struct Case {
+        const char* holding;
+        const char* memory;
+    };
+    for (const Case& c : {Case{"die-holding-lock", "fb_lock_"}, Case{"die-holding-trace", "_trace"}}) {
+        SCOPED_TRACE(c.holding);
+        const fs::path folder = folder_ / c.holding;
+        const std::unique_ptr<proc::ChildProcess> survivor = SurvivorOfAKilledHolder(folder / "survivor", c.holding);
+        ASSERT_FALSE(HasFailure());
 
-    const fs::path openFolder = folder_ / "open";
-    const std::unique_ptr<proc::ChildProcess> open = Peer("open", openFolder);
-    const std::optional<proc::ExitStatus> ended = open->WaitFor(Deadline);
-    ASSERT_TRUE(ended) << "the open waited on past the deadline; " << open->Kill().Describe();
-    EXPECT_EQ(8, ended->code) << ended->Describe();
-    const std::string said = ReadWholeFile(openFolder / "stuck");
-    EXPECT_NE(std::string::npos, said.find("fb_lock_")) << said;
-    // The survivor's own engine waits on that lock too now.
-    survivor->Kill();
+        const std::unique_ptr<proc::ChildProcess> open = Peer("open", folder / "open");
+        const std::optional<proc::ExitStatus> ended = open->WaitFor(Deadline);
+        ASSERT_TRUE(ended) << "the open waited on past the deadline; " << open->Kill().Describe();
+        EXPECT_EQ(8, ended->code) << ended->Describe();
+        const std::string said = ReadWholeFile(folder / "open" / "stuck");
+        EXPECT_NE(std::string::npos, said.find(c.memory)) << said;
+        // The survivor's own engine waits on that lock too now; and the next
+        // case needs a root no process of this one maps.
+        survivor->Kill();
+    }
 }
 
 // A restore that waits on the mutex of a living holder waits as long as it

@@ -15,6 +15,8 @@
 //   engine-end-peer die-holding-lock <database> <folder>
 //       attaches, takes the mutex of the database's lock table, writes
 //       <folder>/held and waits to be killed;
+//   engine-end-peer die-holding-trace <database> <folder>
+//       the same with the mutex of the root's trace memory;
 //   engine-end-peer open <database> <folder>
 //       attaches and detaches; when the engine's shared state is stuck
 //       under the open it writes the error to <folder>/stuck and ends with
@@ -87,6 +89,19 @@ fs::path LockTableOf(const fs::path& root, const std::string& database)
     return root / "lock" / name;
 }
 
+// The root's trace memory, which every attach takes ("fb12_trace" for this
+// engine; the numbered files beside it hold no mutex).
+fs::path TraceMemoryOf(const fs::path& root)
+{
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / "lock", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("fb") && name.ends_with("_trace"))
+            return entry.path();
+    }
+    return {};
+}
+
 // Takes the mutex of one of the root's shared memories, as the engine does,
 // through a mapping of this process's own. False when what stands there is
 // no process-shared mutex.
@@ -129,7 +144,8 @@ int main(int argc, char** argv)
     if (argc != 4 || root == nullptr || user == nullptr || password == nullptr)
         return 2;
     const std::string mode = argv[1];
-    if (mode != "survive" && mode != "die-holding" && mode != "die-holding-lock" && mode != "restore" && mode != "open")
+    if (mode != "survive" && mode != "die-holding" && mode != "die-holding-lock" && mode != "die-holding-trace" &&
+        mode != "restore" && mode != "open")
         return 2;
     const fs::path folder = argv[3];
     int exitCode = 7;
@@ -147,8 +163,8 @@ int main(int argc, char** argv)
             db::EndProcess(exitCode);
         }
         database.Attach(argv[2], user, password);
-        if (mode == "die-holding-lock") {
-            if (!TakeMemoryMutex(LockTableOf(root, argv[2])))
+        if (mode == "die-holding-lock" || mode == "die-holding-trace") {
+            if (!TakeMemoryMutex(mode == "die-holding-trace" ? TraceMemoryOf(root) : LockTableOf(root, argv[2])))
                 return 3;
             Mark(folder / "held");
             for (;;)
