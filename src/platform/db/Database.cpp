@@ -1,10 +1,9 @@
 #include "platform/db/Database.h"
 
-#include "platform/db/ConnectionString.h"
-#include "platform/db/EngineSharedState.h"
-
 #include "platform/db/CompanyFileHold.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbState.h"
+#include "platform/db/EngineSharedState.h"
 #include "platform/db/FbConstants.h"
 #include "platform/db/FbError.h"
 #include "platform/db/ParameterBlock.h"

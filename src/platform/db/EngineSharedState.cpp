@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -119,15 +120,16 @@ std::optional<std::uintptr_t> Hex(std::string_view text)
     return value;
 }
 
-// Where this process has the file's memory mapped from its start: the
-// engine maps the page of the mutex on its own besides the whole.
-std::vector<std::uintptr_t> OwnMappings(const fs::path& file)
+// Where this process has the file's memory mapped from its start, in the
+// text of /proc/self/maps: the engine maps the page of the mutex on its own
+// besides the whole.
+std::vector<std::uintptr_t> OwnMappings(const std::string& maps, const fs::path& file)
 {
     std::vector<std::uintptr_t> starts;
-    std::ifstream maps("/proc/self/maps");
+    std::istringstream lines(maps);
     std::string line;
     const std::string name = file.lexically_normal().string();
-    while (std::getline(maps, line)) {
+    while (std::getline(lines, line)) {
         // "7fdb039db000-7fdb03adb000 rw-s 00000000 fe:00 11117492 /path"
         if (line.size() < name.size() || line.compare(line.size() - name.size(), name.size(), name) != 0)
             continue;
@@ -141,10 +143,10 @@ std::vector<std::uintptr_t> OwnMappings(const fs::path& file)
     return starts;
 }
 
-// Whether one of this process's threads waits in the kernel on a futex at
-// one of the addresses.
-bool OwnThreadWaitsOn(const std::vector<std::uintptr_t>& addresses)
+// The futexes this process's threads wait on in the kernel.
+std::vector<std::uintptr_t> OwnFutexWaits()
 {
+    std::vector<std::uintptr_t> waited;
     std::error_code ec;
     for (fs::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
         // "202 0x7fdb039db010 0x80 0x2 ...": the call's number, then its
@@ -154,11 +156,10 @@ bool OwnThreadWaitsOn(const std::vector<std::uintptr_t>& addresses)
         std::string first;
         if (!(call >> number >> first) || number != SYS_futex)
             continue;
-        if (const std::optional<std::uintptr_t> waited = Hex(first);
-            waited && std::find(addresses.begin(), addresses.end(), *waited) != addresses.end())
-            return true;
+        if (const std::optional<std::uintptr_t> address = Hex(first))
+            waited.push_back(*address);
     }
-    return false;
+    return waited;
 }
 
 // The root's lock folder: the one given, else this process's.
@@ -221,13 +222,18 @@ std::optional<StuckEngineMemory> FindStuckEngineMemory(EngineCall call, const st
 
 std::optional<StuckEngineMemory> FindStuckEngineWait(const fs::path& lockFolder)
 {
-    return FirstStuck(lockFolder, [](const fs::path& file) -> std::optional<pid_t> {
-        std::vector<std::uintptr_t> mutexes = OwnMappings(file);
-        for (std::uintptr_t& start : mutexes)
-            start += MutexOffset;
-        if (mutexes.empty() || !OwnThreadWaitsOn(mutexes))
-            return std::nullopt;
-        return DeadOwner(file);
+    // Asked once a second while a service is quiet: nothing more is read
+    // when no thread of this process waits on a futex at all.
+    const std::vector<std::uintptr_t> waited = OwnFutexWaits();
+    if (waited.empty())
+        return std::nullopt;
+    std::ifstream mapsFile("/proc/self/maps");
+    const std::string maps((std::istreambuf_iterator<char>(mapsFile)), std::istreambuf_iterator<char>());
+    return FirstStuck(lockFolder, [&](const fs::path& file) -> std::optional<pid_t> {
+        for (const std::uintptr_t start : OwnMappings(maps, file))
+            if (std::find(waited.begin(), waited.end(), start + MutexOffset) != waited.end())
+                return DeadOwner(file);
+        return std::nullopt;
     });
 }
 
