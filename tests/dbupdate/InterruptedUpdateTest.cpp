@@ -6,7 +6,9 @@
 #include "SchemaTestSupport.h"
 #include "UpdateTestSupport.h"
 
+#include "dbupdate/accounting/AccountingUpdates.h"
 #include "dbupdate/runner/IsqlRunner.h"
+#include "dbupdate/runner/UpdateBackupJournal.h"
 #include "dbupdate/runner/UnitRollback.h"
 #include "foundation/program/SystemDef.h"
 #include "platform/ChildProcess.h"
@@ -345,6 +347,64 @@ TEST_F(InterruptedUpdateTest, ALeftCopyWaitsWhileAnotherProgramHoldsTheData)
     EXPECT_EQ(companytest::DatabaseShape(database), before);
     EXPECT_FALSE(fs::exists(copy));
 }
+
+// The update dialog's run killed after its backup of the books: the start
+// that puts the database back removes that backup when it is the run's
+// leftover, and never when the run was about to restore it over the data
+// (it may then be all that is left of the books), nor a file that has taken
+// its name since (another run's backup, kept as the only good copy).
+struct LeftBackupCase {
+    const char* name;
+    const char* dieAt;   // update-run-peer's named call
+    bool replacedSince;  // another file stands at the backup's name
+    bool backupStays;
+};
+
+void PrintTo(const LeftBackupCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class LeftBackupTest : public InterruptedUpdateTest, public ::testing::WithParamInterface<LeftBackupCase> {};
+
+TEST_P(LeftBackupTest, TheStartThatPutsTheDataBackRemovesOnlyTheRunsOwnBackup)
+{
+    const LeftBackupCase& c = GetParam();
+    const std::vector<std::string> versions = RegisteredAccountingUpdateVersions();
+    const std::string database =
+        companytest::CopyCompanyMaster(companytest::CompanyMaster(versions.at(versions.size() - 3)), SystemDef.DataDir);
+    const std::vector<std::string> before = companytest::DatabaseShape(database);
+    const proc::ExitStatus killed =
+        testsupport::RunBounded({LEDRIX_UPDATE_RUN_PEER, folder_.string(), c.dieAt}, Environment(),
+                                testsupport::RunLimit, std::string("the update run killed at ") + c.dieAt);
+    ASSERT_TRUE(killed.KilledBySignal()) << "the run ended before its named call: " << killed.Describe();
+    const fs::path backup = fs::path(SystemDef.TempDir) / UpdateBackupFileName;
+    ASSERT_TRUE(fs::is_regular_file(backup));
+    if (c.replacedSince) {
+        const fs::path other = fs::path(SystemDef.TempDir) / "other.fbk";
+        fs::copy_file(backup, other);
+        fs::rename(other, backup);
+    }
+
+    messages_.shown.clear();
+    EXPECT_TRUE(RecoverInterruptedUnits(TUpdateTarget::CompanyDatabase));
+    EXPECT_EQ(companytest::DatabaseShape(database), before);
+    EXPECT_EQ(messages_.shown.size(), 1u);
+    EXPECT_EQ(fs::exists(backup), c.backupStays);
+    for (const auto& entry : fs::directory_iterator(SystemDef.TempDir)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_NE(name.rfind(UnitCopyPrefix, 0), 0u) << name;
+        EXPECT_FALSE(name.ends_with(".journal")) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AtNamedCallsOfARun, LeftBackupTest,
+                         ::testing::Values(LeftBackupCase{"AfterItsFirstUpdate", "step", false, false},
+                                           LeftBackupCase{"AfterItsFirstUpdateTheNameTakenSince", "step", true, true},
+                                           LeftBackupCase{"AsTheRestoreAfterAFailureBegins", "restore", false, true}),
+                         [](const ::testing::TestParamInfo<LeftBackupCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // A build of the database tool killed part-way leaves nothing at the
 // database's place, and a rerun builds it.

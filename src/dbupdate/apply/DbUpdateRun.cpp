@@ -3,6 +3,7 @@
 #include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
 #include "dbupdate/runner/UnitRollback.h"
+#include "dbupdate/runner/UpdateBackupJournal.h"
 #include "dbupdate/system/SystemUpdates.h"
 #include "foundation/data/AccInf.h"
 #include "foundation/backup/BackupRestoreThread.h"
@@ -21,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* BackupFile = "dataup.fbk";
 constexpr const char* BeforeUpdateFolder = "更新前データ";
 
 // A cancel requested during a run ends with the run.
@@ -91,7 +91,7 @@ std::int32_t TDbUpdateRun::CallUpdate(const TDbUpdateListRec& entry)
 std::int32_t TDbUpdateRun::ExecUpdate()
 {
     const CancelScope cancelScope;
-    BackupFileName = SystemDef.TempDir + "/" + BackupFile;
+    BackupFileName = SystemDef.TempDir + "/" + UpdateBackupFileName;
     BackupKept = false;
     LastResult = 0;
     FailedVersion.clear();
@@ -100,6 +100,9 @@ std::int32_t TDbUpdateRun::ExecUpdate()
     if (!check_.Pending)
         return -1;
 
+    // Marks the backup as this run's leftover should the run end from
+    // outside before it does (UpdateBackupJournal.h).
+    std::optional<TUpdateBackupJournal> backupJournal;
     if (check_.BackupCount > 0) {
         if (check_.Kind == 0)
             DM->fnAccDefConnected(SystemDef.HOSTNAME, true);
@@ -125,6 +128,11 @@ std::int32_t TDbUpdateRun::ExecUpdate()
         if (!ok) {
             check_.FirstPending = check_.LastPending = -1;
             return -1;
+        }
+        try {
+            backupJournal.emplace(SystemDef.HOSTNAME, DatabasePath(), BackupFileName);
+        } catch (const std::exception&) {
+            // Unjournaled, a backup that a kill leaves merely stays.
         }
     }
 
@@ -164,6 +172,9 @@ std::int32_t TDbUpdateRun::ExecUpdate()
     view_.HideRunProgress();
 
     if (LastResult != UpdateResultOk && check_.BackupCount > 0) {
+        // From here the backup may be all that is left of the data: no
+        // later start removes it.
+        backupJournal.reset();
         view_.OpenProgressWindow("更新前データの復元中", "復元中、しばらくお待ちください…");
         bool ok = false;
         try {
@@ -183,6 +194,11 @@ std::int32_t TDbUpdateRun::ExecUpdate()
     }
 
     check_.FirstPending = check_.LastPending = -1;
+    if (check_.BackupCount > 0) {
+        // Gone before its journal: a kill between them leaves nothing.
+        std::error_code ec;
+        fs::remove(BackupFileName, ec);
+    }
     const std::int32_t result = LastResult == UpdateResultOk ? 1 : 0;
     if (result == 1)
         check_.CurrentVersion = check_.TargetVersion;

@@ -19,7 +19,9 @@
 // An error that escapes an update function is a failed update like any
 // other (restore and message), never an end of the run without either. A
 // backup that could not be restored is kept (BackupKept) and named in the
-// error text: it is then the only good copy of the data.
+// error text: it is then the only good copy of the data. Any other backup
+// goes at the end of the run, and one that a run ended from outside left
+// goes at the next start that puts the database back (UpdateBackupJournal.h).
 //
 // Result of ExecUpdate: 1 every pending update succeeded (the check's
 // CurrentVersion is then its TargetVersion); 0 an update failed (and a

@@ -2,6 +2,7 @@
 
 #include "dbupdate/runner/CompanyConnectionHold.h"
 #include "dbupdate/runner/IsqlRunner.h"
+#include "dbupdate/runner/UpdateBackupJournal.h"
 #include "foundation/files/PrivateFile.h"
 #include "foundation/files/WorkJournal.h"
 #include "foundation/program/SystemDef.h"
@@ -420,14 +421,15 @@ void RemoveCopiesWithoutJournal()
 }
 
 // What an interrupted run left in the work folder once its copies are back:
-// the script with the database login in its CONNECT line and the tool's log
-// of it (which echoes that line). The run's backup of the books is left: it
-// cannot be told from one a failed run kept as the only good copy and named.
-void RemoveScriptOfInterruptedRuns()
+// the script with the database login in its CONNECT line, the tool's log of
+// it (which echoes that line), and the run's backup of the books where its
+// journal still names it (never one a failed run kept as the only good copy).
+void RemoveWhatInterruptedRunsLeft(const std::string& host, const std::string& database)
 {
     std::error_code ec;
     fs::remove(UpdateScriptPath(), ec);
     fs::remove(UpdateLogPath(), ec);
+    RemoveBackupsOfInterruptedRuns(host, database);
 }
 
 bool RecoverInterruptedUnits(TUpdateTarget target)
@@ -436,8 +438,10 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
     const std::string host = SystemDef.HOSTNAME;
     const std::string database = UpdateDatabasePath(target);
     std::vector<TLeftUnitJournal> left = LeftJournals(host, database);
-    if (left.empty())
+    if (left.empty()) {
+        RemoveBackupsOfInterruptedRuns(host, database);
         return true;
+    }
     // A copy goes back over the database file: only with the file held, and
     // never under another program that has the data open; the copies stay
     // for a start that finds the data free.
@@ -464,7 +468,7 @@ bool RecoverInterruptedUnits(TUpdateTarget target)
         for (auto journal = runsEnd; journal != left.end(); ++journal)
             const TUnitCopy discarded(host, database, journal->copy, std::move(journal->lock));
     if (recovered)
-        RemoveScriptOfInterruptedRuns();
+        RemoveWhatInterruptedRunsLeft(host, database);
     return recovered;
 }
 

@@ -82,7 +82,9 @@ std::int32_t RunGuardedUnit(TUpdateTarget target, const std::string& VersionText
 // Puts back the copies of the target database that interrupted runs left
 // (see above): "Ver %sのデータベース更新が中断されていたため、更新前のデータ
 // ベースに戻しました。" and the database for each. False when one cannot be
-// put back: it is kept, and named in the message.
+// put back: it is kept, and named in the message. Once they are back, what
+// those runs left in the work folder goes too: the script, its log, and the
+// backup a journal marks as a run's leftover (UpdateBackupJournal.h).
 bool RecoverInterruptedUnits(TUpdateTarget target);
 
 // The copy of a run of several units (see above), kept while the object
