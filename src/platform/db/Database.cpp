@@ -12,8 +12,14 @@
 #include <ibase.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace db {
 
@@ -54,6 +60,73 @@ void CheckConnectArguments(std::string_view connectionString, std::string_view u
     }
 }
 
+// One connect of this process's own engine, run on a thread of its own: a
+// connect that waits on a memory whose holder is killed while it waits
+// never comes back, so the caller does not wait in it but beside it. The
+// call keeps copies of what it reads: an abandoned one outlives its caller.
+class WatchedConnect final : public std::enable_shared_from_this<WatchedConnect> {
+public:
+    WatchedConnect(bool create, std::string name, const unsigned char* dpb, unsigned length)
+        : create_(create), name_(std::move(name)), dpb_(dpb, dpb + length)
+    {}
+
+    // The attachment; the connect's own error; or EngineStuckError once this
+    // process waits on such a memory (looked for once a second: a wait on a
+    // living holder is only work taking its time, and goes on).
+    Firebird::IAttachment* Run()
+    {
+        std::thread(&WatchedConnect::Connect, shared_from_this()).detach();
+        std::unique_lock lock(mutex_);
+        while (!done_.wait_for(lock, std::chrono::seconds(1), [this] { return finished_; })) {
+            lock.unlock();
+            if (const std::optional<StuckEngineMemory> stuck = FindStuckEngineWait())
+                throw EngineStuckError(*stuck);
+            lock.lock();
+        }
+        if (error_)
+            std::rethrow_exception(error_);
+        return attachment_;
+    }
+
+private:
+    void Connect() noexcept
+    {
+        Firebird::IAttachment* attachment = nullptr;
+        std::exception_ptr error;
+        try {
+            detail::Status status;
+            const auto length = static_cast<unsigned>(dpb_.size());
+            attachment = create_ ? detail::Provider()->createDatabase(&status, name_.c_str(), length, dpb_.data())
+                                 : detail::Provider()->attachDatabase(&status, name_.c_str(), length, dpb_.data());
+        } catch (...) {
+            error = std::current_exception();
+        }
+        const std::lock_guard lock(mutex_);
+        attachment_ = attachment;
+        error_ = error;
+        finished_ = true;
+        done_.notify_all();
+    }
+
+    const bool create_;
+    const std::string name_;
+    const std::vector<unsigned char> dpb_;
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool finished_ = false;
+    Firebird::IAttachment* attachment_ = nullptr;
+    std::exception_ptr error_;
+};
+
+Firebird::IAttachment* Connect(bool create, const std::string& name, detail::ParameterBlock& dpb, bool watched)
+{
+    if (watched)
+        return std::make_shared<WatchedConnect>(create, name, dpb.Buffer(), dpb.Length())->Run();
+    detail::Status status;
+    return create ? detail::Provider()->createDatabase(&status, name.c_str(), dpb.Length(), dpb.Buffer())
+                  : detail::Provider()->attachDatabase(&status, name.c_str(), dpb.Length(), dpb.Buffer());
+}
+
 }  // namespace
 
 Database::Database() : state_(std::make_unique<detail::DatabaseState>()) {}
@@ -88,12 +161,14 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
             dpb.Int(isc_dpb_force_write, 0);
     }
     state_->connectionString = std::string(connectionString);
-    const char* name = state_->connectionString.c_str();
+    const std::string& name = state_->connectionString;
     // This process's own engine opens a plain path; it is not asked to wait
     // for ever on a memory a killed process left locked: a new database is
     // told to the root's user mapping, an open takes the database's lock
-    // table.
-    if (ConnectionPath(connectionString) == connectionString)
+    // table. One already locked refuses the call; one whose holder is
+    // killed while the call waits ends it.
+    const bool ownEngine = ConnectionPath(connectionString) == connectionString;
+    if (ownEngine)
         ThrowIfEngineStuck(create ? EngineCall::MakeDatabase : EngineCall::Open, state_->connectionString);
     // A company's data file is held before the engine opens it, and the
     // hold goes with the attachment; one another program holds is refused
@@ -105,8 +180,7 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
         ~TSignalsKept() { platform::KeepTerminationSignals(); }
     } signalsKept;
     if (create) {
-        state_->attachment = detail::Handle<Firebird::IAttachment>(
-            detail::Provider()->createDatabase(&status, name, dpb.Length(), dpb.Buffer()));
+        state_->attachment = detail::Handle<Firebird::IAttachment>(Connect(true, name, dpb, ownEngine));
         return;
     }
     // The engine closes a database after its last detach while other work
@@ -117,9 +191,7 @@ void Database::Open(bool create, std::string_view connectionString, std::string_
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     for (;;) {
         try {
-            detail::Status attachStatus;
-            state_->attachment = detail::Handle<Firebird::IAttachment>(
-                detail::Provider()->attachDatabase(&attachStatus, name, dpb.Length(), dpb.Buffer()));
+            state_->attachment = detail::Handle<Firebird::IAttachment>(Connect(false, name, dpb, ownEngine));
             state_->fileLock = std::move(hold);
             return;
         } catch (const FbError& error) {

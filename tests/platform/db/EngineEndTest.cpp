@@ -12,6 +12,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/FirebirdServerFixture.h"
 
+#include "peers/EngineMemoryNames.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -148,11 +150,10 @@ TEST_F(EngineEndTest, ATestExecutableEndsWithItsResultWhenAKilledPeerLeftTheMapp
 
 namespace {
 
-// Whether a thread waits on the user mapping's mutex: glibc marks a lock
-// that is waited for with 2.
-bool SomeoneWaitsOnTheMapping()
+// Whether a thread waits on the mutex of one of the peers' root's memories:
+// glibc marks a lock that is waited for with 2.
+bool SomeoneWaitsOn(const fs::path& file)
 {
-    const fs::path file = TestFirebird::Get().PeerRoot() / "lock" / "fb_user_mapping";
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -160,19 +161,24 @@ bool SomeoneWaitsOnTheMapping()
     ::close(fd);
     if (memory == MAP_FAILED)
         return false;
-    constexpr std::size_t MutexOffset = 16;
     const int lock =
-        reinterpret_cast<const volatile pthread_mutex_t*>(static_cast<char*>(memory) + MutexOffset)->__data.__lock;
+        reinterpret_cast<const volatile pthread_mutex_t*>(static_cast<char*>(memory) + enginetest::MappingMutexOffset)
+            ->__data.__lock;
     ::munmap(memory, 4096);
     return lock == 2;
 }
 
-// Waits until a thread waits on the mapping's mutex, the peer that is to
+fs::path UserMapping()
+{
+    return TestFirebird::Get().PeerRoot() / "lock" / "fb_user_mapping";
+}
+
+// Waits until a thread waits on the memory's mutex, the peer that is to
 // wait still running; kills it at the deadline.
-::testing::AssertionResult WaitsOnTheMapping(proc::ChildProcess& peer)
+::testing::AssertionResult WaitsOn(proc::ChildProcess& peer, const fs::path& file)
 {
     const auto deadline = std::chrono::steady_clock::now() + Deadline;
-    while (!SomeoneWaitsOnTheMapping()) {
+    while (!SomeoneWaitsOn(file)) {
         if (!peer.Running())
             return ::testing::AssertionFailure() << "the peer ended: " << peer.Wait().Describe();
         if (std::chrono::steady_clock::now() > deadline)
@@ -258,11 +264,33 @@ TEST_F(EngineStuckTest, ARestoreWaitingOnTheMappingIsToldOnceItsHolderIsKilled)
 
     const fs::path restoreFolder = folder_ / "restore";
     const std::unique_ptr<proc::ChildProcess> restore = Peer("restore", restoreFolder);
-    ASSERT_TRUE(WaitsOnTheMapping(*restore));
+    ASSERT_TRUE(WaitsOn(*restore, UserMapping()));
     EXPECT_FALSE(fs::exists(restoreFolder / "stuck"));
 
     ASSERT_TRUE(holder->Kill().KilledBySignal());
     ExpectToldStuck(*restore, restoreFolder);
+}
+
+// The same for an open that waits on the database's lock table: it waits
+// as long as the table's holder lives, and is told once the holder is
+// killed, though its attach had begun before.
+TEST_F(EngineStuckTest, AnOpenWaitingOnTheLockTableIsToldOnceItsHolderIsKilled)
+{
+    const fs::path holderFolder = folder_ / "holder";
+    const std::unique_ptr<proc::ChildProcess> holder = Peer("die-holding-lock", holderFolder);
+    ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
+
+    const fs::path openFolder = folder_ / "open";
+    const std::unique_ptr<proc::ChildProcess> open = Peer("open", openFolder);
+    ASSERT_TRUE(WaitsOn(*open, enginetest::LockTableOf(TestFirebird::Get().PeerRoot(), DbPath("data.fdb"))));
+    EXPECT_FALSE(fs::exists(openFolder / "stuck"));
+
+    ASSERT_TRUE(holder->Kill().KilledBySignal());
+    const std::optional<proc::ExitStatus> ended = open->WaitFor(Deadline);
+    ASSERT_TRUE(ended) << "the open waited on past the deadline; " << open->Kill().Describe();
+    EXPECT_EQ(8, ended->code) << ended->Describe();
+    const std::string said = ReadWholeFile(openFolder / "stuck");
+    EXPECT_NE(std::string::npos, said.find("fb_lock_")) << said;
 }
 
 }  // namespace
@@ -320,7 +348,7 @@ TEST_F(EngineSignalTest, ASignalEndsAProcessWhoseRestoreWaitsOnTheEngine)
     ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
     const fs::path restoreFolder = folder_ / "restore";
     const std::unique_ptr<proc::ChildProcess> restore = SignalledPeer("restore", "closes", restoreFolder);
-    ASSERT_TRUE(WaitsOnTheMapping(*restore));
+    ASSERT_TRUE(WaitsOn(*restore, UserMapping()));
     ASSERT_EQ(0, ::kill(restore->Pid(), SIGTERM));
     EXPECT_EQ((proc::ExitStatus{128 + SIGTERM, 0}), EndOf(*restore));
     holder->Kill();

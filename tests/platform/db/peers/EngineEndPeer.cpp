@@ -44,6 +44,8 @@
 #include "platform/db/ServiceManager.h"
 #include "platform/TerminationSignals.h"
 
+#include "EngineMemoryNames.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -63,43 +65,15 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+using enginetest::LockTableOf;
+using enginetest::MappingMutexOffset;
+using enginetest::TraceMemoryOf;
 
-// The shared memory's header opens with its type, versions and time stamp;
-// its mutex follows at this offset (the same for Firebird 3 and later).
-constexpr std::size_t MappingMutexOffset = 16;
+namespace {
 
 void Mark(const fs::path& file)
 {
     std::ofstream(file) << "1";
-}
-
-// The database's lock table in the root's lock folder: the engine names it
-// after the file's device and inode, eight bytes each in hex, the lowest
-// first.
-fs::path LockTableOf(const fs::path& root, const std::string& database)
-{
-    struct stat facts {};
-    if (::stat(database.c_str(), &facts) != 0)
-        return {};
-    char name[64];
-    std::snprintf(name, sizeof name, "fb_lock_%016llx%016llx",
-                  static_cast<unsigned long long>(__builtin_bswap64(facts.st_dev)),
-                  static_cast<unsigned long long>(__builtin_bswap64(facts.st_ino)));
-    return root / "lock" / name;
-}
-
-// The root's trace memory, which every attach takes ("fb12_trace" for this
-// engine; the numbered files beside it hold no mutex).
-fs::path TraceMemoryOf(const fs::path& root)
-{
-    std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root / "lock", ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with("fb") && name.ends_with("_trace"))
-            return entry.path();
-    }
-    return {};
 }
 
 // Takes the mutex of one of the root's shared memories, as the engine does,
