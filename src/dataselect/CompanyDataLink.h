@@ -29,6 +29,11 @@ public:
     // Deletes the folder's company database through the engine that opens
     // it.
     virtual bool Drop(const std::string& host, const std::string& folder) = 0;
+    // The same for data recorded as damaged: a file the engine cannot read
+    // as a database at all is Unreadable and said nothing of (no program
+    // can have it attached); any other failure is reported as Drop's.
+    enum class TDamagedDrop { Dropped, Failed, Unreadable };
+    virtual TDamagedDrop DropDamaged(const std::string& host, const std::string& folder) = 0;
     // The data check of the folder's data (DataCheckSound, DataCheckDamaged
     // and the other answers of the data check); mode 1 runs it silently.
     virtual std::int32_t DataCheck(const std::string& host, const std::string& folder, std::int32_t mode,

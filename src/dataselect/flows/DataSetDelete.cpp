@@ -161,22 +161,42 @@ std::optional<std::string> TDataSetDelete::RemoveOnServer(int row, const std::st
                                                           const std::vector<std::string>& children, bool damaged)
 {
     // Each database is dropped by the server's engine, which refuses one
-    // another workstation has attached: then nothing more is removed. The
-    // server's removal takes only the folder it is named and that data's
-    // own files, so the children go one by one, before the data they are
-    // merged under, and a sub-folder that is not one of them stays.
+    // another workstation has attached: then nothing more is removed. Data
+    // recorded as damaged is dropped too where the engine still reads it;
+    // only a file it cannot read as a database (which nobody can have
+    // attached) goes with its folder alone. The server's removal takes only
+    // the folder it is named and that data's own files, so the children go
+    // one by one, before the data they are merged under, and a sub-folder
+    // that is not one of them stays.
     const std::string host = ctx_.Facts().HostName;
     const std::unique_ptr<IDataServerFiles> files = ctx_.ServerFiles();
     const TDataSentakuRec* entry = ctx_.Rows.LoadedEntry(row);
     std::vector<std::string> partly;
-    const auto remove = [&](const std::string& each, bool drop) {
-        if (drop && !ctx_.CompanyData().Drop(host, each))
+    const auto dropped = [&](const std::string& each, bool sound) -> std::optional<bool> {
+        if (sound)
+            return ctx_.CompanyData().Drop(host, each) ? std::optional<bool>(true) : std::nullopt;
+        // A damaged row whose file is gone has nothing left to drop.
+        if (files->AskFileExists(DataDbFileOfFolder(each)) == std::optional<bool>(false))
+            return false;
+        switch (ctx_.CompanyData().DropDamaged(host, each)) {
+        case ICompanyDataLink::TDamagedDrop::Dropped:
+            return true;
+        case ICompanyDataLink::TDamagedDrop::Unreadable:
+            return false;
+        case ICompanyDataLink::TDamagedDrop::Failed:
+            break;
+        }
+        return std::nullopt;
+    };
+    const auto remove = [&](const std::string& each, bool sound) {
+        const std::optional<bool> drop = dropped(each, sound);
+        if (!drop)
             return false;
         if (files->RmDir(each))
             return true;
         // The database went with the drop: the data is deleted, whatever
         // else of its files the server could not remove.
-        if (drop && files->AskFileExists(DataDbFileOfFolder(each)) == std::optional<bool>(false)) {
+        if (*drop && files->AskFileExists(DataDbFileOfFolder(each)) == std::optional<bool>(false)) {
             partly.push_back(each);
             return true;
         }

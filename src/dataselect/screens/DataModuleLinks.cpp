@@ -72,6 +72,21 @@ bool TDataModuleCompanyLink::Drop(const std::string& host, const std::string& fo
     return DM && DM->AccDatDropDatabase(host, folder);
 }
 
+ICompanyDataLink::TDamagedDrop TDataModuleCompanyLink::DropDamaged(const std::string& host, const std::string& folder)
+{
+    if (!DM)
+        return TDamagedDrop::Failed;
+    switch (DM->AccDatDropDamagedDatabase(host, folder)) {
+    case TDM::TDropOutcome::Dropped:
+        return TDamagedDrop::Dropped;
+    case TDM::TDropOutcome::Unreadable:
+        return TDamagedDrop::Unreadable;
+    case TDM::TDropOutcome::Failed:
+        break;
+    }
+    return TDamagedDrop::Failed;
+}
+
 std::int32_t TDataModuleCompanyLink::DataCheck(const std::string& host, const std::string& folder, std::int32_t mode,
                                                bool force)
 {

@@ -34,5 +34,6 @@ public:
     bool Connected() const override;
     db::Database& Database() override;
     bool Drop(const std::string& host, const std::string& folder) override;
+    TDamagedDrop DropDamaged(const std::string& host, const std::string& folder) override;
     std::int32_t DataCheck(const std::string& host, const std::string& folder, std::int32_t mode, bool force) override;
 };

@@ -50,6 +50,22 @@ const char* const kDropInUse =
     "ユーザーデータベースの削除処理に失敗しました。\r他のワークステーションがこのデータを使用中です。";
 constexpr std::int32_t kLockTimeout = 335544510;  // the drop's wait for the other attachments
 
+// The engine's answers for a file it cannot read as a database at all: not
+// one, of another on-disk structure, or broken where the engine looks first.
+// A file that is missing, locked or out of reach is none of them.
+bool UnreadableAsDatabase(std::int32_t code)
+{
+    constexpr std::int32_t codes[] = {
+        335544323,  // isc_bad_db_format
+        335544335,  // isc_db_corrupt
+        335544333,  // isc_bug_check
+        335544379,  // isc_wrong_ods
+        335544394,  // isc_badodsver
+        335544649,  // isc_bad_checksum
+    };
+    return std::find(std::begin(codes), std::end(codes), code) != std::end(codes);
+}
+
 // The open's message: led by the system's reason where the system named
 // one (the in-use mark beside the data could not be written on a full disk,
 // say), since the file itself is then neither missing nor damaged.
@@ -516,20 +532,36 @@ bool TDM::OthersAttached(const std::string& connectionString)
 
 bool TDM::AccDatDropDatabase(std::string host, const std::string& folder)
 {
+    return DropCompanyDatabase(std::move(host), folder, false) == TDropOutcome::Dropped;
+}
+
+TDM::TDropOutcome TDM::AccDatDropDamagedDatabase(std::string host, const std::string& folder)
+{
+    return DropCompanyDatabase(std::move(host), folder, true);
+}
+
+TDM::TDropOutcome TDM::DropCompanyDatabase(std::string host, const std::string& folder, bool damaged)
+{
     if (host.empty())
         host = SystemDef.HOSTNAME;
     if (folder.empty())
-        return false;
+        return TDropOutcome::Failed;
     try {
         // Data another program has open is not dropped from under it.
         std::optional<platform::DataFileLock> fileLock = CompanyFileLock(JoinPath(folder, DataDbFileName));
         if (!fileLock)
             throw std::runtime_error(kDatInUseElsewhere);
         db::Database database;
-        database.Attach(DatabaseConnectionName(host, folder, DataDbFileName), SystemDef.USER, SystemDef.PASSWORD,
-                        std::move(*fileLock));
+        try {
+            database.Attach(DatabaseConnectionName(host, folder, DataDbFileName), SystemDef.USER, SystemDef.PASSWORD,
+                            std::move(*fileLock));
+        } catch (const db::FbError& error) {
+            if (damaged && UnreadableAsDatabase(error.IBErrorCode()))
+                return TDropOutcome::Unreadable;
+            throw;
+        }
         database.Drop();
-        return true;
+        return TDropOutcome::Dropped;
     } catch (const db::FbError& error) {
         if (error.IBErrorCode() == kLockTimeout &&
             std::string_view(error.what()).find(" is in use") != std::string::npos)
@@ -539,7 +571,7 @@ bool TDM::AccDatDropDatabase(std::string host, const std::string& folder)
     } catch (const std::exception& error) {
         ShowErrorMessage(kDropFailed, error.what(), TMsgDlgType::mtError);
     }
-    return false;
+    return TDropOutcome::Failed;
 }
 
 std::int32_t TDM::CallDataCheckEvent(const std::string& host, const std::string& folder, std::int32_t mode, bool force)

@@ -220,6 +220,12 @@ public:
     // opens it; never data another program holds (its lock). Empty folder:
     // false.
     bool AccDatDropDatabase(std::string host, const std::string& folder);
+    // The same for data recorded as damaged: a file the engine cannot read
+    // as a database at all is Unreadable, and said nothing of (no program
+    // can have it attached, so its folder may go without a drop); any other
+    // failure is reported as above.
+    enum class TDropOutcome { Dropped, Failed, Unreadable };
+    TDropOutcome AccDatDropDamagedDatabase(std::string host, const std::string& folder);
     // Runs DataCheckHook (its answers in HostHooks.h). 1 without calling anything
     // when the hook is missing, or when not forced and the data check
     // switch is not 1.
@@ -277,6 +283,7 @@ public:
     static bool MayBeDataDamage(const db::FbError& error);
 
 private:
+    TDropOutcome DropCompanyDatabase(std::string host, const std::string& folder, bool damaged);
     bool LocalOrServerFileExists(const std::string& path) const;
     // Attaches with the settings' login; a failure is written to the error
     // log with the connection string tried before it goes on to the caller.

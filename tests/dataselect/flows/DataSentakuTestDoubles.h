@@ -152,6 +152,10 @@ public:
     bool Connected() const override { return data_.Connected(); }
     db::Database& Database() override { return data_.Database(); }
     bool Drop(const std::string& host, const std::string& folder) override { return data_.Drop(host, folder); }
+    TDamagedDrop DropDamaged(const std::string& host, const std::string& folder) override
+    {
+        return data_.DropDamaged(host, folder);
+    }
     std::int32_t DataCheck(const std::string&, const std::string& folder, std::int32_t, bool) override
     {
         checked.push_back(folder);

@@ -6,6 +6,8 @@
 #include "dataselect/flows/DataListRefresh.h"
 #include "dataselect/screens/FolderOutOfReach.h"
 
+#include "controls/dialogs/TMessageBox.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -142,6 +144,66 @@ TEST_P(DataSentakuServerDeleteTest, MergedDataGoesWithItsOwnChildrenOnly)
     EXPECT_FALSE(fs::exists(child));
     EXPECT_FALSE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
     EXPECT_EQ("控え", dstest::CompanyOf(kept));
+}
+
+// Merged data recorded as damaged: each child is still dropped by the
+// server where its engine reads it, so one another workstation has attached
+// stops the whole delete before anything goes; a child whose file the
+// engine cannot read as a database at all (nobody can have it attached)
+// goes with its folder alone.
+TEST_P(DataSentakuServerDeleteTest, DamagedMergedDataKeepsAChildInUseAndTakesAnUnreadableOne)
+{
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached ? "a child attached elsewhere" : "nobody attached");
+        dbtest::ExecOnSystemDb("DELETE FROM CHILD_DATALIST");
+        dbtest::ExecOnSystemDb("DELETE FROM DATALIST WHERE REC=1");
+        ServerRow(1, Aoba);
+        dbtest::ExecOnSystemDb("UPDATE DATALIST SET GASSAN=1, DATA_STATUS=1 WHERE REC=1");
+        const std::string sound = ServerFolder(1) + "/001";
+        const std::string unreadable = ServerFolder(1) + "/002";
+        int rowNo = 0;
+        for (const std::string& child : {sound, unreadable}) {
+            dstest::DataSentakuWorld::PutCompanyData(child,
+                                                     {"事業所" + child.substr(child.size() - 3), "C1", 1, 3, 10});
+            dbtest::ExecOnSystemDb(
+                "INSERT INTO CHILD_DATALIST(REC,ROWNO,GROUPID,ENTTEXT,SHOUGOU,PASNAME,NETDRIVE,GASSAN) VALUES(1," +
+                std::to_string(++rowNo) + ",10000,'c','c','" + child + "',0,10)");
+        }
+        std::ofstream(unreadable + "/qhacc.fdb", std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+        presenter.shown.clear();
+        db::Database other;
+        OpenMaintenance();
+        WhenModalShows([&](QWidget* window) {
+            auto* box = qobject_cast<TMessageBox*>(window);
+            ASSERT_NE(nullptr, box);
+            if (attached)
+                other.Attach(TDM::DatabaseConnectionName("localhost", sound, "qhacc.fdb"), dbtest::User,
+                             dbtest::Password);
+            box->cboxAgree->setChecked(true);
+            box->btnOK->Click();
+        });
+        Press(1, Qt::Key_F5);
+        form_.reset();
+        if (attached) {
+            ASSERT_TRUE(other.Connected());
+            ASSERT_FALSE(presenter.shown.empty());
+            EXPECT_NE(std::string::npos,
+                      presenter.shown[0].Text.find("他のワークステーションがこのデータを使用中です。"))
+                << presenter.shown[0].Text;
+            other.Detach();
+            EXPECT_EQ("事業所001", dstest::CompanyOf(sound));
+            EXPECT_TRUE(fs::exists(unreadable + "/qhacc.fdb"));
+            EXPECT_TRUE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
+            EXPECT_EQ(Aoba, dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
+        } else {
+            for (const TUserMessage& shown : presenter.shown)
+                ADD_FAILURE() << shown.Text;
+            EXPECT_FALSE(fs::exists(sound));
+            EXPECT_FALSE(fs::exists(unreadable));
+            EXPECT_FALSE(fs::exists(ServerFolder(1) + "/qhacc.fdb"));
+            EXPECT_EQ("", dbtest::SingleFromSystemDb("SELECT ENTTEXT FROM DATALIST WHERE REC=1"));
+        }
+    }
 }
 
 // The merged children going with their parent's data (a restore of other
