@@ -26,15 +26,16 @@ std::string HostWord(const std::string& host)
 }
 
 // What tells the file journaled from any file written at its name since:
-// device, inode, size and time of its last write. Empty when it is not a
-// regular file that can be read.
+// inode, size and time of its last write (to the nanosecond). The device
+// number is left out: it is read back after a power cut, and a reboot may
+// number the same disk anew. Empty when it is not a regular file.
 std::optional<std::string> Identity(const std::string& file)
 {
     struct stat facts {};
     if (::lstat(file.c_str(), &facts) != 0 || !S_ISREG(facts.st_mode))
         return std::nullopt;
-    return std::to_string(facts.st_dev) + " " + std::to_string(facts.st_ino) + " " + std::to_string(facts.st_size) +
-           " " + std::to_string(facts.st_mtim.tv_sec) + "." + std::to_string(facts.st_mtim.tv_nsec);
+    return std::to_string(facts.st_ino) + " " + std::to_string(facts.st_size) + " " +
+           std::to_string(facts.st_mtim.tv_sec) + "." + std::to_string(facts.st_mtim.tv_nsec);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 //
 // So the run journals its backup once it is taken: a work journal
 // ("dataup-XXXXXX.journal") that names the database and the backup file
-// with its identity (device, inode, size, time), locked while the run
+// with its identity (inode, size, time), locked while the run
 // lives. The journal goes as soon as the backup may be needed (before it is
 // restored over the database after a failed update: a kill in the middle of
 // that restore leaves the backup as the good copy) and at the run's end.

@@ -190,16 +190,16 @@ fs::path UserMapping()
 
 class EngineStuckTest : public EngineEndTest {
 protected:
-    // A restore peer's end once the engine's state is stuck under it: told,
-    // and within the deadline.
-    void ExpectToldStuck(proc::ChildProcess& restore, const fs::path& folder)
+    // A peer's end once the engine's state is stuck under its call: told,
+    // naming the memory, and within the deadline.
+    void ExpectToldStuck(proc::ChildProcess& peer, const fs::path& folder, const char* memory = "fb_user_mapping")
     {
-        const std::optional<proc::ExitStatus> ended = restore.WaitFor(Deadline);
+        const std::optional<proc::ExitStatus> ended = peer.WaitFor(Deadline);
         if (!ended)
-            FAIL() << "the restore waited on past the deadline; " << restore.Kill().Describe();
+            FAIL() << "the call waited on past the deadline; " << peer.Kill().Describe();
         EXPECT_EQ(8, ended->code) << ended->Describe();
         const std::string said = ReadWholeFile(folder / "stuck");
-        EXPECT_NE(std::string::npos, said.find("fb_user_mapping")) << said;
+        EXPECT_NE(std::string::npos, said.find(memory)) << said;
     }
 };
 
@@ -253,44 +253,35 @@ TEST_F(EngineStuckTest, AnOpenIsRefusedWhileAKilledProcessLeavesWhatItTakesLocke
     }
 }
 
-// A restore that waits on the mutex of a living holder waits as long as it
-// lives (that is only work taking its time), and is told once the holder
-// is killed.
-TEST_F(EngineStuckTest, ARestoreWaitingOnTheMappingIsToldOnceItsHolderIsKilled)
+// A call that waits on the mutex of a living holder (a restore on the user
+// mapping, an open on the database's lock table) waits as long as the
+// holder lives (that is only work taking its time), and is told once the
+// holder is killed, though the call had begun before.
+TEST_F(EngineStuckTest, ACallWaitingOnALivingHolderIsToldOnceTheHolderIsKilled)
 {
-    const fs::path holderFolder = folder_ / "holder";
-    const std::unique_ptr<proc::ChildProcess> holder = Peer("die-holding", holderFolder);
-    ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
+    struct Case {
+        const char* holding;
+        const char* call;
+        fs::path memory;
+        const char* named;
+    };
+    for (const Case& c :
+         {Case{"die-holding", "restore", UserMapping(), "fb_user_mapping"},
+          Case{"die-holding-lock", "open", enginetest::LockTableOf(TestFirebird::Get().PeerRoot(), DbPath("data.fdb")),
+               "fb_lock_"}}) {
+        SCOPED_TRACE(c.call);
+        const fs::path holderFolder = folder_ / c.call / "holder";
+        const std::unique_ptr<proc::ChildProcess> holder = Peer(c.holding, holderFolder);
+        ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
 
-    const fs::path restoreFolder = folder_ / "restore";
-    const std::unique_ptr<proc::ChildProcess> restore = Peer("restore", restoreFolder);
-    ASSERT_TRUE(WaitsOn(*restore, UserMapping()));
-    EXPECT_FALSE(fs::exists(restoreFolder / "stuck"));
+        const fs::path callFolder = folder_ / c.call / "call";
+        const std::unique_ptr<proc::ChildProcess> call = Peer(c.call, callFolder);
+        ASSERT_TRUE(WaitsOn(*call, c.memory));
+        EXPECT_FALSE(fs::exists(callFolder / "stuck"));
 
-    ASSERT_TRUE(holder->Kill().KilledBySignal());
-    ExpectToldStuck(*restore, restoreFolder);
-}
-
-// The same for an open that waits on the database's lock table: it waits
-// as long as the table's holder lives, and is told once the holder is
-// killed, though its attach had begun before.
-TEST_F(EngineStuckTest, AnOpenWaitingOnTheLockTableIsToldOnceItsHolderIsKilled)
-{
-    const fs::path holderFolder = folder_ / "holder";
-    const std::unique_ptr<proc::ChildProcess> holder = Peer("die-holding-lock", holderFolder);
-    ASSERT_TRUE(Reached(*holder, holderFolder / "held"));
-
-    const fs::path openFolder = folder_ / "open";
-    const std::unique_ptr<proc::ChildProcess> open = Peer("open", openFolder);
-    ASSERT_TRUE(WaitsOn(*open, enginetest::LockTableOf(TestFirebird::Get().PeerRoot(), DbPath("data.fdb"))));
-    EXPECT_FALSE(fs::exists(openFolder / "stuck"));
-
-    ASSERT_TRUE(holder->Kill().KilledBySignal());
-    const std::optional<proc::ExitStatus> ended = open->WaitFor(Deadline);
-    ASSERT_TRUE(ended) << "the open waited on past the deadline; " << open->Kill().Describe();
-    EXPECT_EQ(8, ended->code) << ended->Describe();
-    const std::string said = ReadWholeFile(openFolder / "stuck");
-    EXPECT_NE(std::string::npos, said.find("fb_lock_")) << said;
+        ASSERT_TRUE(holder->Kill().KilledBySignal());
+        ExpectToldStuck(*call, callFolder, c.named);
+    }
 }
 
 }  // namespace
